@@ -1,0 +1,45 @@
+#pragma once
+// Every message box, question and input box of the program goes through one
+// service. The shell installs the Qt implementation at start-up; tests install
+// a recorder that answers from a script. Style flags and answers keep the
+// values the program has always used, so a message reads as it was written:
+//   MsgBox("Error! Check model data", vbCritical)
+
+#include <QString>
+#include <optional>
+
+namespace brumak {
+
+// Buttons (low bits), icons, default button.
+enum : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+// Answers.
+enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+class ServizioMessaggi {
+public:
+    virtual ~ServizioMessaggi() = default;
+    // Shows a message; returns the answer (vbOK, vbYes, ...).
+    virtual int MsgBox(const QString& testo, int stile, const QString& titolo) = 0;
+    // Asks for a text; std::nullopt when cancelled.
+    virtual std::optional<QString> InputBox(const QString& domanda, const QString& titolo,
+                                            const QString& predefinito) = 0;
+};
+
+// The installed service (a silent one that answers OK/Yes until the shell installs its own).
+ServizioMessaggi& Messaggi();
+// Installs s (not owned); nullptr goes back to the silent service. Returns the previous one.
+ServizioMessaggi* InstallaServizioMessaggi(ServizioMessaggi* s);
+
+// The usual calls, through the installed service.
+int MsgBox(const QString& testo, int stile = vbOKOnly, const QString& titolo = QString());
+std::optional<QString> InputBox(const QString& domanda, const QString& titolo = QString(),
+                                const QString& predefinito = QString());
+
+// Caption of message boxes without a title.
+inline const char* TitoloProgramma = "Brumak 2D";
+
+} // namespace brumak

@@ -1,0 +1,26 @@
+#pragma once
+// The calls that lower layers make upward into the shell (redraw, toolbar
+// toggles, the current tool window). The shell installs its implementation at
+// start-up; until then, and in tests that need nothing else, a neutral one
+// answers: buttons up, nothing redrawn.
+
+#include <QString>
+
+namespace brumak {
+
+class InterfacciaShell {
+public:
+    virtual ~InterfacciaShell() = default;
+    // Value of a toolbar toggle button ("ToolbarSx"/"ToolbarUp", key): 1 pressed, 0 released.
+    virtual int ValorePulsante(const QString& toolbar, const QString& chiave) const { return 0; }
+    virtual void ImpostaPulsante(const QString& toolbar, const QString& chiave, int valore) {}
+    virtual void AbilitaPulsante(const QString& toolbar, const QString& chiave, bool abilitato) {}
+    // Redraws the whole model on the drawing window.
+    virtual void Ridisegna() {}
+};
+
+InterfacciaShell& Shell();
+// Installs s (not owned); nullptr goes back to the neutral one.
+void InstallaShell(InterfacciaShell* s);
+
+} // namespace brumak

@@ -1,0 +1,2 @@
+// The numerical libraries are linked directly; this unit only anchors the library target.
+#include "solver/Lapack.h"
