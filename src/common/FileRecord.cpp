@@ -1,0 +1,604 @@
+#include "common/FileRecord.h"
+
+#include "common/Messaggi.h"
+#include "common/Windows1252.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <charconv>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+namespace brumak {
+
+namespace {
+
+const QString kLetturaIncompleta = QStringLiteral("Lettura incompleta del file");
+const QString kScritturaIncompleta = QStringLiteral("Scrittura incompleta del file");
+const QString kVirgoletteNonAmmesse = QStringLiteral("Errore: carattere \" non ammesso");
+constexpr int ErrFileNonAperto = 52;
+
+bool Bianco(char c) { return c == ' ' || c == '\t'; }
+
+// Number forms the files hold: optional sign, digits with an optional point
+// and fraction (digits before the point may be missing), optional exponent
+// E or e with optional sign and one to three digits.
+bool FormaNumero(const QByteArray& s) {
+    qsizetype i = 0, n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    qsizetype cifre = 0;
+    while (i < n && s[i] >= '0' && s[i] <= '9') { ++i; ++cifre; }
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') { ++i; ++cifre; }
+    }
+    if (cifre == 0) return false;
+    if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        qsizetype e = 0;
+        while (i < n && s[i] >= '0' && s[i] <= '9') { ++i; ++e; }
+        if (e < 1 || e > 3) return false;
+    }
+    return i == n;
+}
+
+std::optional<double> Numero(QByteArray s) {
+    s = s.trimmed();
+    if (!FormaNumero(s)) return std::nullopt;
+    bool negativo = false;
+    qsizetype inizio = 0;
+    if (s[0] == '+' || s[0] == '-') { negativo = s[0] == '-'; inizio = 1; }
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.constData() + inizio, s.constData() + s.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow does not fit any variable.
+        if (std::fabs(v) < 1.0) v = 0; else return std::nullopt;
+    } else if (ec != std::errc() || p != s.constData() + s.size()) {
+        return std::nullopt;
+    }
+    return negativo ? -v : v;
+}
+
+bool TestoBooleano(const QByteArray& s, bool& v) {
+    QByteArray t = s.trimmed().toUpper();
+    if (t == "#TRUE#" || t == "TRUE") { v = true; return true; }
+    if (t == "#FALSE#" || t == "FALSE") { v = false; return true; }
+    return false;
+}
+
+// The value as a number, or nullopt when it is not one. Booleans are -1 and 0,
+// empty values 0.
+std::optional<double> ComeNumero(const FileDati::Valore& v) {
+    switch (v.tipo) {
+    case FileDati::Valore::Numero: return Numero(v.testo);
+    case FileDati::Valore::Booleano: return v.vero ? -1.0 : 0.0;
+    case FileDati::Valore::Vuoto: return 0.0;
+    case FileDati::Valore::Testo:
+        if (v.testo.trimmed().isEmpty()) return 0.0;
+        if (bool b; TestoBooleano(v.testo, b)) return b ? -1.0 : 0.0;
+        return Numero(v.testo);
+    case FileDati::Valore::Grezzo: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool InIntero(double d, int& r) {
+    double a = std::nearbyint(d); // halves to the even integer
+    if (!(a >= double(INT_MIN) && a <= double(INT_MAX))) return false;
+    r = static_cast<int>(a);
+    return true;
+}
+
+bool InSingolo(double d, float& r) {
+    if (std::fabs(d) > double(FLT_MAX)) return false;
+    r = static_cast<float>(d);
+    return true;
+}
+
+// Stores a value read into the variable of its field; false when it does not fit.
+bool Converti(const FileDati::Valore& v, const Campo& c) {
+    if (!v.valido) return false;
+    switch (c.tipo()) {
+    case Campo::Tipo::Vuoto: return true;
+    case Campo::Tipo::Testo:
+        c.rif<QString>() = v.tipo == FileDati::Valore::Booleano ? QString::fromLatin1(v.testo)
+                                                                 : DaWindows1252(v.testo);
+        return true;
+    case Campo::Tipo::Intero: {
+        auto d = ComeNumero(v);
+        return d && InIntero(*d, c.rif<int>());
+    }
+    case Campo::Tipo::Singolo: {
+        auto d = ComeNumero(v);
+        return d && InSingolo(*d, c.rif<float>());
+    }
+    case Campo::Tipo::Doppio: {
+        auto d = ComeNumero(v);
+        if (!d) return false;
+        c.rif<double>() = *d;
+        return true;
+    }
+    case Campo::Tipo::Booleano: {
+        if (v.tipo == FileDati::Valore::Booleano) { c.rif<bool>() = v.vero; return true; }
+        if (bool b; (v.tipo == FileDati::Valore::Testo || v.tipo == FileDati::Valore::Grezzo) &&
+                    TestoBooleano(v.testo, b)) {
+            c.rif<bool>() = b;
+            return true;
+        }
+        auto d = ComeNumero(v);
+        if (!d) return false;
+        c.rif<bool>() = *d != 0;
+        return true;
+    }
+    case Campo::Tipo::Variante: {
+        QVariant& q = c.rif<QVariant>();
+        switch (v.tipo) {
+        case FileDati::Valore::Vuoto: q = QVariant(); return true;
+        case FileDati::Valore::Booleano: q = v.vero; return true;
+        case FileDati::Valore::Testo:
+        case FileDati::Valore::Grezzo: q = DaWindows1252(v.testo); return true;
+        case FileDati::Valore::Numero: {
+            auto d = Numero(v.testo);
+            if (!d) return false;
+            QByteArray t = v.testo.trimmed();
+            bool intero = !t.contains('.') && !t.contains('E') && !t.contains('e');
+            if (int i; intero && InIntero(*d, i)) q = i; else q = *d;
+            return true;
+        }
+        }
+        return false;
+    }
+    }
+    return false;
+}
+
+QByteArray TestoQuotato(const QString& s) { return '"' + AWindows1252(s) + '"'; }
+
+// The text of one field to write; false when a text holds a double quote,
+// which would end the text early on reading.
+bool TestoCampo(const Campo& c, QByteArray& r) {
+    switch (c.tipo()) {
+    case Campo::Tipo::Vuoto: r.clear(); return true;
+    case Campo::Tipo::Testo:
+        if (c.rif<QString>().contains(QLatin1Char('"'))) return false;
+        r = TestoQuotato(c.rif<QString>());
+        return true;
+    case Campo::Tipo::Intero: r = QByteArray::number(c.rif<int>()); return true;
+    case Campo::Tipo::Singolo: r = TestoNumeroRecord(c.rif<float>(), 7); return true;
+    case Campo::Tipo::Doppio: r = TestoNumeroRecord(c.rif<double>(), 15); return true;
+    case Campo::Tipo::Booleano: r = c.rif<bool>() ? "#TRUE#" : "#FALSE#"; return true;
+    case Campo::Tipo::Variante: {
+        const QVariant& q = c.rif<QVariant>();
+        switch (q.typeId()) {
+        case QMetaType::UnknownType: r.clear(); return true;
+        case QMetaType::Bool: r = q.toBool() ? "#TRUE#" : "#FALSE#"; return true;
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
+        case QMetaType::Long: case QMetaType::LongLong: case QMetaType::ULong: case QMetaType::ULongLong:
+            r = QByteArray::number(q.toLongLong());
+            return true;
+        case QMetaType::Float: r = TestoNumeroRecord(q.toFloat(), 7); return true;
+        case QMetaType::Double: r = TestoNumeroRecord(q.toDouble(), 15); return true;
+        default: {
+            QString s = q.toString();
+            if (s.contains(QLatin1Char('"'))) return false;
+            r = TestoQuotato(s);
+            return true;
+        }
+        }
+    }
+    }
+    return false;
+}
+
+// Writes one record line; every failure goes through the file's failure path.
+void ScriviRecord(FileDati& f, std::span<const Campo> campi) {
+    if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
+    QByteArray riga;
+    for (std::size_t i = 0; i < campi.size(); ++i) {
+        QByteArray t;
+        if (!TestoCampo(campi[i], t)) {
+            MsgBox(kVirgoletteNonAmmesse, vbOKOnly);
+            f.SegnalaErroreScrittura();
+            return;
+        }
+        if (i) riga += ',';
+        riga += t;
+    }
+    riga += "\r\n";
+    if (!f.Scrivi(riga)) f.SegnalaErroreScrittura();
+}
+
+[[noreturn]] void FallisceLettura(FileDati& f) {
+    f.ChiudiLettura();
+    MsgBox(kLetturaIncompleta, vbOKOnly);
+    throw ErroreNumerato(ErrLetturaIncompleta, kLetturaIncompleta);
+}
+
+void LeggiRecord(FileDati& f, std::span<const Campo> campi) {
+    if (!f.InLettura()) FallisceLettura(f);
+    for (const Campo& c : campi) {
+        auto v = f.LeggiValore();
+        if (!v || !Converti(*v, c)) FallisceLettura(f);
+    }
+}
+
+template <class T> QByteArray TestoValore(T v) {
+    if constexpr (std::is_same_v<T, int>) return QByteArray::number(v);
+    else if constexpr (std::is_same_v<T, float>) return TestoNumeroRecord(v, 7);
+    else return TestoNumeroRecord(v, 15);
+}
+
+// One value of a table; errors reach the caller with the file still open.
+template <class T> void LeggiValoreTabella(FileDati& f, T& dest) {
+    if (!f.InLettura()) throw ErroreNumerato(ErrFileNonAperto, QStringLiteral("Bad file name or number"));
+    auto v = f.LeggiValore();
+    if (!v) throw ErroreNumerato(ErrFineFile, QStringLiteral("Input past end of file"));
+    if (!Converti(*v, Campo(dest))) throw ErroreNumerato(ErrTipoNonCorrispondente, QStringLiteral("Type mismatch"));
+}
+
+template <class T> void Tabella(const QString& Ist, FileDati& f, Matrice<T>& t) {
+    if (Ist != QLatin1String("S") && Ist != QLatin1String("L")) {
+        MsgBox(QStringLiteral("Errore nella Sub FileInOutMat"), vbOKOnly);
+        return;
+    }
+    if (!t.Allocato() || t.Righe() == 0 || t.Colonne() == 0) return;
+    for (int i = t.LBound(1); i <= t.UBound(1); ++i) {
+        if (Ist == QLatin1String("S")) {
+            if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
+            QByteArray riga;
+            for (int j = t.LBound(2); j <= t.UBound(2); ++j) {
+                if (j > t.LBound(2)) riga += ',';
+                riga += TestoValore(t(i, j));
+            }
+            riga += "\r\n";
+            if (!f.Scrivi(riga)) { f.SegnalaErroreScrittura(); return; }
+        } else {
+            for (int j = t.LBound(2); j <= t.UBound(2); ++j) LeggiValoreTabella(f, t(i, j));
+        }
+    }
+}
+
+template <class T> void Sequenza(const QString& Ist, FileDati& f, Vettore<T>& v) {
+    if (Ist != QLatin1String("S") && Ist != QLatin1String("L")) {
+        MsgBox(QStringLiteral("Errore nella Sub FileInOutMat"), vbOKOnly);
+        return;
+    }
+    if (!v.Allocato() || v.Size() == 0) return;
+    for (int i = v.LBound(); i <= v.UBound(); ++i) {
+        if (Ist == QLatin1String("S")) {
+            if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
+            if (!f.Scrivi(TestoValore(v(i)) + "\r\n")) { f.SegnalaErroreScrittura(); return; }
+        } else {
+            LeggiValoreTabella(f, v(i));
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- FileDati
+
+FileDati::FileDati() = default;
+
+FileDati::~FileDati() { Annulla(); }
+
+bool FileDati::ApriLettura(const QString& percorso) {
+    Annulla();
+    percorso_ = percorso;
+    scritturaFallita_ = messaggioMostrato_ = false;
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    dati_ = f.readAll();
+    if (f.error() != QFileDevice::NoError) { dati_.clear(); return false; }
+    pos_ = 0;
+    modo_ = Modo::Lettura;
+    return true;
+}
+
+bool FileDati::ApriLetturaDati(const QByteArray& contenuto) {
+    Annulla();
+    percorso_.clear();
+    scritturaFallita_ = messaggioMostrato_ = false;
+    dati_ = contenuto;
+    pos_ = 0;
+    modo_ = Modo::Lettura;
+    return true;
+}
+
+bool FileDati::ApriScrittura(const QString& percorso) {
+    Annulla();
+    percorso_ = percorso;
+    scritturaFallita_ = messaggioMostrato_ = false;
+    salva_ = std::make_unique<QSaveFile>(percorso);
+    if (!salva_->open(QIODevice::WriteOnly)) {
+        salva_.reset();
+        return false;
+    }
+    modo_ = Modo::Scrittura;
+    return true;
+}
+
+bool FileDati::ApriScrittura(QIODevice* dispositivo) {
+    Annulla();
+    percorso_.clear();
+    scritturaFallita_ = messaggioMostrato_ = false;
+    if (!dispositivo || !dispositivo->isWritable()) return false;
+    dispositivo_ = dispositivo;
+    modo_ = Modo::Scrittura;
+    return true;
+}
+
+bool FileDati::Chiudi() {
+    bool ok = !scritturaFallita_;
+    if (modo_ == Modo::Scrittura) {
+        if (salva_) {
+            if (!salva_->commit()) ok = false;
+            salva_.reset();
+        } else if (auto* fd = qobject_cast<QFileDevice*>(dispositivo_)) {
+            if (!fd->flush()) ok = false;
+        }
+        dispositivo_ = nullptr;
+        if (!ok) {
+            scritturaFallita_ = true;
+            if (!messaggioMostrato_) {
+                messaggioMostrato_ = true;
+                MsgBox(kScritturaIncompleta, vbOKOnly);
+            }
+        }
+    }
+    dati_.clear();
+    pos_ = 0;
+    modo_ = Modo::Chiuso;
+    return ok;
+}
+
+void FileDati::Annulla() {
+    if (salva_) {
+        salva_->cancelWriting();
+        salva_.reset();
+    }
+    dispositivo_ = nullptr;
+    dati_.clear();
+    pos_ = 0;
+    modo_ = Modo::Chiuso;
+}
+
+bool FileDati::Aperto() const { return modo_ != Modo::Chiuso; }
+bool FileDati::InLettura() const { return modo_ == Modo::Lettura; }
+bool FileDati::InScrittura() const { return modo_ == Modo::Scrittura; }
+bool FileDati::FineFile() const { return modo_ != Modo::Lettura || pos_ >= dati_.size(); }
+
+void FileDati::ChiudiLettura() {
+    if (modo_ == Modo::Lettura) {
+        dati_.clear();
+        pos_ = 0;
+        modo_ = Modo::Chiuso;
+    }
+}
+
+std::optional<QByteArray> FileDati::LeggiRiga() {
+    if (modo_ != Modo::Lettura || pos_ >= dati_.size()) return std::nullopt;
+    qsizetype i = pos_;
+    while (i < dati_.size() && dati_[i] != '\r' && dati_[i] != '\n') ++i;
+    QByteArray riga = dati_.mid(pos_, i - pos_);
+    if (i < dati_.size() && dati_[i] == '\r') {
+        ++i;
+        if (i < dati_.size() && dati_[i] == '\n') ++i;
+    } else if (i < dati_.size() && dati_[i] == '\n') {
+        ++i;
+    }
+    pos_ = i;
+    return riga;
+}
+
+std::optional<FileDati::Valore> FileDati::LeggiValore() {
+    if (modo_ != Modo::Lettura) return std::nullopt;
+    const qsizetype n = dati_.size();
+    while (pos_ < n && Bianco(dati_[pos_])) ++pos_;
+    if (pos_ >= n) return std::nullopt;
+
+    // Consumes the separator after a value: a comma or a line end.
+    auto separatore = [&]() -> bool {
+        while (pos_ < n && Bianco(dati_[pos_])) ++pos_;
+        if (pos_ >= n) return true;
+        char c = dati_[pos_];
+        if (c == ',') { ++pos_; return true; }
+        if (c == '\r') {
+            ++pos_;
+            if (pos_ < n && dati_[pos_] == '\n') ++pos_;
+            return true;
+        }
+        if (c == '\n') { ++pos_; return true; }
+        return false;
+    };
+
+    Valore v;
+    if (dati_[pos_] == '"') {
+        qsizetype fine = dati_.indexOf('"', pos_ + 1);
+        if (fine < 0) {
+            pos_ = n;
+            v.valido = false;
+            return v;
+        }
+        v.tipo = Valore::Testo;
+        v.testo = dati_.mid(pos_ + 1, fine - pos_ - 1);
+        pos_ = fine + 1;
+        if (!separatore()) {
+            v.valido = false;
+            // Skip the rest of the value so that the file position stays sane.
+            while (pos_ < n && dati_[pos_] != ',' && dati_[pos_] != '\r' && dati_[pos_] != '\n') ++pos_;
+            separatore();
+        }
+        return v;
+    }
+    qsizetype i = pos_;
+    while (i < n && dati_[i] != ',' && dati_[i] != '\r' && dati_[i] != '\n') ++i;
+    v.testo = dati_.mid(pos_, i - pos_).trimmed();
+    pos_ = i;
+    separatore();
+    if (v.testo.isEmpty()) v.tipo = Valore::Vuoto;
+    else if (v.testo == "#TRUE#" || v.testo == "#FALSE#") {
+        v.tipo = Valore::Booleano;
+        v.vero = v.testo == "#TRUE#";
+    } else if (FormaNumero(v.testo)) v.tipo = Valore::Numero;
+    else v.tipo = Valore::Grezzo;
+    return v;
+}
+
+bool FileDati::Scrivi(const QByteArray& byte) {
+    if (modo_ != Modo::Scrittura) return false;
+    QIODevice* d = salva_ ? static_cast<QIODevice*>(salva_.get()) : dispositivo_;
+    return d && d->write(byte) == byte.size();
+}
+
+void FileDati::SegnalaErroreScrittura() {
+    scritturaFallita_ = true;
+    if (!messaggioMostrato_) {
+        messaggioMostrato_ = true;
+        MsgBox(kScritturaIncompleta, vbOKOnly);
+    }
+    // The rest of the operation writes nothing; the old file stays.
+    if (modo_ == Modo::Scrittura) {
+        if (salva_) {
+            salva_->cancelWriting();
+            salva_.reset();
+        }
+        dispositivo_ = nullptr;
+        modo_ = Modo::Chiuso;
+    }
+}
+
+// ---------------------------------------------------------------- records
+
+void FileInOutCampi(const QString& Ist, FileDati& NFile, std::span<const Campo> campi) {
+    if (Ist == QLatin1String("S")) ScriviRecord(NFile, campi);
+    else if (Ist == QLatin1String("L")) LeggiRecord(NFile, campi);
+    else MsgBox(QStringLiteral("Errore nella Sub FileInOut"), vbOKOnly);
+}
+
+void FileInOutCondCampi(const QString& Ist, FileDati& NFile, const QString& versioneFile,
+                        const QString& versioneRecord, std::span<const Campo> campi) {
+    if (Ist == QLatin1String("S")) {
+        ScriviRecord(NFile, campi);
+    } else if (Ist == QLatin1String("L")) {
+        // Versions compare as texts, character by character.
+        if (QString::compare(versioneFile, versioneRecord, Qt::CaseSensitive) < 0) {
+            NFile.ChiudiLettura();
+            throw ErroreNumerato(ErrVersioneFile);
+        }
+        LeggiRecord(NFile, campi);
+    } else {
+        MsgBox(QStringLiteral("Errore nella Sub FileInOutCond"), vbOKOnly);
+    }
+}
+
+void FileInOutStringColl(const QString& Ist, FileDati& NFile, Collezione<QString>& coll) {
+    if (Ist == QLatin1String("S")) {
+        if (coll.Count() == 0)
+            throw ErroreNumerato(ErrArgomentoNonValido, QStringLiteral("Invalid procedure call or argument"));
+        if (!NFile.InScrittura()) { NFile.SegnalaErroreScrittura(); return; }
+        QByteArray riga;
+        for (int i = 1; i <= coll.Count(); ++i) {
+            if (coll(i).contains(QLatin1Char('"'))) {
+                MsgBox(kVirgoletteNonAmmesse, vbOKOnly);
+                NFile.SegnalaErroreScrittura();
+                return;
+            }
+            if (i > 1) riga += ',';
+            riga += TestoQuotato(CodificaACapo(coll(i)));
+        }
+        riga += "\r\n";
+        if (!NFile.Scrivi(riga)) NFile.SegnalaErroreScrittura();
+    } else if (Ist == QLatin1String("L")) {
+        if (!NFile.InLettura()) throw ErroreNumerato(ErrFileNonAperto, QStringLiteral("Bad file name or number"));
+        auto byte = NFile.LeggiRiga();
+        if (!byte) throw ErroreNumerato(ErrFineFile, QStringLiteral("Input past end of file"));
+        QString riga = DaWindows1252(*byte);
+        Collezione<QString> nuova;
+        if (riga.isEmpty() || riga[0] != QLatin1Char('"')) {
+            nuova.Add(riga);
+        } else {
+            while (!riga.isEmpty()) nuova.Add(EstraeStringaVirgolette(riga));
+        }
+        coll = std::move(nuova);
+    } else {
+        MsgBox(QStringLiteral("Errore nella Sub FileInOutStringColl"), vbOKOnly);
+    }
+}
+
+void FileInOutVersione(const QString& Ist, FileDati& NFile, QString& testo, QString& versioneLetta,
+                       const QString& versioneDaScrivere) {
+    Collezione<QString> coll;
+    if (Ist == QLatin1String("L")) {
+        FileInOutStringColl(Ist, NFile, coll);
+        testo = coll(1);
+        versioneLetta = coll.Count() >= 2 ? coll(2) : QStringLiteral("0");
+    } else {
+        coll.Add(testo);
+        coll.Add(versioneDaScrivere);
+        FileInOutStringColl(Ist, NFile, coll);
+    }
+}
+
+void FileInOutMat(const QString& Ist, FileDati& NFile, Matrice<double>& t) { Tabella(Ist, NFile, t); }
+void FileInOutMat(const QString& Ist, FileDati& NFile, Matrice<float>& t) { Tabella(Ist, NFile, t); }
+void FileInOutMat(const QString& Ist, FileDati& NFile, Matrice<int>& t) { Tabella(Ist, NFile, t); }
+void FileInOutMat(const QString& Ist, FileDati& NFile, Vettore<double>& v) { Sequenza(Ist, NFile, v); }
+void FileInOutMat(const QString& Ist, FileDati& NFile, Vettore<float>& v) { Sequenza(Ist, NFile, v); }
+void FileInOutMat(const QString& Ist, FileDati& NFile, Vettore<int>& v) { Sequenza(Ist, NFile, v); }
+
+// ---------------------------------------------------------------- texts
+
+QString CodificaACapo(const QString& testo) {
+    const QString codice(2, QChar(1));
+    QString r;
+    r.reserve(testo.size());
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        QChar c = testo[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < testo.size() && testo[i + 1] == QLatin1Char('\n')) ++i;
+            r += codice;
+        } else if (c == QLatin1Char('\n')) {
+            r += codice;
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+QString EstraeStringaVirgolette(QString& riga) {
+    qsizetype fine = riga.indexOf(QLatin1Char('"'), 1);
+    if (fine < 0)
+        throw ErroreNumerato(ErrArgomentoNonValido, QStringLiteral("Invalid procedure call or argument"));
+    QString item = riga.mid(1, fine - 1);
+    riga = riga.mid(fine + 2);
+    return item.replace(QString(2, QChar(1)), QStringLiteral("\r\n"));
+}
+
+bool ControllaVirgolette(const QString& sorgente, QString& destinazione) {
+    if (sorgente.contains(QLatin1Char('"'))) {
+        MsgBox(kVirgoletteNonAmmesse, vbOKOnly);
+        return false;
+    }
+    destinazione = sorgente;
+    return true;
+}
+
+QByteArray TestoNumeroRecord(double valore, int cifre) {
+    if (valore == 0) return "0"; // also -0
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::general, cifre);
+    QByteArray s(buf, r.ptr - buf);
+    // "%g" form: exponent in capitals, no zero before the point of a magnitude below 1.
+    s.replace('e', 'E');
+    if (s.startsWith("0.")) s.remove(0, 1);
+    else if (s.startsWith("-0.")) s.remove(1, 1);
+    return s;
+}
+
+} // namespace brumak
