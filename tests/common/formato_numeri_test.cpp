@@ -1,0 +1,200 @@
+// Numbers to shown texts under the English ("." and ",") and the Italian
+// ("," and ".") separators. Expected texts are written out for both settings.
+#include "common/FormatoNumeri.h"
+#include "common/NumeriRegionali.h"
+
+#include "support/MessaggiRegistrati.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace brumak;
+
+namespace {
+
+struct CasoFormato {
+    const char* nome;
+    std::function<QString()> formatta;
+    const char* inglese;
+    const char* italiano;
+};
+
+void ControllaFormati(const std::vector<CasoFormato>& casi) {
+    for (const auto& c : casi) {
+        {
+            SeparatoriProvvisori sep(u'.', u',');
+            EXPECT_EQ(c.formatta(), QString::fromUtf8(c.inglese)) << c.nome << " (English)";
+        }
+        {
+            SeparatoriProvvisori sep(u',', u'.');
+            EXPECT_EQ(c.formatta(), QString::fromUtf8(c.italiano)) << c.nome << " (Italian)";
+        }
+    }
+}
+
+class Formati : public ::testing::Test {
+protected:
+    void SetUp() override { AzzeraAvvisiFormato(); }
+    void TearDown() override { AzzeraAvvisiFormato(); }
+    test::MessaggiRegistrati msg;
+};
+
+} // namespace
+
+TEST_F(Formati, SignificantDigits) {
+    auto cs = [](int cifre, double v) { return [=] { return FormatoCifreSignificative(cifre, v); }; };
+    ControllaFormati({
+        {"1234.5678", cs(4, 1.2345678e3), " 1,235", " 1.235"},
+        {"12.345678", cs(4, 12.345678), " 12.35", " 12,35"},
+        {"0.0012346", cs(4, 0.0012346), " 0.001235", " 0,001235"},
+        {"one", cs(4, 1), " 1.000", " 1,000"},
+        {"-0.5", cs(4, -0.5), "-0.5000", "-0,5000"},
+        {"zero", cs(4, 0), " 0", " 0"},
+        {"1e-25", cs(4, 1e-25), " 0", " 0"},
+        {"integer part kept", cs(4, 1.23456e5), " 123,456", " 123.456"},
+        {"rounds up to one", cs(3, 0.99999), " 1.000", " 1,000"},
+        {"rounds up into a new group", cs(4, 999.96), " 1,000.0", " 1.000,0"},
+        {"half away from zero", cs(2, 0.125), " 0.13", " 0,13"},
+        {"15-digit value rounds up", cs(4, 1.0005), " 1.001", " 1,001"},
+        {"negative millions", cs(4, -1234567.4), "-1,234,567", "-1.234.567"},
+    });
+    QString pattern;
+    FormatoCifreSignificative(4, 12.345678, &pattern);
+    EXPECT_EQ(pattern, QStringLiteral("#,##0.00"));
+    FormatoCifreSignificative(4, 1e-25, &pattern);
+    EXPECT_EQ(pattern, QString());
+    EXPECT_TRUE(msg.registro.empty());
+}
+
+TEST_F(Formati, ColumnText) {
+    auto col = [](int cifre, int larg, double v, bool togli) {
+        return [=] { return FormatoNumeroColonna(cifre, larg, v, togli); };
+    };
+    ControllaFormati({
+        {"12.5", col(4, 10, 12.5, false), " 12.5", " 12,5"},
+        {"10", col(4, 10, 10, false), " 10", " 10"},
+        {"100 keeps its integer zeros", col(4, 10, 100, false), " 100", " 100"},
+        {"1234567", col(4, 10, 1.234567e6, false), " 1,234,567", " 1.234.567"},
+        {"2.5e7 scientific", col(4, 10, 2.5e7, false), " 2.5E+07", " 2,5E+07"},
+        {"-2.5e7", col(4, 10, -2.5e7, false), "-2.5E+07", "-2,5E+07"},
+        {"1e9", col(4, 10, 1e9, false), " 1E+09", " 1E+09"},
+        {"small scientific", col(4, 10, 1.5e-8, false), " 1.5E-08", " 1,5E-08"},
+        {"small plain", col(4, 10, 0.000123, false), " 0.000123", " 0,000123"},
+        {"blank dropped", col(4, 10, 12.5, true), "12.5", "12,5"},
+        {"minus kept", col(4, 10, -12.5, true), "-12.5", "-12,5"},
+        {"zero", col(4, 10, 0, false), " 0", " 0"},
+        {"two digits in 8", col(2, 8, 12345678.9, false), " 1.2E+07", " 1,2E+07"},
+        {"mantissa of ten", col(4, 10, 1.0e10, false), " 1E+10", " 1E+10"},
+    });
+    EXPECT_TRUE(msg.registro.empty());
+}
+
+TEST_F(Formati, NarrowFieldWarnsOnceAndGoesScientific) {
+    QString pattern;
+    for (int volta = 0; volta < 3; ++volta)
+        EXPECT_EQ(FormatoNumeroLarghezza(4, 8, 1.234567e6, &pattern), QStringLiteral(" 1.235E+06"));
+    EXPECT_EQ(pattern, QStringLiteral(" 0.000E+00"));
+    EXPECT_EQ(msg.Conta(QStringLiteral("n. caratteri minimo = 10")), 1);
+    EXPECT_EQ(msg.registro.size(), 1u);
+    // A text that fits needs no message.
+    EXPECT_EQ(FormatoNumeroLarghezza(4, 8, 12.5), QStringLiteral(" 12.50"));
+    EXPECT_EQ(msg.registro.size(), 1u);
+}
+
+TEST_F(Formati, ExponentFields) {
+    auto esp = [](int cifre, int larg, double v) { return [=] { return FormatoEsponenziale(cifre, larg, v); }; };
+    auto punto = [](int cifre, int larg, double v) {
+        return [=] { return FormatoEsponenzialePunto(cifre, larg, v); };
+    };
+    ControllaFormati({
+        {"12 wide", esp(4, 12, 1.23456e3), "   1.235E+03", "   1,235E+03"},
+        {"negative", esp(4, 12, -1.23456e-3), "  -1.235E-03", "  -1,235E-03"},
+        {"rounds into the exponent", esp(3, 10, 9.996), "  1.00E+01", "  1,00E+01"},
+        {"solver field 5 in 15", punto(5, 15, 0.0123456), "     1.2346E-02", "     1.2346E-02"},
+        {"solver field negative", punto(5, 15, -0.0123456), "    -1.2346E-02", "    -1.2346E-02"},
+        {"solver field 3 in 9", punto(3, 9, 2.1e11), " 2.10E+11", " 2.10E+11"},
+        {"solver field 4 in 10", punto(4, 10, 0.0), " 0.000E+00", " 0.000E+00"},
+        {"three-digit exponent", punto(5, 15, 1.5e120), "    1.5000E+120", "    1.5000E+120"},
+    });
+    EXPECT_TRUE(msg.registro.empty());
+}
+
+TEST_F(Formati, NarrowExponentFieldDropsDigitsWithOneMessage) {
+    SeparatoriProvvisori sep(u',', u'.');
+    EXPECT_EQ(FormatoEsponenziale(4, 8, 1.23456e3), QStringLiteral(" 1,2E+03"));
+    EXPECT_EQ(FormatoEsponenzialePunto(4, 8, 1.23456e3), QStringLiteral(" 1.2E+03"));
+    ASSERT_EQ(msg.registro.size(), 1u);
+    EXPECT_EQ(msg.registro[0].testo,
+              QStringLiteral("n. caratteri minimo = 10\r\nIl numero viene troncato a 2 cifre significative"));
+    EXPECT_EQ(msg.registro[0].stile, vbOKOnly);
+}
+
+TEST_F(Formati, EditBoxListingAndChartTexts) {
+    auto num = [](double v) { return [=] { return FormatoNumero(v); }; };
+    auto testo = [](int cifre, double v) { return [=] { return FormatoNumeroTesto(cifre, v); }; };
+    auto cifre = [](int c, double v) { return [=] { return FormatoNumeroCifre(c, v); }; };
+    ControllaFormati({
+        {"FormatoNumero 1234.5", num(1.2345e3), "1,234.5", "1.234,5"},
+        {"FormatoNumero 1234", num(1.234e3), "1,234", "1.234"},
+        {"FormatoNumero 8 decimals", num(1.123456789), "1.12345679", "1,12345679"},
+        {"FormatoNumero small", num(-0.00001), "-0.00001", "-0,00001"},
+        {"FormatoNumeroTesto 0.00012", testo(4, 0.00012), " 0.000", " 0,000"},
+        {"FormatoNumeroTesto -0.3", testo(1, -0.3), " 0", " 0"},
+        {"FormatoNumeroTesto 123.456", testo(4, 123.456), " 123.5", " 123,5"},
+        {"FormatoNumeroTesto -1234.5", testo(4, -1234.5), "-1,235", "-1.235"},
+        {"FormatoNumeroTesto short", testo(4, 12), " 12", " 12"},
+        {"FormatoNumeroTesto never scientific", testo(3, 0.000012345), " 0.00", " 0,00"},
+        {"FormatoNumeroCifre 1234.5", cifre(3, 1234.5), " 1,235", " 1.235"},
+        {"FormatoNumeroCifre below one", cifre(3, 0.012345), " 1.23E-02", " 1,23E-02"},
+        {"FormatoNumeroCifre short", cifre(3, 12), " 12", " 12"},
+        {"FormatoNumeroCifre short negative", cifre(3, -2.5), "-2.5", "-2,5"},
+        {"FormatoNumeroCifre decimals", cifre(3, 3.14159), " 3.14", " 3,14"},
+    });
+    QString pattern = QStringLiteral("x");
+    FormatoNumeroCifre(3, 12, &pattern);
+    EXPECT_EQ(pattern, QString());
+    FormatoNumeroCifre(3, 0.012345, &pattern);
+    EXPECT_EQ(pattern, QStringLiteral("#.00E+00"));
+    FormatoNumeroCifre(3, 3.14159, &pattern);
+    EXPECT_EQ(pattern, QStringLiteral("#,##0.00"));
+}
+
+TEST_F(Formati, RegionalTextAndSeparator) {
+    ControllaFormati({
+        {"separator", [] { return SeparatoreDecimale(); }, ".", ","},
+        {"0.1", [] { return TestoRegionale(0.1); }, "0.1", "0,1"},
+        {"small", [] { return TestoRegionale(1.5e-5); }, "1.5E-05", "1,5E-05"},
+        {"large", [] { return TestoRegionale(1e15); }, "1E+15", "1E+15"},
+        {"15 digits", [] { return TestoRegionale(2.0 / 3.0); }, "0.666666666666667", "0,666666666666667"},
+        {"grouped pattern", [] { return FormatoPattern(1234567.8, QStringLiteral("#,#.#")); }, "1,234,567.8",
+         "1.234.567,8"},
+        {"bare point", [] { return FormatoPattern(2.4, QStringLiteral("#,##0.")); }, "2.", "2,"},
+        {"no minus on zero", [] { return FormatoPattern(-0.3, QStringLiteral("#,##0")); }, "0", "0"},
+    });
+}
+
+TEST(UltimaCifraZero, FindsTheLastMantissaDigit) {
+    struct Caso {
+        const char* s;
+        bool zero;
+        int posizione;
+    };
+    for (const Caso& c : std::vector<Caso>{{"1.50E+03", true, 4},
+                                           {"1.5E+00", false, 0},
+                                           {"10", true, 2},
+                                           {"1.5", false, 0},
+                                           {"", false, 0},
+                                           {"E+10", false, 0}}) {
+        int pos = 0;
+        EXPECT_EQ(UltimaCifraZero(QString::fromLatin1(c.s), pos), c.zero) << c.s;
+        if (c.zero) EXPECT_EQ(pos, c.posizione) << c.s;
+    }
+}
+
+TEST(AllineaADestra, CutsOrPads) {
+    EXPECT_EQ(AllineaADestra(5, QStringLiteral("abcdefg")), QStringLiteral("cdefg"));
+    EXPECT_EQ(AllineaADestra(5, QStringLiteral("ab")), QStringLiteral("   ab"));
+    EXPECT_EQ(AllineaADestra(2, QStringLiteral("ab")), QStringLiteral("ab"));
+}
