@@ -1,6 +1,7 @@
 #include "common/FileRecord.h"
 #include "common/Windows1252.h"
 
+#include "support/Fixtures.h"
 #include "support/MessaggiRegistrati.h"
 
 #include <QBuffer>
@@ -644,4 +645,59 @@ TEST(FileRecord, FileWrittenAndReadFromDisk) {
     EXPECT_TRUE(f.FineFile());
     EXPECT_TRUE(f.Chiudi());
     EXPECT_FALSE(FileDati().ApriLettura(dir.filePath("none.bmk")));
+}
+
+TEST(FileRecord, ModelFileFixtureReadsAndWritesBackByteForByte) {
+    // A file as the Windows program writes it: Windows-1252 texts, a coded
+    // line break in the summary, number forms, and a record of varying length.
+    const QString p = brumak::test::Fixture("records/modello.bmk");
+    FileDati f;
+    ASSERT_TRUE(f.ApriLettura(p));
+    QString testo, versione;
+    Collezione<QString> sommario;
+    int n = 0;
+    double a = 0, b = 0;
+    float e = 0;
+    bool flag = true;
+    int nValori = 0;
+    FileInOutVersione("L", f, testo, versione, "");
+    FileInOutStringColl("L", f, sommario);
+    FileInOut("L", f, n);
+    FileInOut("L", f, a, b, e, flag);
+    FileInOut("L", f, nValori);
+    ASSERT_EQ(nValori, 4);
+    Vettore<double> valori(1, nValori);
+    std::vector<Campo> campi(valori.begin(), valori.end());
+    campi.push_back(Vuoto);
+    campi.push_back(Vuoto);
+    FileInOutCampi("L", f, campi);
+    EXPECT_TRUE(f.FineFile());
+    ASSERT_TRUE(f.Chiudi());
+
+    EXPECT_EQ(versione, "3.3");
+    EXPECT_EQ(sommario, (Collezione<QString>{QString::fromUtf8("Telaio à due piani"),
+                                             QString::fromUtf8("h = 3 m\r\ncarico 2°")}));
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(a, 0.5);
+    EXPECT_EQ(b, -0.25);
+    EXPECT_EQ(e, 2.1e11f);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(valori, (Vettore<double>{0, 1, 0.3, 0.5}));
+
+    QTemporaryDir dir;
+    const QString copia = dir.filePath("copia.bmk");
+    FileDati w;
+    ASSERT_TRUE(w.ApriScrittura(copia));
+    FileInOutVersione("S", w, testo, versione, "3.3");
+    FileInOutStringColl("S", w, sommario);
+    FileInOut("S", w, n);
+    FileInOut("S", w, a, b, e, flag);
+    // The drawn-section line: its count and values in one record.
+    std::vector<Campo> riga{Campo(nValori)};
+    for (double& v : valori) riga.emplace_back(v);
+    riga.emplace_back(Vuoto);
+    riga.emplace_back(Vuoto);
+    FileInOutCampi("S", w, riga);
+    ASSERT_TRUE(w.Chiudi());
+    EXPECT_EQ(LeggiFile(copia), LeggiFile(p));
 }
