@@ -50,6 +50,8 @@ TEST_F(GeometriaPoligoni, IntersezioniRettaPoligonoInSideOrderOrSortedAlongTheLi
     IntersezioniRettaPoligono(0, 1, -2, UX, UY, xi, yi, 8, lato, nInt, &nTolti);
     AttesaLista(xi, yi, lato, nInt, {{0, 2, 8}, {1, 2, 6}, {2, 2, 4}, {3, 2, 2}});
     EXPECT_EQ(nTolti, 0);
+    // The polygon's own tolerance is local: the module's stays.
+    EXPECT_EQ(ZeroMaxDimen, 1e-6);
     EXPECT_TRUE(msg.registro.empty());
 }
 
@@ -191,6 +193,12 @@ TEST_F(GeometriaPoligoni, IntersezioniSegmentoPoligonale) {
     EXPECT_FALSE(IntersezioniSegmentoPoligonale(V({-1, 1}), V({-1, 1}), rx, ry, 5, xi, yi, nInt, lato, true));
     EXPECT_TRUE(IntersezioniSegmentoPoligonale(V({-1, 1}), V({-1, 1}), rx, ry, 5, xi, yi, nInt, lato, false));
     AttesaLista(xi, yi, lato, nInt, {{0, 0, 1}, {0, 0, 4}});
+    // Lying along the bottom side: collinear sides never meet, and the ends of
+    // the upright sides are not inner points.
+    EXPECT_FALSE(IntersezioniSegmentoPoligonale(V({-1, 5}), V({0, 0}), rx, ry, 5, xi, yi, nInt, lato, true));
+    EXPECT_EQ(nInt, 0);
+    EXPECT_TRUE(IntersezioniSegmentoPoligonale(V({-1, 5}), V({0, 0}), rx, ry, 5, xi, yi, nInt, lato, false));
+    AttesaLista(xi, yi, lato, nInt, {{4, 0, 2}, {0, 0, 4}});
     // No segment.
     EXPECT_FALSE(IntersezioniSegmentoPoligonale(V({-1, 1}), V({-1, 1}), V({0}), V({0}), 1, xi, yi, nInt, lato, false));
     EXPECT_EQ(nInt, 0);
