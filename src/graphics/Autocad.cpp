@@ -1,0 +1,277 @@
+#include "graphics/Autocad.h"
+
+#include "common/Errori.h"
+#include "common/Messaggi.h"
+#include "graphics/Disegno.h"
+#include "graphics/Dxf.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cmath>
+
+namespace brumak {
+
+EntitaCad& SpazioModelloCad::AddLine(const PuntoCad& inizio, const PuntoCad& fine) {
+    EntitaCad e;
+    e.tipo = EntitaCad::Linea;
+    e.punti = {inizio, fine};
+    return entita_.emplace_back(std::move(e));
+}
+
+EntitaCad& SpazioModelloCad::AddCircle(const PuntoCad& centro, double raggio) {
+    EntitaCad e;
+    e.tipo = EntitaCad::Cerchio;
+    e.punti = {centro};
+    e.raggio = raggio;
+    return entita_.emplace_back(std::move(e));
+}
+
+EntitaCad& SpazioModelloCad::AddArc(const PuntoCad& centro, double raggio, double a1, double a2) {
+    EntitaCad e;
+    e.tipo = EntitaCad::Arco;
+    e.punti = {centro};
+    e.raggio = raggio;
+    e.angoloIniziale = a1;
+    e.angoloFinale = a2;
+    return entita_.emplace_back(std::move(e));
+}
+
+EntitaCad& SpazioModelloCad::AddLightWeightPolyline(const std::vector<double>& vertici) {
+    EntitaCad e;
+    e.tipo = EntitaCad::PolilineaLeggera;
+    e.vertici = vertici;
+    return entita_.emplace_back(std::move(e));
+}
+
+EntitaCad& SpazioModelloCad::AddText(const QString& testo, const PuntoCad& inserimento, double altezza) {
+    EntitaCad e;
+    e.tipo = EntitaCad::Testo;
+    e.punti = {inserimento};
+    e.testo = testo;
+    e.altezza = altezza;
+    return entita_.emplace_back(std::move(e));
+}
+
+EntitaCad& SpazioModelloCad::AddSolid(const PuntoCad& p1, const PuntoCad& p2, const PuntoCad& p3,
+                                      const PuntoCad& p4) {
+    EntitaCad e;
+    e.tipo = EntitaCad::Solido;
+    e.punti = {p1, p2, p3, p4};
+    return entita_.emplace_back(std::move(e));
+}
+
+QByteArray SpazioModelloCad::Dxf() const {
+    ScrittoreDxf s;
+    s.Apertura();
+    for (const EntitaCad& e : entita_) {
+        switch (e.tipo) {
+        case EntitaCad::Linea:
+            s.Linea(e.punti[0][0], e.punti[0][1], e.punti[1][0], e.punti[1][1], e.Color);
+            break;
+        case EntitaCad::Cerchio: s.Cerchio(e.punti[0][0], e.punti[0][1], e.raggio, e.Color); break;
+        case EntitaCad::Arco:
+            s.Arco(e.punti[0][0], e.punti[0][1], e.raggio, e.angoloIniziale, e.angoloFinale, e.Color);
+            break;
+        case EntitaCad::PolilineaLeggera: {
+            const int n = static_cast<int>(e.vertici.size() / 2);
+            Vettore<double> x(1, n), y(1, n);
+            for (int i = 1; i <= n; ++i) {
+                x(i) = e.vertici[static_cast<std::size_t>(2 * (i - 1))];
+                y(i) = e.vertici[static_cast<std::size_t>(2 * (i - 1) + 1)];
+            }
+            s.Polilinea(n, x, y, false, e.Color);
+            break;
+        }
+        case EntitaCad::Testo: s.Testo(e.punti[0][0], e.punti[0][1], e.altezza, e.testo, e.Color); break;
+        case EntitaCad::Solido: {
+            double x[4], y[4];
+            for (int k = 0; k < 4; ++k) {
+                x[k] = e.punti[static_cast<std::size_t>(k)][0];
+                y[k] = e.punti[static_cast<std::size_t>(k)][1];
+            }
+            s.Solido(x, y, e.Color);
+            break;
+        }
+        }
+    }
+    s.Chiusura();
+    return s.Dati();
+}
+
+// ---- opening the file
+
+bool ApritoreCad::Disponibile() const {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+#else
+    return true;
+#endif
+}
+
+bool ApritoreCad::Apri(const QString& percorso) { return QDesktopServices::openUrl(QUrl::fromLocalFile(percorso)); }
+
+namespace {
+ApritoreCad apritoreDesktop;
+ApritoreCad* apritore = &apritoreDesktop;
+StatoAutocad statoAutocad;
+
+const QString ClasseAutocad17 = QStringLiteral("AutoCAD.Application.17");
+const QString ClasseAutocad = QStringLiteral("AutoCAD.Application");
+} // namespace
+
+ApritoreCad& Apritore() { return *apritore; }
+void InstallaApritoreCad(ApritoreCad* a) { apritore = a ? a : &apritoreDesktop; }
+
+StatoAutocad& Autocad() { return statoAutocad; }
+void AzzeraAutocad() { statoAutocad = StatoAutocad{}; }
+
+QString MessaggioAutocadNonDisponibile() {
+    return QStringLiteral("Impossibile aprire Autocad.") + QStringLiteral("\r\n") +
+           QStringLiteral("Controllare che la versione di Autocad non sia LT");
+}
+
+ApplicazioneCad::ApplicazioneCad(const QString& classe) : classe_(classe) {}
+
+void ApplicazioneCad::ZoomExtents() {
+    SpazioModelloCad& spazio = *documento_.ModelSpace();
+    const QString cartella = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString percorso = QDir(cartella).filePath(QStringLiteral("DisegnoCad.dxf"));
+    bool ok = QDir().mkpath(cartella);
+    if (ok) {
+        QSaveFile f(percorso);
+        const QByteArray dati = spazio.Dxf();
+        ok = f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.commit();
+    }
+    if (ok) {
+        fileScritto_ = percorso;
+        ok = Apritore().Apri(percorso);
+    }
+    // The drawing now lives in the file: the next one starts empty.
+    spazio.Svuota();
+    statoAutocad.TestoAutocad = nullptr;
+    if (!ok) MsgBox(MessaggioAutocadNonDisponibile(), vbCritical);
+}
+
+bool OttieneOggettoCom(const QString& progId, std::shared_ptr<ApplicazioneCad>& oggetto) {
+    if (progId != ClasseAutocad17 && progId != ClasseAutocad) return false;
+    // The running instance: the application of an earlier connection.
+    if (statoAutocad.AppAutocad) {
+        oggetto = statoAutocad.AppAutocad;
+        return true;
+    }
+    if (!Apritore().Disponibile()) return false;
+    oggetto = std::make_shared<ApplicazioneCad>(progId);
+    return true;
+}
+
+void AttivaFinestra(const QString& /*titolo*/) {}
+
+bool ApreAutocad() {
+    std::shared_ptr<ApplicazioneCad> app;
+    if (!OttieneOggettoCom(ClasseAutocad17, app) && !OttieneOggettoCom(ClasseAutocad, app)) {
+        MsgBox(MessaggioAutocadNonDisponibile(), vbCritical);
+        return false;
+    }
+    statoAutocad.AppAutocad = app;
+    app->Visible = true;
+    statoAutocad.DocAutocad = app->ActiveDocument();
+    statoAutocad.ModelSpaceAutocad = statoAutocad.DocAutocad->ModelSpace();
+    AttivaFinestra(app->Caption());
+    return true;
+}
+
+// ---- writers
+
+PuntoCad PuntoDwg(double x, double y) { return {x, y, 0.0}; }
+
+double YTrasformata(double y) {
+    const double s = StatoDisegno().ScalaYCorrente;
+    return y / s + StatoDisegno().YOrigine / std::abs(s);
+}
+
+PuntoCad PuntoDwgTrasformato(double x, double y) { return {x, YTrasformata(y), 0.0}; }
+
+std::vector<double> VerticiDwg(const Vettore<double>& x, const Vettore<double>& y, int n) {
+    std::vector<double> v(static_cast<std::size_t>(std::max(n, 0)) * 2);
+    for (int i = 1; i <= n; ++i) {
+        v[static_cast<std::size_t>(2 * (i - 1))] = x(i);
+        v[static_cast<std::size_t>(2 * (i - 1) + 1)] = y(i);
+    }
+    return v;
+}
+
+static void Colora(EntitaCad& e) { e.Color = StatoDisegno().ColoreCorrente; }
+
+void LineaDwg(double x1, double y1, double x2, double y2, SpazioModelloCad& c) {
+    Colora(c.AddLine(PuntoDwg(x1, y1), PuntoDwg(x2, y2)));
+}
+
+void CerchioDwg(double x, double y, double r, SpazioModelloCad& c) { Colora(c.AddCircle(PuntoDwg(x, y), r)); }
+
+void ArcoDwg(double x, double y, double r, double a1, double a2, SpazioModelloCad& c) {
+    Colora(c.AddArc(PuntoDwg(x, y), r, a1, a2));
+}
+
+void PolilineaDwg(int n, const Vettore<double>& x, const Vettore<double>& y, SpazioModelloCad& c) {
+    Colora(c.AddLightWeightPolyline(VerticiDwg(x, y, n)));
+}
+
+void PolilineaChiusaDwg(int n, const Vettore<double>& x, const Vettore<double>& y, SpazioModelloCad& c) {
+    if (n < 1) {
+        PolilineaDwg(n, x, y, c);
+        return;
+    }
+    Vettore<double> xc(1, n + 1), yc(1, n + 1);
+    for (int i = 1; i <= n; ++i) {
+        xc(i) = x(i);
+        yc(i) = y(i);
+    }
+    xc(n + 1) = x(1);
+    yc(n + 1) = y(1);
+    Colora(c.AddLightWeightPolyline(VerticiDwg(xc, yc, n + 1)));
+}
+
+void TestoDwg(double x, double y, double h, const QString& testo, SpazioModelloCad& c) {
+    EntitaCad& e = c.AddText(testo, PuntoDwg(x, y), h);
+    statoAutocad.TestoAutocad = &e;
+    Colora(e);
+}
+
+void SolidDwg(int n, const Vettore<double>& x, const Vettore<double>& y) {
+    if (n != 4) MsgBox(QStringLiteral("Errore in Sub SolidDwg - I punti devono essere 4"), vbOKOnly);
+    SpazioModelloCad* c = statoAutocad.ModelSpaceAutocad;
+    if (!c) throw ErroreNumerato(91, QStringLiteral("Object variable or With block variable not set"));
+    PuntoCad p[4];
+    for (int k = 0; k < 4; ++k) {
+        // Arrays of fewer than four points repeat their last one.
+        const int i = std::min(x.LBound() + k, std::min(x.UBound(), y.UBound()));
+        p[k] = PuntoDwgTrasformato(x(i), y(i));
+    }
+    Colora(c->AddSolid(p[0], p[1], p[2], p[3]));
+}
+
+namespace {
+class DestinazioneSpazioModello : public DestinazioneDisegno {
+public:
+    SpazioModelloCad& s() { return *statoAutocad.ModelSpaceAutocad; }
+    void Linea(double x1, double y1, double x2, double y2) override { LineaDwg(x1, y1, x2, y2, s()); }
+    void Polilinea(int n, const Vettore<double>& x, const Vettore<double>& y) override { PolilineaDwg(n, x, y, s()); }
+    void PolilineaChiusa(int n, const Vettore<double>& x, const Vettore<double>& y) override {
+        PolilineaChiusaDwg(n, x, y, s());
+    }
+    void Cerchio(double x, double y, double r) override { CerchioDwg(x, y, r, s()); }
+    void Arco(double x, double y, double r, double a1, double a2) override { ArcoDwg(x, y, r, a1, a2, s()); }
+    void Testo(double x, double y, double h, const QString& testo) override { TestoDwg(x, y, h, testo, s()); }
+    void Solido(int n, const Vettore<double>& x, const Vettore<double>& y) override { SolidDwg(n, x, y); }
+};
+} // namespace
+
+DestinazioneDisegno* DestinazioneDwg() {
+    static DestinazioneSpazioModello d;
+    return statoAutocad.ModelSpaceAutocad ? &d : nullptr;
+}
+
+} // namespace brumak

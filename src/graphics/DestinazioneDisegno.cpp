@@ -1,0 +1,166 @@
+#include "graphics/DestinazioneDisegno.h"
+
+#include "graphics/Disegno.h"
+#include "graphics/Tratteggio.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <QStringList>
+#include <cmath>
+
+namespace brumak {
+
+namespace {
+constexpr double DuePiGreco = 6.28318530717958;
+
+// Angle in [0, 2pi).
+double Normalizza(double a) {
+    a = std::fmod(a, DuePiGreco);
+    if (a < 0) a += DuePiGreco;
+    return a;
+}
+} // namespace
+
+QColor ColoreQt(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+void SuperficieDisegno::passaAUtente() {
+    if (modo_ == ScalaUtente) return;
+    sx_ = 0;
+    sy_ = 0;
+    sw_ = LarghezzaInModo(modo_);
+    sh_ = AltezzaInModo(modo_);
+    modo_ = ScalaUtente;
+}
+
+void SuperficieDisegno::ImpostaScaleMode(int modo) {
+    if (modo == ScalaUtente) passaAUtente();
+    else modo_ = modo;
+}
+
+static double PixelInModo(double pixel, double dpi, int modo) {
+    switch (modo) {
+    case ScalaPixel: return pixel;
+    case 2: return pixel / dpi * 72.0;           // points
+    case 5: return pixel / dpi;                  // inches
+    case ScalaMillimetri: return pixel / dpi * 25.4;
+    case 7: return pixel / dpi * 2.54;           // centimetres
+    default: return pixel / dpi * 1440.0;        // twips
+    }
+}
+
+double SuperficieDisegno::LarghezzaInModo(int modo) const { return PixelInModo(LarghezzaPixel(), DpiX(), modo); }
+double SuperficieDisegno::AltezzaInModo(int modo) const { return PixelInModo(AltezzaPixel(), DpiY(), modo); }
+
+QPointF SuperficieDisegno::InPixel(double x, double y) const {
+    if (coordinateSingole_) {
+        x = static_cast<float>(x);
+        y = static_cast<float>(y);
+    }
+    const double w = ScaleWidth(), h = ScaleHeight();
+    const double px = w == 0 ? 0.0 : (x - ScaleLeft()) * LarghezzaPixel() / w;
+    const double py = h == 0 ? 0.0 : (y - ScaleTop()) * AltezzaPixel() / h;
+    return {px, py};
+}
+
+void SuperficieDisegno::Linea(double x1, double y1, double x2, double y2) {
+    LineaDispositivo(InPixel(x1, y1), InPixel(x2, y2), StatoDisegno().ColoreCorrente);
+}
+
+void SuperficieDisegno::Polilinea(int n, const Vettore<double>& x, const Vettore<double>& y) {
+    for (int i = 1; i <= n - 1; ++i) Linea(x(i), y(i), x(i + 1), y(i + 1));
+}
+
+void SuperficieDisegno::PolilineaChiusa(int n, const Vettore<double>& x, const Vettore<double>& y) {
+    if (n < 1) return;
+    for (int i = 1; i <= n - 1; ++i) Linea(x(i), y(i), x(i + 1), y(i + 1));
+    Linea(x(n), y(n), x(1), y(1));
+}
+
+void SuperficieDisegno::Cerchio(double x, double y, double r) {
+    const double w = ScaleWidth();
+    const double rp = w == 0 ? 0.0 : std::abs(r * LarghezzaPixel() / w);
+    ArcoDispositivo(InPixel(x, y), rp, 0, 0, true, StatoDisegno().ColoreCorrente);
+}
+
+void SuperficieDisegno::Arco(double x, double y, double r, double a1, double a2) {
+    const double w = ScaleWidth();
+    const double rp = w == 0 ? 0.0 : std::abs(r * LarghezzaPixel() / w);
+    ArcoDispositivo(InPixel(x, y), rp, a1, a2, false, StatoDisegno().ColoreCorrente);
+}
+
+void SuperficieDisegno::Testo(double x, double y, double /*h*/, const QString& testo) {
+    const std::int32_t prima = ForeColor;
+    ForeColor = StatoDisegno().ColoreCorrente;
+    CurrentX = x;
+    CurrentY = y;
+    const double hp = AltezzaPixel();
+    const double passo = hp == 0 ? 0.0 : AltezzaRigaPixel() * ScaleHeight() / hp;
+    const QStringList righe = QString(testo).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    for (const QString& riga : righe) {
+        TestoDispositivo(InPixel(CurrentX, CurrentY), riga, ForeColor);
+        CurrentY += passo;
+        CurrentX = x;
+    }
+    // The text ends with a line break: the next one starts at the left edge.
+    CurrentX = ScaleLeft();
+    ForeColor = prima;
+}
+
+void SuperficieDisegno::Solido(int n, const Vettore<double>& x, const Vettore<double>& y) {
+    PolilineaChiusa(n - 1, x, y);
+    TratteggiaPoligono(n - 1, x, y, 0, 20);
+}
+
+void SuperficieDisegno::BoxPieno(double x1, double y1, double x2, double y2, std::int32_t colore) {
+    QPainter* p = Pittore();
+    if (!p) return;
+    p->fillRect(QRectF(InPixel(x1, y1), InPixel(x2, y2)).normalized(), ColoreQt(colore));
+}
+
+void SuperficieDisegno::LineaDispositivo(QPointF a, QPointF b, std::int32_t colore) {
+    QPainter* p = Pittore();
+    if (!p) return;
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(QPen(ColoreQt(colore), std::max(DrawWidth, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (a == b) p->drawPoint(a);
+    else p->drawLine(a, b);
+}
+
+void SuperficieDisegno::ArcoDispositivo(QPointF c, double r, double a1, double a2, bool cerchio,
+                                        std::int32_t colore) {
+    QPainter* p = Pittore();
+    if (!p) return;
+    p->setPen(QPen(ColoreQt(colore), std::max(DrawWidth, 1)));
+    p->setBrush(Qt::NoBrush);
+    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    if (cerchio) {
+        p->drawEllipse(box);
+        return;
+    }
+    const double inizio = Normalizza(a1);
+    double ampiezza = Normalizza(a2 - a1);
+    if (ampiezza == 0) ampiezza = DuePiGreco;
+    p->drawArc(box, static_cast<int>(std::lround(inizio * 180.0 / 3.14159265358979 * 16.0)),
+               static_cast<int>(std::lround(ampiezza * 180.0 / 3.14159265358979 * 16.0)));
+}
+
+void SuperficieDisegno::TestoDispositivo(QPointF angolo, const QString& riga, std::int32_t colore) {
+    QPainter* p = Pittore();
+    if (!p) return;
+    p->setFont(Font);
+    p->setPen(ColoreQt(colore));
+    // Qt writes at the baseline; the point is the text's top-left corner.
+    p->drawText(QPointF(angolo.x(), angolo.y() + p->fontMetrics().ascent()), riga);
+}
+
+double SuperficieDisegno::AltezzaRigaPixel() {
+    if (QPainter* p = Pittore()) {
+        p->setFont(Font);
+        return p->fontMetrics().height();
+    }
+    return QFontMetricsF(Font).height();
+}
+
+} // namespace brumak

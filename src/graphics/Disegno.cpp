@@ -1,0 +1,193 @@
+#include "graphics/Disegno.h"
+
+#include "common/Errori.h"
+#include "graphics/Autocad.h"
+#include "graphics/Dxf.h"
+
+#include <cmath>
+
+namespace brumak {
+
+namespace {
+
+StatoUscita statoUscita;
+SuperficieDisegno* stampante = nullptr;
+
+// Nearest integer, halves to the even one.
+double ArrotondaMezzoPari(double v) {
+    double f = std::floor(v);
+    double d = v - f;
+    if (d > 0.5 || (d == 0.5 && std::fmod(f, 2.0) != 0.0)) f += 1.0;
+    return f;
+}
+
+[[noreturn]] void OggettoMancante() {
+    throw ErroreNumerato(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+double MappaY(double y, double ScalaY) { return y / ScalaY + statoUscita.YOrigine; }
+
+Vettore<double> MappaTutteY(int n, const Vettore<double>& y, double ScalaY) {
+    Vettore<double> r(1, n);
+    for (int i = 1; i <= n; ++i) r(i) = MappaY(y(i), ScalaY);
+    return r;
+}
+
+} // namespace
+
+StatoUscita& StatoDisegno() { return statoUscita; }
+
+void AzzeraStatoDisegno() {
+    statoUscita = StatoUscita{};
+    stampante = nullptr;
+}
+
+SuperficieDisegno* StampanteCorrente() { return stampante; }
+void InstallaStampante(SuperficieDisegno* s) { stampante = s; }
+
+void ImpostaUscita(double ScalaY, const QString& Uscita, SuperficieDisegno* Oggetto) {
+    statoUscita.ScalaYCorrente = ScalaY;
+    statoUscita.UscitaCorrente = Uscita;
+    statoUscita.OggettoCorrente = Oggetto;
+}
+
+void ParametriUscita(std::optional<double> ScalaY, std::optional<QString> Uscita,
+                     std::optional<SuperficieDisegno*> Oggetto) {
+    ImpostaUscita(ScalaY.value_or(statoUscita.ScalaYCorrente), Uscita.value_or(statoUscita.UscitaCorrente),
+                  Oggetto.value_or(statoUscita.OggettoCorrente));
+}
+
+void ImpostaYorigine(float valore) { statoUscita.YOrigine = valore; }
+void ImpostaRapportoScale(double r) { statoUscita.RapportoScale = r; }
+void ImpostaTestoScalato(bool flag) { statoUscita.TestoScalato = flag; }
+
+std::int32_t ColoreRGB(double indice) {
+    if (indice == 0) return 0xFFFFFF;
+    if (indice == 1) return 0xFF;
+    if (indice == 2) return 0xFFFF;
+    if (indice == 3) return 0xFF00;
+    if (indice == 4) return 0xFFFF00;
+    if (indice == 5) return 0xFF0000;
+    if (indice == 6) return 0xFF00FF;
+    if (indice == 8) return 0x808080;
+    if (indice == 11) return 0x80;
+    if (indice == 13) return 0xC000;
+    return 0;
+}
+
+void ImpostaColore(double indice, std::optional<QString> Uscita) {
+    const QString u = Uscita.value_or(statoUscita.UscitaCorrente);
+    if (u == QLatin1String("DXF") || u == QLatin1String("DWG"))
+        statoUscita.ColoreCorrente = static_cast<std::int32_t>(ArrotondaMezzoPari(indice));
+    else
+        statoUscita.ColoreCorrente = ColoreRGB(indice);
+}
+
+void ImpostaSpessore(int spessore, std::optional<QString> Uscita, std::optional<SuperficieDisegno*> Oggetto) {
+    ParametriUscita(std::nullopt, std::move(Uscita), Oggetto);
+    const QString& u = statoUscita.UscitaCorrente;
+    if (u == QLatin1String("VIDEO")) {
+        if (!statoUscita.OggettoCorrente) OggettoMancante();
+        statoUscita.OggettoCorrente->DrawWidth = spessore;
+    } else if (u == QLatin1String("STAMPANTE")) {
+        if (!stampante) OggettoMancante();
+        // One unit of width is 0.2 mm on paper (5.67 twips = 0.1 mm).
+        stampante->DrawWidth =
+            static_cast<int>(ArrotondaMezzoPari((spessore * 2) * 5.67 / stampante->TwipsPerPixelX()));
+    }
+}
+
+float UnitaPerMillimetro(SuperficieDisegno& o) {
+    const int modo = o.ScaleMode();
+    const double l = o.ScaleLeft(), t = o.ScaleTop(), w = o.ScaleWidth(), h = o.ScaleHeight();
+    o.ImpostaScaleMode(ScalaMillimetri);
+    const double mm = o.ScaleWidth();
+    if (modo == ScalaUtente) {
+        o.ImpostaScaleTop(t);
+        o.ImpostaScaleLeft(l);
+        o.ImpostaScaleHeight(h);
+        o.ImpostaScaleWidth(w);
+    } else {
+        o.ImpostaScaleMode(modo);
+    }
+    if (mm == 0) return 0.0f;
+    return static_cast<float>(w / mm);
+}
+
+void SeparaColonneMatrice(const Matrice<double>& M, Vettore<double>& r1, Vettore<double>& r2, int& n) {
+    n = M.UBound(1);
+    r1.ReDim(1, n);
+    r2.ReDim(1, n);
+    for (int i = 1; i <= n; ++i) {
+        r1(i) = M(i, 1);
+        r2(i) = M(i, 2);
+    }
+}
+
+DestinazioneDisegno& DestinazioneCorrente() {
+    const QString& u = statoUscita.UscitaCorrente;
+    if (u == QLatin1String("DXF")) return DestinazioneDxf();
+    if (u == QLatin1String("DWG")) {
+        DestinazioneDisegno* d = DestinazioneDwg();
+        if (!d) OggettoMancante();
+        return *d;
+    }
+    SuperficieDisegno* s = u == QLatin1String("VIDEO") ? statoUscita.OggettoCorrente : stampante;
+    if (!s) OggettoMancante();
+    return *s;
+}
+
+Vettore<double> InDouble(const Vettore<float>& v, int n) {
+    Vettore<double> r(1, n);
+    for (int i = 1; i <= n; ++i) r(i) = v(i);
+    return r;
+}
+
+Vettore<double> InDouble(const Vettore<float>& v) {
+    if (!v.Allocato()) return {};
+    Vettore<double> r(v.LBound(), v.UBound());
+    for (int i = v.LBound(); i <= v.UBound(); ++i) r(i) = v(i);
+    return r;
+}
+
+void PlottaLinea(double x1, double y1, double x2, double y2, double ScalaY) {
+    DestinazioneCorrente().Linea(x1, MappaY(y1, ScalaY), x2, MappaY(y2, ScalaY));
+}
+
+void PlottaPolilinea(int n, const Vettore<double>& x, const Vettore<double>& y, double ScalaY) {
+    DestinazioneCorrente().Polilinea(n, x, MappaTutteY(n, y, ScalaY));
+}
+void PlottaPolilinea(int n, const Vettore<float>& x, const Vettore<float>& y, double ScalaY) {
+    PlottaPolilinea(n, InDouble(x, n), InDouble(y, n), ScalaY);
+}
+
+void PolilineaChiusa(int n, const Vettore<double>& x, const Vettore<double>& y, double ScalaY) {
+    DestinazioneCorrente().PolilineaChiusa(n, x, MappaTutteY(n, y, ScalaY));
+}
+void PolilineaChiusa(int n, const Vettore<float>& x, const Vettore<float>& y, double ScalaY) {
+    PolilineaChiusa(n, InDouble(x, n), InDouble(y, n), ScalaY);
+}
+
+void PlottaCerchio(double x, double y, double r, double ScalaY) {
+    DestinazioneCorrente().Cerchio(x, MappaY(y, ScalaY), r);
+}
+
+void PlottaArco(double x, double y, double r, double a1, double a2, double ScalaY) {
+    DestinazioneCorrente().Arco(x, MappaY(y, ScalaY), r, a1, a2);
+}
+
+void PlottaTesto(double x, double y, double h, const QString& testo, double ScalaY, bool abbassa) {
+    double ym = MappaY(y, ScalaY);
+    const QString& u = statoUscita.UscitaCorrente;
+    if (abbassa && (u == QLatin1String("DXF") || u == QLatin1String("DWG"))) ym -= 1.5 * h;
+    DestinazioneCorrente().Testo(x, ym, h, testo);
+}
+
+void PlottaSolido(int n, const Vettore<double>& x, const Vettore<double>& y) {
+    DestinazioneCorrente().Solido(n, x, y);
+}
+void PlottaSolido(int n, const Vettore<float>& x, const Vettore<float>& y) {
+    PlottaSolido(n, InDouble(x), InDouble(y));
+}
+
+} // namespace brumak

@@ -1,0 +1,249 @@
+// Output state, colours, line widths and the primitives on the screen family.
+#include "AmbienteDisegno.h"
+#include "common/Errori.h"
+#include "graphics/SuperficieVideo.h"
+
+#include <QImage>
+#include <cmath>
+
+using namespace brumak;
+using brumak::test::AmbienteDisegno;
+
+namespace {
+
+class OutputState : public AmbienteDisegno {};
+
+// A screen surface that also keeps every device-level line it draws.
+class VideoContaLinee : public SuperficieVideo {
+public:
+    using SuperficieVideo::SuperficieVideo;
+    std::vector<std::pair<QPointF, QPointF>> linee;
+
+protected:
+    void LineaDispositivo(QPointF a, QPointF b, std::int32_t colore) override {
+        linee.push_back({a, b});
+        SuperficieVideo::LineaDispositivo(a, b, colore);
+    }
+};
+
+} // namespace
+
+TEST_F(OutputState, ColourIndicesMapToWindowsRgb) {
+    struct Caso { double indice; std::int32_t rgb; };
+    const Caso casi[] = {
+        {0, 0xFFFFFF}, {1, 0x0000FF}, {2, 0x00FFFF}, {3, 0x00FF00}, {4, 0xFFFF00}, {5, 0xFF0000},
+        {6, 0xFF00FF}, {7, 0}, {8, 0x808080}, {11, 0x000080}, {13, 0x00C000},
+        {9, 0}, {256, 0}, {-1, 0}, {1.5, 0}, {2.0000001, 0},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(ColoreRGB(c.indice), c.rgb) << "index " << c.indice;
+}
+
+TEST_F(OutputState, ColourIsIndexForFilesAndRgbElsewhere) {
+    ImpostaUscita(1, QStringLiteral("VIDEO"), &reg);
+    ImpostaColore(9);
+    EXPECT_EQ(StatoDisegno().ColoreCorrente, 0);
+    ImpostaColore(1);
+    EXPECT_EQ(StatoDisegno().ColoreCorrente, 0xFF);
+
+    ImpostaUscita(1, QStringLiteral("DXF"), nullptr);
+    ImpostaColore(9);
+    EXPECT_EQ(StatoDisegno().ColoreCorrente, 9);
+    ImpostaUscita(1, QStringLiteral("DWG"), nullptr);
+    ImpostaColore(256);
+    EXPECT_EQ(StatoDisegno().ColoreCorrente, 256);
+
+    // An explicit target chooses the form without changing the target.
+    ImpostaUscita(1, QStringLiteral("VIDEO"), &reg);
+    ImpostaColore(3, QStringLiteral("DXF"));
+    EXPECT_EQ(StatoDisegno().ColoreCorrente, 3);
+    EXPECT_EQ(StatoDisegno().UscitaCorrente, QStringLiteral("VIDEO"));
+}
+
+TEST_F(OutputState, ParametriUscitaFillsOnlyWhatIsMissing) {
+    DestinazioneRegistrata altra;
+    ImpostaUscita(2, QStringLiteral("VIDEO"), &reg);
+    ParametriUscita(std::nullopt, QStringLiteral("DXF"));
+    EXPECT_EQ(StatoDisegno().ScalaYCorrente, 2);
+    EXPECT_EQ(StatoDisegno().UscitaCorrente, QStringLiteral("DXF"));
+    EXPECT_EQ(StatoDisegno().OggettoCorrente, &reg);
+    ParametriUscita(5, std::nullopt, &altra);
+    EXPECT_EQ(StatoDisegno().ScalaYCorrente, 5);
+    EXPECT_EQ(StatoDisegno().UscitaCorrente, QStringLiteral("DXF"));
+    EXPECT_EQ(StatoDisegno().OggettoCorrente, &altra);
+}
+
+TEST_F(OutputState, LineWidthOnScreenPrinterAndFiles) {
+    // 0.2 mm per unit on paper: round(2 * 2 * 5.67 / twips per pixel), halves to even.
+    struct Caso { double dpi; int spessore; int atteso; };
+    const Caso casi[] = {
+        {96, 2, 2},    // 15 twips per pixel: 22.68 / 15 = 1.512
+        {960, 2, 15},  // 1.5 twips per pixel: 22.68 / 1.5 = 15.12
+        {600, 1, 5},   // 2.4 twips per pixel: 11.34 / 2.4 = 4.725
+    };
+    for (const Caso& c : casi) {
+        DestinazioneRegistrata stampante(100, 100, c.dpi);
+        InstallaStampante(&stampante);
+        ImpostaSpessore(c.spessore, QStringLiteral("STAMPANTE"));
+        EXPECT_EQ(stampante.DrawWidth, c.atteso) << c.dpi << " dpi";
+        EXPECT_EQ(StatoDisegno().UscitaCorrente, QStringLiteral("STAMPANTE"));
+    }
+    ImpostaSpessore(3, QStringLiteral("VIDEO"), &reg);
+    EXPECT_EQ(reg.DrawWidth, 3);
+    EXPECT_EQ(StatoDisegno().OggettoCorrente, &reg);
+    // Files get no widths and need no surface.
+    ImpostaSpessore(7, QStringLiteral("DXF"), nullptr);
+    EXPECT_EQ(reg.DrawWidth, 3);
+}
+
+TEST_F(OutputState, YMappingUsesTheCallsDivisorAndTheOrigin) {
+    SulRegistratore();
+    PlottaLinea(3, 4, 5, 6, 1);
+    ImpostaYorigine(10);
+    PlottaLinea(3, 4, 5, 6, 2);
+    PlottaCerchio(1, 4, 7, 2);
+    PlottaArco(1, 4, 7, 0.5, 1.5, 2);
+    PlottaPolilinea(2, Vettore<double>{3, 5}, Vettore<double>{4, 6}, -2);
+    ASSERT_EQ(reg.Chiamate.size(), 5u);
+    EXPECT_EQ(reg.Chiamate[0].valori, (std::vector<double>{3, 4, 5, 6}));
+    EXPECT_EQ(reg.Chiamate[1].valori, (std::vector<double>{3, 12, 5, 13}));
+    EXPECT_EQ(reg.Chiamate[2].valori, (std::vector<double>{1, 12, 7}));
+    EXPECT_EQ(reg.Chiamate[3].valori, (std::vector<double>{1, 12, 7, 0.5, 1.5}));
+    EXPECT_EQ(reg.Chiamate[4].valori, (std::vector<double>{3, 8, 5, 7}));
+}
+
+TEST_F(OutputState, ScreenTextIgnoresLoweringAndHeight) {
+    SulRegistratore();
+    ImpostaColore(5);
+    PlottaTesto(1, 2, 0.5, QStringLiteral("N1"), 1, true);
+    ASSERT_EQ(reg.Chiamate.size(), 1u);
+    EXPECT_EQ(reg.Chiamate[0].valori, (std::vector<double>{1, 2, 0.5}));
+    EXPECT_EQ(reg.Chiamate[0].testo, QStringLiteral("N1"));
+    EXPECT_EQ(reg.Chiamate[0].colore, 0xFF0000);
+}
+
+TEST_F(OutputState, TargetsThatAreNotThereRaise91) {
+    for (const char* u : {"VIDEO", "STAMPANTE", "DWG", ""}) {
+        ImpostaUscita(1, QString::fromLatin1(u), nullptr);
+        try {
+            PlottaLinea(0, 0, 1, 1, 1);
+            ADD_FAILURE() << "no error for target " << u;
+        } catch (const ErroreNumerato& e) {
+            EXPECT_EQ(e.Numero(), 91) << u;
+        }
+    }
+}
+
+TEST_F(OutputState, UnknownTargetGoesToThePrinter) {
+    DestinazioneRegistrata stampante;
+    InstallaStampante(&stampante);
+    ImpostaUscita(1, QStringLiteral("video"), &reg);  // comparison is case-sensitive
+    PlottaLinea(0, 0, 1, 1, 1);
+    EXPECT_EQ(stampante.Chiamate.size(), 1u);
+    EXPECT_TRUE(reg.Chiamate.empty());
+}
+
+TEST_F(OutputState, ScreenPolylinesJoinConsecutivePoints) {
+    VideoContaLinee v(100, 100);
+    v.ImpostaScaleMode(ScalaPixel);
+    ImpostaUscita(1, QStringLiteral("VIDEO"), &v);
+    const Vettore<double> x{10, 20, 30}, y{10, 50, 10};
+
+    PlottaPolilinea(1, x, y, 1);
+    EXPECT_TRUE(v.linee.empty());  // one point: nothing
+
+    PolilineaChiusa(1, x, y, 1);   // one point: a line from it to itself
+    ASSERT_EQ(v.linee.size(), 1u);
+    EXPECT_EQ(v.linee[0].first, QPointF(10, 10));
+    EXPECT_EQ(v.linee[0].second, QPointF(10, 10));
+
+    v.linee.clear();
+    PlottaPolilinea(3, x, y, 1);
+    EXPECT_EQ(v.linee.size(), 2u);
+    v.linee.clear();
+    PolilineaChiusa(3, x, y, 1);
+    ASSERT_EQ(v.linee.size(), 3u);
+    EXPECT_EQ(v.linee[2].first, QPointF(30, 10));
+    EXPECT_EQ(v.linee[2].second, QPointF(10, 10));
+}
+
+TEST_F(OutputState, ScreenSolidIsOutlineAndTwentyStripHatch) {
+    SulRegistratore();
+    // Triangle (0,0) (1,0) (0,1), the third point repeated.
+    PlottaSolido(4, Vettore<double>{0, 1, 0, 0}, Vettore<double>{0, 0, 1, 1});
+    ASSERT_EQ(reg.Conta(QStringLiteral("PolilineaChiusa")), 1);
+    EXPECT_EQ(reg.Chiamate[0].valori, (std::vector<double>{0, 0, 1, 0, 0, 1}));
+    const auto linee = reg.DiTipo(QStringLiteral("Linea"));
+    ASSERT_EQ(linee.size(), 19u);
+    for (std::size_t k = 0; k < linee.size(); ++k) {
+        // Line k+1 at y = (k+1)/20 from the left side to the hypotenuse x = 1 - y.
+        const double y = (k + 1) / 20.0;
+        const auto& v = linee[k].valori;
+        EXPECT_NEAR(v[1], y, 1e-6);
+        EXPECT_NEAR(v[3], y, 1e-6);
+        EXPECT_NEAR(std::min(v[0], v[2]), 0.0, 1e-6);
+        EXPECT_NEAR(std::max(v[0], v[2]), 1.0 - y, 1e-6);
+    }
+}
+
+TEST_F(OutputState, UnitsPerMillimetreKeepTheUserScale) {
+    DestinazioneRegistrata s(960, 480, 96);  // 10 in = 254 mm wide
+    s.ImpostaScaleLeft(-5);
+    s.ImpostaScaleTop(20);
+    s.ImpostaScaleWidth(25.4);
+    s.ImpostaScaleHeight(-12.7);
+    EXPECT_NEAR(UnitaPerMillimetro(s), 0.1, 1e-7);
+    EXPECT_EQ(s.ScaleMode(), ScalaUtente);
+    EXPECT_EQ(s.ScaleLeft(), -5);
+    EXPECT_EQ(s.ScaleTop(), 20);
+    EXPECT_EQ(s.ScaleWidth(), 25.4);
+    EXPECT_EQ(s.ScaleHeight(), -12.7);
+
+    DestinazioneRegistrata vuota(0, 0, 96);
+    EXPECT_EQ(UnitaPerMillimetro(vuota), 0.0f);
+}
+
+TEST_F(OutputState, ScaleModesFollowTheDevice) {
+    DestinazioneRegistrata s(960, 480, 96);
+    EXPECT_EQ(s.ScaleMode(), ScalaTwips);
+    EXPECT_DOUBLE_EQ(s.ScaleWidth(), 14400);
+    EXPECT_DOUBLE_EQ(s.ScaleHeight(), 7200);
+    s.ImpostaScaleMode(ScalaPixel);
+    EXPECT_DOUBLE_EQ(s.ScaleWidth(), 960);
+    s.ImpostaScaleMode(ScalaMillimetri);
+    EXPECT_DOUBLE_EQ(s.ScaleWidth(), 254);
+    // A user scale with y upwards: (0, 0) bottom left, (10, 5) top right.
+    s.ImpostaScaleLeft(0);
+    s.ImpostaScaleTop(5);
+    s.ImpostaScaleWidth(10);
+    s.ImpostaScaleHeight(-5);
+    EXPECT_EQ(s.InPixel(0, 0), QPointF(0, 480));
+    EXPECT_EQ(s.InPixel(10, 5), QPointF(960, 0));
+    EXPECT_EQ(s.InPixel(5, 2.5), QPointF(480, 240));
+}
+
+TEST_F(OutputState, ScreenDrawsInTheCurrentColourWithTextBelowItsPoint) {
+    SuperficieVideo v(200, 100);
+    v.ImpostaScaleMode(ScalaPixel);
+    v.Font.setPixelSize(20);
+    ImpostaUscita(1, QStringLiteral("VIDEO"), &v);
+    ImpostaColore(1);
+    PlottaLinea(10, 80, 190, 80, 1);
+    ImpostaColore(5);
+    PlottaTesto(50, 30, 0, QStringLiteral("HH"), 1);
+    const QImage img = v.Pixmap().toImage();
+    EXPECT_EQ(img.pixelColor(100, 80), QColor(255, 0, 0));
+    // The text's ink lies right of and below (50, 30), not above it.
+    int primaRiga = -1, ultimaRiga = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (img.pixelColor(x, y) == QColor(0, 0, 255)) {
+                if (primaRiga < 0) primaRiga = y;
+                ultimaRiga = y;
+                EXPECT_GE(x, 50);
+            }
+    ASSERT_GE(primaRiga, 0) << "no text drawn";
+    EXPECT_GE(primaRiga, 30);
+    EXPECT_LE(ultimaRiga, 30 + 22);
+    // The fore colour is given back after the text.
+    EXPECT_EQ(v.ForeColor, 0);
+}
