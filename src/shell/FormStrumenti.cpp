@@ -1,0 +1,46 @@
+#include "shell/FormStrumenti.h"
+
+namespace brumak {
+
+namespace {
+QPointer<QWidget>& Corrente() {
+    static QPointer<QWidget> w;
+    return w;
+}
+} // namespace
+
+QWidget* FormStrumenti() { return Corrente().data(); }
+
+void MostraFinestraInPrimoPiano(QWidget* finestra, QWidget* /*chiamante*/) {
+    QPointer<QWidget> precedente = Corrente();
+    Corrente() = nullptr;
+    if (precedente) {
+        if (precedente == finestra) precedente->hide();
+        else precedente->close();  // deleted on close
+    }
+    if (!finestra) return;
+
+    finestra->setAttribute(Qt::WA_DeleteOnClose, true);
+    const Qt::WindowFlags voluti = Qt::Tool | Qt::WindowStaysOnTopHint;
+    if ((finestra->windowFlags() & voluti) != voluti) finestra->setWindowFlags(finestra->windowFlags() | voluti);
+    Corrente() = finestra;
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
+}
+
+void RiattivaFinestraStrumenti() {
+    QWidget* w = FormStrumenti();
+    if (!w) return;
+    if (!w->isVisible()) {
+        Corrente() = nullptr;
+        return;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void AzzeraFormStrumenti() { Corrente() = nullptr; }
+
+} // namespace brumak
