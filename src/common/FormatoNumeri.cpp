@@ -238,6 +238,10 @@ QString FormatoNumero(double v) {
 }
 
 QString FormatoCifreSignificative(int cifre, double v, QString* pattern) {
+    if (!std::isfinite(v)) {  // a failed solve must still be shown, not crash the grid
+        if (pattern) pattern->clear();
+        return (v < 0 ? QString() : QStringLiteral(" ")) + FormatoPattern(v, QString());
+    }
     const double a = std::fabs(v);
     const double lg = a < 1e-20 ? -20.0 : std::log10(a);
     const int k = static_cast<int>(std::floor(lg + 0.000001)) + 1;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace brumak;
@@ -87,6 +88,9 @@ TEST_F(Formati, ColumnText) {
         {"zero", col(4, 10, 0, false), " 0", " 0"},
         {"two digits in 8", col(2, 8, 12345678.9, false), " 1.2E+07", " 1,2E+07"},
         {"mantissa of ten", col(4, 10, 1.0e10, false), " 1E+10", " 1E+10"},
+        {"three-digit exponent", col(4, 10, 1.5e300, false), " 1.5E+300", " 1,5E+300"},
+        {"infinite", col(4, 10, -std::numeric_limits<double>::infinity(), false), "-Inf", "-Inf"},
+        {"not a number", col(4, 10, std::numeric_limits<double>::quiet_NaN(), false), " NaN", " NaN"},
     });
     EXPECT_TRUE(msg.registro.empty());
 }
