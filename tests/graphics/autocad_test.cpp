@@ -1,0 +1,169 @@
+// The CAD layer: connection, entities in the model space, the file handed
+// to the desktop's DXF program.
+#include "AmbienteDisegno.h"
+#include "MessaggiRegistrati.h"
+#include "common/Errori.h"
+#include "common/Messaggi.h"
+#include "graphics/Autocad.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+using namespace brumak;
+using brumak::test::AmbienteDisegno;
+
+namespace {
+
+class ApritoreFinto : public ApritoreCad {
+public:
+    bool disponibile = true;
+    bool apre = true;
+    QStringList aperti;
+    bool Disponibile() const override { return disponibile; }
+    bool Apri(const QString& percorso) override {
+        aperti << percorso;
+        return apre;
+    }
+};
+
+class CadLayer : public AmbienteDisegno {
+protected:
+    void SetUp() override {
+        AmbienteDisegno::SetUp();
+        QStandardPaths::setTestModeEnabled(true);
+        InstallaApritoreCad(&apritore);
+    }
+    void TearDown() override {
+        AmbienteDisegno::TearDown();
+        QStandardPaths::setTestModeEnabled(false);
+    }
+    void Connetti() {
+        ASSERT_TRUE(ApreAutocad());
+        ImpostaUscita(1, QStringLiteral("DWG"), nullptr);
+        ImpostaYorigine(0);
+    }
+    SpazioModelloCad& Spazio() { return *Autocad().ModelSpaceAutocad; }
+    ApritoreFinto apritore;
+    brumak::test::MessaggiRegistrati msg;
+};
+
+const QString NonApribile = QStringLiteral("Impossibile aprire Autocad.\r\nControllare che la versione di Autocad non sia LT");
+
+} // namespace
+
+TEST_F(CadLayer, NoProgramMeansNoConnection) {
+    apritore.disponibile = false;
+    EXPECT_FALSE(ApreAutocad());
+    ASSERT_EQ(msg.registro.size(), 1u);
+    EXPECT_EQ(msg.registro[0].testo, NonApribile);
+    EXPECT_EQ(msg.registro[0].stile & vbCritical, vbCritical);
+    EXPECT_EQ(Autocad().AppAutocad, nullptr);
+    EXPECT_EQ(Autocad().ModelSpaceAutocad, nullptr);
+    ImpostaUscita(1, QStringLiteral("DWG"), nullptr);
+    EXPECT_THROW(PlottaLinea(0, 0, 1, 1, 1), ErroreNumerato);
+}
+
+TEST_F(CadLayer, ConnectionMakesTheApplicationVisibleAndIsKept) {
+    Connetti();
+    EXPECT_TRUE(Autocad().AppAutocad->Visible);
+    EXPECT_EQ(Autocad().AppAutocad->Classe(), QStringLiteral("AutoCAD.Application.17"));
+    EXPECT_EQ(Autocad().DocAutocad, Autocad().AppAutocad->ActiveDocument());
+    const ApplicazioneCad* prima = Autocad().AppAutocad.get();
+    // A second connection finds the running one, even with no new one possible.
+    apritore.disponibile = false;
+    EXPECT_TRUE(ApreAutocad());
+    EXPECT_EQ(Autocad().AppAutocad.get(), prima);
+    EXPECT_TRUE(msg.registro.empty());
+}
+
+TEST_F(CadLayer, EntitiesWithTheirColours) {
+    Connetti();
+    ImpostaColore(1);
+    PlottaLinea(0, 0, 2, 1, 1);
+    ImpostaColore(3);
+    PolilineaChiusa(3, Vettore<double>{0, 1, 0}, Vettore<double>{0, 0, 1}, 1);
+    PlottaPolilinea(2, Vettore<double>{0, 1}, Vettore<double>{0, 2}, 2);
+    PlottaArco(1, 2, 3, 0.5, 1.5, 1);
+    PlottaCerchio(1, 2, 3, 1);
+    ImpostaColore(5);
+    PlottaTesto(1, 3, 0.5, QStringLiteral("a"), 1, true);
+    PlottaTesto(1, 3, 0.5, QStringLiteral("b"), 1);
+    PlottaSolido(4, Vettore<double>{0, 1, 0, 0}, Vettore<double>{0, 0, 1, 1});
+    const SpazioModelloCad& s = Spazio();
+    ASSERT_EQ(s.Count(), 8);
+
+    EXPECT_EQ(s.Item(0).tipo, EntitaCad::Linea);
+    EXPECT_EQ(s.Item(0).punti[1], (PuntoCad{2, 1, 0}));
+    EXPECT_EQ(s.Item(0).Color, 1);
+    // Closed by repeating the first vertex.
+    EXPECT_EQ(s.Item(1).tipo, EntitaCad::PolilineaLeggera);
+    EXPECT_EQ(s.Item(1).vertici, (std::vector<double>{0, 0, 1, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(s.Item(1).Color, 3);
+    EXPECT_EQ(s.Item(2).vertici, (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_EQ(s.Item(3).tipo, EntitaCad::Arco);
+    EXPECT_EQ(s.Item(3).angoloIniziale, 0.5);
+    EXPECT_EQ(s.Item(3).angoloFinale, 1.5);
+    EXPECT_EQ(s.Item(4).tipo, EntitaCad::Cerchio);
+    EXPECT_EQ(s.Item(4).raggio, 3);
+    // Lowered 1.5 heights below the point, and at the point.
+    EXPECT_EQ(s.Item(5).punti[0], (PuntoCad{1, 2.25, 0}));
+    EXPECT_EQ(s.Item(6).punti[0], (PuntoCad{1, 3, 0}));
+    EXPECT_EQ(s.Item(6).Color, 5);
+    EXPECT_EQ(Autocad().TestoAutocad, &s.Item(6));
+    // A triangle solid keeps its four points, the last two equal.
+    EXPECT_EQ(s.Item(7).tipo, EntitaCad::Solido);
+    EXPECT_EQ(s.Item(7).punti[2], (PuntoCad{0, 1, 0}));
+    EXPECT_EQ(s.Item(7).punti[3], (PuntoCad{0, 1, 0}));
+}
+
+TEST_F(CadLayer, SolidMapsItsOwnY) {
+    Connetti();
+    ImpostaUscita(2, QStringLiteral("DWG"), nullptr);
+    ImpostaYorigine(10);
+    // y / 2 + 10 / |2|
+    PlottaSolido(4, Vettore<double>{0, 1, 0, 0}, Vettore<double>{4, 4, 6, 6});
+    EXPECT_EQ(Spazio().Item(0).punti[0], (PuntoCad{0, 7, 0}));
+    EXPECT_EQ(Spazio().Item(0).punti[2], (PuntoCad{0, 8, 0}));
+}
+
+TEST_F(CadLayer, SolidOfOtherThanFourPointsIsReported) {
+    Connetti();
+    SolidDwg(3, Vettore<double>{0, 1, 0, 0}, Vettore<double>{0, 0, 1, 1});
+    EXPECT_EQ(msg.Conta(QStringLiteral("Errore in Sub SolidDwg - I punti devono essere 4")), 1);
+    EXPECT_EQ(Spazio().Count(), 1);
+    // Only three points in the arrays: the last one is repeated.
+    SolidDwg(3, Vettore<double>{0, 1, 0}, Vettore<double>{0, 0, 1});
+    EXPECT_EQ(Spazio().Item(1).punti[3], (PuntoCad{0, 1, 0}));
+}
+
+TEST_F(CadLayer, ZoomExtentsHandsTheDrawingOver) {
+    Connetti();
+    ImpostaColore(4);
+    PlottaLinea(0, 0, 2, 1, 1);
+    PlottaSolido(4, Vettore<double>{0, 1, 0, 0}, Vettore<double>{0, 0, 1, 1});
+    Autocad().AppAutocad->ZoomExtents();
+    ASSERT_EQ(apritore.aperti.size(), 1);
+    const QString file = apritore.aperti[0];
+    EXPECT_TRUE(file.endsWith(QStringLiteral(".dxf")));
+    EXPECT_TRUE(file.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dati = f.readAll();
+    EXPECT_TRUE(dati.startsWith("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n"));
+    EXPECT_TRUE(dati.contains("  0\r\nSOLID\r\n  8\r\n0\r\n 62\r\n     4\r\n"));
+    EXPECT_TRUE(dati.endsWith("  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+    EXPECT_TRUE(msg.registro.empty());
+    // The next drawing starts empty.
+    EXPECT_EQ(Spazio().Count(), 0);
+    f.close();
+    QFile::remove(file);
+}
+
+TEST_F(CadLayer, ProgramThatDoesNotStartIsReported) {
+    Connetti();
+    apritore.apre = false;
+    PlottaLinea(0, 0, 2, 1, 1);
+    Autocad().AppAutocad->ZoomExtents();
+    EXPECT_EQ(msg.Conta(NonApribile), 1);
+    QFile::remove(Autocad().AppAutocad->FileScritto());
+}
