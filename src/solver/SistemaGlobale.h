@@ -1,0 +1,158 @@
+#pragma once
+// The global equation system of the internal solver: the stiffness matrix MK
+// held as a band, the load matrix MN (one column per load case) and the LU
+// factorisation that solves every column at once.
+//
+// Outside this class every degree of freedom keeps the program's number:
+// node i owns 3i-2 (X), 3i-1 (Y) and 3i (rotation), all 1-based. Inside, the
+// nodes are renumbered by reverse Cuthill-McKee over the node graph, each
+// node's three freedoms kept together, so that the band stays narrow.
+// MK is symmetric in every analysis (elastic, geometric, mass, restraints
+// clear a row with its column), so one triangle of the band is stored; the
+// LU copy holds the full band. Memory grows with nGdl x band, not with nGdl
+// squared: about 8 * nGdl * (4 * band + 2) bytes while a factorisation is kept.
+
+#include "common/Vettore.h"
+#include "solver/NumerazioneRCM.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace brumak {
+
+// A large array of doubles for the band stores: uninitialised unless asked,
+// and on Linux backed by huge pages, so that touching a few hundred megabytes
+// costs a few hundred page faults rather than a hundred thousand.
+class MemoriaBanda {
+public:
+    MemoriaBanda() = default;
+    MemoriaBanda(const MemoriaBanda&) = delete;
+    MemoriaBanda& operator=(const MemoriaBanda&) = delete;
+    MemoriaBanda(MemoriaBanda&& o) noexcept : p_(o.p_), n_(o.n_) { o.p_ = nullptr; o.n_ = 0; }
+    MemoriaBanda& operator=(MemoriaBanda&& o) noexcept {
+        if (this != &o) {
+            Libera();
+            p_ = o.p_;
+            n_ = o.n_;
+            o.p_ = nullptr;
+            o.n_ = 0;
+        }
+        return *this;
+    }
+    ~MemoriaBanda() { Libera(); }
+    // n values; zero-filled when azzera, otherwise of no defined value.
+    void Alloca(std::size_t n, bool azzera);
+    void Libera();
+    std::size_t size() const { return n_; }
+    double* data() { return p_; }
+    const double* data() const { return p_; }
+    double& operator[](std::size_t i) { return p_[i]; }
+    const double& operator[](std::size_t i) const { return p_[i]; }
+
+private:
+    double* p_ = nullptr;
+    std::size_t n_ = 0;
+};
+
+// Messages of the solve, for the dispatcher that reports them.
+inline const char* MsgMatriceSingolare = "Global stiffness matrix is singular. Check data.";
+inline const char* MsgSistemaNonRisolvibile = "Sistema non risolvibile";
+
+struct EsitoSoluzione {
+    bool Riuscita = true;  // false: the matrix is singular (no stiffness against some motion)
+    int Info = 0;          // INFO of the banded LU: > 0 an exactly zero pivot in that band column
+    int GdlSingolare = 0;  // program freedom where the factorisation found no stiffness; 0 when none
+};
+
+class SistemaGlobale {
+public:
+    // A pivot smaller than this fraction of its column's largest entry counts
+    // as zero: a mechanism leaves a pivot that is rounding noise, not stiffness.
+    static constexpr double TolleranzaPivot = 1e-12;
+
+    // Sizes the system for nNodi nodes (3 freedoms each) whose element links
+    // are 'collegamenti' (pairs of program node numbers), and nCasi load cases.
+    // MK and MN become zero. Throws std::overflow_error when 3*nNodi does not
+    // fit a 32-bit count, IndiceFuoriLimiti on a link to a missing node.
+    void Dimensiona(int nNodi, const std::vector<Collegamento>& collegamenti, int nCasi);
+    // The same numbering and band as 'altro', zero MK and MN with nCasi columns
+    // (a second matrix of the same model: geometric stiffness, masses).
+    void DimensionaCome(const SistemaGlobale& altro, int nCasi);
+
+    int nGdl() const { return n_; }
+    int nCasi() const { return nCasi_; }
+    // Half band width in freedoms: MK(i, j) = 0 whenever the band positions of i and j differ by more.
+    int Banda() const { return kd_; }
+    // 1-based band position of program freedom gdl.
+    int GdlInterno(int gdl) const { return interno(gdl) + 1; }
+
+    // MK in program numbering; 0 outside the band. MK(i, j) = MK(j, i).
+    double MK(int i, int j) const;
+    // Adds v to MK(i, j), which is also MK(j, i): the matrix stays symmetric.
+    // A non-zero value outside the band (two nodes that no link joins) throws
+    // IndiceFuoriLimiti: the node graph was incomplete.
+    void AggiungiMK(int i, int j, double v);
+    void ImpostaMK(int i, int j, double v);
+    // Adds a symmetric element matrix: MK(NCODE(a), NCODE(b)) += St(a, b) for
+    // a, b over NCODE's bounds (St indexed alike). A matrix that is not
+    // symmetric (beyond rounding) throws std::invalid_argument.
+    void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St);
+    // MK += alfa * altro.MK; 'altro' must have this system's numbering (DimensionaCome).
+    void AggiungiScalato(double alfa, const SistemaGlobale& altro);
+    // y = MK x for vectors of nGdl values in program order (x[0] is freedom 1).
+    void Moltiplica(const double* x, double* y) const;
+
+    // Load matrix (1..nGdl, 1..nCasi) in program numbering.
+    Matrice<double>& MN() { return mn_; }
+    const Matrice<double>& MN() const { return mn_; }
+
+    // Moves an imposed displacement delta of freedom k to the loads: MN(i, c) -= MK(i, k) * delta
+    // for every row i, in every case c or in case 'caso' only. Must come before the restraint clears column k.
+    void AggiungiDistorsione(int k, double delta);
+    void AggiungiDistorsione(int k, double delta, int caso);
+    // Clears row k and column k of MK.
+    void AzzeraRigaColonna(int k);
+    // Restrains freedom k: clears its row and column; unless Buckling, MK(k, k) = 1 and
+    // MN(k, c) = delta in every case, so the solve gives exactly delta there.
+    void InserisciVincolo(int k, double delta, bool Buckling = false);
+    // True when MK(j, j) = 1 and the rest of row j is zero (a restrained freedom).
+    bool IsGdlVincolato(int j) const;
+    // First program freedom (1..nGdl) whose diagonal term is zero; 0 when none.
+    int ControllaSingolarita() const;
+
+    // Banded LU with partial pivoting of a copy of MK (MK stays as it is).
+    // The factors are kept for Risolvi and RisolviFattorizzato until MK changes.
+    EsitoSoluzione Fattorizza();
+    bool Fattorizzato() const { return fattorizzato_; }
+    void LiberaFattorizzazione();
+    // Solves MK * Spost = MN for every load case with one factorisation (made
+    // here unless a current one exists). Spost becomes (1..nGdl, 1..nCasi) in
+    // program numbering; zero when the matrix is singular.
+    EsitoSoluzione Risolvi(Matrice<double>& Spost);
+    // With a current factorisation: overwrites the nrhs columns of x (program
+    // order, leading dimension ldx >= nGdl) with MK^-1 x. Throws std::logic_error without one.
+    void RisolviFattorizzato(double* x, int nrhs = 1, int ldx = 0) const;
+
+private:
+    int interno(int gdl) const;
+    // Offset of internal (i, j), 0-based, in the store of the upper triangle; -1 outside the band.
+    long long posizione(int i, int j) const {
+        if (i > j) std::swap(i, j);
+        if (j - i > kd_) return -1;
+        return static_cast<long long>(kd_ + i - j) + static_cast<long long>(j) * (kd_ + 1LL);
+    }
+    void modificato() { fattorizzato_ = false; }
+
+    int n_ = 0, kd_ = 0, nCasi_ = 0;
+    std::vector<int> gdlInterno_;   // program freedom - 1 -> 0-based band position
+    std::vector<int> gdlProgramma_; // 0-based band position -> program freedom - 1
+    MemoriaBanda banda_;            // upper triangle, (kd+1) x n, column-major, diagonal in row kd
+    Matrice<double> mn_;
+    MemoriaBanda fattori_;          // (3kd+1) x n, the LAPACK banded LU layout
+    std::vector<int> ipiv_;
+    bool fattorizzato_ = false;
+    EsitoSoluzione esito_;
+};
+
+} // namespace brumak

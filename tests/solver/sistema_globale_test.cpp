@@ -1,0 +1,440 @@
+// The banded global system: closed-form frames, restraints and imposed
+// displacements, singular systems, agreement with a dense solve, reuse of
+// the factorisation.
+#include "TelaioProva.h"
+
+#include "solver/SistemaGlobale.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+
+using namespace brumak;
+using brumak::test::TelaioProva;
+
+namespace {
+
+const double pi = std::acos(-1.0);
+const double E = 210e9, J = 8.356e-5, A = 53.8e-4; // steel, a 300 mm I section
+const double EJ = E * J, EA = E * A;
+
+int Gx(int nodo) { return 3 * nodo - 2; }
+int Gy(int nodo) { return 3 * nodo - 1; }
+int Gr(int nodo) { return 3 * nodo; }
+
+void Incastra(SistemaGlobale& s, int nodo) {
+    for (int k : {Gx(nodo), Gy(nodo), Gr(nodo)}) s.InserisciVincolo(k, 0.0);
+}
+
+double Relativo(double v, double atteso) { return std::abs(v - atteso) / std::abs(atteso); }
+
+} // namespace
+
+TEST(SistemaGlobale, CantileverTipDisplacementsForThreeLoadCasesInOneSolve) {
+    // Case 1: tip force P across the member: v = PL^3/3EJ, theta = PL^2/2EJ.
+    // Case 2: tip force P along the member: u = PL/EA.
+    // Case 3: tip couple M: v = ML^2/2EJ, theta = ML/EJ.
+    const double L = 6.0, P = 12e3, M = 30e3;
+    struct Caso { int n; double gradi; };
+    for (auto c : {Caso{1, 0}, Caso{4, 0}, Caso{10, 90}, Caso{7, 30}, Caso{5, 135}, Caso{3, -60}}) {
+        SCOPED_TRACE(::testing::Message() << c.n << " elements at " << c.gradi << " deg");
+        const double a = c.gradi * pi / 180, co = std::cos(a), si = std::sin(a);
+        TelaioProva t;
+        // Nodes numbered from the tip to the base: the solver must not care.
+        for (int k = c.n; k >= 0; --k) t.Nodo(k * L / c.n * co, k * L / c.n * si);
+        for (int k = 1; k <= c.n; ++k) t.Asta(k + 1, k, EA, EJ); // base-side node first
+        const int base = c.n + 1, punta = 1;
+        SistemaGlobale s;
+        t.Assembla(s, 3);
+        s.MN()(Gx(punta), 1) = -si * P;
+        s.MN()(Gy(punta), 1) = co * P;
+        s.MN()(Gx(punta), 2) = co * P;
+        s.MN()(Gy(punta), 2) = si * P;
+        s.MN()(Gr(punta), 3) = M;
+        Incastra(s, base);
+        ASSERT_EQ(s.ControllaSingolarita(), 0);
+        Matrice<double> Spost;
+        EsitoSoluzione e = s.Risolvi(Spost);
+        ASSERT_TRUE(e.Riuscita);
+        ASSERT_EQ(Spost.UBound(1), 3 * (c.n + 1));
+        ASSERT_EQ(Spost.UBound(2), 3);
+        auto u = [&](int caso) { return co * Spost(Gx(punta), caso) + si * Spost(Gy(punta), caso); };
+        auto v = [&](int caso) { return -si * Spost(Gx(punta), caso) + co * Spost(Gy(punta), caso); };
+        const double v1 = P * L * L * L / (3 * EJ), u2 = P * L / EA, t3 = M * L / EJ;
+        EXPECT_LT(Relativo(v(1), v1), 1e-10);
+        EXPECT_LT(Relativo(Spost(Gr(punta), 1), P * L * L / (2 * EJ)), 1e-10);
+        EXPECT_NEAR(u(1), 0.0, 1e-10 * v1);
+        EXPECT_LT(Relativo(u(2), u2), 1e-10);
+        EXPECT_NEAR(v(2), 0.0, 1e-10 * u2);
+        EXPECT_NEAR(Spost(Gr(punta), 2), 0.0, 1e-10 * u2 / L);
+        EXPECT_LT(Relativo(v(3), M * L * L / (2 * EJ)), 1e-10);
+        EXPECT_LT(Relativo(Spost(Gr(punta), 3), t3), 1e-10);
+        for (int k : {Gx(base), Gy(base), Gr(base)})
+            for (int caso = 1; caso <= 3; ++caso) EXPECT_EQ(Spost(k, caso), 0.0);
+    }
+}
+
+namespace {
+// Two-span continuous beam A-D-B-E-C on supports A (pin), B and C (rollers),
+// point loads at midspan D and E.
+struct TraveDueCampate {
+    TelaioProva t;
+    int a, d, b, e, c;
+    TraveDueCampate(double L1, double L2) {
+        a = t.Nodo(0, 0);
+        d = t.Nodo(L1 / 2, 0);
+        b = t.Nodo(L1, 0);
+        e = t.Nodo(L1 + L2 / 2, 0);
+        c = t.Nodo(L1 + L2, 0);
+        t.Asta(a, d, EA, EJ);
+        t.Asta(d, b, EA, EJ);
+        t.Asta(e, b, EA, EJ); // against the beam's direction
+        t.Asta(e, c, EA, EJ);
+    }
+};
+} // namespace
+
+TEST(SistemaGlobale, TwoSpanContinuousBeamReactionsByTheThreeMomentEquation) {
+    const double L1 = 4.0, L2 = 6.5, P1 = 10e3, P2 = 25e3;
+    TraveDueCampate tr(L1, L2);
+    SistemaGlobale s;
+    tr.t.Assembla(s, 1);
+    s.MN()(Gy(tr.d), 1) = -P1;
+    s.MN()(Gy(tr.e), 1) = -P2;
+    for (int k : {Gx(tr.a), Gy(tr.a), Gy(tr.b), Gy(tr.c)}) s.InserisciVincolo(k, 0.0);
+    Matrice<double> Spost;
+    ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
+    // Hogging moment over B: 3 (P1 L1^2 + P2 L2^2) / (16 (L1 + L2)).
+    const double H = 3 * (P1 * L1 * L1 + P2 * L2 * L2) / (16 * (L1 + L2));
+    const double RA = P1 / 2 - H / L1, RC = P2 / 2 - H / L2, RB = P1 + P2 - RA - RC;
+    EXPECT_LT(Relativo(tr.t.Reazione(tr.a, Spost, 1)[1], RA), 1e-9);
+    EXPECT_LT(Relativo(tr.t.Reazione(tr.b, Spost, 1)[1], RB), 1e-9);
+    EXPECT_LT(Relativo(tr.t.Reazione(tr.c, Spost, 1)[1], RC), 1e-9);
+    EXPECT_NEAR(tr.t.Reazione(tr.a, Spost, 1)[0], 0.0, 1e-9 * RB);
+    // Unloaded free nodes are in equilibrium: the elements' forces on D balance P1.
+    EXPECT_LT(Relativo(tr.t.Reazione(tr.d, Spost, 1)[1], -P1), 1e-9);
+}
+
+TEST(SistemaGlobale, ImposedSettlementComesOutExactlyInEveryLoadCase) {
+    // Equal spans L; B settles by delta. Alone: R_B = -6 EJ delta / L^3,
+    // R_A = R_C = 3 EJ delta / L^3. With loads P at D and E it adds 5P/16,
+    // 11P/8, 5P/16.
+    const double L = 5.0, delta = 0.012, P = 40e3;
+    TraveDueCampate tr(L, L);
+    SistemaGlobale s;
+    tr.t.Assembla(s, 2);
+    s.MN()(Gy(tr.d), 2) = -P;
+    s.MN()(Gy(tr.e), 2) = -P;
+    // The settlement uses the stiffness column before the restraints clear it.
+    s.AggiungiDistorsione(Gy(tr.b), -delta);
+    for (int k : {Gx(tr.a), Gy(tr.a), Gy(tr.c)}) s.InserisciVincolo(k, 0.0);
+    s.InserisciVincolo(Gy(tr.b), -delta);
+    Matrice<double> Spost;
+    ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
+    const double f = EJ * delta / (L * L * L);
+    struct Atteso { int caso; double RA, RB; };
+    for (auto x : {Atteso{1, 3 * f, -6 * f}, Atteso{2, 3 * f + 5 * P / 16, -6 * f + 11 * P / 8}}) {
+        EXPECT_EQ(Spost(Gy(tr.b), x.caso), -delta) << "case " << x.caso;
+        EXPECT_EQ(Spost(Gy(tr.a), x.caso), 0.0);
+        EXPECT_LT(Relativo(tr.t.Reazione(tr.a, Spost, x.caso)[1], x.RA), 1e-9) << "case " << x.caso;
+        EXPECT_LT(Relativo(tr.t.Reazione(tr.c, Spost, x.caso)[1], x.RA), 1e-9) << "case " << x.caso;
+        EXPECT_LT(Relativo(tr.t.Reazione(tr.b, Spost, x.caso)[1], x.RB), 1e-9) << "case " << x.caso;
+    }
+}
+
+TEST(SistemaGlobale, SingularSystemsAreReported) {
+    struct Caso {
+        const char* nome;
+        TelaioProva t;
+        std::vector<int> vincolati;
+        int diagonaleNulla;           // expected from the diagonal check
+        std::vector<int> gdlPossibili; // where the factorisation may stop
+        bool singolare;
+    };
+    std::vector<Caso> casi;
+    {   // A node that no element reaches.
+        Caso c{"free node without element", {}, {}, 0, {}, true};
+        int n1 = c.t.Nodo(0, 0), n2 = c.t.Nodo(3, 0), n3 = c.t.Nodo(5, 5);
+        c.t.Asta(n1, n2, EA, EJ);
+        c.vincolati = {Gx(n1), Gy(n1), Gr(n1)};
+        c.diagonaleNulla = Gx(n3);
+        c.gdlPossibili = {Gx(n3), Gy(n3), Gr(n3)};
+        casi.push_back(c);
+    }
+    {   // A beam on two rollers slides along X.
+        Caso c{"no restraint along the beam", {}, {}, 0, {}, true};
+        int n1 = c.t.Nodo(0, 0), n2 = c.t.Nodo(4, 0);
+        c.t.Asta(n1, n2, EA, EJ);
+        c.vincolati = {Gy(n1), Gy(n2)};
+        c.gdlPossibili = {Gx(n1), Gx(n2)};
+        casi.push_back(c);
+    }
+    // Pinned four-bar of trusses (a sway mechanism, every diagonal term
+    // non-zero), and the same braced by a diagonal.
+    for (bool controventato : {false, true}) {
+        Caso c{controventato ? "braced four-bar" : "pinned four-bar", {}, {}, 0, {}, !controventato};
+        int n1 = c.t.Nodo(0, 0), n2 = c.t.Nodo(0.3, 3.1), n3 = c.t.Nodo(4.7, 3.3), n4 = c.t.Nodo(5.1, 0.2);
+        c.t.Asta(n1, n2, EA, 0, TipoTruss);
+        c.t.Asta(n2, n3, EA, 0, TipoTruss);
+        c.t.Asta(n3, n4, EA, 0, TipoTruss);
+        if (controventato) c.t.Asta(n1, n3, EA, 0, TipoTruss);
+        c.vincolati = {Gx(n1), Gy(n1), Gx(n4), Gy(n4), Gr(n1), Gr(n2), Gr(n3), Gr(n4)};
+        c.gdlPossibili = {Gx(n2), Gy(n2), Gx(n3), Gy(n3)};
+        casi.push_back(c);
+    }
+    for (auto& c : casi) {
+        SistemaGlobale s;
+        c.t.Assembla(s, 1);
+        s.MN()(Gx(2), 1) = 1e3;
+        for (int k : c.vincolati) s.InserisciVincolo(k, 0.0);
+        EXPECT_EQ(s.ControllaSingolarita(), c.diagonaleNulla) << c.nome;
+        Matrice<double> Spost;
+        EsitoSoluzione e = s.Risolvi(Spost);
+        EXPECT_EQ(e.Riuscita, !c.singolare) << c.nome;
+        if (!c.singolare) continue;
+        EXPECT_FALSE(s.Fattorizzato()) << c.nome;
+        EXPECT_NE(std::find(c.gdlPossibili.begin(), c.gdlPossibili.end(), e.GdlSingolare), c.gdlPossibili.end())
+            << c.nome << ": stopped at " << e.GdlSingolare;
+        for (int i = 1; i <= s.nGdl(); ++i) EXPECT_EQ(Spost(i, 1), 0.0) << c.nome;
+    }
+    EXPECT_EQ(std::string(MsgMatriceSingolare), "Global stiffness matrix is singular. Check data.");
+}
+
+TEST(SistemaGlobale, AgreesWithADenseSolveOnRandomFrames) {
+    // Jittered frames with shuffled node numbers, random sections, some
+    // trusses, random supports with a settlement, three load cases. The band
+    // matrix must equal the dense one entry by entry, and the band solve the
+    // dense LU solve of the same restrained system.
+    struct Caso { int S, B; unsigned seme; };
+    for (auto c : {Caso{2, 1, 1}, Caso{3, 2, 2}, Caso{5, 4, 3}, Caso{8, 3, 4}, Caso{4, 7, 5}}) {
+        SCOPED_TRACE(::testing::Message() << c.S << " x " << c.B);
+        std::mt19937 gen(c.seme);
+        std::uniform_real_distribution<double> u01(0, 1);
+        const int n = (c.S + 1) * (c.B + 1);
+        std::vector<int> numero(n);
+        std::iota(numero.begin(), numero.end(), 1);
+        std::shuffle(numero.begin(), numero.end(), gen);
+        TelaioProva t;
+        t.nodi.resize(n);
+        auto nodo = [&](int p, int f) { return numero[p * (c.B + 1) + f]; };
+        for (int p = 0; p <= c.S; ++p)
+            for (int f = 0; f <= c.B; ++f)
+                t.nodi[nodo(p, f) - 1] = {5.0 * f + 0.4 * (u01(gen) - 0.5), 3.2 * p + 0.3 * (u01(gen) - 0.5)};
+        auto sezione = [&](int tipo) {
+            t.aste.back().EA = EA * (0.2 + 2 * u01(gen));
+            t.aste.back().EJ = tipo == TipoTruss ? 0 : EJ * (0.1 + 3 * u01(gen));
+        };
+        for (int p = 0; p < c.S; ++p)
+            for (int f = 0; f <= c.B; ++f) {
+                t.Asta(nodo(p, f), nodo(p + 1, f), 0, 0);
+                sezione(TipoBeam);
+            }
+        for (int p = 1; p <= c.S; ++p)
+            for (int f = 0; f < c.B; ++f) {
+                int tipo = u01(gen) < 0.25 ? TipoTruss : TipoBeam;
+                t.Asta(nodo(p, f), nodo(p, f + 1), 0, 0, tipo);
+                sezione(tipo);
+                t.aste.back().tipo = tipo;
+                if (f % 2 == 0) { // a brace in alternate bays
+                    t.Asta(nodo(p - 1, f), nodo(p, f + 1), 0, 0, TipoTruss);
+                    sezione(TipoTruss);
+                }
+            }
+        // Restraints with their imposed values: bases fixed or pinned, one settles.
+        std::vector<std::pair<int, double>> vincoli;
+        for (int f = 0; f <= c.B; ++f) {
+            int k = nodo(0, f);
+            vincoli.push_back({Gx(k), 0.0});
+            vincoli.push_back({Gy(k), f == 0 ? -0.004 : 0.0});
+            if (u01(gen) < 0.5 || f == 0) vincoli.push_back({Gr(k), f == 0 ? 0.001 : 0.0});
+        }
+        // A node that no beam reaches has no rotational stiffness: restrain it.
+        std::vector<bool> conBeam(n + 1, false);
+        for (const auto& a : t.aste)
+            if (a.tipo == TipoBeam) conBeam[a.i] = conBeam[a.j] = true;
+        for (int k = 1; k <= n; ++k)
+            if (!conBeam[k] &&
+                std::none_of(vincoli.begin(), vincoli.end(), [&](auto& v) { return v.first == Gr(k); }))
+                vincoli.push_back({Gr(k), 0.0});
+
+        SistemaGlobale s;
+        t.Assembla(s, 3);
+        Matrice<double> K = t.AssemblaDensa();
+        const int N = t.nGdl();
+        ASSERT_EQ(s.nGdl(), N);
+        // Equal up to the rounding of the element matrices' two triangles.
+        double scalaK = 0;
+        for (int j = 1; j <= N; ++j)
+            for (int i = 1; i <= N; ++i) scalaK = std::max(scalaK, std::abs(K(i, j)));
+        for (int j = 1; j <= N; ++j)
+            for (int i = 1; i <= N; ++i) ASSERT_NEAR(s.MK(i, j), K(i, j), 1e-14 * scalaK) << i << "," << j;
+        Matrice<double> F(N, 3);
+        for (int caso = 1; caso <= 3; ++caso)
+            for (int p = 1; p <= c.S; ++p)
+                for (int f = 0; f <= c.B; ++f) {
+                    int k = nodo(p, f);
+                    F(Gx(k), caso) = s.MN()(Gx(k), caso) = caso == 2 ? 0 : 5e3 * (u01(gen) - 0.3);
+                    F(Gy(k), caso) = s.MN()(Gy(k), caso) = caso == 1 ? 0 : -2e4 * u01(gen);
+                    F(Gr(k), caso) = s.MN()(Gr(k), caso) = caso == 3 ? 1e3 * (u01(gen) - 0.5) : 0;
+                }
+        // The same restraint algorithm on the dense matrix, written out here.
+        for (auto [k, d] : vincoli) s.AggiungiDistorsione(k, d);
+        for (auto [k, d] : vincoli)
+            for (int caso = 1; caso <= 3; ++caso)
+                for (int i = 1; i <= N; ++i) F(i, caso) -= K(i, k) * d;
+        for (auto [k, d] : vincoli) s.InserisciVincolo(k, d);
+        for (auto [k, d] : vincoli) {
+            for (int i = 1; i <= N; ++i) K(i, k) = K(k, i) = 0;
+            K(k, k) = 1;
+            for (int caso = 1; caso <= 3; ++caso) F(k, caso) = d;
+        }
+        for (auto [k, d] : vincoli) EXPECT_TRUE(s.IsGdlVincolato(k));
+        Matrice<double> Spost;
+        ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
+        ASSERT_TRUE(brumak::test::RisolviDenso(K, F));
+        for (int caso = 1; caso <= 3; ++caso) {
+            double scala = 0;
+            for (int i = 1; i <= N; ++i) scala = std::max(scala, std::abs(F(i, caso)));
+            for (int i = 1; i <= N; ++i) EXPECT_NEAR(Spost(i, caso), F(i, caso), 1e-10 * scala) << i;
+        }
+        for (auto [k, d] : vincoli)
+            for (int caso = 1; caso <= 3; ++caso) EXPECT_EQ(Spost(k, caso), d);
+    }
+}
+
+TEST(SistemaGlobale, ModelsBeyondSixteenBitFreedomNumbers) {
+    // 12,000 nodes (36,000 freedoms) in a straight bar numbered backwards:
+    // the tip moves P L / EA under an axial force whatever the subdivision.
+    const int n = 12000;
+    const double L = 600.0, P = 5e4;
+    TelaioProva t;
+    for (int k = n - 1; k >= 0; --k) t.Nodo(L * k / (n - 1), 0);
+    for (int k = 1; k < n; ++k) t.Asta(k + 1, k, EA, EJ);
+    SistemaGlobale s;
+    t.Assembla(s, 1);
+    ASSERT_EQ(s.nGdl(), 36000);
+    EXPECT_LE(s.Banda(), 5);
+    s.MN()(Gx(1), 1) = P;
+    Incastra(s, n);
+    Matrice<double> Spost;
+    ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
+    EXPECT_LT(Relativo(Spost(Gx(1), 1), P * L / EA), 1e-8);
+    EXPECT_NEAR(Spost(Gx(n / 2), 1), P * L / EA * (n - n / 2) / (n - 1), 1e-8 * P * L / EA);
+    EXPECT_THROW(s.Dimensiona(800'000'000, {}, 1), std::overflow_error);
+}
+
+TEST(SistemaGlobale, FactorisationIsKeptForFurtherSolvesUntilTheMatrixChanges) {
+    const double L = 4.0, P = 1e4;
+    TelaioProva t;
+    int base = t.Nodo(0, 0), punta = t.Nodo(0, L);
+    t.Asta(base, punta, EA, EJ);
+    SistemaGlobale s;
+    t.Assembla(s, 1);
+    Incastra(s, base);
+    EXPECT_FALSE(s.Fattorizzato());
+    ASSERT_TRUE(s.Fattorizza().Riuscita);
+    ASSERT_TRUE(s.Fattorizzato());
+
+    // New loads, same factors: Risolvi does not factorise again, and the
+    // answer is right.
+    s.MN()(Gx(punta), 1) = P;
+    Matrice<double> Spost;
+    ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
+    EXPECT_TRUE(s.Fattorizzato());
+    EXPECT_LT(Relativo(Spost(Gx(punta), 1), P * L * L * L / (3 * EJ)), 1e-10);
+
+    // A vector in program order through the kept factors (the shift-invert
+    // products of the eigen-solvers go this way), and its product back.
+    std::vector<double> x(6, 0.0), y(6);
+    x[Gy(punta) - 1] = P;
+    x[Gr(punta) - 1] = 2 * P;
+    std::vector<double> b = x;
+    s.RisolviFattorizzato(x.data());
+    EXPECT_LT(Relativo(x[Gy(punta) - 1], P * L / EA), 1e-10);
+    EXPECT_LT(Relativo(x[Gr(punta) - 1], 2 * P * L / EJ), 1e-10);
+    s.Moltiplica(x.data(), y.data());
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(y[i], b[i], 1e-9 * P);
+
+    // Any change of MK drops the factors.
+    s.AggiungiMK(Gx(punta), Gx(punta), 1.0);
+    EXPECT_FALSE(s.Fattorizzato());
+    EXPECT_THROW(s.RisolviFattorizzato(x.data()), std::logic_error);
+    ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
+    EXPECT_TRUE(s.Fattorizzato());
+    // The solve leaves MK and MN as they were.
+    EXPECT_EQ(s.MN()(Gx(punta), 1), P);
+    EXPECT_EQ(s.MK(Gx(base), Gx(base)), 1.0);
+    EXPECT_EQ(s.MK(Gx(punta), Gx(punta)), 12 * EJ / (L * L * L) + 1.0);
+}
+
+TEST(SistemaGlobale, BandAccessRestraintsAndSecondMatrices) {
+    // Three nodes in a row, 1-2 and 2-3 linked, numbered so that 1 and 3 are
+    // two nodes apart in the band.
+    TelaioProva t;
+    int n1 = t.Nodo(0, 0), n2 = t.Nodo(2, 0), n3 = t.Nodo(4, 0);
+    t.Asta(n1, n2, EA, EJ);
+    t.Asta(n2, n3, EA, EJ);
+    SistemaGlobale s;
+    t.Assembla(s, 2);
+    EXPECT_EQ(s.Banda(), 5);
+    EXPECT_EQ(s.MK(Gx(n1), Gx(n3)), 0.0);                 // outside the band reads as zero
+    EXPECT_NO_THROW(s.AggiungiMK(Gx(n1), Gx(n3), 0.0));   // adding nothing there is harmless
+    EXPECT_THROW(s.AggiungiMK(Gx(n1), Gx(n3), 1.0), IndiceFuoriLimiti);
+    EXPECT_THROW(s.MK(0, 1), IndiceFuoriLimiti);
+    EXPECT_THROW(s.MK(1, 10), IndiceFuoriLimiti);
+    EXPECT_EQ(s.MK(Gy(n1), Gr(n2)), 6 * EJ / 4.0);
+    // One stored entry for MK(i, j) and MK(j, i).
+    s.AggiungiMK(Gr(n2), Gy(n1), 1.0);
+    EXPECT_EQ(s.MK(Gy(n1), Gr(n2)), 6 * EJ / 4.0 + 1.0);
+    EXPECT_EQ(s.MK(Gr(n2), Gy(n1)), 6 * EJ / 4.0 + 1.0);
+    s.AggiungiMK(Gy(n1), Gr(n2), -1.0);
+    // A block that is not symmetric cannot be stored as one triangle.
+    Matrice<double> storta(6, 6);
+    storta(1, 2) = 1.0;
+    EXPECT_THROW(s.AggiungiBlocco(t.NCODE(t.aste[0]), storta), std::invalid_argument);
+
+    // A second matrix with the same numbering: K - sigma * M.
+    SistemaGlobale m;
+    m.DimensionaCome(s, 0);
+    for (int k = 1; k <= 9; ++k) m.ImpostaMK(k, k, 100.0 * k);
+    const double k22 = s.MK(Gy(n2), Gy(n2)), k23 = s.MK(Gy(n2), Gr(n3));
+    s.AggiungiScalato(-0.5, m);
+    EXPECT_EQ(s.MK(Gy(n2), Gy(n2)), k22 - 0.5 * 100.0 * Gy(n2));
+    EXPECT_EQ(s.MK(Gy(n2), Gr(n3)), k23);
+    SistemaGlobale altro;
+    altro.Dimensiona(3, {{1, 3}}, 1);
+    EXPECT_THROW(s.AggiungiScalato(1.0, altro), std::invalid_argument);
+
+    // Restraint with the buckling switch: row and column all zero, loads untouched.
+    s.MN()(Gy(n3), 1) = 7.0;
+    s.InserisciVincolo(Gy(n3), 0.5, true);
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(s.MK(i, Gy(n3)) + s.MK(Gy(n3), i), 0.0) << i;
+    EXPECT_EQ(s.MN()(Gy(n3), 1), 7.0);
+    EXPECT_FALSE(s.IsGdlVincolato(Gy(n3)));
+    EXPECT_EQ(s.ControllaSingolarita(), Gy(n3));
+    // The ordinary restraint: unit diagonal, imposed value in every case.
+    s.InserisciVincolo(Gy(n3), 0.5);
+    EXPECT_TRUE(s.IsGdlVincolato(Gy(n3)));
+    EXPECT_FALSE(s.IsGdlVincolato(Gx(n3)));
+    EXPECT_EQ(s.MN()(Gy(n3), 1), 0.5);
+    EXPECT_EQ(s.MN()(Gy(n3), 2), 0.5);
+    // A settlement in one case only.
+    const double k = s.MK(Gx(n2), Gx(n1));
+    s.AggiungiDistorsione(Gx(n1), 0.25, 2);
+    EXPECT_EQ(s.MN()(Gx(n2), 1), 0.0);
+    EXPECT_EQ(s.MN()(Gx(n2), 2), -k * 0.25);
+    EXPECT_THROW(s.AggiungiDistorsione(Gx(n1), 0.25, 3), IndiceFuoriLimiti);
+}
+
+TEST(SistemaGlobale, EmptyModelSolvesToNothing) {
+    SistemaGlobale s;
+    s.Dimensiona(0, {}, 2);
+    Matrice<double> Spost;
+    EXPECT_TRUE(s.Risolvi(Spost).Riuscita);
+    EXPECT_TRUE(Spost.Allocato());
+    EXPECT_EQ(Spost.Righe(), 0);
+    EXPECT_EQ(s.ControllaSingolarita(), 0);
+}
