@@ -247,3 +247,30 @@ TEST_F(OutputState, ScreenDrawsInTheCurrentColourWithTextBelowItsPoint) {
     // The fore colour is given back after the text.
     EXPECT_EQ(v.ForeColor, 0);
 }
+
+TEST_F(OutputState, ScreenArcTurnsCounterClockwiseWithYUpwards) {
+    SuperficieVideo v(200, 200);
+    // x and y from -10 to 10, y upwards.
+    v.ImpostaScaleLeft(-10);
+    v.ImpostaScaleTop(10);
+    v.ImpostaScaleWidth(20);
+    v.ImpostaScaleHeight(-20);
+    v.DrawWidth = 3;
+    ImpostaUscita(1, QStringLiteral("VIDEO"), &v);
+    ImpostaColore(1);
+    PlottaArco(0, 0, 5, 0, 3.14159265358979 / 2, 1);  // first quadrant
+    const QImage img = v.Pixmap().toImage();
+    auto rosso = [&](double x, double y) {
+        const QPointF p = v.InPixel(x, y);
+        return img.pixelColor(static_cast<int>(p.x()), static_cast<int>(p.y())) == QColor(255, 0, 0);
+    };
+    const double d = 5 / std::sqrt(2.0);
+    EXPECT_TRUE(rosso(d, d));     // 45 degrees: on the arc
+    EXPECT_FALSE(rosso(d, -d));   // -45 degrees: not drawn
+    EXPECT_FALSE(rosso(-d, d));   // 135 degrees: not drawn
+    // A circle's radius follows the x scale: 5 units = 50 pixels.
+    PlottaCerchio(0, 0, 5, 1);
+    const QImage img2 = v.Pixmap().toImage();
+    const QPointF basso = v.InPixel(0, -5);
+    EXPECT_EQ(img2.pixelColor(static_cast<int>(basso.x()), static_cast<int>(basso.y())), QColor(255, 0, 0));
+}

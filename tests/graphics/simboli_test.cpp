@@ -87,6 +87,11 @@ TEST_F(Symbols, HeadAtTheFirstEndAndGivenAngle) {
     PlottaFreccia(1, 0, 0, 1, 0.3, 1.0, Vettore<double>{0, 10}, Vettore<double>{0, 0}, 1, QString(), true, nullptr,
                   nullptr, 0.0);
     AttesiPunti(reg.Chiamate[1].valori, {0, 0, 0.5, 2, -0.5, 2});
+    // At end 2 the given angle is not used: the head lies along the shaft.
+    reg.Chiamate.clear();
+    PlottaFreccia(2, 0, 0, 1, 0.3, 1.0, Vettore<double>{0, 10}, Vettore<double>{0, 0}, 1, QString(), true, nullptr,
+                  nullptr, 0.0);
+    AttesiPunti(reg.Chiamate[1].valori, {10, 0, 8, 0.5, 8, -0.5});
 }
 
 TEST_F(Symbols, ReadyMadeHeadFromSegment) {
