@@ -17,6 +17,9 @@ public:
     virtual void AbilitaPulsante(const QString& toolbar, const QString& chiave, bool abilitato) {}
     // Redraws the whole model on the drawing window.
     virtual void Ridisegna() {}
+    // Lets pending window events run, then waits ms milliseconds (the blink
+    // of a picked point). The neutral shell does not wait.
+    virtual void Attendi(int ms) {}
 };
 
 InterfacciaShell& Shell();

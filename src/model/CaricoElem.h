@@ -1,0 +1,52 @@
+#pragma once
+// The span load of one element in one load case: a distributed load varying
+// linearly from the start to the end, in global axes (N/m), and the
+// temperature change of the two faces of the section.
+
+#include "common/Vettore.h"
+
+#include <QString>
+
+namespace brumak {
+
+class Elemento;
+class FileDati;
+class Property;
+
+class CaricoElem {
+public:
+    // The element that owns the load; set by the element before every computation.
+    Elemento* Parent = nullptr;
+
+    CaricoElem();
+
+    // 1 qx start, 2 qx end, 3 qy start, 4 qy end; another index throws IndiceFuoriLimiti.
+    double qEle(int i) const { return q_(i); }
+    void qEle(int i, double v) { q_(i) = v; }
+    // Face 1 and face 2; stored in single precision.
+    double Temperatura(int i) const { return t_(i); }
+    void Temperatura(int i, double v) { t_(i) = static_cast<float>(v); }
+
+    // Two records: [qEle(1..4)], then [Temperatura(1), Temperatura(2)], the
+    // second not read from model files older than "1.4" (the temperatures
+    // then keep their values).
+    void LeggeScriveDatiCaricoElem(FileDati& nFile, const QString& Ist);
+
+    // ---- derived before every solve (element mechanics)
+    Vettore<double> qEleLocale;       // 1..4: p1, p2, q1, q2
+    Vettore<double> ReazioniIncastro; // 1..6: N1, V1, M1, N2, V2, M2
+    float DeformazioneTermica = 0;
+    float DeltaDeformazioneTermica = 0;
+    float CurvaturaTermica = 0;
+
+    // Local loads, thermal values and fixed-end reactions for the current
+    // load case. Belongs to the element mechanics, which fills it in; until
+    // then the derived values stay zero.
+    void CalcolaCarichiLocali(int TipoProp, double SinBeam, double CosBeam, double L, const Property* Prop);
+
+private:
+    Vettore<double> q_; // 1..4
+    Vettore<float> t_;  // 1..2
+};
+
+} // namespace brumak

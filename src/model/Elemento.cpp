@@ -1,0 +1,147 @@
+#include "model/Elemento.h"
+
+#include "common/Errori.h"
+#include "common/FileRecord.h"
+#include "common/Gdl.h"
+#include "common/Messaggi.h"
+#include "common/Vettori.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/StatoModello.h"
+#include "model/VisualizzaModello.h"
+
+#include <cmath>
+
+namespace brumak {
+
+namespace {
+constexpr int ErrDivisioneZero = 11;
+constexpr int ErrOggettoMancante = 91;
+} // namespace
+
+Elemento::Elemento() {
+    EndRel_.ReDim(1, 6);
+    EndReleasesInizializza();
+    qEle_.ReDim(1, Stato().nLoadCases);
+}
+
+void Elemento::EndRel(const Vettore<double>& EndRelIn) {
+    for (int i = 1; i <= 6; ++i) EndRel_(i) = EndRelIn(i);
+}
+
+void Elemento::EndReleasesInizializza() {
+    for (int i = 1; i <= 6; ++i) EndRel_(i) = -1;
+}
+
+CaricoElem& Elemento::Carico(int k) {
+    auto& c = qEle_(k);
+    if (!c) c.emplace();
+    c->Parent = this;
+    return *c;
+}
+
+double Elemento::qEle(int i) { return Carico(Stato().iLoadCase).qEle(i); }
+void Elemento::qEle(int i, double v) { Carico(Stato().iLoadCase).qEle(i, v); }
+double Elemento::Temperatura(int i) { return Carico(Stato().iLoadCase).Temperatura(i); }
+void Elemento::Temperatura(int i, double v) { Carico(Stato().iLoadCase).Temperatura(i, v); }
+
+std::shared_ptr<Property> Elemento::PropertyEl() const { return ListaProperties().Item(iProperty); }
+
+QString Elemento::CurvaInstab() const {
+    const auto p = PropertyEl();
+    return p ? p->CurvaInstab() : QString();
+}
+
+void Elemento::CurvaInstab(const QString& Curv) {
+    if (const auto p = PropertyEl()) p->CurvaInstab(Curv);
+}
+
+void Elemento::LuceSub() {
+    const auto& nodi = ListaNodi();
+    const auto& a = nodi.Item(iStart);
+    const auto& b = nodi.Item(iEnd);
+    const double dx = b->x - a->x, dy = b->y - a->y;
+    Luce = std::sqrt(dx * dx + dy * dy);
+    if (Luce == 0) throw ErroreNumerato(ErrDivisioneZero, QStringLiteral("Division by zero"));
+    CosBeam = dx / Luce;
+    SinBeam = dy / Luce;
+}
+
+void Elemento::InizializzaEl() {
+    auto& s = Stato();
+    const auto prop = PropertyEl();
+    try {
+        if (!prop) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
+        const int tipo = prop->tipo;
+        VerificaTruss(tipo);
+        LuceSub();
+        EJ = prop->Jota * prop->E;
+        EA = prop->Area * prop->E;
+        SvincoliControlla();
+        // On a failure inside the loop iLoadCase stays at the case being processed.
+        const int salvato = s.iLoadCase;
+        for (int k = 1; k <= s.nLoadCases; ++k) {
+            s.iLoadCase = k;
+            Carico(k).CalcolaCarichiLocali(tipo, SinBeam, CosBeam, Luce, prop.get());
+        }
+        s.iLoadCase = salvato;
+    } catch (const std::exception&) {
+        QString testo = QStringLiteral("Error in element ") + QString::number(iElemento) +
+                        QStringLiteral(" (property ") + QString::number(iProperty) + QStringLiteral(")\r\n");
+        if (prop) {
+            if (prop->E == 0) testo += QStringLiteral("E=0");
+            if (prop->Jota == 0) testo += QStringLiteral("\r\nJ=0");
+            if (prop->Area == 0) testo += QStringLiteral("\r\nArea=0");
+        }
+        MsgBox(testo);
+        throw ErroreNumerato(ErrDatiElemento, testo);
+    }
+}
+
+void Elemento::VettorePosizionamento(Vettore<int>& NCODE) const {
+    NCODE.ReDim(1, 6);
+    NCODE(1) = GdlX(iStart);
+    NCODE(2) = GdlY(iStart);
+    NCODE(3) = GdlRotazione(iStart);
+    NCODE(4) = GdlX(iEnd);
+    NCODE(5) = GdlY(iEnd);
+    NCODE(6) = GdlRotazione(iEnd);
+}
+
+void Elemento::MatTrasform(Matrice<double>& T) const {
+    T.ReDim(1, 6, 1, 6);
+    for (int b = 0; b <= 3; b += 3) {
+        T(b + 1, b + 1) = CosBeam;
+        T(b + 1, b + 2) = -SinBeam;
+        T(b + 2, b + 1) = SinBeam;
+        T(b + 2, b + 2) = CosBeam;
+        T(b + 3, b + 3) = 1;
+    }
+}
+
+void Elemento::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist) {
+    FileInOut(Ist, NFile, iElemento, iStart, iEnd, iProperty, kStart, kEnd);
+    FileInOut(Ist, NFile, EndRel_(1), EndRel_(2), EndRel_(3), EndRel_(4), EndRel_(5), EndRel_(6));
+    const int n = Stato().nLoadCases;
+    if (Ist == QLatin1String("L")) qEle_.ReDim(1, n);
+    for (int k = 1; k <= n; ++k) Carico(k).LeggeScriveDatiCaricoElem(NFile, Ist);
+}
+
+void Elemento::AggiornaLoadCases(int& n, std::optional<int> i) {
+    if (!i) qEle_.ReDimPreserve(1, n);
+    else EliminaElemento(qEle_, n, *i, 1);
+}
+
+void Elemento::VerificaTruss(int tipo) {
+    if (tipo != 0) return;
+    ListaNodi().Item(iStart)->AlmenoUnBeam = true;
+    ListaNodi().Item(iEnd)->AlmenoUnBeam = true;
+}
+
+void Elemento::BlipElemento() {
+    const auto& a = ListaNodi().Item(iStart);
+    const auto& b = ListaNodi().Item(iEnd);
+    LampeggiaPunto((a->x + b->x) / 2, (a->y + b->y) / 2);
+}
+
+} // namespace brumak

@@ -1,0 +1,62 @@
+#include "model/VisualizzaModello.h"
+
+#include "common/Shell.h"
+#include "common/Vettori.h"
+#include "graphics/Disegno.h"
+#include "model/Modello.h"
+#include "model/StatoModello.h"
+
+namespace brumak {
+
+int CodiceSfondo() {
+    const int sfondo = Stato().ColoreSfondo;
+    return sfondo == -1 ? 0 : sfondo;
+}
+
+int ColoreUscita() {
+    const QString& uscita = StatoDisegno().UscitaCorrente;
+    if (uscita == QLatin1String("VIDEO")) return CodiceSfondo() > 0 ? 2 : 7;
+    if (uscita == QLatin1String("DXF") || uscita == QLatin1String("DWG")) return 2;
+    return 7;
+}
+
+int ColoreVincoli() { return Stato().ColoreSfondo == -1 ? 7 : 6; }
+int ColoreForzeNodali() { return Stato().ColoreSfondo == -1 ? 7 : 3; }
+int ColoreCarichiElementi() { return Stato().ColoreSfondo == -1 ? 7 : 13; }
+
+void CalcolaDeformazioneMassima(int nPunti) {
+    double massimo = 0;
+    for (const auto& el : ListaElementi()) {
+        el->DeformElemento(nPunti, 1, true);
+        if (el->DefMax > massimo) massimo = el->DefMax;
+    }
+    Stato().DeformazioneMassima = massimo > 0 ? massimo : 1.0;
+}
+
+double ScalaDeformata() {
+    auto& s = Stato();
+    const double valore = s.ScalaDeformataImp(2).toDouble();
+    if (s.ScalaDeformataImp(1).toString() != QLatin1String("Percent")) return valore;
+    CalcolaDeformazioneMassima(5);
+    return s.DimensioneModello * (valore / 100) / s.DeformazioneMassima;
+}
+
+void LampeggiaPunto(double x, double y) {
+    ImpostaSpessore(1);
+    int sfondo = CodiceSfondo();
+    int evidenza = 3;
+    const double d = Stato().DimensioneSimbolo;
+    for (int k = 1; k <= 3; ++k) LampeggiaPuntoSub(x, y, k * d, sfondo, evidenza, 100);
+    Shell().Ridisegna();
+}
+
+void LampeggiaPuntoSub(double x, double y, double raggio, int& colore1, int& colore2, int pausa) {
+    for (int volta = 1; volta <= 2; ++volta) {
+        Scambia(colore1, colore2);
+        ImpostaColore(colore1);
+        PlottaCerchio(x, y, raggio, 1);
+        Shell().Attendi(pausa);
+    }
+}
+
+} // namespace brumak

@@ -1,0 +1,32 @@
+#pragma once
+// What the drawing needs of the model state: colour indices that depend on
+// the background and the target, the deformed-shape multiplier, and the
+// blink of a picked point.
+
+namespace brumak {
+
+// ColoreSfondo, or 0 in black-and-white mode (ColoreSfondo -1).
+int CodiceSfondo();
+// Nodes: screen 2 on a coloured background, else 7; printer 7; DXF and CAD 2.
+int ColoreUscita();
+// Restraints 6, nodal forces 3, element loads 13; all 7 in black and white.
+int ColoreVincoli();
+int ColoreForzeNodali();
+int ColoreCarichiElementi();
+
+// Every element computes its deformed shape (nPunti points, multiplier 1)
+// and its largest deformation; DeformazioneMassima is the largest, or 1.0
+// when none is above 0.
+void CalcolaDeformazioneMassima(int nPunti);
+// The deformed-shape multiplier: ScalaDeformataImp(2) itself, or for
+// "Percent" the factor that draws the largest deformation as that
+// percentage of DimensioneModello.
+double ScalaDeformata();
+
+// Blinks three growing circles (radius 1, 2, 3 × DimensioneSimbolo) at
+// (x, y), then redraws the model.
+void LampeggiaPunto(double x, double y);
+// Twice: swaps the colours, draws the circle in the first one and waits.
+void LampeggiaPuntoSub(double x, double y, double raggio, int& colore1, int& colore2, int pausa);
+
+} // namespace brumak

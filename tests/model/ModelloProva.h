@@ -1,0 +1,124 @@
+#pragma once
+// Test fixture of the node and element tests: an empty model with one load
+// case, no properties, a fake shell whose toolbar buttons the test sets, and
+// a clean output state.
+
+#include "common/FileRecord.h"
+#include "common/Shell.h"
+#include "graphics/Disegno.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/StatoModello.h"
+
+#include <QBuffer>
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace brumak::test {
+
+class ShellProva : public InterfacciaShell {
+public:
+    int ValorePulsante(const QString& toolbar, const QString& chiave) const override {
+        return pulsanti.value(toolbar + QLatin1Char('/') + chiave, 0);
+    }
+    void Premi(const QString& chiave, int valore = 1) { pulsanti[QStringLiteral("ToolbarSx/") + chiave] = valore; }
+    void Ridisegna() override { ++ridisegni; }
+    void Attendi(int ms) override { attese.push_back(ms); }
+
+    QHash<QString, int> pulsanti;
+    int ridisegni = 0;
+    std::vector<int> attese;
+};
+
+class ModelloProva : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Azzera();
+        InstallaShell(&shell);
+    }
+    void TearDown() override {
+        InstallaShell(nullptr);
+        Azzera();
+    }
+    static void Azzera() {
+        AzzeraCollezioniModello();
+        ListaProperties().Clear();
+        Stato().Azzera();
+        Stato().AzzeraContatoriModello();
+        Stato().ImpostaLoadCaseIniziale();
+        AzzeraStatoDisegno();
+    }
+
+    // Appends a node numbered as its position.
+    static NodoPtr Nodo_(double x, double y) {
+        auto n = std::make_shared<Nodo>();
+        n->iNodo = ListaNodi().Count() + 1;
+        n->x = x;
+        n->y = y;
+        ListaNodi().Add(n);
+        return n;
+    }
+    // Appends an element numbered as its position.
+    static ElementoPtr Elemento_(int i, int j, int prop = 1) {
+        auto e = std::make_shared<Elemento>();
+        e->iElemento = ListaElementi().Count() + 1;
+        e->iStart = i;
+        e->iEnd = j;
+        e->iProperty = prop;
+        ListaElementi().Add(e);
+        return e;
+    }
+    static PropertyPtr Property_(int numero) {
+        auto p = std::make_shared<Property>();
+        p->iProp = numero;
+        ListaProperties().Add(p, QString::number(numero));
+        return p;
+    }
+    // Adds a load case to the model and to every node and element.
+    static void AggiungiLoadCase() {
+        auto& s = Stato();
+        s.nLoadCases += 1;
+        ListaNodi().AggiornaLoadCases(s.nLoadCases);
+        ListaElementi().AggiornaLoadCases(s.nLoadCases);
+    }
+
+    // Bytes written by one operation.
+    static QByteArray Scritto(const std::function<void(FileDati&)>& scrivi) {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        FileDati f;
+        EXPECT_TRUE(f.ApriScrittura(&b));
+        scrivi(f);
+        EXPECT_TRUE(f.Chiudi());
+        return b.data();
+    }
+    static void Letto(const QByteArray& dati, const std::function<void(FileDati&)>& leggi) {
+        FileDati f;
+        ASSERT_TRUE(f.ApriLetturaDati(dati));
+        leggi(f);
+    }
+
+    static QList<int> NumeriNodi() {
+        QList<int> v;
+        for (const auto& n : ListaNodi()) v << n->iNodo;
+        return v;
+    }
+    static QList<int> NumeriElementi() {
+        QList<int> v;
+        for (const auto& e : ListaElementi()) v << e->iElemento;
+        return v;
+    }
+    // (iStart, iEnd) of every element, in position order.
+    static QList<QPair<int, int>> Estremi() {
+        QList<QPair<int, int>> v;
+        for (const auto& e : ListaElementi()) v << qMakePair(e->iStart, e->iEnd);
+        return v;
+    }
+
+    ShellProva shell;
+};
+
+} // namespace brumak::test
