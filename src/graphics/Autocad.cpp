@@ -113,6 +113,8 @@ bool ApritoreCad::Disponibile() const {
 
 bool ApritoreCad::Apri(const QString& percorso) { return QDesktopServices::openUrl(QUrl::fromLocalFile(percorso)); }
 
+QString ApritoreCad::Cartella() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+
 namespace {
 ApritoreCad apritoreDesktop;
 ApritoreCad* apritore = &apritoreDesktop;
@@ -137,7 +139,7 @@ ApplicazioneCad::ApplicazioneCad(const QString& classe) : classe_(classe) {}
 
 void ApplicazioneCad::ZoomExtents() {
     SpazioModelloCad& spazio = *documento_.ModelSpace();
-    const QString cartella = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString cartella = Apritore().Cartella();
     const QString percorso = QDir(cartella).filePath(QStringLiteral("DisegnoCad.dxf"));
     bool ok = QDir().mkpath(cartella);
     if (ok) {

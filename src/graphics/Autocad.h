@@ -75,6 +75,8 @@ public:
     virtual bool Disponibile() const;
     // Opens the file with the desktop's program for DXF files; false when none started.
     virtual bool Apri(const QString& percorso);
+    // Folder of the file: the user's data folder.
+    virtual QString Cartella() const;
 };
 ApritoreCad& Apritore();
 // Installs a (not owned); nullptr goes back to the desktop's.

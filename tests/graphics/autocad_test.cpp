@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace brumak;
 using brumak::test::AmbienteDisegno;
@@ -19,6 +20,8 @@ public:
     bool disponibile = true;
     bool apre = true;
     QStringList aperti;
+    QTemporaryDir dir;
+    QString Cartella() const override { return dir.path(); }
     bool Disponibile() const override { return disponibile; }
     bool Apri(const QString& percorso) override {
         aperti << percorso;
@@ -30,12 +33,7 @@ class CadLayer : public AmbienteDisegno {
 protected:
     void SetUp() override {
         AmbienteDisegno::SetUp();
-        QStandardPaths::setTestModeEnabled(true);
         InstallaApritoreCad(&apritore);
-    }
-    void TearDown() override {
-        AmbienteDisegno::TearDown();
-        QStandardPaths::setTestModeEnabled(false);
     }
     void Connetti() {
         ASSERT_TRUE(ApreAutocad());
@@ -145,7 +143,7 @@ TEST_F(CadLayer, ZoomExtentsHandsTheDrawingOver) {
     ASSERT_EQ(apritore.aperti.size(), 1);
     const QString file = apritore.aperti[0];
     EXPECT_TRUE(file.endsWith(QStringLiteral(".dxf")));
-    EXPECT_TRUE(file.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    EXPECT_TRUE(file.startsWith(apritore.dir.path()));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray dati = f.readAll();
@@ -155,8 +153,6 @@ TEST_F(CadLayer, ZoomExtentsHandsTheDrawingOver) {
     EXPECT_TRUE(msg.registro.empty());
     // The next drawing starts empty.
     EXPECT_EQ(Spazio().Count(), 0);
-    f.close();
-    QFile::remove(file);
 }
 
 TEST_F(CadLayer, ProgramThatDoesNotStartIsReported) {
@@ -165,5 +161,8 @@ TEST_F(CadLayer, ProgramThatDoesNotStartIsReported) {
     PlottaLinea(0, 0, 2, 1, 1);
     Autocad().AppAutocad->ZoomExtents();
     EXPECT_EQ(msg.Conta(NonApribile), 1);
-    QFile::remove(Autocad().AppAutocad->FileScritto());
+}
+
+TEST(CadFolder, DefaultIsTheUsersDataFolder) {
+    EXPECT_EQ(ApritoreCad().Cartella(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }

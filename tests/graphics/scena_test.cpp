@@ -170,11 +170,12 @@ TEST_F(Scene, InTheCadLayer) {
     class Apritore : public ApritoreCad {
     public:
         QStringList aperti;
+        QTemporaryDir dir;
+        QString Cartella() const override { return dir.path(); }
         bool Disponibile() const override { return true; }
         bool Apri(const QString& p) override { aperti << p; return true; }
     } apritore;
     InstallaApritoreCad(&apritore);
-    QStandardPaths::setTestModeEnabled(true);
     brumak::test::MessaggiRegistrati msg;
     ASSERT_TRUE(ApreAutocad());
     Plottaggio p;
@@ -197,8 +198,6 @@ TEST_F(Scene, InTheCadLayer) {
         EXPECT_EQ(conta, (std::map<QString, int>{
                              {"LINE", 4}, {"POLYLINE", 3}, {"SOLID", 1}, {"CIRCLE", 1}, {"ARC", 1}, {"TEXT", 2}}));
     }
-    QFile::remove(file);
-    QStandardPaths::setTestModeEnabled(false);
     EXPECT_TRUE(msg.registro.empty());
 }
 
