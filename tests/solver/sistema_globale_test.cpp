@@ -438,3 +438,44 @@ TEST(SistemaGlobale, EmptyModelSolvesToNothing) {
     EXPECT_EQ(Spost.Righe(), 0);
     EXPECT_EQ(s.ControllaSingolarita(), 0);
 }
+
+TEST(SistemaGlobale, ShiftedIndefiniteSystemNeedsRowInterchangesAndStillAgreesWithDenseSolve) {
+    // K - sigma M with sigma above several natural frequencies squared is
+    // indefinite: the banded LU must pivot (using its fill-in rows) and still
+    // match a dense LU of the same matrix.
+    TelaioProva t;
+    const int S = 6, B = 2;
+    auto nodo = [&](int p, int f) { return p * (B + 1) + f + 1; };
+    for (int p = 0; p <= S; ++p)
+        for (int f = 0; f <= B; ++f) t.Nodo(4.0 * f, 3.0 * p);
+    for (int p = 0; p < S; ++p)
+        for (int f = 0; f <= B; ++f) t.Asta(nodo(p, f), nodo(p + 1, f), EA, EJ);
+    for (int p = 1; p <= S; ++p)
+        for (int f = 0; f < B; ++f) t.Asta(nodo(p, f), nodo(p, f + 1), EA, 2 * EJ);
+    SistemaGlobale K, M;
+    t.Assembla(K, 0);
+    M.DimensionaCome(K, 0);
+    Matrice<double> D = t.AssemblaDensa();
+    const int N = t.nGdl();
+    for (int k = 1; k <= N; ++k) M.ImpostaMK(k, k, k % 3 == 0 ? 0.0 : 2000.0 + 10.0 * k); // no rotational mass
+    for (int f = 0; f <= B; ++f)
+        for (int k : {Gx(nodo(0, f)), Gy(nodo(0, f)), Gr(nodo(0, f))}) K.InserisciVincolo(k, 0.0);
+    const double sigma = 4e5; // well above the first sway frequencies squared (rad/s)^2
+    K.AggiungiScalato(-sigma, M);
+    for (int j = 1; j <= N; ++j)
+        for (int i = 1; i <= N; ++i) D(i, j) = K.MK(i, j);
+    ASSERT_TRUE(K.Fattorizza().Riuscita);
+    Matrice<double> B1(N, 1);
+    std::vector<double> x(N);
+    for (int i = 1; i <= N; ++i) x[i - 1] = B1(i, 1) = std::sin(1.7 * i) * 1e3;
+    K.RisolviFattorizzato(x.data());
+    ASSERT_TRUE(brumak::test::RisolviDenso(D, B1));
+    double scala = 0;
+    for (int i = 1; i <= N; ++i) scala = std::max(scala, std::abs(B1(i, 1)));
+    for (int i = 1; i <= N; ++i) EXPECT_NEAR(x[i - 1], B1(i, 1), 1e-9 * scala) << i;
+    // Indefinite indeed: some pivot of a symmetric LDL^T is negative, so some
+    // diagonal term of the shifted matrix is negative here.
+    bool negativo = false;
+    for (int i = 1; i <= N; ++i) negativo = negativo || K.MK(i, i) < 0;
+    EXPECT_TRUE(negativo);
+}
