@@ -1,0 +1,195 @@
+#include "solver/CarichiCampata.h"
+
+#include "solver/Svincoli.h"
+
+namespace brumak {
+
+namespace {
+
+constexpr double Rigido = -1;
+
+void Dimensiona6(Vettore<double>& R) { R.ReDim(1, 6); }
+
+// Simple-beam shares of the transverse load at the two ends.
+double QuotaInizio(double L, const CaricoLocale& c) { return L * (c.q1 / 3 + c.q2 / 6); }
+double QuotaFine(double L, const CaricoLocale& c) { return L * (c.q1 / 6 + c.q2 / 3); }
+
+// Adds to both end rotations the chord rotation of the transverse end springs
+// under the simple-beam end shares of the load.
+void RotazioniCordaMolle(double L, const CaricoLocale& c, const DatiRigidezza& d, const Vettore<double>& EndRel,
+                         double& fi10, double& fi20) {
+    const double R1 = QuotaInizio(L, c), R2 = QuotaFine(L, c);
+    double k1 = 0, k2 = 0;
+    MolleRigidezzeControllo(k1, k2, 'Y', d, EndRel);
+    double psi = 0;
+    if (EndRel(2) != Rigido) psi = -R1 / (L * k1);
+    if (EndRel(5) != Rigido) psi += R2 / (L * k2);
+    fi10 += psi;
+    fi20 += psi;
+}
+
+// The member seen from its sliding end (no shear there) and held by the
+// opposite node. qA, qB: the load at the sliding end and at the opposite
+// end; sign +1 slider at the start, -1 at the end.
+void ReazioniSvincoloTaglioSub(double L, double EJ, double Fi11, double qA, double qB, double kR, double kROrig,
+                               double sign, double kappa, double& Mrel, double& Mopp, double& Vrel,
+                               double& Vopp) {
+    // Moment at the sliding end of the span held by the slider and a pin.
+    const double C = L * L * (qA / 3 + qB / 6);
+    double theta = -DivisioneControllata(L * L * L * (5 * qA / 24 + qB / 8), EJ) - sign * L * kappa;
+    if (kROrig != Rigido) theta -= C / kR;
+    Vrel = 0;
+    Vopp = -L * (qA + qB) / 2;
+    Mopp = -DivisioneControllata(theta, Fi11);
+    Mrel = C - Mopp;
+}
+
+void ReazioniSvincoloTaglio(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                            const Vettore<double>& EndRel, double Fi11) {
+    double kR1 = 0, kR2 = 0;
+    MolleRigidezzeControllo(kR1, kR2, 'R', d, EndRel);
+    const double L = d.Luce;
+    if (EndRel(2) == 0) {
+        ReazioniSvincoloTaglioSub(L, d.EJ, Fi11, c.q1, c.q2, kR1, EndRel(3), +1, c.kappa, R(3), R(6), R(2), R(5));
+    } else {
+        ReazioniSvincoloTaglioSub(L, d.EJ, Fi11, -c.q2, -c.q1, kR2, EndRel(6), -1, c.kappa, R(6), R(3), R(5),
+                                  R(2));
+        R(2) = -R(2);
+    }
+}
+
+} // namespace
+
+ValoriTermici CalcolaValoriTermici(double T1, double T2, double Alfa, double AltezzaTotale) {
+    ValoriTermici t;
+    t.DeformazioneTermica = static_cast<float>(Alfa * (T1 + T2) / 2);
+    t.DeltaDeformazioneTermica = static_cast<float>(Alfa * (T1 - T2));
+    t.CurvaturaTermica = static_cast<float>(DivisioneControllata(Alfa * (T1 - T2), AltezzaTotale));
+    return t;
+}
+
+void CaricoAccelerazione(double& mx, double& my, bool SolutoreInterno, double Area, double Density, double ax,
+                         double ay) {
+    mx = 0;
+    my = 0;
+    if (!SolutoreInterno) return;
+    mx = Area * Density * ax;
+    my = Area * Density * ay;
+}
+
+Vettore<double> CarichiLocali(const Vettore<double>& qEle, double mx, double my, double SinBeam, double CosBeam) {
+    const double X1 = qEle(1) + mx, X2 = qEle(2) + mx;
+    const double Y1 = qEle(3) + my, Y2 = qEle(4) + my;
+    const double c = CosBeam, s = SinBeam;
+    return Vettore<double>{c * X1 + s * Y1, c * X2 + s * Y2, c * Y1 - s * X1, c * Y2 - s * X2};
+}
+
+void RotazioniTraveAppoggiata(double L, double EJ, const CaricoLocale& c, double& fi10, double& fi20) {
+    const double L3 = L * L * L;
+    fi10 = DivisioneControllata(L3 * (c.q1 / 45 + 7 * c.q2 / 360), EJ) + L * c.kappa / 2;
+    fi20 = -DivisioneControllata(L3 * (7 * c.q1 / 360 + c.q2 / 45), EJ) - L * c.kappa / 2;
+}
+
+void ReazioniIncastroSenzaSvincoli(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d) {
+    Dimensiona6(R);
+    const double L = d.Luce;
+    double M1 = 0, M2 = 0;
+    if (d.tipo != TipoTruss) {
+        M1 = -L * L * (9 * c.q1 + 6 * c.q2) / 180 - d.EJ * c.kappa;
+        M2 = L * L * (6 * c.q1 + 9 * c.q2) / 180 + d.EJ * c.kappa;
+    }
+    const double taglio = DivisioneControllata(M1 + M2, L);
+    R(1) = -L * (c.p1 / 3 + c.p2 / 6) + d.EA * c.eps;
+    R(2) = taglio - QuotaInizio(L, c);
+    R(3) = M1;
+    R(4) = -L * (c.p1 / 6 + c.p2 / 3) - d.EA * c.eps;
+    R(5) = -QuotaFine(L, c) - taglio;
+    R(6) = M2;
+}
+
+void ReazioniAssialiCarico(double& N1, double& N2, const CaricoLocale& c, const DatiRigidezza& d,
+                           const Vettore<double>& EndRel) {
+    const double L = d.Luce;
+    double k1 = 0, k2 = 0;
+    MolleRigidezzeControllo(k1, k2, 'X', d, EndRel);
+    const double f = DivisioneControllata(L, d.EA) + 1 / k1 + 1 / k2;
+    const double P = L * (c.p1 + c.p2) / 2;
+    // Free displacement of the start with the element held at the end.
+    const double u0 = DivisioneControllata(L * L * (c.p1 / 3 + c.p2 / 6), d.EA) + P / k2 - L * c.eps;
+    N1 = -u0 / f;
+    N2 = -P - N1;
+}
+
+void ReazioniIncastroSvincolato(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                                const Vettore<double>& EndRel) {
+    Dimensiona6(R);
+    const double L = d.Luce;
+    if (d.tipo == TipoTruss) {
+        // The transverse load goes to the nodes as on a simple beam, whatever
+        // the axial releases: dropping it would lose load from the model.
+        R(2) = -QuotaInizio(L, c);
+        R(5) = -QuotaFine(L, c);
+    } else {
+        double Fi11 = 0, Fi22 = 0, Fi21 = 0, Det = 0;
+        MolleCoefInfluenza(Fi11, Fi22, Fi21, Det, d, EndRel);
+        if (EndRel(2) == 0 || EndRel(5) == 0) {
+            ReazioniSvincoloTaglio(R, c, d, EndRel, Fi11);
+        } else {
+            double fi10 = 0, fi20 = 0;
+            RotazioniTraveAppoggiata(L, d.EJ, c, fi10, fi20);
+            RotazioniCordaMolle(L, c, d, EndRel, fi10, fi20);
+            MolleRigidezze(Det, Fi11, Fi22, Fi21, fi10, fi20, R(3), R(6));
+            const double taglio = DivisioneControllata(R(3) + R(6), L);
+            R(2) = taglio - QuotaInizio(L, c);
+            R(5) = -QuotaFine(L, c) - taglio;
+        }
+    }
+    ReazioniAssialiCarico(R(1), R(4), c, d, EndRel);
+}
+
+void ReazioniIncastro(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                      const Vettore<double>& EndRel) {
+    if (d.SvincoliPresenti) ReazioniIncastroSvincolato(R, c, d, EndRel);
+    else ReazioniIncastroSenzaSvincoli(R, c, d);
+}
+
+void ReazioniIncastroPerfettoSub2Ordine(Vettore<double>& R, const CaricoLocale& c, double L, double EJ,
+                                        double N) {
+    const double beta = DivisioneControllata(N * L * L * L, EJ * EJ);
+    const double M1 = R(3), M2 = R(6);
+    const double L2 = L * L;
+    const double fi10 = beta * (L2 * (2 * c.q1 / 945 + 31 * c.q2 / 15120) + M1 / 45 - 7 * M2 / 360);
+    const double fi20 = beta * (-L2 * (31 * c.q1 / 15120 + 2 * c.q2 / 945) + M2 / 45 - 7 * M1 / 360);
+    // The member without springs, whatever its releases.
+    const double F11 = DivisioneControllata(L, 3 * EJ), F22 = F11, F21 = -DivisioneControllata(L, 6 * EJ);
+    double dM1 = 0, dM2 = 0;
+    MolleRigidezze(F11 * F22 - F21 * F21, F11, F22, F21, fi10, fi20, dM1, dM2);
+    R(3) += dM1;
+    R(6) += dM2;
+    const double dV = DivisioneControllata(dM1 + dM2, L);
+    R(2) += dV;
+    R(5) -= dV;
+}
+
+CaricoLocale CaricoLocaleDa(const Vettore<double>& qEleLocale, const ValoriTermici& t) {
+    CaricoLocale c;
+    c.p1 = qEleLocale(1);
+    c.p2 = qEleLocale(2);
+    c.q1 = qEleLocale(3);
+    c.q2 = qEleLocale(4);
+    c.eps = t.DeformazioneTermica;
+    c.kappa = t.CurvaturaTermica;
+    return c;
+}
+
+CarichiCampata CalcolaCarichiLocali(const Vettore<double>& qEle, double T1, double T2, const DatiCampata& d) {
+    CarichiCampata r;
+    double mx = 0, my = 0;
+    CaricoAccelerazione(mx, my, d.SolutoreInterno, d.Area, d.Density, d.ax, d.ay);
+    r.qEleLocale = CarichiLocali(qEle, mx, my, d.SinBeam, d.CosBeam);
+    r.Termici = CalcolaValoriTermici(T1, T2, d.Alfa, d.AltezzaTotale);
+    ReazioniIncastro(r.ReazioniIncastro, CaricoLocaleDa(r.qEleLocale, r.Termici), d.el, d.EndRel);
+    return r;
+}
+
+} // namespace brumak

@@ -1,0 +1,107 @@
+#pragma once
+// Span loads of the plane beam/truss element, as pure functions for
+// CaricoElem and Elemento to call: a load varying linearly along the element
+// given in global axes, the temperature change of the two faces of the
+// section, the load of the load case's acceleration on the element's mass;
+// their local components and the fixed-end reactions of the element.
+//
+// Local axes: x from the start node to the end node, y turned 90 degrees
+// counterclockwise; a global (X, Y) has the local components
+// (c X + s Y, -s X + c Y). Reactions R(1..6) = N1, V1, M1, N2, V2, M2 are
+// the forces and moments that the held nodes exert on the element ends
+// (moments counterclockwise positive), so a heated restrained bar has N1 > 0.
+// Units SI. Divisions by zero (a zero L, EA, EJ or section height) throw
+// ErroreNumerato(11), as in Svincoli.h.
+
+#include "common/Vettore.h"
+#include "solver/RigidezzaElemento.h"
+
+namespace brumak {
+
+// The local load of one element in one load case.
+struct CaricoLocale {
+    double p1 = 0, p2 = 0; // axial, at the start and at the end (N/m)
+    double q1 = 0, q2 = 0; // transverse
+    double eps = 0;        // mean thermal strain: the unrestrained bar lengthens by L*eps
+    double kappa = 0;      // thermal curvature: the unrestrained element bends with v'' = -kappa
+};
+
+// The thermal values, kept in single precision as the element stores them:
+// eps = alfa (T1 + T2)/2, alfa (T1 - T2), kappa = alfa (T1 - T2)/h.
+// Face 1 is on the positive local y side. h = 0 throws ErroreNumerato(11).
+struct ValoriTermici {
+    float DeformazioneTermica = 0;
+    float DeltaDeformazioneTermica = 0;
+    float CurvaturaTermica = 0;
+};
+ValoriTermici CalcolaValoriTermici(double T1, double T2, double Alfa, double AltezzaTotale);
+
+// The uniform load (mx, my) in global axes of the acceleration (ax, ay) of a
+// load case acting on the element's mass per unit length (Area * Density),
+// with the sign of the acceleration; zero unless SolutoreInterno.
+void CaricoAccelerazione(double& mx, double& my, bool SolutoreInterno, double Area, double Density, double ax,
+                         double ay);
+
+// qEleLocale(1..4) = p1, p2, q1, q2 of the global load qEle(1..4) = X start,
+// X end, Y start, Y end, to which the uniform (mx, my) is added.
+Vettore<double> CarichiLocali(const Vettore<double>& qEle, double mx, double my, double SinBeam, double CosBeam);
+
+// End rotations (counterclockwise positive) of the simply supported span
+// under the transverse load and the thermal curvature.
+void RotazioniTraveAppoggiata(double L, double EJ, const CaricoLocale& c, double& fi10, double& fi20);
+
+// Fixed-end reactions R (1..6, sized afresh) of an element without releases
+// or springs. A truss carries no end moments, only the simple-beam shears.
+void ReazioniIncastroSenzaSvincoli(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d);
+
+// Fixed-end reactions R (1..6, sized afresh) of an element with releases or
+// springs (Svincoli.h bounds the springs). A truss carries no end moments and
+// takes the simple-beam shears, as one without releases does.
+void ReazioniIncastroSvincolato(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                                const Vettore<double>& EndRel);
+
+// The one of the two above that d.SvincoliPresenti selects.
+void ReazioniIncastro(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                      const Vettore<double>& EndRel);
+
+// Axial reactions (N1, N2) with the bounded axial end springs in series
+// (a rigid end is a spring 1e5 EA/L).
+void ReazioniAssialiCarico(double& N1, double& N2, const CaricoLocale& c, const DatiRigidezza& d,
+                           const Vettore<double>& EndRel);
+
+// Adds to the fixed-end reactions R of a beam the increments of the axial
+// force N (the start end force N1: positive in compression) over the
+// first-order end moments R(3), R(6): the member's end rotations grow by
+// beta [...] with beta = N L^3 / EJ^2, and the rigidly held member answers
+// with end moments. Axial reactions are unchanged. R must hold the
+// first-order values (recompute them before every call: increments add up).
+void ReazioniIncastroPerfettoSub2Ordine(Vettore<double>& R, const CaricoLocale& c, double L, double EJ,
+                                        double N);
+
+// Everything the element's set-up derives from the span load of one load
+// case (the derived fields of CaricoElem).
+struct CarichiCampata {
+    Vettore<double> qEleLocale;       // 1..4: p1, p2, q1, q2
+    Vettore<double> ReazioniIncastro; // 1..6: N1, V1, M1, N2, V2, M2
+    ValoriTermici Termici;
+};
+
+// What the computation reads of the element, its property and the load case.
+struct DatiCampata {
+    DatiRigidezza el;        // Luce, EJ, EA, type, SvincoliPresenti
+    Vettore<double> EndRel;  // 1..6
+    double SinBeam = 0, CosBeam = 1;
+    double Alfa = 0, AltezzaTotale = 0;
+    bool SolutoreInterno = false;
+    double Area = 0, Density = 0;
+    double ax = 0, ay = 0;   // acceleration of the load case
+};
+
+// Local loads, thermal values and fixed-end reactions of the global load
+// qEle(1..4) and the face temperatures T1, T2.
+CarichiCampata CalcolaCarichiLocali(const Vettore<double>& qEle, double T1, double T2, const DatiCampata& d);
+
+// The local load that the reactions use, from the derived values.
+CaricoLocale CaricoLocaleDa(const Vettore<double>& qEleLocale, const ValoriTermici& t);
+
+} // namespace brumak
