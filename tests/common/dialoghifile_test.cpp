@@ -1,0 +1,300 @@
+// Document file dialogs and the model named on the command line.
+#include "common/Cartelle.h"
+#include "common/DialoghiFile.h"
+#include "common/Errori.h"
+
+#include "support/MessaggiRegistrati.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace brumak;
+
+namespace {
+
+// Answers the dialogs from a script and records what they were asked.
+struct DialoghiFinti : ServizioDialoghiFile {
+    struct Richiesta {
+        bool salva;
+        QString cartella, nome, filtro;
+        int indice;
+        bool sovrascrittura;
+    };
+    std::deque<std::optional<QString>> risposte;
+    std::vector<Richiesta> richieste;
+    DialoghiFinti() { InstallaDialoghiFile(this); }
+    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
+    std::optional<QString> prossima() {
+        if (risposte.empty()) return std::nullopt;
+        auto r = risposte.front();
+        risposte.pop_front();
+        return r;
+    }
+    std::optional<QString> ScegliFileDaAprire(const QString& c, const QString& n, const QString& f, int i) override {
+        richieste.push_back({false, c, n, f, i, false});
+        return prossima();
+    }
+    std::optional<QString> ScegliFileDaSalvare(const QString& c, const QString& n, const QString& f, int i,
+                                               bool s) override {
+        richieste.push_back({true, c, n, f, i, s});
+        return prossima();
+    }
+};
+
+// A document of one text record.
+struct Documento : ProprietarioDocumento {
+    QString contenuto = QStringLiteral("dati");
+    QString caption;
+    int letture = 0, scritture = 0;
+    int erroreLettura = -1;  // number thrown by the reader, -1 none
+    void FileLeggeScrive(FileDati& f, const QString& Ist) override {
+        if (Ist == QStringLiteral("L")) {
+            ++letture;
+            if (erroreLettura >= 0) throw ErroreNumerato(erroreLettura, QStringLiteral("broken"));
+            FileInOut(Ist, f, contenuto);
+        } else {
+            ++scritture;
+            FileInOut(Ist, f, contenuto);
+        }
+    }
+    void ImpostaCaption(const QString& c) override { caption = c; }
+    QString FormCaption() const override { return QStringLiteral("Brumak2D"); }
+};
+
+void Scrivi(const QString& percorso, const QByteArray& dati) {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+}
+
+QByteArray Leggi(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Keeps the process's folder and CartellaLavoro for a test.
+struct CartelleSalvate {
+    QString corrente = QDir::currentPath();
+    Cartelle cartelle = StatoCartelle();
+    ~CartelleSalvate() {
+        QDir::setCurrent(corrente);
+        StatoCartelle() = cartelle;
+    }
+};
+
+} // namespace
+
+TEST(DialoghiFile, CommandLineWords) {
+    struct Caso {
+        QString riga;
+        int massimo;
+        QStringList parole;
+    } casi[] = {
+        {QStringLiteral(""), 10, {}},
+        {QStringLiteral("   \t "), 10, {}},
+        {QStringLiteral("a b"), 10, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("\"my model.bmk\""), 10, {QStringLiteral("my"), QStringLiteral("model.bmk")}},
+        {QStringLiteral("x\"y z"), 10, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}},
+        {QStringLiteral("1 2 3 4"), 2, {QStringLiteral("1"), QStringLiteral("2")}},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(ArgomentiLineaComando(c.riga, c.massimo), c.parole) << c.riga.toStdString();
+}
+
+TEST(DialoghiFile, DocumentFilterHoldsAllFilesAndTheDocumentsFiles) {
+    EXPECT_EQ(FiltroDocumento(QStringLiteral("Brumak2D"), QStringLiteral("bmk")),
+              QStringLiteral("Tutti i Files (*.*)|*.*|Files Brumak2D (*.bmk)|*.bmk"));
+}
+
+TEST(DialoghiFile, CommandLineModelWithBlanksIsFoundQuotedOrNot) {
+    CartelleSalvate salvate;
+    test::MessaggiRegistrati msg;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("my models")));
+    const QString cartella = QDir(dir.path()).filePath(QStringLiteral("my models"));
+    const QString percorso = QDir(cartella).filePath(QStringLiteral("two  blanks.bmk"));
+    Scrivi(percorso, "\"letto\"\r\n");
+    const QString percorsoUno = QDir(cartella).filePath(QStringLiteral("frame one.bmk"));
+    Scrivi(percorsoUno, "\"uno\"\r\n");
+
+    struct Caso {
+        QStringList argomenti;
+        QString nome, contenuto;
+    } casi[] = {
+        // quoted: one argument holding every blank, runs included
+        {{percorso}, QStringLiteral("two  blanks"), QStringLiteral("letto")},
+        // unquoted: the words joined again with one blank
+        {percorsoUno.split(QLatin1Char(' ')), QStringLiteral("frame one"), QStringLiteral("uno")},
+    };
+    for (const Caso& c : casi) {
+        Documento doc;
+        QString nome;
+        ASSERT_TRUE(ApreFileLineaComando(c.argomenti, nome, doc));
+        EXPECT_EQ(nome, c.nome);
+        EXPECT_EQ(doc.contenuto, c.contenuto);
+        EXPECT_EQ(CartellaLavoro(), cartella);
+        EXPECT_EQ(doc.caption, QStringLiteral("Brumak2D") + c.nome);
+    }
+    EXPECT_TRUE(msg.Testi().isEmpty());
+}
+
+TEST(DialoghiFile, CommandLineFailures) {
+    CartelleSalvate salvate;
+    QTemporaryDir dir;
+    const QString vecchio = QDir(dir.path()).filePath(QStringLiteral("old.bmk"));
+    Scrivi(vecchio, "x\r\n");
+    const QString mancante = QDir(dir.path()).filePath(QStringLiteral("missing.bmk"));
+
+    {   // nothing named: false and silent
+        test::MessaggiRegistrati msg;
+        Documento doc;
+        QString nome = QStringLiteral("prima");
+        EXPECT_FALSE(ApreFileLineaComando({QStringLiteral("  ")}, nome, doc));
+        EXPECT_FALSE(ApreFileLineaComando({}, nome, doc));
+        EXPECT_TRUE(msg.Testi().isEmpty());
+        EXPECT_EQ(doc.letture, 0);
+    }
+    {   // a missing file
+        test::MessaggiRegistrati msg;
+        Documento doc;
+        QString nome;
+        EXPECT_FALSE(ApreFileLineaComando({mancante}, nome, doc));
+        EXPECT_TRUE(nome.isEmpty());
+        ASSERT_EQ(msg.registro.size(), 1u);
+        EXPECT_EQ(msg.registro[0].testo, QStringLiteral("File ") + mancante + QStringLiteral(" non trovato "));
+        EXPECT_EQ(msg.registro[0].stile, vbCritical);
+    }
+    {   // a file older than a record counts as read
+        test::MessaggiRegistrati msg;
+        Documento doc;
+        doc.erroreLettura = ErrVersioneFile;
+        QString nome;
+        EXPECT_TRUE(ApreFileLineaComando({vecchio}, nome, doc));
+        EXPECT_EQ(nome, QStringLiteral("old"));
+        EXPECT_EQ(doc.caption, QStringLiteral("Brumak2Dold"));
+        EXPECT_TRUE(msg.Testi().isEmpty());
+    }
+    {   // any other error of the reader: its description, no model
+        test::MessaggiRegistrati msg;
+        Documento doc;
+        doc.erroreLettura = 1000;
+        QString nome;
+        EXPECT_FALSE(ApreFileLineaComando({vecchio}, nome, doc));
+        EXPECT_TRUE(nome.isEmpty());
+        EXPECT_EQ(msg.Conta(QStringLiteral("broken")), 1);
+    }
+}
+
+TEST(DialoghiFile, CancelledOpenChangesNothing) {
+    CartelleSalvate salvate;
+    test::MessaggiRegistrati msg;
+    DialoghiFinti dialoghi;
+    QTemporaryDir dir;
+    CartellaLavoro() = dir.path();
+    Documento doc;
+    doc.caption = QStringLiteral("prima");
+    DialogoComune d;
+
+    QString nome;  // no model loaded
+    EXPECT_EQ(FileApreSalva(FileApri, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                            QStringLiteral("Brumak2D")),
+              EsitoFile::Annullato);
+    EXPECT_EQ(nome, QStringLiteral("*"));
+    EXPECT_EQ(doc.caption, QStringLiteral("prima"));
+    EXPECT_EQ(CartellaLavoro(), dir.path());
+    EXPECT_EQ(doc.letture, 0);
+    EXPECT_TRUE(msg.Testi().isEmpty());
+    ASSERT_EQ(dialoghi.richieste.size(), 1u);
+    EXPECT_EQ(dialoghi.richieste[0].nome, QStringLiteral("*.bmk"));
+    EXPECT_EQ(dialoghi.richieste[0].indice, 2);
+    EXPECT_EQ(dialoghi.richieste[0].cartella, dir.path());
+
+    nome = QStringLiteral("Beam2");
+    EXPECT_EQ(FileApreSalva(FileSalvaConNome, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                            QStringLiteral("Brumak2D")),
+              EsitoFile::Annullato);
+    EXPECT_EQ(nome, QStringLiteral("Beam2"));
+    EXPECT_EQ(doc.scritture, 0);
+    EXPECT_TRUE(dialoghi.richieste.back().salva);
+    EXPECT_TRUE(dialoghi.richieste.back().sovrascrittura);
+}
+
+TEST(DialoghiFile, OpenReadsTheChosenFileAndFollowsItsFolder) {
+    CartelleSalvate salvate;
+    test::MessaggiRegistrati msg;
+    DialoghiFinti dialoghi;
+    QTemporaryDir dir;
+    const QString scelto = QDir(dir.path()).filePath(QStringLiteral("Portal.bmk"));
+    Scrivi(scelto, "\"portale\"\r\n");
+    dialoghi.risposte.push_back(scelto);
+    Documento doc;
+    DialogoComune d;
+    QString nome = QStringLiteral("Frame1");
+    EXPECT_EQ(FileApreSalva(FileApri, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                            QStringLiteral("Brumak2D")),
+              EsitoFile::Fatto);
+    EXPECT_EQ(nome, QStringLiteral("Portal"));
+    EXPECT_EQ(doc.contenuto, QStringLiteral("portale"));
+    EXPECT_EQ(CartellaLavoro(), dir.path());
+    EXPECT_EQ(QDir::currentPath(), dir.path());
+    EXPECT_EQ(doc.caption, QStringLiteral("Brumak2DPortal"));
+
+    // A missing file typed in the dialog: the caption already names it, the error is shown.
+    dialoghi.risposte.push_back(QDir(dir.path()).filePath(QStringLiteral("Nothing.bmk")));
+    EXPECT_EQ(FileApreSalva(FileApri, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                            QStringLiteral("Brumak2D")),
+              EsitoFile::Fallito);
+    EXPECT_EQ(doc.caption, QStringLiteral("Brumak2DNothing"));
+    EXPECT_EQ(msg.Conta(QStringLiteral("File not found")), 1);
+}
+
+TEST(DialoghiFile, SaveWritesSilentlyWithANameAndAsksWithout) {
+    CartelleSalvate salvate;
+    test::MessaggiRegistrati msg;
+    DialoghiFinti dialoghi;
+    QTemporaryDir dir;
+    CartellaLavoro() = dir.path();
+    Documento doc;
+    DialogoComune d;
+
+    QString nome = QStringLiteral("Beam2");
+    EXPECT_EQ(FileApreSalva(FileSalva, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                            QStringLiteral("Brumak2D")),
+              EsitoFile::Fatto);
+    EXPECT_TRUE(dialoghi.richieste.empty());
+    EXPECT_EQ(Leggi(QDir(dir.path()).filePath(QStringLiteral("Beam2.bmk"))), QByteArray("\"dati\"\r\n"));
+
+    // Without a name, the save dialog; its folder becomes the working folder.
+    QTemporaryDir altra;
+    dialoghi.risposte.push_back(QDir(altra.path()).filePath(QStringLiteral("Nuovo.bmk")));
+    nome.clear();
+    EXPECT_EQ(FileApreSalva(FileSalva, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                            QStringLiteral("Brumak2D")),
+              EsitoFile::Fatto);
+    ASSERT_EQ(dialoghi.richieste.size(), 1u);
+    EXPECT_EQ(dialoghi.richieste[0].nome, QStringLiteral("*.bmk"));
+    EXPECT_EQ(nome, QStringLiteral("Nuovo"));
+    EXPECT_EQ(CartellaLavoro(), altra.path());
+    EXPECT_EQ(Leggi(QDir(altra.path()).filePath(QStringLiteral("Nuovo.bmk"))), QByteArray("\"dati\"\r\n"));
+    EXPECT_TRUE(msg.Testi().isEmpty());
+}
+
+TEST(DialoghiFile, AFailedWriteIsNotASaveAndKeepsTheOldFile) {
+    CartelleSalvate salvate;
+    test::MessaggiRegistrati msg;
+    QTemporaryDir dir;
+    CartellaLavoro() = dir.path();
+    const QString percorso = QDir(dir.path()).filePath(QStringLiteral("Beam2.bmk"));
+    Scrivi(percorso, "old\r\n");
+    Documento doc;
+    doc.contenuto = QStringLiteral("a \"quoted\" text");  // the record layer refuses it
+    DialogoComune d;
+    QString nome = QStringLiteral("Beam2");
+    EXPECT_EQ(FileApreSalva(FileSalva, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                            QStringLiteral("Brumak2D")),
+              EsitoFile::Fallito);
+    EXPECT_EQ(Leggi(percorso), QByteArray("old\r\n"));
+}
