@@ -171,6 +171,29 @@ void ReazioniIncastroPerfettoSub2Ordine(Vettore<double>& R, const CaricoLocale& 
     R(5) -= dV;
 }
 
+void ReverseqEle(Vettore<double>& qEle, Vettore<float>& Temperatura, Vettore<double>& qEleLocale,
+                 Vettore<double>& ReazioniIncastro, ValoriTermici& Termici) {
+    auto scambia = [](auto& v, int i, int j, bool nega) {
+        const auto a = v(i);
+        v(i) = nega ? -v(j) : v(j);
+        v(j) = nega ? -a : a;
+    };
+    scambia(qEle, 1, 2, false);
+    scambia(qEle, 3, 4, false);
+    scambia(Temperatura, 1, 2, false);
+    Termici.DeltaDeformazioneTermica = -Termici.DeltaDeformazioneTermica;
+    Termici.CurvaturaTermica = -Termici.CurvaturaTermica;
+    if (qEleLocale.Allocato()) {
+        scambia(qEleLocale, 1, 2, true);
+        scambia(qEleLocale, 3, 4, true);
+    }
+    if (ReazioniIncastro.Allocato()) {
+        scambia(ReazioniIncastro, 1, 4, true);
+        scambia(ReazioniIncastro, 2, 5, true);
+        scambia(ReazioniIncastro, 3, 6, false);
+    }
+}
+
 CaricoLocale CaricoLocaleDa(const Vettore<double>& qEleLocale, const ValoriTermici& t) {
     CaricoLocale c;
     c.p1 = qEleLocale(1);

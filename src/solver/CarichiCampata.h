@@ -101,6 +101,16 @@ struct DatiCampata {
 // qEle(1..4) and the face temperatures T1, T2.
 CarichiCampata CalcolaCarichiLocali(const Vettore<double>& qEle, double T1, double T2, const DatiCampata& d);
 
+// Adapts a span load to its element after the element's ends were
+// exchanged: the global load runs the other way along the element; the
+// local loads and the axial and shear reactions change ends and sign, the
+// end moments change ends. The local y axis turns over with the element, so
+// the face temperatures change places too (the same physical faces stay
+// heated) and the thermal difference and curvature change sign. Derived
+// arrays not yet computed (unallocated) are left alone.
+void ReverseqEle(Vettore<double>& qEle, Vettore<float>& Temperatura, Vettore<double>& qEleLocale,
+                 Vettore<double>& ReazioniIncastro, ValoriTermici& Termici);
+
 // The local load that the reactions use, from the derived values.
 CaricoLocale CaricoLocaleDa(const Vettore<double>& qEleLocale, const ValoriTermici& t);
 

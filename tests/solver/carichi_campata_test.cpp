@@ -410,3 +410,48 @@ TEST(CarichiCampata, CantileverUnderUniformLoadThroughTheGlobalSystem) {
         EXPECT_NEAR(Spost(6, 1), th, 1e-9 * th) << gradi;
     }
 }
+
+TEST(CarichiCampata, ReversedElementKeepsTheLoadsOnItsNodes) {
+    // An inclined member with a trapezoidal global load and a temperature on
+    // each face. Reversed, it must put the same global
+    // loads on the same physical nodes, and its adapted derived values must
+    // be those that a fresh set-up of the reversed element computes.
+    const double L = 5.0, c = 0.6, s = 0.8;
+    DatiCampata d;
+    d.el = Trave(L);
+    d.EndRel = Rigidi;
+    d.Alfa = 1.2e-5;
+    d.AltezzaTotale = 0.3;
+    d.CosBeam = c;
+    d.SinBeam = s;
+    Vettore<double> qEle{1e3, -2e3, 4e3, 6e3};
+    Vettore<float> T({40.f, -10.f}, 1);
+    const CarichiCampata prima = CalcolaCarichiLocali(qEle, T(1), T(2), d);
+
+    CarichiCampata dopo = prima;
+    ReverseqEle(qEle, T, dopo.qEleLocale, dopo.ReazioniIncastro, dopo.Termici);
+    EXPECT_EQ(qEle(1), -2e3);
+    EXPECT_EQ(qEle(2), 1e3);
+    EXPECT_EQ(qEle(3), 6e3);
+    EXPECT_EQ(qEle(4), 4e3);
+    EXPECT_EQ(T(1), -10.f);
+    EXPECT_EQ(T(2), 40.f);
+
+    DatiCampata dr = d;
+    dr.CosBeam = -c;
+    dr.SinBeam = -s;
+    const CarichiCampata nuovo = CalcolaCarichiLocali(qEle, T(1), T(2), dr);
+    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(dopo.qEleLocale(i), nuovo.qEleLocale(i), 1e-9) << i;
+    for (int i = 1; i <= 6; ++i) EXPECT_NEAR(dopo.ReazioniIncastro(i), nuovo.ReazioniIncastro(i), 1e-6) << i;
+    EXPECT_FLOAT_EQ(dopo.Termici.CurvaturaTermica, nuovo.Termici.CurvaturaTermica);
+    EXPECT_FLOAT_EQ(dopo.Termici.DeltaDeformazioneTermica, nuovo.Termici.DeltaDeformazioneTermica);
+    EXPECT_FLOAT_EQ(dopo.Termici.DeformazioneTermica, nuovo.Termici.DeformazioneTermica);
+
+    Vettore<double> F, Fr;
+    VN_ElemGlobale(F, prima.ReazioniIncastro, c, s);
+    VN_ElemGlobale(Fr, nuovo.ReazioniIncastro, -c, -s);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(F(i), Fr(i + 3), 1e-6) << i;
+        EXPECT_NEAR(F(i + 3), Fr(i), 1e-6) << i;
+    }
+}
