@@ -24,11 +24,6 @@ void Elemento::AssemblaMK(Matrice<double>&, int) {}
 void Elemento::AggiungiCarichiElem(Matrice<double>&, int) {}
 void Elemento::CostruisciMM(Matrice<double>&) {}
 double Elemento::ReazioneEl(int, int) { return 0; }
-void Elemento::DeformElemento(int, double, bool) {}
-void Elemento::DiagrammaEl(int, const QString&) {}
-double Elemento::AzioneInternaMax(int) { return 0; }
-void Elemento::PltMNT(int, double, const QString&) {}
-void Elemento::PlottaElemento() {}
 
 void CaricoElem::CalcolaCarichiLocali(int, double, double, double, const Property*) {}
 
