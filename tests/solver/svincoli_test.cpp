@@ -387,3 +387,18 @@ TEST(Svincoli, CompatibilityMomentsCancelTheImposedRotations) {
     EXPECT_NEAR(Fi21 * M1 + Fi22 * M2 - 7e-3, 0, 1e-15);
     EXPECT_THROW(MolleRigidezze(0, Fi11, Fi22, Fi21, 1, 1, M1, M2), ErroreNumerato);
 }
+
+TEST(Svincoli, NegativeCodeOtherThanRigidIsASoftSpringNotARelease) {
+    // -2 is bounded up to 1/(1e5 a) like any value below it, and it does not
+    // take the transverse-release branch, which tests for exactly 0.
+    const double L = 4, EA = 2e6, EJ = 3e4, aY = 12 * EJ / (L * L * L);
+    const DatiRigidezza d = Trave(L, EA, EJ);
+    Matrice<double> Sneg, Smolla, Srel;
+    MK_Svincoli(Sneg, d, Codici(-1, -2, -1, -1, -1, -1));
+    MK_Svincoli(Smolla, d, Codici(-1, 1 / (1e5 * aY), -1, -1, -1, -1));
+    MK_Svincoli(Srel, d, Codici(-1, 0, -1, -1, -1, -1));
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) EXPECT_EQ(Sneg(i, j), Smolla(i, j)) << i << "," << j;
+    EXPECT_NE(Sneg(2, 2), 0);
+    EXPECT_EQ(Srel(2, 2), 0);
+}
