@@ -168,6 +168,48 @@ public:
     // Area above the cut minus the fraction sought of the area.
     double yEquazione(double yDiv, bool AsseVerticale = false);
 
+    // ---- drawing, on the current target in the current colour ----
+    // The outline as one closed line. SezioneCava: a hollow outline of
+    // 2m + 2 vertices drawn as its outer ring (1..m) and inner ring
+    // (m + 3..2m + 2), without the bridge; an odd count is drawn whole.
+    void Plotta(double ScalaY = 1, bool SezioneCava = false) const;
+    // Hatch at Angolo degrees: nDivisioni > 0 strips, < 0 minus the spacing.
+    void Tratteggia(double Angolo, double nDivisioni, double ScalaY = 1) const;
+    // The number of each vertex written at the vertex.
+    void NumeraVertici(double hTesto, double ScalaY = 1) const;
+
+    // ---- horizontal strips ----
+    // ySezMax_, hTotale_, bTotale from the extents; then, unless
+    // UsaFormuleSezioneRettangolare, nMaxRettangolini_ strips of equal height
+    // from the top, each made of the stretches of its centre line inside the
+    // outline (a hollow section's strips skip the hole). TipoSezione and
+    // MatriceCerchio are not used.
+    void DiscretizzaPoligono(int nMaxRettangolini_, float& hTotale_, float& bTotale, float& ySezMax_,
+                             int TipoSezione = 0, const Vettore<double>& MatriceCerchio = Vettore<double>(),
+                             bool UsaFormuleSezioneRettangolare = false);
+    // Strips of the circle of radius MatriceCerchio(1) about the origin,
+    // between the levels R sin(pi/2 - k pi/n), one piece each, single
+    // precision. nRettangolini_ and the common strip height stay as they
+    // were; the arrays grow to n strips when they hold fewer.
+    void DiscretizzaCerchio(int nMaxRettangolini_, const Vettore<double>& MatriceCerchio);
+    // Each piece of each strip as a rectangle mapped by Mat(1..6), line width 1.
+    void PlottaRettangolini(const Vettore<double>& Mat) const;
+    // Part of strip i down to the depth yNeut: y (a depth from the top, the
+    // level before the strip on entry) grows by the strip's height, at most
+    // to yNeut; YGI = (yP + y) / 2; the result is (y - yP) times the widths.
+    double RettangolinoArea(double& y, double yNeut, double yP, double& YGI, int i) const;
+    // The same part's first moments about the point (xPtoCalcM, yPtoCalcM):
+    // Mx with the strip's centre level, My with each piece's middle.
+    void RettangolinoMomenti(double& y, double yNeut, double yP, double& YGI, int i, double& Mx, double& My,
+                             double xPtoCalcM, double yPtoCalcM) const;
+    // The strips of the last discretisation (1-based, strip 1 at the top).
+    double AltezzaRettangolini() const { return hRettangolino_; }
+    float AltezzaRettangolino(int i) const { return hRett_(i); }
+    float yRettangolino(int i) const { return yRett_(i); }
+    int nPezzi(int i) const { return nPezzi_(i); }
+    float LarghezzaPezzo(int i, int j) const { return bRett_(i, j); }
+    float xPezzo(int i, int j) const { return xRett_(i, j); }
+
 private:
     void BaricentroVertici();
     void MomentiPrincipali();
@@ -180,6 +222,13 @@ private:
     int n_ = 0;
     Vettore<double> x_, y_;
     float frazione_ = 0;   // fraction of the area sought by the current split
+
+    // Strips: common height, each strip's height and centre level, and per
+    // piece its width and middle x; up to 20 pieces a strip, more on demand.
+    double hRettangolino_ = 0;
+    Vettore<float> hRett_, yRett_;
+    Matrice<float> bRett_, xRett_;
+    Vettore<int> nPezzi_;
 };
 
 } // namespace brumak

@@ -4,6 +4,7 @@
 #include "common/Messaggi.h"
 #include "common/NumeriRegionali.h"
 #include "common/Vettori.h"
+#include "graphics/Plottaggio.h"
 #include "model/StatoModello.h"
 #include "model/VistaSezione.h"
 

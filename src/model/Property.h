@@ -21,6 +21,7 @@ namespace brumak {
 
 class FileDati;
 class Plottaggio;
+class SuperficieDisegno;
 
 class Property {
 public:
@@ -113,8 +114,25 @@ public:
     QString CurvaInstab() const { return mCurvaInstab; }
     void CurvaInstab(const QString& vNewValue);
 
+    // Draws the cross-section on a target of its own ("VIDEO" with MiaForm_
+    // the picture, "STAMPANTE", "DXF", "DWG"), in a window of its own: the
+    // two axes, the outline, a 45° hatch, the mirrored twin of coupled
+    // profiles and the centroid with "C". In the section editor's picture
+    // (VistaSezione::Figura) a drawn section is shown in editor coordinates.
+    // Nothing is drawn without an outline of positive area. The caller clears
+    // the picture first.
+    void PlottaSezione(const QString& Uscita_, SuperficieDisegno* MiaForm_);
+    // Fits the section's window mapping to the stored target.
+    void PltInizializza(float xMin, float xMax, float yMin, float yMax, float yOrigine);
+
 private:
     bool DatiNonLinearBeamErrati(QString& msg) const;
+    void PlottaContornoSezione(const QString& Uscita_, SuperficieDisegno* MiaForm_, const Poligono& Contorno_);
+
+    // Drawing state of the section picture; a copy of the property starts without it.
+    QString UscitaSezione;
+    SuperficieDisegno* OggettoSezione = nullptr;
+    std::unique_ptr<Plottaggio> PlottaggioSezione;
 };
 
 // The file's version text is at least versione (compared as texts, character by character).

@@ -8,6 +8,8 @@
 
 namespace brumak {
 
+class SuperficieDisegno;
+
 class VistaSezione {
 public:
     virtual ~VistaSezione() = default;
@@ -33,6 +35,8 @@ public:
     virtual void InizializzaGrigliaCorrente(int indice) {}
     // cmdGeo(2), "&Rotate": hidden for coupled profiles.
     virtual void MostraRuota(bool visibile) {}
+    // The section editor's picture ("Figura"); nullptr when there is none.
+    virtual SuperficieDisegno* Figura() const { return nullptr; }
 };
 
 // The view in use (a neutral one until a dialog installs itself).
