@@ -1,6 +1,6 @@
-#include "solver/CarichiCampata.h"
+#include "model/CarichiCampata.h"
 
-#include "solver/Svincoli.h"
+#include "model/Svincoli.h"
 
 namespace brumak {
 

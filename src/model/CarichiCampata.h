@@ -14,7 +14,7 @@
 // ErroreNumerato(11), as in Svincoli.h.
 
 #include "common/Vettore.h"
-#include "solver/RigidezzaElemento.h"
+#include "model/RigidezzaElemento.h"
 
 namespace brumak {
 

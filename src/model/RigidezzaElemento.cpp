@@ -1,4 +1,4 @@
-#include "solver/RigidezzaElemento.h"
+#include "model/RigidezzaElemento.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "solver/Svincoli.h"
+#include "model/Svincoli.h"
 
 #include "common/Errori.h"
 #include "common/Messaggi.h"

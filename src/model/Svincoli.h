@@ -19,7 +19,7 @@
 // a zero L, EA or EJ fails here, as it fails in the element's set-up.
 
 #include "common/Vettore.h"
-#include "solver/RigidezzaElemento.h"
+#include "model/RigidezzaElemento.h"
 
 namespace brumak {
 
