@@ -1,3 +1,6 @@
+#include "common/DialoghiFile.h"
+#include "graphics/StampaEsporta.h"
+#include "shell/DialoghiQt.h"
 #include "shell/MDIFormMain.h"
 #include "shell/MessaggiQt.h"
 
@@ -8,9 +11,22 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Brumak2D"));
     brumak::MessaggiQt messaggi;
     brumak::InstallaServizioMessaggi(&messaggi);
-    brumak::MDIFormMain finestra;
-    finestra.show();
-    int rc = app.exec();
+    brumak::DialoghiFileQt dialoghi;
+    brumak::InstallaDialoghiFile(&dialoghi);
+    brumak::DialogoStampaQt stampa;
+    brumak::InstallaDialogoStampa(&stampa);
+
+    int rc = 0;
+    {
+        brumak::MDIFormMain finestra;
+        finestra.show();
+        QStringList argomenti = QCoreApplication::arguments();
+        argomenti.removeFirst();
+        finestra.Carica(argomenti);
+        rc = app.exec();
+    }
+    brumak::InstallaDialogoStampa(nullptr);
+    brumak::InstallaDialoghiFile(nullptr);
     brumak::InstallaServizioMessaggi(nullptr);
     return rc;
 }

@@ -1,14 +1,846 @@
 #include "shell/MDIFormMain.h"
 
+#include "common/Cartelle.h"
+#include "common/Errori.h"
+#include "common/FileRecord.h"
+#include "common/Messaggi.h"
+#include "common/MessaggiLingua.h"
+#include "common/Shell.h"
+#include "common/Unita.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/Property.h"
+#include "model/StatoModello.h"
+#include "results/TastiDialogo.h"
+#include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
 
 namespace brumak {
 
+namespace {
+const QString TestaTitolo = QStringLiteral("Brumak 2D - File: ");
+const QString DescrizioneModello = QStringLiteral("Brumak2D");
+const QString EstensioneModello = QStringLiteral("bmk");
+const QString NomeFrameDefault = QStringLiteral("Frame1");
+
+// The selector's up-down control: the down arrow goes to the next entry, the up arrow to the previous one.
+class FrecceSelettore : public QSpinBox {
+public:
+    std::function<void(int)> passo;
+    void stepBy(int passi) override {
+        if (passo) passo(passi);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+};
+
+struct PulsanteDef {
+    const char* chiave;  // nullptr: separator
+    const char* suggerimento;
+    bool verifica;
+};
+} // namespace
+
+// The lower layers read and set the toolbar buttons through this.
+class MDIFormMain::ShellPrincipale : public InterfacciaShell {
+public:
+    explicit ShellPrincipale(MDIFormMain& f) : f_(f) {}
+    int ValorePulsante(const QString& toolbar, const QString& chiave) const override {
+        QAction* a = f_.Pulsante(toolbar, chiave);
+        return a && a->isCheckable() && a->isChecked() ? 1 : 0;
+    }
+    void ImpostaPulsante(const QString& toolbar, const QString& chiave, int valore) override {
+        if (QAction* a = f_.Pulsante(toolbar, chiave); a && a->isCheckable()) a->setChecked(valore != 0);
+    }
+    void AbilitaPulsante(const QString& toolbar, const QString& chiave, bool abilitato) override {
+        if (QAction* a = f_.Pulsante(toolbar, chiave))
+            a->setEnabled(abilitato && !f_.pulsantiNonDisponibili_.contains(chiave));
+    }
+    void Ridisegna() override { f_.Ridisegna(); }
+
+private:
+    MDIFormMain& f_;
+};
+
 MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Brumak 2D - File: "));
+    setWindowTitle(TestaTitolo);
     plotta_ = new FrmPlotta(this);
     setCentralWidget(plotta_);
+    CreaMenu();
+    CreaToolbar();
+    CreaStatusBar();
     resize(1100, 800);
+    shell_ = std::make_unique<ShellPrincipale>(*this);
+    InstallaShell(shell_.get());
+}
+
+MDIFormMain::~MDIFormMain() {
+    if (&Shell() == shell_.get()) InstallaShell(nullptr);
+}
+
+// ---------------------------------------------------------------- menus
+
+QMenu* MDIFormMain::aggiungiMenu(const QString& nome, const QString& caption) {
+    QMenu* m = menuBar()->addMenu(caption);
+    m->setObjectName(nome);
+    menuBarra_.insert(nome, m->menuAction());
+    return m;
+}
+
+QAction* MDIFormMain::aggiungiVoce(QMenu* menu, const QString& nome, int indice, const QString& caption,
+                                   const QKeySequence& tasto, bool disponibile, std::function<void()> azione) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(nome + QLatin1Char('_') + QString::number(indice));
+    if (!tasto.isEmpty()) a->setShortcut(tasto);
+    a->setEnabled(disponibile);
+    if (azione) connect(a, &QAction::triggered, this, [azione] { azione(); });
+    voci_.insert({nome, indice}, Voce_{a, disponibile});
+    return a;
+}
+
+void MDIFormMain::aggiungiSeparatore(QMenu* menu, const QString& nome, int indice) {
+    voci_.insert({nome, indice}, Voce_{menu->addSeparator(), true});
+}
+
+void MDIFormMain::CreaMenu() {
+    const QKeySequence nessuno;
+    // Items whose windows or analyses are not part of the program yet stay
+    // visible and disabled (disponibile false).
+
+    QMenu* file = aggiungiMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    const QString f = QStringLiteral("mnuFileItem");
+    aggiungiVoce(file, f, 0, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), true, [this] { FileNew(); });
+    aggiungiVoce(file, f, 1, QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_F12), true, [this] { FileOpen(); });
+    aggiungiVoce(file, f, 2, QStringLiteral("&Save"), QKeySequence(Qt::SHIFT | Qt::Key_F12), true, [this] { FileSave(); });
+    aggiungiVoce(file, f, 3, QStringLiteral("S&ave As..."), nessuno, true, [this] { FileSaveAs(); });
+    aggiungiVoce(file, f, 4, QStringLiteral("Sa&ve Deform"), nessuno, true, [this] { FileSaveDeform(); });
+    aggiungiVoce(file, f, 5, QStringLiteral("&Delete"), nessuno, true, [this] { FileDelete(); });
+    aggiungiSeparatore(file, f, 6);
+    aggiungiVoce(file, f, 7, QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), true,
+                 [this] { FilePrint(); });
+    aggiungiVoce(file, f, 8, QStringLiteral("Output File (&TXT)"), nessuno, true,
+                 [] { MsgBox(QStringLiteral("Function not yet implemented"), vbOKOnly); });
+    aggiungiSeparatore(file, f, 9);
+    aggiungiVoce(file, f, 10, QStringLiteral("&Exit"), nessuno, true, [] { ChiudeProgramma(); });
+
+    QMenu* vista = aggiungiMenu(QStringLiteral("mnuVisualizza"), QStringLiteral("&View"));
+    const QString v = QStringLiteral("mnuVisualizzaItem");
+    aggiungiVoce(vista, v, 0, QStringLiteral("&Redra&w                   F3"), nessuno, false, nullptr);
+    QMenu* sfondo = vista->addMenu(QStringLiteral("&BackColor"));
+    voci_.insert({v, 1}, Voce_{sfondo->menuAction(), true});
+    const int colori[] = {7, 8, 0, -1};
+    const char* nomiColori[] = {"Black", "Grey", "White", "Black and White"};
+    for (int i = 0; i < 4; ++i) {
+        const int c = colori[i];
+        aggiungiVoce(sfondo, QStringLiteral("BackColorItem"), i, QString::fromLatin1(nomiColori[i]), nessuno, true,
+                     [this, c] {
+                         Stato().ColoreSfondo = c;
+                         Ridisegna();
+                     });
+    }
+    aggiungiSeparatore(vista, v, 2);
+    QAction* pieni = aggiungiVoce(vista, v, 3, QStringLiteral("&Solid Elements"), nessuno, true, nullptr);
+    pieni->setCheckable(true);
+    connect(pieni, &QAction::triggered, this, [this] { Ridisegna(); });
+
+    QMenu* sommario = aggiungiMenu(QStringLiteral("mnuSummary"), QStringLiteral("S&ummary"));
+    aggiungiVoce(sommario, QStringLiteral("mnuSummaryItem"), 0, QStringLiteral("&Information"), nessuno, false, nullptr);
+
+    QMenu* globale = aggiungiMenu(QStringLiteral("mnuGlobal"), QStringLiteral("&Global"));
+    const QString g = QStringLiteral("mnuGlobalItem");
+    aggiungiVoce(globale, g, 0, QStringLiteral("&Load Cases"), nessuno, false, nullptr);
+    aggiungiVoce(globale, g, 1, QStringLiteral("&Units"), nessuno, false, nullptr);
+    aggiungiVoce(globale, g, 2, QStringLiteral("&Groups"), nessuno, false, nullptr);
+    QMenu* lingua = globale->addMenu(QStringLiteral("&Language"));
+    lingua->menuAction()->setVisible(false);
+    voci_.insert({g, 3}, Voce_{lingua->menuAction(), true});
+    const char* codici[] = {"ITA", "ENG"};
+    const char* nomiLingue[] = {"&Italiano", "&English"};
+    for (int i = 0; i < 2; ++i) {
+        const QString codice = QString::fromLatin1(codici[i]);
+        aggiungiVoce(lingua, QStringLiteral("mnuLingua"), i, QString::fromLatin1(nomiLingue[i]), nessuno, true,
+                     [this, codice] {
+                         Lingua() = codice;
+                         LeggeScriveLingua(QStringLiteral("S"));
+                     });
+    }
+
+    QMenu* crea = aggiungiMenu(QStringLiteral("mnuCreate"), QStringLiteral("&Create"));
+    aggiungiVoce(crea, QStringLiteral("mnuCreateItem"), 0, QStringLiteral("&Node"), nessuno, false, nullptr);
+    aggiungiVoce(crea, QStringLiteral("mnuCreateItem"), 1, QStringLiteral("&Element"), nessuno, false, nullptr);
+
+    QMenu* attributi = aggiungiMenu(QStringLiteral("mnuAttributes"), QStringLiteral("&Attributes"));
+    QMenu* nodo = attributi->addMenu(QStringLiteral("&Node"));
+    const QString n = QStringLiteral("mnuNodeItem");
+    aggiungiVoce(nodo, n, 0, QStringLiteral("Restraint"), nessuno, false, nullptr);
+    aggiungiSeparatore(nodo, n, 1);
+    aggiungiVoce(nodo, n, 2, QStringLiteral("Force - Moment"), nessuno, false, nullptr);
+    aggiungiSeparatore(nodo, n, 3);
+    aggiungiVoce(nodo, n, 4, QStringLiteral("Translational Mass"), nessuno, false, nullptr);
+    QMenu* trave = attributi->addMenu(QStringLiteral("&Beam"));
+    const QString b = QStringLiteral("mnuBeamItem");
+    aggiungiVoce(trave, b, 0, QStringLiteral("Property Type"), nessuno, false, nullptr);
+    aggiungiSeparatore(trave, b, 1);
+    aggiungiVoce(trave, b, 2, QStringLiteral("End Release"), nessuno, false, nullptr);
+    aggiungiSeparatore(trave, b, 3);
+    aggiungiVoce(trave, b, 4, QStringLiteral("Distributed Loads"), nessuno, false, nullptr);
+    aggiungiSeparatore(trave, b, 5);
+    aggiungiVoce(trave, b, 6, QStringLiteral("&Temperature"), nessuno, false, nullptr);
+
+    QMenu* strumenti = aggiungiMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
+    const QString t = QStringLiteral("mnuToolsItem");
+    aggiungiVoce(strumenti, t, 0, QStringLiteral("&Move"), nessuno, false, nullptr);
+    aggiungiVoce(strumenti, t, 1, QStringLiteral("Sub&divide"), nessuno, false, nullptr);
+    aggiungiVoce(strumenti, t, 2, QStringLiteral("&Copy"), nessuno, false, nullptr);
+    aggiungiVoce(strumenti, t, 3, QStringLiteral("&Reverse Beams"), nessuno, false, nullptr);
+    aggiungiSeparatore(strumenti, t, 4);
+    aggiungiVoce(strumenti, t, 5, QStringLiteral("&Purge Mesh"), nessuno, false, nullptr);
+    aggiungiSeparatore(strumenti, t, 6);
+    aggiungiVoce(strumenti, t, 7, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), false, nullptr);
+
+    // Property is a command of the menu bar itself.
+    QAction* proprieta = menuBar()->addAction(QStringLiteral("&Property"));
+    proprieta->setObjectName(QStringLiteral("mnuProperty"));
+    proprieta->setEnabled(false);
+    menuBarra_.insert(QStringLiteral("mnuProperty"), proprieta);
+
+    QMenu* risolvi = aggiungiMenu(QStringLiteral("mnuSolve"), QStringLiteral("&Solve"));
+    const QString s = QStringLiteral("mnuSolveItem");
+    aggiungiVoce(risolvi, s, 0, QStringLiteral("Linear &Static"), nessuno, false, nullptr);
+    aggiungiVoce(risolvi, s, 1, QStringLiteral("Linear &Buckling"), nessuno, false, nullptr);
+    aggiungiSeparatore(risolvi, s, 2);
+    aggiungiVoce(risolvi, s, 3, QStringLiteral("Second &Order Static"), nessuno, false, nullptr);
+    aggiungiSeparatore(risolvi, s, 4);
+    aggiungiVoce(risolvi, s, 5, QStringLiteral("Natural &Frequency"), nessuno, false, nullptr);
+    aggiungiVoce(risolvi, s, 6, QStringLiteral("Spectral Response"), nessuno, false, nullptr);
+    aggiungiVoce(risolvi, s, 7, QStringLiteral("&Combine Spectral+Static"), nessuno, false, nullptr);
+
+    QMenu* drain = aggiungiMenu(QStringLiteral("mnuDrain"), QStringLiteral("&Drain Solver"));
+    const QString d = QStringLiteral("mnuDrainItem");
+    aggiungiVoce(drain, d, 0, QStringLiteral("Linear Static"), nessuno, false, nullptr);
+    aggiungiVoce(drain, d, 1, QStringLiteral("Non Linear Static"), nessuno, false, nullptr);
+    aggiungiVoce(drain, d, 2, QStringLiteral("PushOver"), nessuno, false, nullptr);
+    aggiungiSeparatore(drain, d, 3);
+    aggiungiVoce(drain, d, 4, QStringLiteral("Natural Frequency"), nessuno, false, nullptr);
+    aggiungiVoce(drain, d, 5, QStringLiteral("Spectral Response"), nessuno, false, nullptr);
+    aggiungiSeparatore(drain, d, 6);
+    aggiungiVoce(drain, d, 7, QStringLiteral("Linear Dynamic"), nessuno, false, nullptr);
+    aggiungiVoce(drain, d, 8, QStringLiteral("Non Linear Dynamic"), nessuno, false, nullptr);
+    for (int i : {3, 4, 5}) Voce(d, i)->setVisible(false);
+
+    QMenu* risultati = aggiungiMenu(QStringLiteral("mnuResults"), QStringLiteral("&Results"));
+    const QString r = QStringLiteral("mnuResultsItem");
+    aggiungiVoce(risultati, r, 0, QStringLiteral("&Open Result File"), nessuno, false, nullptr);
+    aggiungiVoce(risultati, r, 1, QStringLiteral("&Delete Results Files"), nessuno, false, nullptr);
+    aggiungiVoce(risultati, r, 2, QStringLiteral("&Envelope"), nessuno, false, nullptr);
+
+    QMenu* plot = aggiungiMenu(QStringLiteral("mnuPlot"), QStringLiteral("&Plot"));
+    const QString p = QStringLiteral("mnuPlotItem");
+    const char* voliPlot[] = {"&Print", "&Export DXF", "&Draw in Autocad"};
+    for (int i = 0; i < 3; ++i)
+        aggiungiVoce(plot, p, i, QString::fromLatin1(voliPlot[i]), nessuno, true, [this, i] { plotta_->mnufileitem(i); });
+
+    QMenu* aiuto = aggiungiMenu(QStringLiteral("mnuAiuto"), QStringLiteral("&?"));
+    const QString a = QStringLiteral("mnuAiutoItem");
+    aggiungiVoce(aiuto, a, 0, QStringLiteral("&Help"), QKeySequence(Qt::Key_F1), true, [this] { Help(); });
+    aggiungiVoce(aiuto, a, 1, QStringLiteral("&Example Files"), nessuno, true, [this] { HelpExampleFiles(); });
+    aggiungiVoce(aiuto, a, 2, QStringLiteral("&About"), nessuno, false, nullptr);
+
+    menuModello_ = {QStringLiteral("mnuVisualizza"), QStringLiteral("mnuSummary"), QStringLiteral("mnuGlobal"),
+                    QStringLiteral("mnuCreate"),     QStringLiteral("mnuAttributes"), QStringLiteral("mnuTools"),
+                    QStringLiteral("mnuProperty"),   QStringLiteral("mnuSolve"),   QStringLiteral("mnuDrain"),
+                    QStringLiteral("mnuResults"),    QStringLiteral("mnuPlot")};
+}
+
+QAction* MDIFormMain::Voce(const QString& menu, int indice) const {
+    auto it = voci_.constFind({menu, indice});
+    return it == voci_.constEnd() ? nullptr : it->azione;
+}
+
+QAction* MDIFormMain::MenuBarra(const QString& nome) const { return menuBarra_.value(nome, nullptr); }
+
+// ---------------------------------------------------------------- toolbars, selector, status bar
+
+void MDIFormMain::CreaToolbar() {
+    static const PulsanteDef su[] = {
+        {"New", "File New", false},
+        {"Open", "Open", false},
+        {"Save", "Save", false},
+        {"Print", "Print", false},
+        {"Undo", "Undo", false},
+        {nullptr, nullptr, false},
+        {"ZoomIn", "Zoom In Window F6", false},
+        {"ZoomOut", "Zoom Out Window F7", false},
+        {"Pan", "Pan F10", false},
+        {"ZoomAll", "Zoom All F3", false},
+        {nullptr, nullptr, false},
+        {"Select", "Select", true},
+        {"ClearSelect", "Clear Select", false},
+        {nullptr, nullptr, false},
+        {"ToggleNode", "Toggle Node Select", true},
+        {"ToggleBeam", "Toggle Beam Select", true},
+        {nullptr, nullptr, false},
+        {"Results", "Results File", true},
+        {nullptr, nullptr, false},
+        {"Deformata", "Displacement Scale", false},
+        {"MNV", "Result Setting", false},
+        {"Peek", "Peek", false},
+        {"Graphs", "Graphs", false},
+        {"Hinges", "Plastic Hinges", true},
+        {"TrussPl", "Truss plastic deformation", true},
+        {"PlList", "Plastic Deformation Listing", true},
+    };
+    static const PulsanteDef sx[] = {
+        {"Nodi", "Toggle Nodes", true},
+        {"Beam", "Toggle Beams", true},
+        {"NdAttrib", "Toggle Node Attributes", true},
+        {"ElAttrib", "Toggle Element Attributes", true},
+        {"NdNumb", "Toggle Node Numbers", true},
+        {"ElNumb", "Toggle Element Numbers", true},
+        {"ElHide", "Toggle Hide Selected Elements", true},
+    };
+    // Buttons whose commands belong to windows and analyses not yet in the program.
+    pulsantiNonDisponibili_ = {QStringLiteral("Undo"),      QStringLiteral("ZoomIn"),  QStringLiteral("ZoomOut"),
+                               QStringLiteral("Pan"),       QStringLiteral("ZoomAll"), QStringLiteral("ClearSelect"),
+                               QStringLiteral("Results"),   QStringLiteral("Deformata"), QStringLiteral("MNV"),
+                               QStringLiteral("Peek"),      QStringLiteral("Graphs"),  QStringLiteral("Hinges"),
+                               QStringLiteral("TrussPl"),   QStringLiteral("PlList")};
+
+    auto costruisci = [this](QToolBar* barra, const QString& nome, const PulsanteDef* defs, int n) {
+        barra->setObjectName(nome);
+        barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        QVector<QAction*>& elenco = pulsanti_[nome];
+        for (int i = 0; i < n; ++i) {
+            if (!defs[i].chiave) {
+                elenco.append(barra->addSeparator());
+                continue;
+            }
+            const QString chiave = QString::fromLatin1(defs[i].chiave);
+            QAction* a = barra->addAction(chiave);
+            a->setObjectName(chiave);
+            a->setToolTip(QString::fromLatin1(defs[i].suggerimento));
+            a->setCheckable(defs[i].verifica);
+            elenco.append(a);
+        }
+    };
+    toolbarUp_ = new QToolBar(QStringLiteral("ToolbarUp"), this);
+    costruisci(toolbarUp_, QStringLiteral("ToolbarUp"), su, int(std::size(su)));
+    Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("ZoomIn"))->setWhatsThis(QStringLiteral("descri"));
+    for (QAction* a : pulsanti_.value(QStringLiteral("ToolbarUp"))) {
+        if (a->isSeparator()) continue;
+        const QString chiave = a->objectName();
+        if (pulsantiNonDisponibili_.contains(chiave)) a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, chiave] { ToolbarUpClick(chiave); });
+    }
+    addToolBar(Qt::TopToolBarArea, toolbarUp_);
+
+    toolbarSx_ = new QToolBar(QStringLiteral("ToolbarSx"), this);
+    costruisci(toolbarSx_, QStringLiteral("ToolbarSx"), sx, int(std::size(sx)));
+    for (QAction* a : pulsanti_.value(QStringLiteral("ToolbarSx"))) {
+        const QString chiave = a->objectName();
+        connect(a, &QAction::triggered, this, [this, chiave] { ToolbarSxClick(chiave); });
+    }
+    addToolBar(Qt::TopToolBarArea, toolbarSx_);
+
+    toolbar1_ = new QToolBar(QStringLiteral("Toolbar1"), this);
+    toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
+    comboResults_ = new QComboBox(toolbar1_);
+    comboResults_->setObjectName(QStringLiteral("ComboResults"));
+    comboResults_->setToolTip(QStringLiteral("Active load case or mode"));
+    comboResults_->setMinimumContentsLength(24);
+    comboResults_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    toolbar1_->addWidget(comboResults_);
+    auto* frecce = new FrecceSelettore;
+    frecce->passo = [this](int passi) { UpDownResPasso(passi); };
+    upDownRes_ = frecce;
+    upDownRes_->setObjectName(QStringLiteral("UpDownRes"));
+    upDownRes_->setParent(toolbar1_);
+    upDownRes_->hide();  // never shown, as it always was
+    connect(comboResults_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0) ComboResultsClick(i + 1);
+    });
+    addToolBar(Qt::TopToolBarArea, toolbar1_);
+}
+
+QAction* MDIFormMain::Pulsante(const QString& toolbar, const QString& chiave) const {
+    for (QAction* a : pulsanti_.value(toolbar))
+        if (!a->isSeparator() && a->objectName() == chiave) return a;
+    return nullptr;
+}
+
+QAction* MDIFormMain::Pulsante(const QString& toolbar, int indice) const {
+    const QVector<QAction*> elenco = pulsanti_.value(toolbar);
+    return indice >= 1 && indice <= elenco.size() ? elenco.at(indice - 1) : nullptr;
+}
+
+void MDIFormMain::CreaStatusBar() {
+    for (int i = 1; i <= 10; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("Panel%1").arg(i));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(l, i == 9 ? 1 : 0);
+        pannelli_.append(l);
+    }
+}
+
+QLabel* MDIFormMain::Pannello(int i) const { return i >= 1 && i <= pannelli_.size() ? pannelli_.at(i - 1) : nullptr; }
+
+void MDIFormMain::AbilitaMenu(bool abilitato) {
+    for (const QString& nome : menuModello_) {
+        QAction* a = MenuBarra(nome);
+        a->setEnabled(abilitato && !(nome == QStringLiteral("mnuProperty")));
+    }
+    const QVector<QAction*> su = pulsanti_.value(QStringLiteral("ToolbarUp"));
+    for (int i = 3; i <= 18; ++i) {
+        QAction* a = su.at(i - 1);
+        if (a->isSeparator()) continue;
+        a->setEnabled(abilitato && !pulsantiNonDisponibili_.contains(a->objectName()));
+    }
+    Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("Undo"))->setEnabled(false);
+
+    addToolBar(Qt::LeftToolBarArea, toolbarSx_);
+    for (QAction* a : pulsanti_.value(QStringLiteral("ToolbarSx"))) {
+        a->setEnabled(abilitato);
+        if (abilitato) a->setChecked(true);
+    }
+    comboResults_->setEnabled(abilitato);
+}
+
+void MDIFormMain::StatusBarCarica() {
+    try {
+        Pannello(1)->setText(QStringLiteral(" [%1] NODES ").arg(ListaNodi().Count()));
+        int travi = 0, tralicci = 0;
+        for (int i = 1; i <= ListaElementi().Count(); ++i) {
+            const auto p = ListaProperties().Item(ListaElementi()(i)->iProperty);
+            if (!p) throw ErroreNumerato(91);
+            (p->tipo == 0 ? travi : tralicci)++;
+        }
+        ListaElementi().TrussTot = tralicci;
+        ListaElementi().BeamTot = travi;
+        Pannello(2)->setText(QStringLiteral(" [%1] BEAMS ").arg(travi));
+        Pannello(3)->setText(QStringLiteral(" [%1] TRUSSES ").arg(tralicci));
+        for (int i = 1; i <= 5; ++i)
+            Pannello(3 + i)->setText(NoUnits() ? QStringLiteral(" - ")
+                                               : QLatin1Char(' ') + UnitaCorrenti()(i) + QLatin1Char(' '));
+        Pannello(10)->setText(Stato().ModoRisultati ? TestoStatoAnalisi(Stato().TipoAnalisi) : QStringLiteral("Input"));
+    } catch (...) {
+        // The status bar is only information: a failure leaves it as it is.
+    }
+}
+
+int MDIFormMain::ModoDaIndiceCombo(int k) {
+    const StatoModello& s = Stato();
+    QVector<int> colonne;
+    for (int i = 1; i <= s.nModi; ++i)
+        if (s.ModiInclusi.Allocato() && i <= s.ModiInclusi.UBound() && s.ModiInclusi(i)) colonne.append(i);
+    if (s.CombinaSRSS == 1) colonne.append(s.nModi + 1);
+    return k >= 1 && k <= colonne.size() ? colonne.at(k - 1) : 0;
+}
+
+int MDIFormMain::iResultsCase9(int iCombo) const {
+    const int statici = Stato().nRisultatiStatici;
+    if (iCombo <= statici) return iCombo;
+    const int modo = ModoDaIndiceCombo(iCombo - statici);
+    return modo > 0 ? modo + statici : 0;
+}
+
+void MDIFormMain::ComboResultsClick(int k) {
+    StatoModello& s = Stato();
+    switch (s.TipoAnalisi) {
+    case AnalisiSpettrale: {
+        const int colonna = ModoDaIndiceCombo(k);
+        if (colonna == 0) return;
+        s.iResultsCase = s.iLoadCase = colonna;
+        break;
+    }
+    case AnalisiCombinazioneSpettraleStatica: {
+        int colonna;
+        if (comboResults_->itemText(k - 1).endsWith(QStringLiteral("[Envelope]")) && k == comboResults_->count())
+            colonna = s.nSoluzioni + 1;
+        else
+            colonna = iResultsCase9(k);
+        if (colonna == 0) return;
+        s.iResultsCase = s.iLoadCase = colonna;
+        break;
+    }
+    case AnalisiBuckling:
+    case AnalisiSecondoOrdine: s.iResultsCase = k; break;
+    default:
+        s.iResultsCase = k;
+        s.iLoadCase = k;
+        break;
+    }
+    Ridisegna();
+}
+
+void MDIFormMain::UpDownResPasso(int passi) {
+    const int i = comboResults_->currentIndex();
+    if (passi < 0) {
+        if (i < comboResults_->count() - 1) comboResults_->setCurrentIndex(i + 1);
+    } else if (passi > 0) {
+        if (i > 0) comboResults_->setCurrentIndex(i - 1);
+    }
+}
+
+void MDIFormMain::RiempiComboLoadCases() {
+    QSignalBlocker blocco(comboResults_);
+    comboResults_->clear();
+    const StatoModello& s = Stato();
+    for (int i = 1; i <= s.nLoadCases; ++i)
+        comboResults_->addItem(QString::number(i) + QStringLiteral(": ") + s.NomiLoadCases(i));
+    blocco.unblock();
+    if (s.nLoadCases >= 1) {
+        const int corrente = s.iLoadCase >= 1 && s.iLoadCase <= s.nLoadCases ? s.iLoadCase : 1;
+        comboResults_->setCurrentIndex(corrente - 1);
+    }
+}
+
+void MDIFormMain::ToolbarUpClick(const QString& chiave) {
+    if (chiave == QStringLiteral("New")) {
+        FileNew();
+        StatusBarCarica();
+    } else if (chiave == QStringLiteral("Open")) {
+        FileOpen();
+    } else if (chiave == QStringLiteral("Save")) {
+        FileSave();
+    } else if (chiave == QStringLiteral("Print")) {
+        FilePrint();
+    }
+}
+
+void MDIFormMain::ToolbarSxClick(const QString& chiave) {
+    if (ListaNodi().Count() == 0) return;
+    if (chiave == QStringLiteral("ElHide")) NascondiSelezionati(Pulsante(QStringLiteral("ToolbarSx"), chiave));
+    Ridisegna();
+}
+
+void MDIFormMain::NascondiSelezionati(QAction* pulsante) {
+    if (pulsante->isChecked()) {
+        if (elementiNascosti_) {
+            elementiNascosti_ = false;
+            ListaElementi().Nascondi(false);
+        }
+        return;
+    }
+    bool qualcuno = false;
+    for (int i = 1; i <= ListaElementi().Count(); ++i) {
+        Elemento& e = *ListaElementi()(i);
+        e.Nascosto = e.Selezionato;
+        qualcuno = qualcuno || e.Selezionato;
+        e.Selezionato = false;
+    }
+    if (qualcuno) {
+        elementiNascosti_ = true;
+    } else {
+        MsgBox(QStringLiteral("No element selected"), vbExclamation);
+        pulsante->setChecked(true);
+    }
+}
+
+void MDIFormMain::Ridisegna() { plotta_->update(); }
+
+// ---------------------------------------------------------------- language file
+
+void MDIFormMain::LeggeScriveLingua(const QString& Ist) {
+    const QString nome = QStringLiteral("Lingua.ini");
+    if (Ist == QStringLiteral("S")) {
+        FileDati f;
+        if (!f.ApriScrittura(PercorsoDatiUtente(nome))) return;
+        FileInOut(QStringLiteral("S"), f, Lingua());
+        f.Chiudi();
+        return;
+    }
+    const QString scegli = QStringLiteral("Choose the language from 'Global' menu");
+    FileDati f;
+    if (!f.ApriLettura(PercorsoDatiLettura(nome)) || f.FineFile()) {
+        if (f.Aperto()) f.Chiudi();
+        MsgBox(scegli, vbInformation);
+        return;
+    }
+    try {
+        FileInOut(QStringLiteral("L"), f, Lingua());
+    } catch (const ErroreNumerato&) {
+        if (f.Aperto()) f.Chiudi();
+        MsgBox(scegli, vbInformation);
+        return;
+    }
+    f.Chiudi();
+    if (Lingua() != QStringLiteral("ENG") && Lingua() != QStringLiteral("ITA")) MsgBox(scegli, vbInformation);
+}
+
+// ---------------------------------------------------------------- start-up and model
+
+void MDIFormMain::Carica(const QStringList& argomenti) {
+    InizializzaAmbiente();
+    Stato().ColoreSfondo = 7;
+    formCaption_ = DescrizioneModello;
+    Stato().DisegnoPronto = 0;
+
+    setWindowTitle(TestaTitolo);
+    // 11000 x 8000 twips at the top left corner.
+    move(0, 0);
+    resize(11000 / 15, 8000 / 15);
+
+    NoUnits() = true;
+    UnitaAzzera();
+
+    QString nome;
+    if (ApreFileLineaComando(argomenti, nome, *this)) {
+        Stato().NomeModello = nome;
+        plotta_->show();
+        setWindowTitle(TestaTitolo + nome);
+        PreparaDisegno(false);
+    } else {
+        Stato().NomeModello = nome;
+        SenzaModello();
+    }
+    ShellPrincipale(*this).ImpostaPulsante(QStringLiteral("ToolbarUp"), QStringLiteral("ToggleNode"), 1);
+    ShellPrincipale(*this).ImpostaPulsante(QStringLiteral("ToolbarUp"), QStringLiteral("ToggleBeam"), 1);
+    StatusBarCarica();
+}
+
+void MDIFormMain::SenzaModello() {
+    plotta_->hide();
+    UnitaDefault();
+    AbilitaMenu(false);
+}
+
+void MDIFormMain::FileLeggeScrive(FileDati& file, const QString& Ist) {
+    // The model file's reader and writer take their place here.
+    if (Ist == QStringLiteral("S"))
+        throw ErroreNumerato(0, QStringLiteral("The model file writer is not available in this version."));
+    throw ErroreNumerato(0, QStringLiteral("The model file reader is not available in this version."));
+}
+
+void MDIFormMain::InizializzaModello() {
+    Stato().AzzeraContatoriModello();
+    NoUnits() = false;
+    if (QAction* a = Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("TrussPl"))) a->setChecked(false);
+}
+
+void MDIFormMain::ResetModello() {
+    AzzeraCollezioniModello();
+    ListaProperties().Clear();
+    Stato().ImpostaLoadCaseIniziale();
+    comboResults_->setEnabled(false);
+    Stato().ModoRisultati = 0;
+    Stato().MostraParametriInstab = false;
+}
+
+void MDIFormMain::PreparaDisegno(bool nuovoModello) {
+    Stato().DisegnoPronto = 0;
+    Ridisegna();
+    AbilitaMenu(true);
+    if (nuovoModello) {
+        ResetModello();
+    } else {
+        if (ListaNodi().Count() == 0) return;
+        RiempiComboLoadCases();
+    }
+    plotta_->Uscita = QStringLiteral("VIDEO");
+    Stato().DisegnoPronto = -1;
+    Ridisegna();
+    comboResults_->setEnabled(true);
+}
+
+void MDIFormMain::FileNew() {
+    try {
+        InizializzaModello();
+        QString nome = NomeFrameDefault;
+        Stato().NomeModello = nome;
+        FileApreSalva(FileNuovo, DescrizioneModello, nome, EstensioneModello, CMDialog1, *this, formCaption_);
+        CancellaFileModello();
+        setWindowTitle(TestaTitolo + nome);
+        if (UnitaCorrenti()(UnitaLunghezza).isEmpty()) UnitaDefault();
+        plotta_->show();
+        PreparaDisegno(true);
+    } catch (...) {
+    }
+}
+
+void MDIFormMain::ApriDocumento(const QString& cartella) {
+    QString nome = Stato().NomeModello;
+    const EsitoFile esito = FileApreSalva(FileApri, DescrizioneModello, nome, EstensioneModello, CMDialog1, *this,
+                                          formCaption_, cartella);
+    QCoreApplication::processEvents();
+    if (esito == EsitoFile::Annullato) return;
+    if (esito == EsitoFile::Fallito) {
+        // What was read is not a model: nothing is drawn, as at start without one.
+        Stato().NomeModello.clear();
+        setWindowTitle(TestaTitolo);
+        SenzaModello();
+        return;
+    }
+    Stato().NomeModello = nome;
+    setWindowTitle(TestaTitolo + nome);
+    plotta_->show();
+    PreparaDisegno(false);
+}
+
+void MDIFormMain::FileOpen() {
+    try {
+        ApriDocumento(CartellaLavoro());
+    } catch (...) {
+    }
+}
+
+void MDIFormMain::HelpExampleFiles() {
+    try {
+        // The dialog opens in the examples with no name; a cancel keeps the model's name and folder.
+        const QString cartellaPrima = CartellaLavoro();
+        const QString nomePrima = Stato().NomeModello;
+        CartellaLavoro() = QDir(CartellaProgramma()).filePath(QStringLiteral("Tutorial"));
+        Stato().NomeModello.clear();
+        QString nome;
+        const EsitoFile esito = FileApreSalva(FileApri, DescrizioneModello, nome, EstensioneModello, CMDialog1,
+                                              *this, formCaption_, CartellaLavoro());
+        QCoreApplication::processEvents();
+        if (esito == EsitoFile::Annullato) {
+            CartellaLavoro() = cartellaPrima;
+            Stato().NomeModello = nomePrima;
+            return;
+        }
+        if (esito == EsitoFile::Fallito) {
+            Stato().NomeModello.clear();
+            setWindowTitle(TestaTitolo);
+            SenzaModello();
+            return;
+        }
+        Stato().NomeModello = nome;
+        setWindowTitle(TestaTitolo + nome);
+        plotta_->show();
+        PreparaDisegno(false);
+    } catch (...) {
+    }
+}
+
+void MDIFormMain::FileSave() {
+    try {
+        QString nome = Stato().NomeModello;
+        const QString cartellaPrima = CartellaLavoro();
+        const EsitoFile esito =
+            FileApreSalva(FileSalva, DescrizioneModello, nome, EstensioneModello, CMDialog1, *this, formCaption_);
+        if (esito == EsitoFile::Fatto) {
+            Stato().NomeModello = nome;
+        } else if (esito == EsitoFile::Fallito) {
+            CartellaLavoro() = cartellaPrima;
+        }
+        setWindowTitle(TestaTitolo + Stato().NomeModello);
+    } catch (...) {
+    }
+}
+
+void MDIFormMain::SalvaConNome(const QString& descrizione, const QString& estensione, bool copia) {
+    const QString vecchioPercorso = QDir(CartellaLavoro()).filePath(Stato().NomeModello);
+    const QString cartellaPrima = CartellaLavoro();
+    QString nome = Stato().NomeModello;
+    if (Stato().SalvaDeformata) nome += QStringLiteral("-Def");
+    const EsitoFile esito =
+        FileApreSalva(FileSalvaConNome, descrizione, nome, estensione, CMDialog1, *this, formCaption_);
+    if (esito != EsitoFile::Fatto) {
+        // Nothing was saved: the model keeps its name and folder, and its result files stay as they are.
+        CartellaLavoro() = cartellaPrima;
+        setWindowTitle(TestaTitolo + Stato().NomeModello);
+        return;
+    }
+    Stato().NomeModello = nome;
+    setWindowTitle(TestaTitolo + nome);
+    CopiaFileRisultati(vecchioPercorso, nome, copia);
+}
+
+void MDIFormMain::CopiaFileRisultati(const QString& vecchioPercorso, const QString& nuovoNome, bool copia) {
+    const QString nuovoPercorso = QDir(CartellaLavoro()).filePath(nuovoNome);
+    if (QDir::cleanPath(nuovoPercorso) == QDir::cleanPath(vecchioPercorso)) return;
+    for (int tipo = 0; tipo <= 8; ++tipo) {
+        const QString est = EstensioneTipoAnalisi(tipo);
+        if (QFileInfo::exists(nuovoPercorso + est)) QFile::remove(nuovoPercorso + est);
+        if (copia && QFileInfo::exists(vecchioPercorso + est)) QFile::copy(vecchioPercorso + est, nuovoPercorso + est);
+    }
+}
+
+void MDIFormMain::FileSaveAs() {
+    try {
+        SalvaConNome(DescrizioneModello, EstensioneModello, false);
+    } catch (...) {
+    }
+}
+
+void MDIFormMain::FileSaveDeform() {
+    try {
+        StatoModello& s = Stato();
+        if (!s.ModoRisultati) {
+            MsgBox(QStringLiteral("Deve essere visibile la deformata"), vbCritical);
+            return;
+        }
+        if (s.iResultsCase > s.nSoluzioni) {
+            MsgBox(QStringLiteral("Non possibile per inviluppo"), vbOKOnly);
+            return;
+        }
+        struct Deformata {
+            Deformata() { Stato().SalvaDeformata = -1; }
+            ~Deformata() { Stato().SalvaDeformata = 0; }
+        } deformata;
+        SalvaConNome(DescrizioneModello, EstensioneModello, true);
+        s.ModoRisultati = 0;
+    } catch (...) {
+    }
+}
+
+void MDIFormMain::CancellaFileModello(bool confermato) {
+    const QString nome = Stato().NomeModello;
+    // Without a name there is nothing of the model's to delete.
+    if (nome.isEmpty()) return;
+    const QStringList prefissi = {nome + QStringLiteral("."), nome + QStringLiteral("-ech."),
+                                  nome + QStringLiteral("-eng.")};
+    if (!confermato) {
+        const QString domanda = QStringLiteral("Delete files ") + nome + QStringLiteral(".*; ") + nome +
+                                QStringLiteral("-ech.*; ") + nome + QStringLiteral("-eng.*  ?");
+        if (MsgBox(domanda, vbYesNo) != vbYes) return;
+    }
+    // The names are compared literally: a model name never acts as a wildcard.
+    const QDir cartella(CartellaLavoro());
+    const QFileInfoList files = cartella.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : files) {
+        const QString n = fi.fileName();
+        for (const QString& p : prefissi)
+            if (n.startsWith(p)) {
+                QFile::remove(fi.absoluteFilePath());
+                break;
+            }
+    }
+}
+
+void MDIFormMain::FileDelete() {
+    try {
+        CancellaFileModello(false);
+    } catch (...) {
+    }
+}
+
+void MDIFormMain::FilePrint() { plotta_->mnufileitem(0); }
+
+void MDIFormMain::Help() { MostraAiuto(this); }
+
+void MDIFormMain::closeEvent(QCloseEvent* evento) {
+    if (!chiusura_) {
+        chiusura_ = true;
+        ChiudeProgramma();
+    }
+    evento->accept();
 }
 
 } // namespace brumak

@@ -1,20 +1,146 @@
 #pragma once
+// The main window: menus, the two toolbars, the result-set selector, the
+// status bar and the drawing window at its centre. It owns the model
+// document (file dialogs and command line) and answers the lower layers'
+// questions about its toolbar buttons through Shell().
+
+#include "common/DialoghiFile.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QPair>
+#include <QSet>
+#include <QVector>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSpinBox;
+class QToolBar;
 
 namespace brumak {
 
 class FrmPlotta;
 
-// The main window: menus, toolbars, status bar, the drawing window at its centre.
-class MDIFormMain : public QMainWindow {
+class MDIFormMain : public QMainWindow, public ProprietarioDocumento {
     Q_OBJECT
 public:
     explicit MDIFormMain(QWidget* parent = nullptr);
+    ~MDIFormMain() override;
+
+    // Start-up: folders and regional check, caption, place and size, units,
+    // and the model named by `argomenti` (the program's arguments). Without a
+    // model the drawing window stays hidden and only File and ? are enabled.
+    void Carica(const QStringList& argomenti);
 
     FrmPlotta* Plotta() const { return plotta_; }
 
+    // ---- controls, by the names and keys the program uses
+    // A menu item by its menu ("mnuFileItem", "mnuVisualizzaItem", "BackColorItem",
+    // "mnuSummaryItem", "mnuGlobalItem", "mnuLingua", "mnuCreateItem", "mnuNodeItem",
+    // "mnuBeamItem", "mnuToolsItem", "mnuSolveItem", "mnuDrainItem",
+    // "mnuResultsItem", "mnuPlotItem", "mnuAiutoItem") and index; separators too.
+    QAction* Voce(const QString& menu, int indice) const;
+    // A menu of the menu bar as its action: "mnuFile", "mnuVisualizza",
+    // "mnuSummary", "mnuGlobal", "mnuCreate", "mnuAttributes", "mnuTools",
+    // "mnuProperty", "mnuSolve", "mnuDrain", "mnuResults", "mnuPlot", "mnuAiuto".
+    QAction* MenuBarra(const QString& nome) const;
+    // A toolbar button by toolbar ("ToolbarUp", "ToolbarSx") and key, or by
+    // its 1-based index (separators count).
+    QAction* Pulsante(const QString& toolbar, const QString& chiave) const;
+    QAction* Pulsante(const QString& toolbar, int indice) const;
+    QToolBar* ToolbarUp() const { return toolbarUp_; }
+    QToolBar* ToolbarSx() const { return toolbarSx_; }
+    // Status bar panel 1..10.
+    QLabel* Pannello(int i) const;
+    QComboBox* ComboResults() const { return comboResults_; }
+    QSpinBox* UpDownRes() const { return upDownRes_; }
+
+    // ---- public members
+    // Enables or disables the model menus and buttons (File and ? untouched).
+    void AbilitaMenu(bool abilitato);
+    // Counts, units and analysis state in the status bar.
+    void StatusBarCarica();
+    // The result column of a selector entry of a spectral + static combination.
+    int iResultsCase9(int iCombo) const;
+    // The language file: "S" writes Lingua, anything else reads it.
+    void LeggeScriveLingua(const QString& Ist);
+    // The k-th spectral result column: the included modes in order, then the
+    // SRSS column when chosen; 0 when there is no k-th entry.
+    static int ModoDaIndiceCombo(int k);
+
+    // ---- the model document
+    QString FormCaption() const override { return formCaption_; }
+    void ImpostaCaption(const QString& caption) override { setWindowTitle(caption); }
+    // Reads or writes the whole model on the open file.
+    void FileLeggeScrive(FileDati& file, const QString& Ist) override;
+
+    // The model-file dialog.
+    DialogoComune CMDialog1;
+
+    // ---- menu commands (File, ?)
+    void FileNew();
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    void FileSaveDeform();
+    void FileDelete();
+    void FilePrint();
+    void HelpExampleFiles();
+    void Help();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
+    class ShellPrincipale;
+    struct Voce_ {
+        QAction* azione = nullptr;
+        bool disponibile = true;
+    };
+
+    void CreaMenu();
+    void CreaToolbar();
+    void CreaStatusBar();
+    QAction* aggiungiVoce(QMenu* menu, const QString& nome, int indice, const QString& caption,
+                          const QKeySequence& tasto, bool disponibile, std::function<void()> azione);
+    void aggiungiSeparatore(QMenu* menu, const QString& nome, int indice);
+    QMenu* aggiungiMenu(const QString& nome, const QString& caption);
+
+    void SenzaModello();
+    void PreparaDisegno(bool nuovoModello);
+    void InizializzaModello();
+    void ResetModello();
+    void RiempiComboLoadCases();
+    void SalvaConNome(const QString& descrizione, const QString& estensione, bool copia);
+    void CancellaFileModello(bool confermato = false);
+    void CopiaFileRisultati(const QString& vecchioPercorso, const QString& nuovoNome, bool copia);
+    void ApriDocumento(const QString& cartella);
+    void ToolbarUpClick(const QString& chiave);
+    void ToolbarSxClick(const QString& chiave);
+    void NascondiSelezionati(QAction* pulsante);
+    void ComboResultsClick(int k);
+    void UpDownResPasso(int passi);
+    void Ridisegna();
+
     FrmPlotta* plotta_ = nullptr;
+    QToolBar* toolbarUp_ = nullptr;
+    QToolBar* toolbarSx_ = nullptr;
+    QToolBar* toolbar1_ = nullptr;
+    QComboBox* comboResults_ = nullptr;
+    QSpinBox* upDownRes_ = nullptr;
+    QVector<QLabel*> pannelli_;
+    QHash<QPair<QString, int>, Voce_> voci_;
+    QHash<QString, QAction*> menuBarra_;
+    QStringList menuModello_;
+    QHash<QString, QVector<QAction*>> pulsanti_;  // by toolbar, index - 1
+    QSet<QString> pulsantiNonDisponibili_;
+    QString formCaption_;
+    bool elementiNascosti_ = false;
+    bool chiusura_ = false;
+    std::unique_ptr<ShellPrincipale> shell_;
 };
 
 } // namespace brumak

@@ -1,20 +1,429 @@
+// The main window: start-up, menus, toolbars, selector, language file, file commands.
+#include "common/Cartelle.h"
+#include "common/DialoghiFile.h"
+#include "common/MessaggiLingua.h"
+#include "common/Shell.h"
+#include "common/Unita.h"
+#include "model/Modello.h"
+#include "model/StatoModello.h"
+#include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
 #include "shell/MDIFormMain.h"
 
+#include "MessaggiRegistrati.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
+#include <deque>
 
 using namespace brumak;
 
+namespace {
+
+// File dialogs that answer from a script (nothing scripted: cancelled).
+struct DialoghiFinti : ServizioDialoghiFile {
+    std::deque<std::optional<QString>> risposte;
+    int chiamate = 0;
+    QString ultimaCartella;
+    DialoghiFinti() { InstallaDialoghiFile(this); }
+    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
+    std::optional<QString> prossima(const QString& cartella) {
+        ++chiamate;
+        ultimaCartella = cartella;
+        if (risposte.empty()) return std::nullopt;
+        auto r = risposte.front();
+        risposte.pop_front();
+        return r;
+    }
+    std::optional<QString> ScegliFileDaAprire(const QString& c, const QString&, const QString&, int) override {
+        return prossima(c);
+    }
+    std::optional<QString> ScegliFileDaSalvare(const QString& c, const QString&, const QString&, int, bool) override {
+        return prossima(c);
+    }
+};
+
+void Tocca(const QString& percorso) {
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+const QStringList MenuModello = {"mnuVisualizza", "mnuSummary", "mnuGlobal", "mnuCreate",  "mnuAttributes",
+                                 "mnuTools",      "mnuProperty", "mnuSolve", "mnuDrain",   "mnuResults",
+                                 "mnuPlot"};
+const QStringList TastiSx = {"Nodi", "Beam", "NdAttrib", "ElAttrib", "NdNumb", "ElNumb", "ElHide"};
+
+} // namespace
+
 class MainWindowTest : public QObject {
     Q_OBJECT
+    QString cartellaIniziale_;
+
 private slots:
-    void startsAndCloses() {
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        cartellaIniziale_ = QDir::currentPath();
+    }
+    void init() {
+        Stato().Azzera();
+        Unita().Reset();
+        AzzeraCollezioniModello();
+        Lingua().clear();
+    }
+    void cleanup() { QDir::setCurrent(cartellaIniziale_); }
+
+    void startsWithoutAModel() {
+        test::MessaggiRegistrati msg;
+        MDIFormMain w;
+        w.show();
+        w.Carica({});
+        QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: "));
+        QVERIFY(w.centralWidget() == w.Plotta());
+        QVERIFY(!w.Plotta()->isVisible());
+        QVERIFY(w.MenuBarra("mnuFile")->isEnabled());
+        QVERIFY(w.MenuBarra("mnuAiuto")->isEnabled());
+        for (const QString& m : MenuModello) QVERIFY2(!w.MenuBarra(m)->isEnabled(), qPrintable(m));
+        // The units of a program without a model.
+        QVERIFY(!NoUnits());
+        const QStringList attese = {"m", "MPa", "t", "kN", "cm"};
+        for (int i = 1; i <= 5; ++i) QCOMPARE(UnitaCorrenti()(i), attese.at(i - 1));
+        for (int i = 1; i <= 5; ++i) QCOMPARE(w.Pannello(3 + i)->text(), QLatin1Char(' ') + attese.at(i - 1) + QLatin1Char(' '));
+        QCOMPARE(w.Pannello(1)->text(), QStringLiteral(" [0] NODES "));
+        QCOMPARE(w.Pannello(10)->text(), QStringLiteral("Input"));
+        // Only New and Open of the upper toolbar; the left toolbar is off.
+        QVERIFY(w.Pulsante("ToolbarUp", "New")->isEnabled());
+        QVERIFY(w.Pulsante("ToolbarUp", "Open")->isEnabled());
+        for (const char* k : {"Save", "Print", "Select", "ToggleNode", "ToggleBeam", "Undo"})
+            QVERIFY2(!w.Pulsante("ToolbarUp", k)->isEnabled(), k);
+        for (const QString& k : TastiSx) QVERIFY(!w.Pulsante("ToolbarSx", k)->isEnabled());
+        QCOMPARE(w.toolBarArea(w.ToolbarSx()), Qt::LeftToolBarArea);
+        QVERIFY(!w.ComboResults()->isEnabled());
+        QVERIFY(!w.UpDownRes()->isVisible());
+        // Nodes and beams can be picked.
+        QCOMPARE(Shell().ValorePulsante("ToolbarUp", "ToggleNode"), 1);
+        QCOMPARE(Shell().ValorePulsante("ToolbarUp", "ToggleBeam"), 1);
+        QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Select"), 0);
+    }
+
+    void menuCaptionsAndShortcuts() {
+        MDIFormMain w;
+        struct Caso { const char* menu; int indice; const char* caption; QKeySequence tasto; } casi[] = {
+            {"mnuFileItem", 0, "&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
+            {"mnuFileItem", 1, "&Open", QKeySequence(Qt::CTRL | Qt::Key_F12)},
+            {"mnuFileItem", 2, "&Save", QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+            {"mnuFileItem", 7, "&Print", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12)},
+            {"mnuFileItem", 10, "&Exit", QKeySequence()},
+            {"mnuVisualizzaItem", 3, "&Solid Elements", QKeySequence()},
+            {"mnuToolsItem", 7, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+            {"mnuSolveItem", 7, "&Combine Spectral+Static", QKeySequence()},
+            {"mnuDrainItem", 8, "Non Linear Dynamic", QKeySequence()},
+            {"mnuPlotItem", 2, "&Draw in Autocad", QKeySequence()},
+            {"mnuAiutoItem", 0, "&Help", QKeySequence(Qt::Key_F1)},
+        };
+        for (const Caso& c : casi) {
+            QAction* a = w.Voce(c.menu, c.indice);
+            QVERIFY2(a, c.caption);
+            QCOMPARE(a->text(), QString::fromLatin1(c.caption));
+            QCOMPARE(a->shortcut(), c.tasto);
+        }
+        QVERIFY(w.Voce("mnuFileItem", 6)->isSeparator());
+        // Hidden items stay hidden; the windows still to come leave their items visible and disabled.
+        QVERIFY(!w.Voce("mnuGlobalItem", 3)->isVisible());
+        QVERIFY(!w.Voce("mnuDrainItem", 4)->isVisible());
+        QVERIFY(w.Voce("mnuSolveItem", 0)->isVisible());
+        QVERIFY(!w.Voce("mnuSolveItem", 0)->isEnabled());
+        QStringList barra;
+        for (QAction* a : w.menuBar()->actions()) barra << a->text();
+        QCOMPARE(barra, (QStringList{"&File", "&View", "S&ummary", "&Global", "&Create", "&Attributes", "&Tools",
+                                     "&Property", "&Solve", "&Drain Solver", "&Results", "&Plot", "&?"}));
+    }
+
+    void toolbarKeysAnswerThroughShell() {
+        {
+            MDIFormMain w;
+            QCOMPARE(w.Pulsante("ToolbarUp", 12)->objectName(), QStringLiteral("Select"));
+            QVERIFY(w.Pulsante("ToolbarUp", 6)->isSeparator());
+            QCOMPARE(w.Pulsante("ToolbarUp", 26)->objectName(), QStringLiteral("PlList"));
+            QCOMPARE(w.Pulsante("ToolbarUp", 7)->toolTip(), QStringLiteral("Zoom In Window F6"));
+            w.AbilitaMenu(true);
+            for (const QString& k : TastiSx) {
+                QVERIFY(w.Pulsante("ToolbarSx", k)->isEnabled());
+                QCOMPARE(Shell().ValorePulsante("ToolbarSx", k), 1);
+            }
+            w.Pulsante("ToolbarSx", "NdNumb")->trigger();  // the user releases it
+            QCOMPARE(Shell().ValorePulsante("ToolbarSx", "NdNumb"), 0);
+            Shell().ImpostaPulsante("ToolbarSx", "NdNumb", 1);
+            QVERIFY(w.Pulsante("ToolbarSx", "NdNumb")->isChecked());
+            Shell().ImpostaPulsante("ToolbarUp", "Select", 1);
+            QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Select"), 1);
+            // Push buttons and unknown keys read as released.
+            QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Save"), 0);
+            QCOMPARE(Shell().ValorePulsante("ToolbarSx", "Nothing"), 0);
+            QVERIFY(!w.Pulsante("ToolbarUp", "Undo")->isEnabled());
+            w.AbilitaMenu(false);
+            QCOMPARE(w.Pulsante("ToolbarSx", "Nodi")->isEnabled(), false);
+        }
+        // The window gone, the neutral shell answers again.
+        QCOMPARE(Shell().ValorePulsante("ToolbarSx", "Nodi"), 0);
+    }
+
+    void spectralSelectorColumns() {
+        StatoModello& s = Stato();
+        s.nModi = 4;
+        s.ModiInclusi.ReDim(1, 4);
+        s.ModiInclusi(1) = true;
+        s.ModiInclusi(3) = true;
+        s.CombinaSRSS = 1;
+        // Modes 1 and 3 of 4 and the SRSS column.
+        QCOMPARE(MDIFormMain::ModoDaIndiceCombo(1), 1);
+        QCOMPARE(MDIFormMain::ModoDaIndiceCombo(2), 3);
+        QCOMPARE(MDIFormMain::ModoDaIndiceCombo(3), 5);
+        QCOMPARE(MDIFormMain::ModoDaIndiceCombo(4), 0);
+
+        MDIFormMain w;
+        s.nRisultatiStatici = 2;
+        QCOMPARE(w.iResultsCase9(2), 2);
+        QCOMPARE(w.iResultsCase9(3), 3);
+        QCOMPARE(w.iResultsCase9(4), 5);
+
+        // Choosing entries of a spectral + static combination.
+        s.TipoAnalisi = AnalisiCombinazioneSpettraleStatica;
+        s.nSoluzioni = 5;
+        w.ComboResults()->setEnabled(true);
+        for (const char* t : {"1: Dead", "2: Live", "Mode 1", "Mode 3", "SRSS", "[Envelope]"}) w.ComboResults()->addItem(t);
+        w.ComboResults()->setCurrentIndex(3);
+        QCOMPARE(s.iResultsCase, 5);  // 2 + mode 3
+        QCOMPARE(s.iLoadCase, 5);
+        w.ComboResults()->setCurrentIndex(5);
+        QCOMPARE(s.iResultsCase, 6);  // the envelope
+        // The up-down control steps the selector without going past either end.
+        w.ComboResults()->setCurrentIndex(0);
+        w.UpDownRes()->stepBy(1);
+        QCOMPARE(w.ComboResults()->currentIndex(), 0);
+        w.UpDownRes()->stepBy(-1);
+        QCOMPARE(w.ComboResults()->currentIndex(), 1);
+        QCOMPARE(s.iResultsCase, 2);
+    }
+
+    void bucklingEntriesChangeOnlyTheResultSet() {
+        Stato().TipoAnalisi = AnalisiBuckling;
+        Stato().iLoadCase = 1;
+        MDIFormMain w;
+        for (const char* t : {"Mode 1", "Mode 2"}) w.ComboResults()->addItem(t);
+        w.ComboResults()->setCurrentIndex(1);
+        QCOMPARE(Stato().iResultsCase, 2);
+        QCOMPARE(Stato().iLoadCase, 1);
+    }
+
+    void statusBarWithoutUnits() {
+        test::MessaggiRegistrati msg;
+        MDIFormMain w;
+        NoUnits() = true;
+        w.StatusBarCarica();
+        for (int i = 4; i <= 8; ++i) QCOMPARE(w.Pannello(i)->text(), QStringLiteral(" - "));
+        QCOMPARE(w.Pannello(2)->text(), QStringLiteral(" [0] BEAMS "));
+        QCOMPARE(w.Pannello(3)->text(), QStringLiteral(" [0] TRUSSES "));
+    }
+
+    void languageFileRoundTrip() {
+        MDIFormMain w;
+        QFile::remove(PercorsoDatiUtente("Lingua.ini"));
+        {
+            test::MessaggiRegistrati msg;
+            w.Voce("mnuLingua", 1)->trigger();  // English
+            QCOMPARE(Lingua(), QStringLiteral("ENG"));
+            QFile f(PercorsoDatiUtente("Lingua.ini"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("\"ENG\"\r\n"));
+            Lingua().clear();
+            w.LeggeScriveLingua("L");
+            QCOMPARE(Lingua(), QStringLiteral("ENG"));
+            QVERIFY(msg.Testi().isEmpty());
+        }
+        const QString scegli = QStringLiteral("Choose the language from 'Global' menu");
+        {   // another code
+            test::MessaggiRegistrati msg;
+            Lingua() = QStringLiteral("FRA");
+            w.LeggeScriveLingua("S");
+            w.LeggeScriveLingua("L");
+            QCOMPARE(msg.Conta(scegli), 1);
+        }
+        {   // no file
+            test::MessaggiRegistrati msg;
+            QFile::remove(PercorsoDatiUtente("Lingua.ini"));
+            w.LeggeScriveLingua("L");
+            QCOMPARE(msg.registro.size(), size_t(1));
+            QCOMPARE(msg.registro[0].testo, scegli);
+            QCOMPARE(msg.registro[0].stile, int(vbInformation));
+        }
+    }
+
+    void cancelledDialogsAreHarmless() {
+        DialoghiFinti dialoghi;
+        QTemporaryDir dir;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;  // the regional check may warn at start
+            w.Carica({});
+        }
+        test::MessaggiRegistrati msg;
+        CartellaLavoro() = dir.path();
+        Stato().NomeModello = QStringLiteral("Beam2");
+        w.setWindowTitle(QStringLiteral("Brumak 2D - File: Beam2"));
+        const QString titolo = w.windowTitle();
+        Tocca(QDir(dir.path()).filePath("Beam2.lsa"));
+
+        w.FileOpen();
+        w.FileSaveAs();
+        w.HelpExampleFiles();
+        w.Voce("mnuPlotItem", 1)->trigger();  // Export DXF
+        w.FilePrint();                         // no printer dialog: cancelled
+        QCOMPARE(dialoghi.chiamate, 4);
+        QCOMPARE(msg.Testi(), QStringList());
+        QCOMPARE(w.windowTitle(), titolo);
+        QCOMPARE(Stato().NomeModello, QStringLiteral("Beam2"));
+        QCOMPARE(CartellaLavoro(), dir.path());
+        QVERIFY(QFile::exists(QDir(dir.path()).filePath("Beam2.lsa")));
+        for (const QString& m : MenuModello) QVERIFY(!w.MenuBarra(m)->isEnabled());
+    }
+
+    void exampleFilesOpenInTheTutorialFolder() {
+        test::MessaggiRegistrati msg;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        w.Carica({});
+        w.HelpExampleFiles();
+        QCOMPARE(dialoghi.ultimaCartella, QDir(CartellaProgramma()).filePath("Tutorial"));
+    }
+
+    void newModelAsksBeforeDeletingFrame1Files() {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        for (const char* n : {"Frame1.bmk", "Frame1.lsa", "Frame1-ech.nla", "Frame10.bmk", "Other.bmk"})
+            Tocca(d.filePath(n));
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati msg;
+            w.Carica({});
+            CartellaLavoro() = dir.path();
+            msg.Rispondi(vbNo);
+            w.FileNew();
+            QCOMPARE(msg.Conta("Delete files Frame1.*; Frame1-ech.*; Frame1-eng.*  ?"), 1);
+            QCOMPARE(d.entryList(QDir::Files).size(), 5);
+        }
+        QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: Frame1"));
+        QCOMPARE(Stato().NomeModello, QStringLiteral("Frame1"));
+        QVERIFY(w.Plotta()->isVisibleTo(&w));
+        for (const QString& m : {"mnuVisualizza", "mnuPlot", "mnuSolve"}) QVERIFY(w.MenuBarra(m)->isEnabled());
+        QCOMPARE(Stato().nLoadCases, 1);
+        QCOMPARE(Shell().ValorePulsante("ToolbarSx", "Nodi"), 1);
+        {
+            test::MessaggiRegistrati msg;
+            msg.Rispondi(vbYes);
+            w.FileDelete();
+            QCOMPARE(d.entryList(QDir::Files), (QStringList{"Frame10.bmk", "Other.bmk"}));
+        }
+    }
+
+    void deleteNeverTreatsTheNameAsAWildcard() {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        for (const char* n : {"Beam.bmk", "Other.bmk"}) Tocca(d.filePath(n));
+        MDIFormMain w;
+        test::MessaggiRegistrati msg;
+        CartellaLavoro() = dir.path();
+        for (const char* nome : {"*", ""}) {
+            Stato().NomeModello = QString::fromLatin1(nome);
+            w.FileDelete();
+        }
+        QCOMPARE(d.entryList(QDir::Files).size(), 2);
+    }
+
+    void saveDeformNeedsADeformedShape() {
+        test::MessaggiRegistrati msg;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        w.FileSaveDeform();
+        QCOMPARE(msg.registro.at(0).testo, QStringLiteral("Deve essere visibile la deformata"));
+        QCOMPARE(msg.registro.at(0).stile, int(vbCritical));
+        Stato().ModoRisultati = -1;
+        Stato().nSoluzioni = 2;
+        Stato().iResultsCase = 3;
+        w.FileSaveDeform();
+        QCOMPARE(msg.registro.at(1).testo, QStringLiteral("Non possibile per inviluppo"));
+        // Cancelling the save dialog keeps the name and results mode.
+        Stato().iResultsCase = 1;
+        Stato().NomeModello = QStringLiteral("Beam2");
+        w.FileSaveDeform();
+        QCOMPARE(dialoghi.chiamate, 1);
+        QCOMPARE(Stato().NomeModello, QStringLiteral("Beam2"));
+        QCOMPARE(Stato().SalvaDeformata, 0);
+    }
+
+    void commandLineModelThatCannotBeReadLeavesNoModel() {
+        QTemporaryDir dir;
+        const QString percorso = QDir(dir.path()).filePath("my frame.bmk");
+        Tocca(percorso);
+        test::MessaggiRegistrati msg;
+        MDIFormMain w;
+        w.Carica(percorso.split(' '));
+        // The two words were joined again and the file found (the reader said why it failed).
+        QCOMPARE(msg.Conta(QStringLiteral("File ") + percorso + QStringLiteral(" non trovato ")), 0);
+        QCOMPARE(CartellaLavoro(), dir.path());
+        QVERIFY(!w.MenuBarra("mnuPlot")->isEnabled());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: "));
+
+        test::MessaggiRegistrati msg2;
+        MDIFormMain w2;
+        const QString mancante = QDir(dir.path()).filePath("none.bmk");
+        w2.Carica({mancante});
+        QCOMPARE(msg2.Conta(QStringLiteral("File ") + mancante + QStringLiteral(" non trovato ")), 1);
+        QVERIFY(Stato().NomeModello.isEmpty());
+    }
+
+    void outputFileIsNotImplemented() {
+        test::MessaggiRegistrati msg;
+        MDIFormMain w;
+        w.Voce("mnuFileItem", 8)->trigger();
+        QCOMPARE(msg.registro.size(), size_t(1));
+        QCOMPARE(msg.registro[0].testo, QStringLiteral("Function not yet implemented"));
+        QCOMPARE(msg.registro[0].stile, int(vbOKOnly));
+    }
+
+    void helpOpensTheProgramsPages() {
+        MDIFormMain w;
+        w.show();
+        w.Voce("mnuAiutoItem", 0)->trigger();
+        FinestraAiuto* aiuto = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* a = qobject_cast<FinestraAiuto*>(t); a && a->isVisible()) aiuto = a;
+        QVERIFY(aiuto);
+        QVERIFY(aiuto->toPlainText().contains(QStringLiteral("Getting started")));
+        aiuto->setSource(QUrl(QStringLiteral("qrc:/aiuto/file.html")));
+        QVERIFY(aiuto->toPlainText().contains(QStringLiteral("Save Deform")));
+        aiuto->close();
+    }
+
+    void closingEndsWithoutAQuestion() {
+        test::MessaggiRegistrati msg;
         MDIFormMain w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: "));
-        QVERIFY(w.centralWidget() == w.Plotta());
+        FinestraAiuto* aiuto = MostraAiuto(&w);
+        QPointer<FinestraAiuto> guardia(aiuto);
         QVERIFY(w.close());
+        QVERIFY(!w.isVisible());
+        QVERIFY(!guardia || !guardia->isVisible());
+        QVERIFY(msg.Testi().isEmpty());
     }
 };
 

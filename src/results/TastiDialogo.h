@@ -1,0 +1,53 @@
+#pragma once
+// Keys shared by the dialogs: the keypad's decimal key always types the
+// regional decimal separator, Enter may move to the next control in tab
+// order, text boxes select their text, and the program's end.
+//
+// They sit at the lowest layer that has widgets, so that the result, solver
+// option and spectrum windows use them as well as the shell's.
+
+#include <QObject>
+#include <QString>
+
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace brumak {
+
+// Key-down of a window's control: the keypad's decimal key is remembered for
+// the key-press that follows; Enter moves the focus on (ControlloSuccessivo)
+// when a window is given. True when Enter moved the focus.
+bool ControllaKeyDown(const QKeyEvent& evento, QWidget* finestra = nullptr);
+// Key-press: after the keypad's decimal key the character becomes the
+// regional decimal separator (and the key is forgotten).
+void ControllaKeyPress(QString& carattere);
+
+// Gives the focus to the control that follows the focused one in the
+// window's tab order and selects its text. The last control keeps the focus,
+// and so does a next control that cannot take it (hidden or disabled).
+void ControlloSuccessivo(QWidget* finestra);
+// Selects the whole text of a text box (line edit or spin box).
+void SelezionaTesto(QWidget* controllo);
+// Rewrites the number typed in the box in the standard form.
+void FormattaTextBox(QLineEdit* casella);
+
+// Applies ControllaKeyDown and ControllaKeyPress to every key of the window's
+// controls. `invioAvanza`: Enter moves to the next control.
+class TastiDialogo : public QObject {
+    Q_OBJECT
+public:
+    TastiDialogo(QWidget* finestra, bool invioAvanza);
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    QWidget* finestra_;
+    bool invioAvanza_;
+};
+
+// Closes every window and ends the program; nothing is asked, nothing saved.
+void ChiudeProgramma();
+
+} // namespace brumak

@@ -1,0 +1,64 @@
+#include "shell/DialoghiQt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace brumak {
+
+QStringList FiltriQt(const QString& filtro) {
+    QStringList filtri;
+    const QStringList parti = filtro.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parti.size(); i += 2) {
+        QString descrizione = parti.at(i);
+        QString modelli = parti.at(i + 1);
+        modelli.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" on Linux would leave out the files without a dot.
+        if (modelli.trimmed() == QStringLiteral("*.*")) modelli = QStringLiteral("*");
+        const qsizetype aperta = descrizione.lastIndexOf(QLatin1Char('('));
+        if (aperta >= 0) descrizione = descrizione.left(aperta).trimmed();
+        filtri.append(descrizione + QStringLiteral(" (") + modelli + QLatin1Char(')'));
+    }
+    return filtri;
+}
+
+namespace {
+std::optional<QString> Mostra(QFileDialog::AcceptMode modo, const QString& cartella, const QString& nomeFile,
+                              const QString& filtro, int indiceFiltro, bool chiediSovrascrittura) {
+    QFileDialog d(QApplication::activeWindow());
+    d.setAcceptMode(modo);
+    d.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!chiediSovrascrittura) d.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filtri = FiltriQt(filtro);
+    if (!filtri.isEmpty()) {
+        d.setNameFilters(filtri);
+        if (indiceFiltro >= 1 && indiceFiltro <= filtri.size()) d.selectNameFilter(filtri.at(indiceFiltro - 1));
+    }
+    if (!cartella.isEmpty() && QDir(cartella).exists()) d.setDirectory(cartella);
+    // A proposed name of "*" only sets the filter.
+    if (!nomeFile.isEmpty() && !nomeFile.startsWith(QLatin1Char('*'))) d.selectFile(nomeFile);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().constFirst();
+}
+} // namespace
+
+std::optional<QString> DialoghiFileQt::ScegliFileDaAprire(const QString& cartella, const QString& nomeFile,
+                                                          const QString& filtro, int indiceFiltro) {
+    return Mostra(QFileDialog::AcceptOpen, cartella, nomeFile, filtro, indiceFiltro, false);
+}
+
+std::optional<QString> DialoghiFileQt::ScegliFileDaSalvare(const QString& cartella, const QString& nomeFile,
+                                                           const QString& filtro, int indiceFiltro,
+                                                           bool chiediSovrascrittura) {
+    return Mostra(QFileDialog::AcceptSave, cartella, nomeFile, filtro, indiceFiltro, chiediSovrascrittura);
+}
+
+bool DialogoStampaQt::Mostra(QPrinter& stampante) {
+    QPrintDialog d(&stampante, QApplication::activeWindow());
+    d.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return d.exec() == QDialog::Accepted;
+}
+
+} // namespace brumak
