@@ -44,6 +44,24 @@ public:
     // then the derived values stay zero.
     void CalcolaCarichiLocali(int TipoProp, double SinBeam, double CosBeam, double L, const Property* Prop);
 
+    // ---- the span load's share of the values along the element, from the
+    // derived local load (zero before the first set-up) at x from the start.
+    // Transverse deflection of the element held with zero deflection and
+    // rotation at its start (a truss takes the thermal term only).
+    double yDeformLocTrasversaleElemento(double x, double L, double EJ, const Property& Prop) const;
+    // Moment, shear and axial resultants of the load on [0, x]; 0 for the
+    // analysis types 1, 3, 4 (buckling, frequencies, spectral).
+    double yMomElemento(double x, double L) const;
+    double yTaglioElemento(double x, double L) const;
+    double yAssialeElemento(double x, double L) const;
+    // The transverse position term of an end that transmits no shear (the
+    // sliding end; NodoStart true for the start). RelR is its rotational
+    // code, m the end moment at the other end (start) or minus the start
+    // moment (end). With the rotation also released the member hangs from the
+    // opposite node and fi must be the start node's rotation minus the end
+    // node's, whichever end slides.
+    double FrecciaPattino(bool NodoStart, double RelR, double m, double L, double EJ, double fi) const;
+
 private:
     Vettore<double> q_; // 1..4
     Vettore<float> t_;  // 1..2

@@ -8,8 +8,8 @@
 //
 // This file holds the data, the geometry, the set-up before a solve and the
 // model-file record. The element mechanics (stiffness, assembly, end
-// forces, diagrams, deformed shape, drawing) are declared here for the
-// collections to call and live in ElementoMeccanica.cpp.
+// forces) live in ElementoMeccanica.cpp; the internal forces along the
+// member, the deformed shape and the drawing in files of their own.
 
 #include "common/Vettore.h"
 #include "model/CaricoElem.h"
@@ -117,11 +117,84 @@ public:
     // End force at node iNod in global components for the current result
     // set: Ist 0 X, 1 Y, other the couple.
     double ReazioneEl(int iNod, int Ist);
-    void DeformElemento(int nPunti, double Molt, bool CalcolaMax);
+
+    // ---- internal forces along the element (ElementoAzioniInterne.cpp)
+    // Ist: "N" axial force (tension positive), "T" shear, "M" bending
+    // moment; any other text gives 0. x from the start node, 0..Luce. The
+    // result set is iResultsCase; above nSoluzioni the envelope.
+    // Value at x; for the envelope the minimum, the maximum in AzInt2 (0 otherwise).
+    double AzIntX(double x, const QString& Ist, double& AzInt2);
+    double AzIntXCaso(double x, const QString& Ist);
+    double AzIntXInviluppo(double x, const QString& Ist, double& secondo);
+    double MomentoX(double x);
+    double TaglioX(double x);
+    double AssialeX(double x);
+    // The end-force column that the single-set values read.
+    int IstanteRisultati() const;
+    // Whether the span-load terms are added for the analysis shown.
+    bool UsaCarichiCampata() const;
+    // Samplings need nPunti >= 2; fewer throws ErroreNumerato(5).
+    void DiagrammaAscisse(int nPunti);
     void DiagrammaEl(int nPunti, const QString& Ist);
+    void DiagrammaCaso(int nPunti, const QString& Ist);
+    void DiagrammaInviluppoEl(int nPunti, const QString& Ist);
+    // Extremes of the last diagram (both branches of an envelope), values
+    // times Segno, absolute with IstAbs; ties keep the first point.
+    void AzioneInternaMinMax(int nPunti, double& vMin, double& vMax, double& xMin, double& xMax, bool IstAbs,
+                             double Segno);
+    // Largest absolute value of the last diagram; 0 for a hidden element.
     double AzioneInternaMax(int nPunti);
-    void PltMNT(int nPunti, double Scala, const QString& Ist);
+    // Fibre stresses at one abscissa; the *2 outputs for the envelope's maximum.
+    void CalcolaSigma(double Ascissa, bool usaN, bool usaM, double& sigmaSup, double& sigmaInf, double& sigmaSup2,
+                      double& sigmaInf2);
+    void SigmaMinMax(int nPunti, bool usaN, bool usaM, double& vMin, double& vMax, double& xMin, double& xMax,
+                     bool IstAbs);
+    // (X end - X start) / Luce * 100 of the shown displacements.
+    float DriftFunz(bool Assoluto);
+    // nPunti evenly spaced chord points into xInter, yInter.
+    void CoordinateIntermedie(int nPunti);
+    // End force i (1..6) of column k as stored, without any envelope rule;
+    // a column outside the table throws IndiceFuoriLimiti.
+    double ForzaEstremoColonna(int i, int k) const { return Iperstat_(i, k); }
+    // Replaces the whole end-force table (6 rows x result sets).
+    void ImpostaForzeEstremo(const Matrice<double>& forze) { Iperstat_ = forze; }
+    // The hinge and truss plastic tables, replaced whole.
+    void ImpostaRisultatiPlastici(const Matrice<double>& hinge, const Matrice<double>& truss) {
+        HingeRot_ = hinge;
+        DefPlTruss_ = truss;
+    }
+
+    // ---- deformed shape (ElementoDeformata.cpp)
+    // xDef, yDef (and for the envelope xDefInv, yDefInv) of nPunti points
+    // with the displacements times Molt; with CalcolaMax also DefMax and
+    // DeformazioneMassima.
+    void DeformElemento(int nPunti, double Molt, bool CalcolaMax);
+    void DeformElementoSub(int nPunti, double Molt, Collezione<double>& xD, Collezione<double>& yD, bool IstInv,
+                           bool CalcolaMax);
+    // The six local end displacements u1, v1, θ1, u2, v2, θ2 of column iResultsCase.
+    Vettore<double> SpostamentiLocaliColonna() const;
+
+    // ---- drawing (ElementoDisegno.cpp)
     void PlottaElemento();
+    void PlottaEndRel();
+    void PlottaHinges();
+    void PlottaCarichi(double ScalaCarichi, float Dist, float bFreccia);
+    void PlottaTemperatura(double ScalaTemperatura);
+    void PlottaDeformata(int nPunti, double MoltiplicatoreDef, int& ErrCod);
+    int ColoreElemento() const;
+    void PlastTrussEvidenzia(bool& flag);
+    void PlottaSezioneAltezze(float x1, float y1, float x2, float y2);
+    void PlottaCarichiSub(double q1, double q2, int n, float dx, float dy, double ScalaCarichi, float bFreccia,
+                          bool DirX);
+    void PlottaTemperaturaSub(float d, double ScalaTemperatura, Vettore<float>& X, Vettore<float>& Y);
+    // Matrix (1..6) that takes the element frame to model coordinates.
+    void ImpostaRiferimentoElemento(Vettore<double>& MatInv);
+    void PlottaEndRelSub(int i, double Lung, const Vettore<double>& MatInv);
+    void PlottaHingesSub(double x, double y, double segno, float Lung, double rot, bool Start);
+    // Internal-force diagram Ist of nPunti points (DiagrammaEl computed first).
+    void PltMNT(int nPunti, double Scala, const QString& Ist);
+    void PlottaEtichette(const Vettore<double>& X, const Vettore<double>& Y, const Collezione<double>& valMNT,
+                         const QString& Ist);
 
 private:
     Vettore<double> EndRel_;                 // 1..6

@@ -31,7 +31,10 @@ public:
     PropertyPtr Item(int Index) const;
     PropertyPtr operator()(int Index) const { return Item(Index); }
     PropertyPtr operator()(const QString& Index) const { return Item(Index); }
-    void Clear() { voci_.clear(); }
+    void Clear() {
+        voci_.clear();
+        proprieta_.clear();
+    }
 
     // The properties in insertion order.
     auto begin() const { return Enumera().begin(); }

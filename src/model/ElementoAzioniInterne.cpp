@@ -1,0 +1,292 @@
+// Internal forces along the element: axial force, shear and bending moment
+// at any abscissa from the end forces of a result set and the span load of
+// its load case, diagrams of n points and their envelope, extremes, fibre
+// stresses, drift and the evenly spaced chord points.
+
+#include "model/Elemento.h"
+
+#include "common/Errori.h"
+#include "common/Interpolazione.h"
+#include "graphics/Trasformazioni.h"
+#include "model/InviluppoModello.h"
+#include "model/Modello.h"
+#include "model/Property.h"
+#include "model/StatoModello.h"
+
+#include <cmath>
+
+namespace brumak {
+
+namespace {
+
+enum class Tipo { N, T, M, Nessuno };
+
+Tipo TipoAzione(const QString& Ist) {
+    if (Ist.size() != 1) return Tipo::Nessuno;
+    switch (Ist.at(0).unicode()) {
+    case 'N': return Tipo::N;
+    case 'T': return Tipo::T;
+    case 'M': return Tipo::M;
+    default: return Tipo::Nessuno;
+    }
+}
+
+bool Inviluppo() {
+    const auto& s = Stato();
+    return s.iResultsCase > s.nSoluzioni;
+}
+
+// The step between n samples; fewer than two points have none.
+double Passo(double L, int nPunti) {
+    if (nPunti < 2) throw ErroreNumerato(5, QStringLiteral("Invalid procedure call or argument"));
+    return L / (nPunti - 1);
+}
+
+// The span load whose terms the single-set values add, or none.
+const CaricoElem* CaricoCampata(Elemento& el) {
+    const auto& s = Stato();
+    int c = 0;
+    if (s.TipoAnalisi >= 5 && s.TipoAnalisi <= 8) {
+        int secondo = 0;
+        c = LoadCasesAnalisiDrain(secondo);
+    } else {
+        c = el.IstanteRisultati();
+    }
+    if (c <= 0 || c > s.nLoadCases || c > el.nCarichi()) return nullptr;
+    return &el.Carico(c);
+}
+
+} // namespace
+
+int Elemento::IstanteRisultati() const {
+    const auto& s = Stato();
+    const int t = s.TipoAnalisi;
+    if (t == 1 || (t >= 5 && t <= 8)) return s.iResultsCase;
+    return s.iLoadCase;
+}
+
+bool Elemento::UsaCarichiCampata() const {
+    const auto& s = Stato();
+    switch (s.TipoAnalisi) {
+    case 1:
+    case 4:
+        return false;
+    case 9:
+        return s.iLoadCase <= s.nLoadCases;
+    default:
+        return true;
+    }
+}
+
+double Elemento::MomentoX(double x) {
+    const int c = IstanteRisultati();
+    const double M1 = Iperstat_(3, c);
+    double m;
+    if (Stato().TipoAnalisi == 4) m = yInterpola(x, 0, M1, Luce, -Iperstat_(6, c));
+    else m = M1 - Iperstat_(2, c) * x;
+    if (UsaCarichiCampata())
+        if (const CaricoElem* q = CaricoCampata(*this)) m += q->yMomElemento(x, Luce);
+    return m;
+}
+
+double Elemento::TaglioX(double x) {
+    double v = Iperstat_(2, IstanteRisultati());
+    if (UsaCarichiCampata())
+        if (const CaricoElem* q = CaricoCampata(*this)) v += q->yTaglioElemento(x, Luce);
+    return v;
+}
+
+double Elemento::AssialeX(double x) {
+    double n = Iperstat_(1, IstanteRisultati());
+    if (UsaCarichiCampata())
+        if (const CaricoElem* q = CaricoCampata(*this)) n += q->yAssialeElemento(x, Luce);
+    return -n;
+}
+
+double Elemento::AzIntXCaso(double x, const QString& Ist) {
+    switch (TipoAzione(Ist)) {
+    case Tipo::M: {
+        const double m = MomentoX(x);
+        if (Stato().TipoAnalisi != 2) return m;
+        // The second-order diagram closes on -M2 at the end node.
+        const double M2 = Iperstat_(6, Stato().iLoadCase);
+        if (Luce == 0) throw ErroreNumerato(11, QStringLiteral("Division by zero"));
+        return m - x * (MomentoX(Luce) + M2) / Luce;
+    }
+    case Tipo::T: return TaglioX(x);
+    case Tipo::N: return AssialeX(x);
+    default: return 0;
+    }
+}
+
+double Elemento::AzIntXInviluppo(double x, const QString& Ist, double& secondo) {
+    auto& s = Stato();
+    Vettore<double> valori(1, std::max(s.nSoluzioni, 1));
+    {
+        GuardiaCasi guardia;
+        for (int k = 1; k <= s.nSoluzioni; ++k) {
+            s.iLoadCase = k;
+            s.iResultsCase = k;
+            valori(k) = AzIntXCaso(x, Ist);
+        }
+    }
+    double minimo = 0, massimo = 0;
+    InviluppoCombinazione(valori, minimo, massimo);
+    secondo = massimo;
+    return minimo;
+}
+
+double Elemento::AzIntX(double x, const QString& Ist, double& AzInt2) {
+    AzInt2 = 0;
+    if (Inviluppo()) return AzIntXInviluppo(x, Ist, AzInt2);
+    return AzIntXCaso(x, Ist);
+}
+
+void Elemento::DiagrammaAscisse(int nPunti) {
+    const double passo = Passo(Luce, nPunti);
+    xDiag = Collezione<double>();
+    double x = 0;
+    for (int i = 1; i <= nPunti; ++i) {
+        xDiag.Add(x);
+        x += passo;
+    }
+}
+
+void Elemento::DiagrammaCaso(int nPunti, const QString& Ist) {
+    DiagrammaAscisse(nPunti);
+    yDiag = Collezione<double>();
+    for (const double x : xDiag) yDiag.Add(AzIntXCaso(x, Ist));
+}
+
+void Elemento::DiagrammaInviluppoEl(int nPunti, const QString& Ist) {
+    DiagrammaAscisse(nPunti);
+    yDiag = Collezione<double>();
+    yDiagInv = Collezione<double>();
+    for (const double x : xDiag) {
+        double massimo = 0;
+        yDiag.Add(AzIntXInviluppo(x, Ist, massimo));
+        yDiagInv.Add(massimo);
+    }
+}
+
+void Elemento::DiagrammaEl(int nPunti, const QString& Ist) {
+    if (Inviluppo()) DiagrammaInviluppoEl(nPunti, Ist);
+    else DiagrammaCaso(nPunti, Ist);
+}
+
+void Elemento::AzioneInternaMinMax(int nPunti, double& vMin, double& vMax, double& xMin, double& xMax, bool IstAbs,
+                                   double Segno) {
+    Vettore<double> v(1, nPunti);
+    for (int i = 1; i <= nPunti; ++i) v(i) = yDiag(i) * Segno;
+    int iMin = 1, iMax = 1;
+    MinMaxVettore(nPunti, v, vMin, vMax, &iMin, &iMax, IstAbs);
+    xMin = xDiag(iMin);
+    xMax = xDiag(iMax);
+    if (!Inviluppo()) return;
+    for (int i = 1; i <= nPunti; ++i) v(i) = yDiagInv(i) * Segno;
+    double min2 = 0, max2 = 0;
+    int jMin = 1, jMax = 1;
+    MinMaxVettore(nPunti, v, min2, max2, &jMin, &jMax, IstAbs);
+    if (min2 < vMin) {
+        vMin = min2;
+        xMin = xDiag(jMin);
+    }
+    if (max2 > vMax) {
+        vMax = max2;
+        xMax = xDiag(jMax);
+    }
+}
+
+double Elemento::AzioneInternaMax(int nPunti) {
+    if (Nascosto) return 0;
+    Vettore<double> v(1, nPunti);
+    for (int i = 1; i <= nPunti; ++i) v(i) = yDiag(i);
+    double massimo = MassimoAssolutoConIndice(nPunti, v);
+    if (Inviluppo()) {
+        for (int i = 1; i <= nPunti; ++i) v(i) = yDiagInv(i);
+        const double m2 = MassimoAssolutoConIndice(nPunti, v);
+        if (m2 > massimo) massimo = m2;
+    }
+    return massimo;
+}
+
+void Elemento::CalcolaSigma(double Ascissa, bool usaN, bool usaM, double& sigmaSup, double& sigmaInf,
+                            double& sigmaSup2, double& sigmaInf2) {
+    double N2 = 0, T2 = 0, M2 = 0;
+    const double N = AzIntX(Ascissa, QStringLiteral("N"), N2);
+    AzIntX(Ascissa, QStringLiteral("T"), T2);
+    const double M = AzIntX(Ascissa, QStringLiteral("M"), M2);
+    sigmaSup = sigmaInf = sigmaSup2 = sigmaInf2 = 0;
+    const auto prop = PropertyEl();
+    if (!prop) throw ErroreNumerato(91, QStringLiteral("Object variable not set"));
+    const auto dividi = [](double a, double b) {
+        if (b == 0) throw ErroreNumerato(11, QStringLiteral("Division by zero"));
+        return a / b;
+    };
+    const bool env = Inviluppo();
+    if (usaN) {
+        sigmaSup = sigmaInf = dividi(N, prop->Area);
+        if (env) sigmaSup2 = sigmaInf2 = dividi(N2, prop->Area);
+    }
+    if (usaM) {
+        sigmaSup += dividi(M, prop->WxSup);
+        sigmaInf -= dividi(M, prop->WxInf);
+        if (env) {
+            sigmaSup2 += dividi(M2, prop->WxSup);
+            sigmaInf2 -= dividi(M2, prop->WxInf);
+        }
+    }
+}
+
+void Elemento::SigmaMinMax(int nPunti, bool usaN, bool usaM, double& vMin, double& vMax, double& xMin,
+                           double& xMax, bool IstAbs) {
+    DiagrammaAscisse(nPunti);
+    vMin = 1e20;
+    vMax = -1e20;
+    xMin = xMax = 0;
+    const bool env = Inviluppo();
+    for (const double x : xDiag) {
+        double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+        CalcolaSigma(x, usaN, usaM, s1, s2, s3, s4);
+        const Vettore<double> v = env ? Vettore<double>{s1, s2, s3, s4} : Vettore<double>{s1, s2};
+        const double basso = IstAbs ? MinimoAssolutoVettore(v) : MinimoVettore(v);
+        const double alto = IstAbs ? MassimoAssolutoVettore(v) : MassimoVettore(v);
+        if (basso < vMin) {
+            vMin = basso;
+            xMin = x;
+        }
+        if (alto > vMax) {
+            vMax = alto;
+            xMax = x;
+        }
+    }
+}
+
+float Elemento::DriftFunz(bool Assoluto) {
+    const auto& nodi = ListaNodi();
+    const float d1 = static_cast<float>(nodi.Item(iStart)->SnX().Minimo());
+    const float d2 = static_cast<float>(nodi.Item(iEnd)->SnX().Minimo());
+    if (Luce == 0) throw ErroreNumerato(11, QStringLiteral("Division by zero"));
+    float drift = (d2 - d1) / static_cast<float>(Luce) * 100.0f;
+    return Assoluto ? std::abs(drift) : drift;
+}
+
+void Elemento::CoordinateIntermedie(int nPunti) {
+    if (nPunti < 2) throw ErroreNumerato(5, QStringLiteral("Invalid procedure call or argument"));
+    const auto& nodi = ListaNodi();
+    const auto& a = nodi.Item(iStart);
+    const auto& b = nodi.Item(iEnd);
+    const double dx = (b->x - a->x) / (nPunti - 1);
+    const double dy = (b->y - a->y) / (nPunti - 1);
+    xInter = Collezione<double>();
+    yInter = Collezione<double>();
+    double ox = 0, oy = 0;
+    for (int i = 1; i <= nPunti; ++i) {
+        xInter.Add(a->x + ox);
+        yInter.Add(a->y + oy);
+        ox += dx;
+        oy += dy;
+    }
+}
+
+} // namespace brumak

@@ -1,0 +1,251 @@
+// Deformed shape of an element: a polyline of n points rebuilt from the end
+// forces, the end displacements, the span load, the thermal curvature, the
+// end springs and the transverse releases, so that loaded spans, springs and
+// sliding ends show their real deflection. For the envelope entry two
+// polylines, from the minimum and from the maximum envelope values.
+
+#include "model/Elemento.h"
+
+#include "common/Errori.h"
+#include "common/Gdl.h"
+#include "model/InviluppoModello.h"
+#include "model/Modello.h"
+#include "model/Property.h"
+#include "model/StatoModello.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brumak {
+
+namespace {
+
+constexpr double FattoreLimiteMolla = 1e5;
+
+double Dividi(double a, double b) {
+    if (b == 0) throw ErroreNumerato(11, QStringLiteral("Division by zero"));
+    return a / b;
+}
+
+// The two end springs of one kind of freedom, bounded as the stiffness
+// matrix bounds them: a rigid end is 1e5 times the member's own stiffness
+// of that kind, anything softer than its inverse is raised to it.
+void MolleLimitate(const Elemento& el, const Vettore<double>& rel, char tipo, double& k1, double& k2) {
+    double a = 0;
+    if (tipo == 'X') {
+        k1 = rel(1);
+        k2 = rel(4);
+        a = Dividi(el.EA, el.Luce);
+    } else {
+        k1 = rel(2);
+        k2 = rel(5);
+        a = Dividi(12 * el.EJ, el.Luce * el.Luce * el.Luce);
+    }
+    const double b = a * FattoreLimiteMolla;
+    const double c = Dividi(1, b);
+    for (double* k : {&k1, &k2}) {
+        if (*k == -1) *k = b;
+        if (*k < c) *k = c;
+    }
+}
+
+struct Locale {
+    Vettore<double> P, Q, R, S;
+};
+
+class Deformata {
+public:
+    Deformata(Elemento& el, int n) : el_(el), n_(n) {}
+
+    // One result set: iResultsCase.
+    void Caso(Locale& d) {
+        d.P.ReDim(1, n_);
+        d.Q.ReDim(1, n_);
+        d.R.ReDim(1, n_);
+        el_.LuceSub();
+        d.S = el_.SpostamentiLocaliColonna();
+        const double L = el_.Luce;
+        const double Delta = d.S(4) - d.S(1);
+        const double passo = L / (n_ - 1);
+        for (int i = 2; i <= n_; ++i) d.P(i) = d.P(i - 1) + passo;
+        Carichi(d);
+        Assiale(d, Delta);
+        double fi = Dividi(d.Q(n_) - (d.S(5) - d.S(2)), L);
+        double delta = 0;
+        if (el_.SvincoliPresenti) MolleTrasversali(fi, delta, d.S, d.Q(n_));
+        for (int i = 2; i <= n_; ++i) d.Q(i) -= fi * d.P(i);
+        for (int i = 1; i <= n_; ++i) {
+            d.Q(i) = d.S(2) + delta + d.Q(i);
+            d.P(i) = d.S(1) + d.P(i);
+            d.R(i) = d.S(1) + d.R(i);
+        }
+    }
+
+    // The envelope entry: the minimum (IstInv false) or maximum branch.
+    void Inviluppo(Locale& d, bool IstInv) {
+        auto& s = Stato();
+        const int c = s.TipoAnalisi == 9 ? s.nInviluppo9 : s.nLoadCases;
+        if (c < 1) throw IndiceFuoriLimiti("no load case for the envelope");
+        Vettore<double> U(1, c);
+        Matrice<double> B(1, n_, 1, c), C(1, n_, 1, c);
+        {
+            GuardiaCasi guardia;
+            for (int k = 1; k <= c; ++k) {
+                s.iLoadCase = k;
+                s.iResultsCase = k;
+                Caso(d);
+                U(k) = d.S(1);
+                for (int j = 1; j <= n_; ++j) {
+                    B(j, k) = d.R(j) - d.P(j);
+                    C(j, k) = d.Q(j);
+                }
+            }
+        }
+        const double u1 = Valore(U, IstInv);
+        Vettore<double> riga(1, c);
+        for (int j = 1; j <= n_; ++j) {
+            d.P(j) = u1 + (d.P(j) - U(c));
+            for (int k = 1; k <= c; ++k) riga(k) = B(j, k);
+            d.R(j) = d.P(j) + Valore(riga, IstInv);
+            for (int k = 1; k <= c; ++k) riga(k) = C(j, k);
+            d.Q(j) = Valore(riga, IstInv);
+        }
+    }
+
+private:
+    static double Valore(const Vettore<double>& v, bool IstInv) {
+        double minimo = 0, massimo = 0;
+        InviluppoCombinazione(v, minimo, massimo);
+        return IstInv ? massimo : minimo;
+    }
+
+    // Transverse shape relative to the start tangent: the end forces and
+    // the span load of the result set's load case.
+    void Carichi(Locale& d) {
+        const auto& s = Stato();
+        const int a = el_.IstanteRisultati();
+        const auto prop = el_.PropertyEl();
+        const bool truss = prop && prop->tipo == 1;
+        const double V1 = el_.ForzaEstremoColonna(2, a);
+        const double M1 = el_.ForzaEstremoColonna(3, a);
+        const CaricoElem* carico = nullptr;
+        const int t = s.TipoAnalisi;
+        if (t != 1 && t != 3 && t != 4) {
+            int k = a;
+            if (t >= 5 && t <= 8) {
+                int secondo = 0;
+                k = LoadCasesAnalisiDrain(secondo);
+            }
+            if (k > 0 && k <= s.nLoadCases && k <= el_.nCarichi()) carico = &el_.Carico(k);
+        }
+        if (carico && !prop) throw ErroreNumerato(91, QStringLiteral("Object variable not set"));
+        for (int i = 2; i <= n_; ++i) {
+            const double x = d.P(i);
+            if (!truss) d.Q(i) = Dividi(V1 * x * x * x / 6 - M1 * x * x / 2, el_.EJ);
+            if (carico) d.Q(i) += carico->yDeformLocTrasversaleElemento(x, el_.Luce, el_.EJ, *prop);
+        }
+    }
+
+    // Positions along the axis with the axial displacement: the member ends
+    // follow their springs, the points between are spread evenly.
+    void Assiale(Locale& d, double Delta) {
+        const int c = Stato().iResultsCase;
+        const Vettore<double> rel = el_.EndRel();
+        double a1 = 0, an = Delta;
+        if (rel(1) != -1 || rel(4) != -1) {
+            double k1 = 0, k2 = 0;
+            MolleLimitate(el_, rel, 'X', k1, k2);
+            if (rel(1) != -1) a1 = -el_.ForzaEstremoColonna(1, c) / k1;
+            if (rel(4) != -1) an = Delta - el_.ForzaEstremoColonna(4, c) / k2;
+        }
+        for (int i = 1; i <= n_; ++i) d.R(i) = d.P(i) + a1 + (an - a1) * (i - 1) / (n_ - 1);
+    }
+
+    void MolleTrasversali(double& fi, double& delta, const Vettore<double>& S, double Qn) {
+        const Vettore<double> rel = el_.EndRel();
+        if (rel(2) == -1 && rel(5) == -1) return;
+        const int c = Stato().iResultsCase;
+        double k1 = 0, k2 = 0;
+        MolleLimitate(el_, rel, 'Y', k1, k2);
+        const double V1 = el_.ForzaEstremoColonna(2, c), M1 = el_.ForzaEstremoColonna(3, c);
+        const double V2 = el_.ForzaEstremoColonna(5, c), M2 = el_.ForzaEstremoColonna(6, c);
+        const double L = el_.Luce;
+        delta = Svincolo(true, rel(2), rel(3), V1, M2, k1, S(3), S(6), S(5), S(3));
+        const double delta2 = Svincolo(false, rel(5), rel(6), V2, -M1, k2, S(3), S(6), 0, S(6));
+        if (rel(2) == 0) delta = delta + delta2 - S(2);
+        if (rel(2) == 0 || (rel(2) != 0 && rel(5) != 0)) fi = fi - Dividi(delta2 - delta, L);
+        else fi = Dividi(Qn - delta2, L);
+    }
+
+    // The offset of one end: none when rigid, the spring's give, or the
+    // position of a sliding end.
+    double Svincolo(bool start, double codice, double codiceR, double V, double m, double k, double t1, double t2,
+                    double a, double b) {
+        if (codice == -1) return 0;
+        if (codice != 0) return -V / k;
+        const int caso = Stato().iLoadCase;
+        // Without a load case the sliding end only follows the end forces.
+        static const CaricoElem vuoto;
+        const CaricoElem& q = (caso >= 1 && caso <= el_.nCarichi()) ? el_.Carico(caso) : vuoto;
+        const double L = el_.Luce;
+        // The rigid and sprung cases read the opposite end's rotation; an end
+        // free to turn as well hangs from the opposite node (t1 - t2).
+        const double fi = codiceR == 0 ? t1 - t2 : (start ? -t2 : t1);
+        const double f = q.FrecciaPattino(start, codiceR, m, L, el_.EJ, fi);
+        return start ? a + f - L * b : L * b + f;
+    }
+
+    Elemento& el_;
+    int n_;
+};
+
+} // namespace
+
+Vettore<double> Elemento::SpostamentiLocaliColonna() const {
+    const auto& s = Stato();
+    Vettore<int> ncode;
+    VettorePosizionamento(ncode);
+    const int c = s.iResultsCase;
+    const double cs = CosBeam, sn = SinBeam;
+    Vettore<double> S(1, 6);
+    for (int e = 0; e < 2; ++e) {
+        const double X = s.Spost(ncode(3 * e + 1), c);
+        const double Y = s.Spost(ncode(3 * e + 2), c);
+        S(3 * e + 1) = cs * X + sn * Y;
+        S(3 * e + 2) = -sn * X + cs * Y;
+        S(3 * e + 3) = s.Spost(ncode(3 * e + 3), c);
+    }
+    return S;
+}
+
+void Elemento::DeformElementoSub(int nPunti, double Molt, Collezione<double>& xD, Collezione<double>& yD, bool IstInv,
+                                 bool CalcolaMax) {
+    if (nPunti < 2) throw ErroreNumerato(5, QStringLiteral("Invalid procedure call or argument"));
+    Deformata calcolo(*this, nPunti);
+    Locale d;
+    if (Stato().iResultsCase <= Stato().nSoluzioni) calcolo.Caso(d);
+    else calcolo.Inviluppo(d, IstInv);
+    const auto& a = ListaNodi().Item(iStart);
+    const double cs = CosBeam, sn = SinBeam;
+    xD = Collezione<double>();
+    yD = Collezione<double>();
+    for (int i = 1; i <= nPunti; ++i) {
+        const double X = d.P(i) + (Molt - 1) * d.P(1) + Molt * (d.R(i) - d.P(i));
+        const double Y = Molt * d.Q(i);
+        xD.Add(a->x + cs * X - sn * Y);
+        yD.Add(a->y + sn * X + cs * Y);
+    }
+    if (!CalcolaMax) return;
+    CoordinateIntermedie(nPunti);
+    DefMax = 0;
+    for (int i = 1; i <= nPunti; ++i)
+        DefMax = std::max({DefMax, std::abs(xInter(i) - xD(i)), std::abs(yInter(i) - yD(i))});
+    Stato().DeformazioneMassima = DefMax;
+}
+
+void Elemento::DeformElemento(int nPunti, double Molt, bool CalcolaMax) {
+    DeformElementoSub(nPunti, Molt, xDef, yDef, false, CalcolaMax);
+    if (Stato().iResultsCase > Stato().nSoluzioni) DeformElementoSub(nPunti, Molt, xDefInv, yDefInv, true, CalcolaMax);
+}
+
+} // namespace brumak
