@@ -1,0 +1,424 @@
+#include "model/FileModello.h"
+
+#include "common/FileRecord.h"
+#include "common/Messaggi.h"
+#include "common/Unita.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/SpettroNTCRecord.h"
+#include "model/StatoModello.h"
+#include "model/UndoModello.h"
+#include "model/VisualizzaModello.h"
+
+#include <QBuffer>
+
+namespace brumak {
+
+namespace {
+
+const QString kLetturaIncompleta = QStringLiteral("Lettura incompleta del file");
+const QString kScritturaIncompleta = QStringLiteral("Scrittura incompleta del file");
+
+bool Lettura(const QString& Ist) { return Ist == QLatin1String("L"); }
+
+// A record of a later version: always written, read only from files of at
+// least that version.
+bool ConVersione(const QString& Ist, const char* versione) {
+    return !Lettura(Ist) || VersioneModelloAlmeno(QString::fromLatin1(versione));
+}
+
+// Arrays of fixed size that the records index directly.
+template <class T> void Assicura(Vettore<T>& v, int ub) {
+    if (!v.Allocato() || v.LBound() != 1 || v.UBound() < ub) v.ReDimPreserve(1, ub);
+}
+
+// A table of the shape its count says, with the values the table holds
+// where it holds them: what is written can always be read back.
+template <class T> Matrice<T> Sagomata(const Matrice<T>& t, int righe, int colonne) {
+    Matrice<T> r(1, righe, 1, colonne);
+    if (!t.Allocato()) return r;
+    for (int i = 1; i <= righe; ++i)
+        for (int j = 1; j <= colonne; ++j)
+            if (i >= t.LBound(1) && i <= t.UBound(1) && j >= t.LBound(2) && j <= t.UBound(2)) r(i, j) = t(i, j);
+    return r;
+}
+
+// A table (1..righe, 1..colonne) of the file: written from the shaped copy,
+// read into the table sized first.
+template <class T> void Tabella(const QString& Ist, FileDati& f, Matrice<T>& t, int righe, int colonne) {
+    if (Lettura(Ist)) {
+        t.ReDim(1, righe, 1, colonne);
+        FileInOutMat(Ist, f, t);
+    } else {
+        Matrice<T> copia = Sagomata(t, righe, colonne);
+        FileInOutMat(Ist, f, copia);
+    }
+}
+
+// ---- the main window's sections (M11 ... M23)
+
+void DatiLoadCase(const QString& Ist, FileDati& f) {
+    auto& s = Stato();
+    const int n = s.nLoadCases;
+    if (Lettura(Ist)) {
+        s.AccLoadCases.ReDim(1, n, 1, 2);
+        if (!VersioneModelloAlmeno(QStringLiteral("1.5"))) {
+            // One pair for the whole model, which every load case receives.
+            double ax = 0, ay = 0;
+            FileInOut(Ist, f, ax, ay);
+            for (int i = 1; i <= n; ++i) {
+                s.AccLoadCases(i, 1) = ax;
+                s.AccLoadCases(i, 2) = ay;
+            }
+            return;
+        }
+        for (int i = 1; i <= n; ++i) FileInOut(Ist, f, s.AccLoadCases(i, 1), s.AccLoadCases(i, 2));
+        return;
+    }
+    Matrice<double> acc = Sagomata(s.AccLoadCases, n, 2);
+    for (int i = 1; i <= n; ++i) FileInOut(Ist, f, acc(i, 1), acc(i, 2));
+}
+
+void NomiLoadCase(const QString& Ist, FileDati& f) {
+    auto& s = Stato();
+    const int n = s.nLoadCases;
+    if (Lettura(Ist)) {
+        s.NomiLoadCases.ReDim(0, n);
+        s.NomiLoadCases(0) = QStringLiteral("None");
+        for (int i = 1; i <= n; ++i) FileInOut(Ist, f, s.NomiLoadCases(i));
+        return;
+    }
+    for (int i = 1; i <= n; ++i) {
+        QString nome;
+        if (s.NomiLoadCases.Allocato() && i >= s.NomiLoadCases.LBound() && i <= s.NomiLoadCases.UBound())
+            nome = s.NomiLoadCases(i);
+        FileInOut(Ist, f, nome);
+    }
+}
+
+// A count, then (when it is at least 1) the two titles and the table of
+// (1..count, 1..2): the spectrum, the force history, the accelerogram.
+void TabellaConTitoli(const QString& Ist, FileDati& f, int& n, Vettore<QString>& titoli, Matrice<float>& t) {
+    FileInOut(Ist, f, n);
+    if (n < 1) return;
+    Assicura(titoli, 2);
+    FileInOut(Ist, f, titoli(1), titoli(2));
+    Tabella(Ist, f, t, n, 2);
+}
+
+void Impostazioni(const QString& Ist, FileDati& f) {
+    auto& s = Stato();
+    Assicura(s.ScalaDeformataImp, 2);
+    Assicura(s.ImpostazioniDiagrammi, 6);
+    Assicura(s.DirezioneSpettro, 3);
+    Assicura(s.DirezionePartecipazione, 3);
+    Assicura(s.LoadCasesPushOver, 2);
+    Assicura(s.LoadCasesNLStat, 2);
+    Assicura(s.RisultatiDinamica, 3);
+    Assicura(s.LoadCasesDinamica, 2);
+
+    auto& d = s.ImpostazioniDiagrammi;
+    FileInOut(Ist, f, s.ScalaDeformataImp(1), s.ScalaDeformataImp(2));                        // S1
+    FileInOut(Ist, f, d(1), d(2), d(3), d(4), d(5), d(6));                                     // S2
+    FileInOut(Ist, f, s.DirezioneSpettro(1), s.DirezioneSpettro(2), s.DirezioneSpettro(3));  // S3
+    FileInOut(Ist, f, s.DirezionePartecipazione(1), s.DirezionePartecipazione(2),
+              s.DirezionePartecipazione(3));                                                   // S4
+    FileInOut(Ist, f, s.nModi, s.nModiBuckling);                                               // S5
+    if (s.nModi >= 1) {                                                                        // S6
+        if (Lettura(Ist)) {
+            s.ModiInclusi.ReDim(1, s.nModi);
+            for (int i = 1; i <= s.nModi; ++i) FileInOut(Ist, f, s.ModiInclusi(i).v);
+        } else {
+            for (int i = 1; i <= s.nModi; ++i) {
+                bool incluso = s.ModiInclusi.Allocato() && i >= s.ModiInclusi.LBound() &&
+                               i <= s.ModiInclusi.UBound() && s.ModiInclusi(i).v;
+                FileInOut(Ist, f, incluso);
+            }
+        }
+    }
+    FileInOut(Ist, f, s.ShiftBuckling, s.ShiftFrequenze);                                      // S7
+    FileInOut(Ist, f, s.CombinaSRSS);                                                          // S8
+    FileInOut(Ist, f, s.ZonaSismica, s.CategoriaSuolo);                                        // S9
+    FileInOut(Ist, f, s.LoadCasesPushOver(1), s.LoadCasesPushOver(2), s.NodoControlloPushOver,
+              s.PassoSpostPushOver, s.SpostTotalePushOver, s.PDeltaPushOver);                  // S10
+    FileInOut(Ist, f, s.NodoGrafico, s.GrandezzaNodoGrafico);                                  // S11
+    int riservato = 0;
+    FileInOut(Ist, f, s.TempoTotaleDin, s.PassoIntegrazioneDin, s.DirezioneDinX, s.DirezioneDinY,
+              s.TipoInputDinamico, riservato);                                                 // S12
+    FileInOut(Ist, f, s.TitoloRecordDin, s.RayleighAttivo, s.FreqRayleigh1, s.FreqRayleigh2, s.SmorzRayleigh1,
+              s.SmorzRayleigh2);                                                               // S13
+    FileInOut(Ist, f, s.OutputPerPassi, s.IntervalloPassiOut, s.IntervalloTempoOut);           // S14
+    FileInOut(Ist, f, s.PDeltaDin, s.MaterialeNonLinDin, s.EventiDin);                         // S15
+    FileInOut(Ist, f, s.NodoGrafico, s.GrandezzaNodoGrafico, s.AsseXNodoGrafico, s.GraficoElemento); // S16
+    FileInOut(Ist, f, s.ElementoGrafico, s.GrandezzaElemGrafico, s.EstremoElemGrafico, s.AsseXElemGrafico); // S17
+    FileInOut(Ist, f, s.TipoControlloNLStat, s.DirezioneNLStat);                               // S18
+    FileInOut(Ist, f, s.LoadCasesNLStat(1), s.LoadCasesNLStat(2), s.NLStatAux1, s.NLStatAux2); // S19
+    FileInOut(Ist, f, s.NodoControlloNLStat, s.IntervalloOutNLStat, s.PDeltaNLStat, s.MaterialeNonLinNLStat,
+              s.EventiNLStat);                                                                 // S20
+    FileInOut(Ist, f, s.PassoCaricoNLStat, s.CaricoTotaleNLStat);                              // S21
+    riservato = 0;
+    FileInOut(Ist, f, s.DistribuzionePushOver, riservato);                                     // S22
+    FileInOut(Ist, f, s.RisultatiDinamica(1), s.RisultatiDinamica(2), s.RisultatiDinamica(3),
+              s.RisultatoDinGrafico);                                                          // S23
+    FileInOut(Ist, f, s.LoadCasesDinamica(1), s.LoadCasesDinamica(2));                         // S24
+    FileInOut(Ist, f, s.FattoreStruttura, s.PeriodoSpettro);                                   // S25
+    FileInOut(Ist, f, s.SpettroSLD);                                                           // S26
+    FileInOut(Ist, f, s.iLoadCaseBuckling, s.iLoadCaseSecondoOrdine);                          // S27
+    FileInOut(Ist, f, s.PDeltaFrequenze, s.iLoadCasePDeltaFrequenze);                          // S28
+    if (ConVersione(Ist, "3.1")) {
+        FileInOut(Ist, f, s.PDeltaQFrequenze, s.FattoreQFrequenze);                            // S29
+        FileInOut(Ist, f, s.PDeltaSpettrale, s.iLoadCasePDeltaSpettrale, s.PDeltaQSpettrale, s.FattoreQSpettrale,
+                  s.CreaLoadCasesSpettrali);                                                   // S30
+        FileInOut(Ist, f, s.PDeltaQ2Ordine, s.FattoreQ2Ordine);                                // S31
+    } else {
+        s.CreaLoadCasesSpettrali = 0;
+    }
+}
+
+void GraficoInp(const QString& Ist, FileDati& f) {
+    auto& s = Stato();
+    if (ConVersione(Ist, "2.3")) {
+        FileInOut(Ist, f, s.InviluppoGrafico, s.PropertyInviluppoGrafico, s.GruppoInviluppoGrafico,
+                  s.EstremoInviluppoGrafico);
+    } else {
+        FileInOut(Ist, f, s.InviluppoGrafico, s.PropertyInviluppoGrafico, s.EstremoInviluppoGrafico);
+        s.GruppoInviluppoGrafico = 1;
+    }
+}
+
+// M11 to M26: everything after the model's own objects.
+void ImpostazioniModello(const QString& Ist, FileDati& f) {
+    auto& s = Stato();
+    DatiLoadCase(Ist, f);                                           // M11
+    NomiLoadCase(Ist, f);                                           // M12
+    FileLeggeScriveGruppi(Ist, f);                                  // M13
+    FileInOut(Ist, f, s.PassoSpostNLStat, s.SpostTotaleNLStat);     // M14
+    FileInOut(Ist, f, s.nCombinazioni);                             // M15
+    if (s.nCombinazioni >= 1) Tabella(Ist, f, s.FattoriCombinazioni, s.nLoadCases, s.nCombinazioni);
+    FileInOut(Ist, f, s.nInviluppo);                                // M16
+    if (s.nInviluppo >= 1) Tabella(Ist, f, s.FattoriInviluppo, s.nInviluppo, 2);
+    FileInOut(Ist, f, s.nInviluppo9);                               // M17
+    if (s.nInviluppo9 >= 1) Tabella(Ist, f, s.FattoriInviluppo9, s.nInviluppo9, 2);
+    Assicura(s.DirezioneSpettro, 3);
+    Assicura(s.DirezionePartecipazione, 3);
+    FileInOut(Ist, f, s.DirezioneSpettro(1), s.DirezioneSpettro(2), s.DirezioneSpettro(3), // M18
+              s.DirezionePartecipazione(1), s.DirezionePartecipazione(2), s.DirezionePartecipazione(3));
+    TabellaConTitoli(Ist, f, s.nSpettro, s.TitoliSpettro, s.TabellaSpettro); // M19
+    Impostazioni(Ist, f);                                                    // M20
+    TabellaConTitoli(Ist, f, s.nPuntiForzante, s.TitoliForzante, s.Forzante); // M21
+    TabellaConTitoli(Ist, f, s.nPuntiAccelerogramma, s.TitoliAccelerogramma, s.Accelerogramma); // M22
+    GraficoInp(Ist, f);                                             // M23
+    FileInOut(Ist, f, s.ColoreSfondo);                              // M24
+    if (ConVersione(Ist, "3.1")) {                                  // M25
+        FileInOut(Ist, f, s.MostraParametriInstab);
+        FileInOut(Ist, f, s.GammaM1);
+    }
+    if (ConVersione(Ist, "3.2")) {                                  // M26
+        FileInOut(Ist, f, s.NormativaSpettro);
+        LeggeScriveSpettroNTC(Ist, f);
+    } else {
+        s.NormativaSpettro = 1;
+    }
+}
+
+void Unita(const QString& Ist, FileDati& f) {
+    auto& u = UnitaCorrenti();
+    Assicura(u, 5);
+    FileInOut(Ist, f, u(1), u(2), u(3), u(4), u(5), NoUnits()); // M10
+}
+
+// Puts the deformed-shape setting back when the nodes have been written.
+class ScalaFissata {
+public:
+    ScalaFissata() {
+        auto& s = Stato();
+        Assicura(s.ScalaDeformataImp, 2);
+        tipo_ = s.ScalaDeformataImp(1);
+        valore_ = s.ScalaDeformataImp(2);
+        // Computed once: a percentage scale depends on the node positions,
+        // which the write itself changes.
+        const double scala = ScalaDeformata();
+        s.ScalaDeformataImp(1) = QStringLiteral("Absolute");
+        s.ScalaDeformataImp(2) = scala;
+    }
+    ~ScalaFissata() {
+        auto& s = Stato();
+        s.ScalaDeformataImp(1) = tipo_;
+        s.ScalaDeformataImp(2) = valore_;
+    }
+    ScalaFissata(const ScalaFissata&) = delete;
+    ScalaFissata& operator=(const ScalaFissata&) = delete;
+
+private:
+    QVariant tipo_, valore_;
+};
+
+void Scrivi(FileDati& f) {
+    const QString Ist = QStringLiteral("S");
+    auto& s = Stato();
+    QString testo, versione;
+    FileInOutVersione(Ist, f, testo, versione, VersioneFileModelloCorrente);   // M1
+    Collezione<QString> sommario = s.Sommario;
+    if (sommario.Count() == 0) sommario = Collezione<QString>{QString(), QString()};
+    FileInOutStringColl(Ist, f, sommario);                                    // M2
+    int nNodi = ListaNodi().Count();
+    FileInOut(Ist, f, nNodi);                                                 // M3
+    FileInOut(Ist, f, s.nLoadCases);                                          // M4
+    if (nNodi > 0) {                                                          // M5
+        std::optional<ScalaFissata> scala;
+        if (s.SalvaDeformata) scala.emplace();
+        ListaNodi().LeggeScriveDatiNew(f, Ist, nNodi);
+    }
+    int nElementi = ListaElementi().Count();
+    FileInOut(Ist, f, nElementi);                                             // M6
+    if (nElementi > 0) ListaElementi().LeggeScriveDatiNew(f, Ist, nElementi); // M7
+    int nProp = ListaProperties().Count();
+    FileInOut(Ist, f, nProp);                                                 // M8
+    for (const auto& p : ListaProperties().Enumera()) p->LeggeScrive(f, Ist); // M9
+    Unita(Ist, f);                                                            // M10
+    ImpostazioniModello(Ist, f);
+}
+
+void Leggi(FileDati& f) {
+    const QString Ist = QStringLiteral("L");
+    auto& s = Stato();
+    InizializzaModello();
+    QString testo;
+    FileInOutVersione(Ist, f, testo, s.VersioneFileModello, VersioneFileModelloCorrente); // M1
+    FileInOutStringColl(Ist, f, s.Sommario);                                             // M2
+    ResetModello();
+    int nNodi = 0;
+    FileInOut(Ist, f, nNodi);                                                            // M3
+    FileInOut(Ist, f, s.nLoadCases);                                                     // M4
+    if (nNodi > 0) ListaNodi().LeggeScriveDatiNew(f, Ist, nNodi);                        // M5
+    int nElementi = 0;
+    FileInOut(Ist, f, nElementi);                                                        // M6
+    if (nElementi > 0) ListaElementi().LeggeScriveDatiNew(f, Ist, nElementi);            // M7
+    int nProp = 0;
+    FileInOut(Ist, f, nProp);                                                            // M8
+    for (int i = 1; i <= nProp; ++i) {                                                   // M9
+        auto p = std::make_shared<Property>();
+        p->LeggeScrive(f, Ist);
+        ListaProperties().Add(p, QString::number(p->iProp));
+    }
+    Unita(Ist, f);                                                                       // M10
+
+    // From here on a file that stops early keeps the whole model read so far.
+    try {
+        ImpostazioniModello(Ist, f);
+    } catch (const ErroreNumerato& e) {
+        // The record routines have said it already; the table routines have not.
+        if (e.Numero() != ErrLetturaIncompleta && e.Numero() != ErrVersioneFile) MsgBox(kLetturaIncompleta, vbOKOnly);
+    } catch (const std::exception&) {
+        MsgBox(kLetturaIncompleta, vbOKOnly);
+    }
+}
+
+// Messages hidden for its scope (the model's own copy in memory).
+class MessaggiSilenziosi {
+public:
+    MessaggiSilenziosi() : precedente_(InstallaServizioMessaggi(nullptr)) {}
+    ~MessaggiSilenziosi() { InstallaServizioMessaggi(precedente_); }
+    MessaggiSilenziosi(const MessaggiSilenziosi&) = delete;
+    MessaggiSilenziosi& operator=(const MessaggiSilenziosi&) = delete;
+
+private:
+    ServizioMessaggi* precedente_;
+};
+
+// The model in memory as a model file; empty when it cannot be written.
+QByteArray CopiaInMemoria() {
+    MessaggiSilenziosi silenzio;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    FileDati f;
+    if (!f.ApriScrittura(&buffer)) return QByteArray();
+    try {
+        Scrivi(f);
+    } catch (const std::exception&) {
+        return QByteArray();
+    }
+    if (!f.Chiudi()) return QByteArray();
+    return buffer.data();
+}
+
+// Back to the model copied before a failed read, or to an empty model.
+void RipristinaModello(const QByteArray& copia) {
+    MessaggiSilenziosi silenzio;
+    const QString versione = Stato().VersioneFileModello;
+    if (!copia.isEmpty()) {
+        FileDati f;
+        f.ApriLetturaDati(copia);
+        try {
+            Leggi(f);
+            return;
+        } catch (const std::exception&) {
+        }
+    }
+    InizializzaModello();
+    ResetModello();
+    Stato().VersioneFileModello = versione;
+}
+
+} // namespace
+
+QString MsgModelloNonCaricato() {
+    return QStringLiteral("The file was not loaded: the model open before is kept.");
+}
+
+void LeggeScriveModello(FileDati& NFile, const QString& Ist) {
+    if (!Lettura(Ist)) {
+        Scrivi(NFile);
+        return;
+    }
+    const QByteArray copia = CopiaInMemoria();
+    try {
+        Leggi(NFile);
+    } catch (const std::exception& e) {
+        // A half-read model must not stand in for the file: a plain Save
+        // would overwrite it. The model open before comes back.
+        const auto* numerato = dynamic_cast<const ErroreNumerato*>(&e);
+        const int numero = numerato ? numerato->Numero() : ErrLetturaIncompleta;
+        // The record routines have said it already; the others have not.
+        if (!numerato || numero != ErrLetturaIncompleta) MsgBox(kLetturaIncompleta, vbOKOnly);
+        if (NFile.InLettura()) NFile.ChiudiLettura();
+        RipristinaModello(copia);
+        throw ErroreNumerato(numero, MsgModelloNonCaricato());
+    }
+}
+
+bool ApriModello(const QString& percorso) {
+    FileDati f;
+    if (!f.ApriLettura(percorso)) {
+        MsgBox(QStringLiteral("File ") + percorso + QStringLiteral(" non trovato "), vbCritical);
+        return false;
+    }
+    try {
+        LeggeScriveModello(f, QStringLiteral("L"));
+    } catch (const ErroreNumerato& e) {
+        if (f.Aperto()) f.Chiudi();
+        if (e.Numero() == ErrVersioneFile) return true;
+        MsgBox(e.Testo(), vbOKOnly);
+        return false;
+    }
+    if (f.Aperto()) f.Chiudi();
+    return true;
+}
+
+bool SalvaModello(const QString& percorso) {
+    FileDati f;
+    if (!f.ApriScrittura(percorso)) {
+        MsgBox(kScritturaIncompleta, vbOKOnly);
+        return false;
+    }
+    try {
+        LeggeScriveModello(f, QStringLiteral("S"));
+    } catch (const std::exception&) {
+        f.Annulla();
+        MsgBox(kScritturaIncompleta, vbOKOnly);
+        return false;
+    }
+    return f.Chiudi();
+}
+
+} // namespace brumak

@@ -1,0 +1,99 @@
+#pragma once
+// Test environment of the model file, undo, reset and picking tests: an empty
+// shared state, a shell whose toolbar buttons remember what was set, and
+// main-window services that count what was asked of them.
+
+#include "common/Cartelle.h"
+#include "common/FileRecord.h"
+#include "common/Shell.h"
+#include "common/Unita.h"
+#include "graphics/Disegno.h"
+#include "model/FinestreModello.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/SpettroNTCRecord.h"
+#include "model/StatoModello.h"
+
+#include "MessaggiRegistrati.h"
+#include "support/Fixtures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+namespace brumak::test {
+
+class ShellPulsanti : public InterfacciaShell {
+public:
+    int ValorePulsante(const QString& toolbar, const QString& chiave) const override {
+        return valori.value(toolbar + u'/' + chiave, 0);
+    }
+    void ImpostaPulsante(const QString& toolbar, const QString& chiave, int valore) override {
+        valori[toolbar + u'/' + chiave] = valore;
+    }
+    void AbilitaPulsante(const QString& toolbar, const QString& chiave, bool abilitato) override {
+        abilitati[toolbar + u'/' + chiave] = abilitato;
+    }
+    void Ridisegna() override { ++ridisegni; }
+
+    QHash<QString, int> valori;
+    QHash<QString, bool> abilitati;
+    int ridisegni = 0;
+};
+
+class FinestreContate : public InterfacciaFinestreModello {
+public:
+    void AbilitaRisultati(bool abilita) override {
+        ++risultatiLasciati;
+        InterfacciaFinestreModello::AbilitaRisultati(abilita);
+    }
+    void RiempiComboLoadCases() override { ++comboRiempite; }
+    void AbilitaComboResults(bool abilitato) override { comboAbilitata = abilitato; }
+    void ChiudiLegenda() override { ++legendeChiuse; }
+    void ZoomF3() override { ++zoom; }
+    bool ElementiPieniAttivo() const override { return pieni; }
+    QString NomeFormStrumenti() const override { return formAperta; }
+
+    int risultatiLasciati = 0, comboRiempite = 0, legendeChiuse = 0, zoom = 0;
+    bool comboAbilitata = true;
+    bool pieni = false;
+    QString formAperta;
+};
+
+class AmbienteFileModello : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Azzera();
+        InstallaShell(&shell);
+        InstallaFinestreModello(&finestre);
+    }
+    void TearDown() override {
+        InstallaFinestreModello(nullptr);
+        InstallaShell(nullptr);
+        Azzera();
+    }
+    static void Azzera() {
+        AzzeraCollezioniModello();
+        ListaProperties().Clear();
+        Stato().Azzera();
+        Stato().AzzeraContatoriModello();
+        Stato().ImpostaLoadCaseIniziale();
+        SpettroNTC().Azzera();
+        Unita().Reset();
+        StatoCartelle().Reset();
+        AzzeraStatoDisegno();
+    }
+
+    static QByteArray Contenuto(const QString& fixture) {
+        QFile f(Fixture(fixture));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fixture.toStdString();
+        return f.readAll();
+    }
+
+    ShellPulsanti shell;
+    FinestreContate finestre;
+};
+
+} // namespace brumak::test
