@@ -12,6 +12,8 @@
 
 #include <QBuffer>
 
+#include <utility>
+
 namespace brumak {
 
 namespace {
@@ -329,6 +331,11 @@ private:
 // The model in memory as a model file; empty when it cannot be written.
 QByteArray CopiaInMemoria() {
     MessaggiSilenziosi silenzio;
+    // A copy never moves the nodes.
+    struct SenzaDeformata {
+        int salvato = std::exchange(Stato().SalvaDeformata, 0);
+        ~SenzaDeformata() { Stato().SalvaDeformata = salvato; }
+    } senzaDeformata;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     FileDati f;
