@@ -268,7 +268,14 @@ TEST_F(DisegnoNodi, DeformedScaleAbsoluteOrPercentOfTheModelSize) {
     s.ScalaDeformataImp(1) = "Percent";
     s.ScalaDeformataImp(2) = 10;
     s.DimensioneModello = 20;
-    Elemento_(1, 1);
+    Nodo_(7, 3);
+    Property_(1);
+    auto e = Elemento_(1, 2);
+    e->LuceSub();
+    e->EJ = e->EA = 1;
+    e->ImpostaForzeEstremo(Matrice<double>(1, 6, 1, 1));
+    s.nSoluzioni = s.iResultsCase = 1;
+    s.Spost.ReDim(1, 6, 1, 1);
     EXPECT_DOUBLE_EQ(ScalaDeformata(), 2);
     EXPECT_EQ(s.DeformazioneMassima, 1.0);
 }
