@@ -54,7 +54,7 @@ void Elementi::AggiungiCarichiElem(Matrice<double>& MLOADS, int TipoAnal) {
     for (const auto& el : elementi_) el->AggiungiCarichiElem(MLOADS, TipoAnal);
 }
 
-void Elementi::AssemblaMK(Matrice<double>& MK, int TipoAnal) {
+void Elementi::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
     for (const auto& el : elementi_) el->AssemblaMK(MK, TipoAnal);
 }
 

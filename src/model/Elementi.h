@@ -10,6 +10,7 @@
 
 namespace brumak {
 
+class DestinazioneAssemblaggio;
 class FileDati;
 
 class Elementi {
@@ -37,7 +38,7 @@ public:
     void InizializzaElementi();
     void ReazioniIncastroPerfetto2Ordine();
     void AggiungiCarichiElem(Matrice<double>& MLOADS, int TipoAnal);
-    void AssemblaMK(Matrice<double>& MK, int TipoAnal);
+    void AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal);
     void DimensionaIperstatiche();
     // "Numero errato" for every element whose number differs from its position.
     void ControllaNumeri() const;

@@ -13,6 +13,8 @@
 
 #include "common/Vettore.h"
 #include "model/CaricoElem.h"
+#include "model/RigidezzaElemento.h"
+#include "model/ValoreRisultato.h"
 
 #include <QString>
 
@@ -21,6 +23,7 @@
 
 namespace brumak {
 
+class DestinazioneAssemblaggio;
 class FileDati;
 class Property;
 
@@ -107,13 +110,81 @@ public:
 
     // ---- element mechanics (ElementoMeccanica.cpp)
     void SvincoliControlla();
-    void DimensionaIperstatiche();
-    void LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bool SalvaN, bool InitialConditions);
-    void Stresses(const Matrice<double>& Spost, int nGdl);
-    void ReazioniIncastroPerfetto2Ordine();
-    void AssemblaMK(Matrice<double>& MK, int TipoAnal);
+
+    // Stiffness. Element matrices are (1..6, 1..6), first index the row,
+    // sized afresh by every routine. Valid after InizializzaEl.
+    // Luce, EJ, EA, the property's type and SvincoliPresenti; an element
+    // whose property does not exist throws ErroreNumerato(91).
+    DatiRigidezza DatiRigidezzaEl() const;
+    // Elastic stiffness in local axes (the release formulation when
+    // SvincoliPresenti).
+    void MK_ElemLocale(Matrice<double>& St) const;
+    // The matrix that the assembly of analysis type TipoAnal takes, in
+    // global axes: K, the geometric G, or K - q*G (RigidezzaElemento.h).
+    void MK_ElemGlobale(Matrice<double>& St, int TipoAnal) const;
+    // Equivalent nodal loads FNEG (1..6) of load case iLo in global axes:
+    // minus the fixed-end reactions turned into global axes.
+    void VN_ElemGlobale(Vettore<double>& FNEG, int iLo);
+    // Adds the element matrix of TipoAnal at the element's freedoms.
+    void AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal);
+    // Adds the equivalent nodal loads of every load case to MN (1..nGdl,
+    // 1..nLoadCases); the analysis type is not consulted.
     void AggiungiCarichiElem(Matrice<double>& MN, int TipoAnal);
     void CostruisciMM(Matrice<double>& MatM);
+
+    // ---- end forces from the displacements Spost (1..nGdl, 1..nSoluzioni)
+    // Every result column: N1, V1, M1, N2, V2, M2 = K d (local) plus the
+    // fixed-end reactions of the load case for the static analyses. Leaves
+    // iResultsCase one past the last column computed. nGdl is not used.
+    void Stresses(const Matrice<double>& Spost, int nGdl);
+    // Column c = iResultsCase only.
+    void StressesIstante(const Matrice<double>& Spost, int nGdl, int c);
+    // The last column becomes the SRSS of the included modes, each
+    // component with the sign of the dominant mode.
+    void IperstatSRSS();
+    // Second-order increments of the fixed-end reactions of load case
+    // iLoadCaseSecondoOrdine from the axial force N1 of the current results
+    // (beams only); the first-order values are recomputed first.
+    void ReazioniIncastroPerfetto2Ordine();
+
+    // ---- result columns
+    // Sizes the end-force table (6 x nSoluzioni) for TipoAnalisi, and for the
+    // nonlinear types 5..8 the hinge (6 x nSoluzioni) and truss plastic
+    // (3 x nSoluzioni) tables.
+    void DimensionaIperstatiche();
+    // End force i (1..6) of the result set shown: the column iResultsCase;
+    // iLoadCaseSecondoOrdine for second-order results; the envelope pair
+    // above nSoluzioni (not for buckling results). An index outside the
+    // table throws IndiceFuoriLimiti.
+    ValoreRisultato Iperstat(int i);
+    // Stores v in row i of column iResultsCase.
+    void Iperstat(int i, double v);
+    // (1) minimum, (2) maximum of end force i over the load cases, with the
+    // envelope factors; iLoadCase and iResultsCase are kept.
+    CoppiaInviluppo IperstatInviluppo(int i);
+    // The smaller end axial force, tension positive, of load case
+    // iLoadCaseBuckling, as kept for the buckling check.
+    float ForzaAssialeInstab() const;
+    // That force over Area, and over Area and fyInstab; a zero divisor
+    // throws ErroreNumerato(11).
+    float SigmaAssialeInstab() const;
+    float SigmaAssialeInstabSuFy() const;
+    // Rows of the plastic tables in column iResultsCase.
+    double HingeRot(int i) const;
+    void HingeRot(int i, double v);
+    double DefPlTruss(int i) const;
+    void DefPlTruss(int i, double v);
+    // Accumulated positive and negative plastic end rotation (HingeRot rows
+    // 5, 6) of step iResultsCase from row 4 of this and the previous step.
+    void RotPlAcciEnd();
+    // Current truss plastic deformation (DefPlTruss row 3) of step iResultsCase.
+    void DefPlCorrTruss();
+    // The element's records of a result file: one line per result set
+    // (iElemento and the six end forces); with SalvaN the two end axial
+    // forces of every load case (read from files of version "3.0" on, or
+    // taken from the end forces just read with InitialConditions); for the
+    // nonlinear types 6..8 the hinge and truss plastic values.
+    void LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bool SalvaN, bool InitialConditions);
     // End force at node iNod in global components for the current result
     // set: Ist 0 X, 1 Y, other the couple.
     double ReazioneEl(int iNod, int Ist);
@@ -203,6 +274,11 @@ private:
     Matrice<double> Iperstat_;               // 1..6, 1..nSoluzioni
     Matrice<float> ForzaAssialeInstab_;      // 1..2, 1..nLoadCases
     Matrice<double> DefPlTruss_;             // 1..3, 1..nSoluzioni
+
+    // End force i of the column that a single-set read takes (no envelope rule).
+    double IperstatColonna(int i) const;
+    // The result set shown is the envelope.
+    bool ColonnaInviluppo() const;
 };
 
 using ElementoPtr = std::shared_ptr<Elemento>;

@@ -1,29 +1,343 @@
-// The element mechanics that the collections and the model already call:
-// releases, result storage, stiffness and load assembly, end forces,
-// diagrams, deformed shape and drawing. Neutral bodies until the solver
-// work fills them in: nothing is assembled, every end force and internal
-// force is 0, and nothing is drawn.
+// The element mechanics: stiffness and load assembly, end forces from the
+// displacements, the result tables and their records in the result files.
 
 #include "model/CaricoElem.h"
+#include "model/CarichiCampata.h"
+#include "model/DestinazioneAssemblaggio.h"
 #include "model/Elemento.h"
+#include "model/InviluppoModello.h"
+#include "model/Properties.h"
+#include "model/StatoModello.h"
+#include "model/Svincoli.h"
+
+#include "common/Errori.h"
+#include "common/FileRecord.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace brumak {
 
+namespace {
+
+constexpr int ErrOggettoMancante = 91;
+
+// The geometric stiffness in local axes, for the analyses that take it
+// (buckling, second order, P-delta). None is available yet: an analysis that
+// needs it fails in the assembly with an error, never with a silent K.
+CostruttoreMatrice MatriceGeometrica(const Elemento&) { return {}; }
+
+bool TipoNonLineare(int tipo) {
+    return tipo == AnalisiDinamicaLineare || tipo == AnalisiDinamicaNonLineare || tipo == AnalisiPushOver ||
+           tipo == AnalisiStaticaNonLineare;
+}
+
+// Buckling modes while their end forces are recovered.
+constexpr int AnalisiModiBuckling = -1;
+
+} // namespace
+
 void Elemento::SvincoliControlla() {
-    // The warnings about unstable release combinations come with the solver work.
+    // The warnings about unstable release combinations come with the release work.
     SvincoliPresenti = false;
     for (int i = 1; i <= 6; ++i)
         if (EndRel_(i) != -1) SvincoliPresenti = true;
 }
 
-void Elemento::DimensionaIperstatiche() {}
-void Elemento::LeggeScriveSollecitazioni(FileDati&, const QString&, bool, bool) {}
-void Elemento::Stresses(const Matrice<double>&, int) {}
-void Elemento::ReazioniIncastroPerfetto2Ordine() {}
-void Elemento::AssemblaMK(Matrice<double>&, int) {}
-void Elemento::AggiungiCarichiElem(Matrice<double>&, int) {}
+// ---- stiffness
+
+DatiRigidezza Elemento::DatiRigidezzaEl() const {
+    const auto prop = PropertyEl();
+    if (!prop) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
+    return DatiRigidezza{Luce, EJ, EA, prop->tipo, SvincoliPresenti};
+}
+
+void Elemento::MK_ElemLocale(Matrice<double>& St) const {
+    const DatiRigidezza d = DatiRigidezzaEl();
+    brumak::MK_ElemLocale(St, d, [&](Matrice<double>& M) { brumak::MK_Svincoli(M, d, EndRel_); });
+}
+
+void Elemento::MK_ElemGlobale(Matrice<double>& St, int TipoAnal) const {
+    const auto& s = Stato();
+    ImpostazioniPDelta pd;
+    pd.PDeltaFrequenze = s.PDeltaFrequenze;
+    pd.PDeltaSpettrale = s.PDeltaSpettrale;
+    pd.PDeltaQ2Ordine = s.PDeltaQ2Ordine;
+    pd.PDeltaQSpettrale = s.PDeltaQSpettrale;
+    pd.FattoreQ2Ordine = s.FattoreQ2Ordine;
+    pd.FattoreQSpettrale = s.FattoreQSpettrale;
+    brumak::MK_ElemGlobale(
+        St, TipoAnal, CosBeam, SinBeam, pd, [this](Matrice<double>& K) { MK_ElemLocale(K); },
+        MatriceGeometrica(*this));
+}
+
+void Elemento::VN_ElemGlobale(Vettore<double>& FNEG, int iLo) {
+    brumak::VN_ElemGlobale(FNEG, Carico(iLo).ReazioniIncastro, CosBeam, SinBeam);
+}
+
+void Elemento::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
+    Matrice<double> St;
+    MK_ElemGlobale(St, TipoAnal);
+    Vettore<int> NCODE;
+    VettorePosizionamento(NCODE);
+    MK.AggiungiBlocco(NCODE, St);
+}
+
+void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int) {
+    Vettore<int> NCODE;
+    VettorePosizionamento(NCODE);
+    Vettore<double> FNEG;
+    for (int c = 1; c <= Stato().nLoadCases; ++c) {
+        VN_ElemGlobale(FNEG, c);
+        for (int i = 1; i <= 6; ++i)
+            if (FNEG(i) != 0.0) MN(NCODE(i), c) += FNEG(i);
+    }
+}
+
 void Elemento::CostruisciMM(Matrice<double>&) {}
-double Elemento::ReazioneEl(int, int) { return 0; }
+
+// ---- end forces
+
+void Elemento::Stresses(const Matrice<double>& Spost, int nGdl) {
+    auto& s = Stato();
+    // Second order keeps the linear end forces read before the solve: they
+    // give its geometric stiffness and are replaced column by column.
+    if (s.TipoAnalisi != AnalisiSecondoOrdine) DimensionaIperstatiche();
+    const bool srss = s.TipoAnalisi == AnalisiSpettrale && s.CombinaSRSS == 1;
+    const int n = srss ? s.nSoluzioni - 1 : s.nSoluzioni;
+    for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase) StressesIstante(Spost, nGdl, s.iResultsCase);
+    if (srss) IperstatSRSS();
+}
+
+void Elemento::StressesIstante(const Matrice<double>& Spost, int, int c) {
+    const auto& s = Stato();
+    const int j = s.iResultsCase;
+    Matrice<double> K;
+    MK_ElemLocale(K);
+    if (s.TipoAnalisi == AnalisiSecondoOrdine || s.TipoAnalisi == AnalisiModiBuckling) {
+        const CostruttoreMatrice geometrica = MatriceGeometrica(*this);
+        if (!geometrica) throw std::logic_error("no geometric stiffness for the end forces");
+        Matrice<double> G(6, 6);
+        geometrica(G);
+        G(2, 2) = 2 * G(2, 3) / Luce;
+        G(2, 5) = -G(2, 2);
+        for (int b = 1; b <= 6; ++b)
+            for (int a = 1; a <= 6; ++a) K(a, b) -= G(a, b);
+    }
+    Matrice<double> T;
+    MatTrasform(T);
+    Vettore<int> NCODE;
+    VettorePosizionamento(NCODE);
+
+    double dg[7] = {}, dl[7] = {};
+    for (int i = 1; i <= 6; ++i) dg[i] = Spost(NCODE(i), j);
+    for (int b = 1; b <= 6; ++b)
+        for (int i = 1; i <= 6; ++i) dl[b] += T(i, b) * dg[i];
+
+    // Modes carry no span load.
+    const int t = s.TipoAnalisi;
+    const bool conCarichi =
+        t != AnalisiBuckling && t != AnalisiFrequenze && t != AnalisiSpettrale && t != AnalisiModiBuckling;
+    double f[7] = {};
+    if (conCarichi) {
+        const Vettore<double>& R = Carico(c).ReazioniIncastro;
+        for (int r = 1; r <= 6; ++r) f[r] = R(r);
+    }
+    for (int r = 1; r <= 6; ++r)
+        for (int k = 1; k <= 6; ++k) f[r] += K(r, k) * dl[k];
+    if (t == AnalisiModiBuckling) {
+        const double N = static_cast<double>(ForzaAssialeInstab()) * s.Autovalori(j);
+        f[1] = N;
+        f[4] = N;
+    }
+    for (int r = 1; r <= 6; ++r) Iperstat_(r, j) = f[r];
+}
+
+void Elemento::IperstatSRSS() {
+    const auto& s = Stato();
+    for (int r = 1; r <= 6; ++r) {
+        double somma = 0;
+        for (int m = 1; m <= s.nModi; ++m)
+            if (s.ModiInclusi(m)) somma += Iperstat_(r, m) * Iperstat_(r, m);
+        const double v = std::sqrt(somma);
+        Iperstat_(r, s.nSoluzioni) = Iperstat_(r, s.ModoDominante) < 0 ? -v : v;
+    }
+}
+
+void Elemento::ReazioniIncastroPerfetto2Ordine() {
+    const auto prop = PropertyEl();
+    if (!prop) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
+    if (prop->tipo == TipoTruss) return;
+    CaricoElem& car = Carico(Stato().iLoadCaseSecondoOrdine);
+    // Fresh first-order values: the increments must not pile up over calls.
+    InizializzaEl();
+    const double N = IperstatColonna(1);
+    const ValoriTermici termici{car.DeformazioneTermica, car.DeltaDeformazioneTermica, car.CurvaturaTermica};
+    ReazioniIncastroPerfettoSub2Ordine(car.ReazioniIncastro, CaricoLocaleDa(car.qEleLocale, termici), Luce, EJ, N);
+}
+
+// ---- result columns
+
+void Elemento::DimensionaIperstatiche() {
+    const auto& s = Stato();
+    if (s.TipoAnalisi == AnalisiCombinazioneSpettraleStatica && s.nRisultatiStatici > 0) {
+        // The static sets read first stay ahead of the spectral ones.
+        Iperstat_.ReDimPreserve(1, 6, 1, s.nSoluzioni);
+    } else if (s.TipoAnalisi == AnalisiModiBuckling) {
+        // Every mode carries the axial end forces of the buckling load case.
+        const double N1 = Iperstat_(1, s.iLoadCaseBuckling);
+        const double N2 = Iperstat_(4, s.iLoadCaseBuckling);
+        Iperstat_.ReDim(1, 6, 1, s.nSoluzioni);
+        for (int k = 1; k <= s.nSoluzioni; ++k) {
+            Iperstat_(1, k) = N1;
+            Iperstat_(4, k) = N2;
+        }
+    } else {
+        Iperstat_.ReDim(1, 6, 1, s.nSoluzioni);
+    }
+    if (TipoNonLineare(s.TipoAnalisi)) {
+        HingeRot_.ReDim(1, 6, 1, s.nSoluzioni);
+        DefPlTruss_.ReDim(1, 3, 1, s.nSoluzioni);
+    }
+}
+
+double Elemento::IperstatColonna(int i) const {
+    const auto& s = Stato();
+    const int colonna = s.TipoAnalisi == AnalisiSecondoOrdine ? s.iLoadCaseSecondoOrdine : s.iResultsCase;
+    return Iperstat_(i, colonna);
+}
+
+bool Elemento::ColonnaInviluppo() const {
+    const auto& s = Stato();
+    return s.TipoAnalisi != AnalisiBuckling && s.TipoAnalisi != AnalisiSecondoOrdine &&
+           s.iResultsCase > s.nSoluzioni;
+}
+
+ValoreRisultato Elemento::Iperstat(int i) {
+    if (ColonnaInviluppo()) {
+        const CoppiaInviluppo c = IperstatInviluppo(i);
+        return ValoreRisultato::DaCoppia(c(1), c(2));
+    }
+    return ValoreRisultato::Singolo(IperstatColonna(i));
+}
+
+void Elemento::Iperstat(int i, double v) { Iperstat_(i, Stato().iResultsCase) = v; }
+
+CoppiaInviluppo Elemento::IperstatInviluppo(int i) {
+    auto& s = Stato();
+    // Only the linear static and the spectral-static combination have envelope factors.
+    if (s.TipoAnalisi != AnalisiLineareStatica && s.TipoAnalisi != AnalisiCombinazioneSpettraleStatica)
+        return CoppiaInviluppo{0.0, 0.0};
+    const int n = s.TipoAnalisi == AnalisiCombinazioneSpettraleStatica ? s.nInviluppo9 : s.nLoadCases;
+    Vettore<double> valori(1, n);
+    {
+        GuardiaCasi guardia;
+        for (int k = 1; k <= n; ++k) {
+            s.iResultsCase = k;
+            valori(k) = IperstatColonna(i);
+        }
+    }
+    double minimo = 0, massimo = 0;
+    InviluppoCombinazione(valori, minimo, massimo);
+    return CoppiaInviluppo{minimo, massimo};
+}
+
+double Elemento::ReazioneEl(int iNod, int Ist) {
+    // The node builds its own envelope from one result set at a time.
+    if (ColonnaInviluppo())
+        throw IndiceFuoriLimiti("element end reaction asked for the envelope of element " +
+                                std::to_string(iElemento));
+    const int k = iNod == iStart ? 1 : 4;
+    const double N = IperstatColonna(k), V = IperstatColonna(k + 1);
+    if (Ist == 0) return CosBeam * N - SinBeam * V;
+    if (Ist == 1) return SinBeam * N + CosBeam * V;
+    return IperstatColonna(k + 2);
+}
+
+float Elemento::ForzaAssialeInstab() const {
+    const int k = Stato().iLoadCaseBuckling;
+    const float F1 = ForzaAssialeInstab_(1, k), F2 = ForzaAssialeInstab_(2, k);
+    return -F1 < F2 ? -F1 : F2;
+}
+
+float Elemento::SigmaAssialeInstab() const {
+    const auto prop = PropertyEl();
+    if (!prop) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
+    return static_cast<float>(DivisioneControllata(ForzaAssialeInstab(), prop->Area));
+}
+
+float Elemento::SigmaAssialeInstabSuFy() const {
+    const auto prop = PropertyEl();
+    if (!prop) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
+    return static_cast<float>(DivisioneControllata(SigmaAssialeInstab(), prop->fyInstab));
+}
+
+double Elemento::HingeRot(int i) const { return HingeRot_(i, Stato().iResultsCase); }
+void Elemento::HingeRot(int i, double v) { HingeRot_(i, Stato().iResultsCase) = v; }
+double Elemento::DefPlTruss(int i) const { return DefPlTruss_(i, Stato().iResultsCase); }
+void Elemento::DefPlTruss(int i, double v) { DefPlTruss_(i, Stato().iResultsCase) = v; }
+
+void Elemento::RotPlAcciEnd() {
+    const int s = Stato().iResultsCase;
+    auto prima = [&](int r) { return s > 1 ? HingeRot_(r, s - 1) : 0.0; };
+    const double d = HingeRot_(4, s) - prima(4);
+    HingeRot_(5, s) = d > 0 ? prima(5) + d : prima(5);
+    HingeRot_(6, s) = d < 0 ? prima(6) + d : prima(6);
+}
+
+void Elemento::DefPlCorrTruss() {
+    const int s = Stato().iResultsCase;
+    auto prima = [&](int r) { return s > 1 ? DefPlTruss_(r, s - 1) : 0.0; };
+    // A change of the positive accumulation takes precedence.
+    const double d1 = DefPlTruss_(1, s) - prima(1);
+    if (d1 != 0) {
+        DefPlTruss_(3, s) = prima(3) + d1;
+        return;
+    }
+    const double d2 = std::abs(DefPlTruss_(2, s)) - std::abs(prima(2));
+    DefPlTruss_(3, s) = prima(3) - d2;
+}
+
+void Elemento::LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bool SalvaN, bool InitialConditions) {
+    const auto& s = Stato();
+    const bool lettura = Ist == QLatin1String("L");
+    if (lettura) {
+        DimensionaIperstatiche();
+        if (SalvaN) ForzaAssialeInstab_.ReDim(1, 2, 1, s.nLoadCases);
+    }
+    // The static sets of a spectral-static combination come from their own file.
+    const int primo = s.TipoAnalisi == AnalisiCombinazioneSpettraleStatica && s.nRisultatiStatici > 0
+                          ? s.nRisultatiStatici + 1
+                          : 1;
+    for (int c = primo; c <= s.nSoluzioni; ++c)
+        FileInOut(Ist, NFile, iElemento, Iperstat_(1, c), Iperstat_(2, c), Iperstat_(3, c), Iperstat_(4, c),
+                  Iperstat_(5, c), Iperstat_(6, c));
+    if (SalvaN) {
+        // Buckling results written without the axial forces of their load
+        // cases (none were read) write zeros, as an older file reads.
+        if (!lettura && (!ForzaAssialeInstab_.Allocato() || ForzaAssialeInstab_.UBound(2) < s.nLoadCases))
+            ForzaAssialeInstab_.ReDimPreserve(1, 2, 1, s.nLoadCases);
+        const bool conRecord = !lettura || QString::compare(s.VersioneFileRisultati, QStringLiteral("3.0")) >= 0;
+        for (int k = primo; k <= s.nLoadCases; ++k) {
+            if (lettura && InitialConditions) {
+                ForzaAssialeInstab_(1, k) = static_cast<float>(Iperstat_(1, k));
+                ForzaAssialeInstab_(2, k) = static_cast<float>(Iperstat_(4, k));
+            } else if (conRecord) {
+                FileInOut(Ist, NFile, ForzaAssialeInstab_(1, k), ForzaAssialeInstab_(2, k));
+            }
+        }
+    }
+    if (s.TipoAnalisi == AnalisiDinamicaNonLineare || s.TipoAnalisi == AnalisiPushOver ||
+        s.TipoAnalisi == AnalisiStaticaNonLineare) {
+        for (int c = 1; c <= s.nSoluzioni; ++c)
+            FileInOut(Ist, NFile, iElemento, HingeRot_(1, c), HingeRot_(2, c), HingeRot_(3, c), HingeRot_(4, c),
+                      HingeRot_(5, c), HingeRot_(6, c));
+        for (int c = 1; c <= s.nSoluzioni; ++c) FileInOut(Ist, NFile, DefPlTruss_(1, c), DefPlTruss_(2, c));
+        for (int c = 1; c <= s.nSoluzioni; ++c)
+            FileInOut(Ist, NFile, DefPlTruss_(1, c), DefPlTruss_(2, c), DefPlTruss_(3, c));
+    }
+}
 
 void CaricoElem::CalcolaCarichiLocali(int, double, double, double, const Property*) {}
 

@@ -54,6 +54,14 @@ void Nodi::InserisciVincoli(Matrice<double>& MK, Matrice<double>& MN, int nGdl, 
     for (const auto& nodo : nodi_) nodo->InserisciVincoli(MK, MN, nGdl, Buckling);
 }
 
+void Nodi::AggiungiDistorsioni(DestinazioneAssemblaggio& sistema) {
+    for (const auto& nodo : nodi_) nodo->AggiungiDistorsioni(sistema);
+}
+
+void Nodi::InserisciVincoli(DestinazioneAssemblaggio& sistema, bool Buckling) {
+    for (const auto& nodo : nodi_) nodo->InserisciVincoli(sistema, Buckling);
+}
+
 void Nodi::DeselezionaNodi() {
     for (const auto& nodo : nodi_) {
         nodo->Selezionato = false;

@@ -10,6 +10,7 @@
 
 namespace brumak {
 
+class DestinazioneAssemblaggio;
 class FileDati;
 
 class Nodi {
@@ -36,6 +37,8 @@ public:
     void MatNotiCarichiNodali(Matrice<double>& Matrice);
     void AggiungiDistorsioni(Matrice<double>& MatNoti, const Matrice<double>& MK, int nGdl);
     void InserisciVincoli(Matrice<double>& MK, Matrice<double>& MN, int nGdl, bool Buckling);
+    void AggiungiDistorsioni(DestinazioneAssemblaggio& sistema);
+    void InserisciVincoli(DestinazioneAssemblaggio& sistema, bool Buckling);
     // Clears selection and highlight of every node and redraws it.
     void DeselezionaNodi();
     // AlmenoUnBeam false on every node (start of a solve).

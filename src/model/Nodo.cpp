@@ -5,6 +5,7 @@
 #include "common/Messaggi.h"
 #include "common/Unita.h"
 #include "common/Vettori.h"
+#include "model/DestinazioneAssemblaggio.h"
 #include "model/Modello.h"
 #include "model/StatoModello.h"
 #include "model/VisualizzaModello.h"
@@ -65,9 +66,20 @@ void Nodo::InserisciVincoli(Matrice<double>& MK, Matrice<double>& MN, int nGdl, 
     for (int k = 1; k <= Stato().nLoadCases; ++k) {
         if (Dx == 1) InserisciVincoliSub(MK, MN, nGdl, Buckling, GdlNodoX(), DistorsioneX, k);
         if (Dy == 1) InserisciVincoliSub(MK, MN, nGdl, Buckling, GdlNodoY(), DistorsioneY, k);
-        // A node that no beam reaches has no rotational stiffness.
-        if (r == 1 || !AlmenoUnBeam) InserisciVincoliSub(MK, MN, nGdl, Buckling, GdlNodoRot(), DistorsioneR, k);
+        if (RotazioneVincolata()) InserisciVincoliSub(MK, MN, nGdl, Buckling, GdlNodoRot(), DistorsioneR, k);
     }
+}
+
+void Nodo::InserisciVincoli(DestinazioneAssemblaggio& sistema, bool Buckling) {
+    if (Dx == 1) sistema.InserisciVincolo(GdlNodoX(), DistorsioneX, Buckling);
+    if (Dy == 1) sistema.InserisciVincolo(GdlNodoY(), DistorsioneY, Buckling);
+    if (RotazioneVincolata()) sistema.InserisciVincolo(GdlNodoRot(), DistorsioneR, Buckling);
+}
+
+void Nodo::AggiungiDistorsioni(DestinazioneAssemblaggio& sistema) {
+    if (Dx == 1) sistema.AggiungiDistorsione(GdlNodoX(), DistorsioneX);
+    if (Dy == 1) sistema.AggiungiDistorsione(GdlNodoY(), DistorsioneY);
+    if (r == 1) sistema.AggiungiDistorsione(GdlNodoRot(), DistorsioneR);
 }
 
 void Nodo::AggiungiDistorsioneSub(Matrice<double>& MatNoti, const Matrice<double>& MK, int nGdl, int codice,

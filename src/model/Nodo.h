@@ -18,6 +18,7 @@
 
 namespace brumak {
 
+class DestinazioneAssemblaggio;
 class FileDati;
 
 // The three loads of one node in one load case.
@@ -79,6 +80,9 @@ public:
     // Moves the effect of the imposed displacements into MatNoti, every load
     // case; call before InserisciVincoli (it reads the stiffness columns).
     void AggiungiDistorsioni(Matrice<double>& MatNoti, const Matrice<double>& MK, int nGdl);
+    // The same two on any global system (its own stiffness and loads).
+    void InserisciVincoli(DestinazioneAssemblaggio& sistema, bool Buckling);
+    void AggiungiDistorsioni(DestinazioneAssemblaggio& sistema);
     // Writes (does not add) the node's loads of every case into MN.
     void MatNotiCarichiNodali(Matrice<double>& MN);
     // Writes the loads of the current load case into column iLo.
@@ -129,6 +133,8 @@ private:
     int GdlNodoX() const { return 3 * iNodo - 2; }
     int GdlNodoY() const { return 3 * iNodo - 1; }
     int GdlNodoRot() const { return 3 * iNodo; }
+    // A node that no beam reaches has no rotational stiffness.
+    bool RotazioneVincolata() const { return r == 1 || !AlmenoUnBeam; }
     ValoreRisultato Spostamento(int gdl) const;
     void CopiaCarichiNodo(Nodo& destinazione);
     double ReazioneCaso(int Ist);

@@ -90,7 +90,7 @@ void MK_ElemGlobale(Matrice<double>& St, int TipoAnal, double c, double s, const
         if (!f) throw std::logic_error("element matrix without its builder");
         f(M);
     };
-    if (TipoAnal == AnalisiBucklingGeometrica) {
+    if (TipoAnal == AnalisiBuckling) {
         riempi(St, geometrica);
     } else if (UsaMKGeo(TipoAnal, pd)) {
         riempi(St, elastica);

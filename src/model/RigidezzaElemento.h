@@ -7,6 +7,7 @@
 // (1..6, 1..6, zero) before writing it, so stale contents never leak in.
 
 #include "common/Vettore.h"
+#include "model/StatoModello.h"
 
 #include <functional>
 
@@ -39,11 +40,8 @@ struct ImpostazioniPDelta {
     float FattoreQSpettrale = 1;
 };
 
-// Analysis types handed to the element matrices.
-enum : int {
-    AnalisiStatica = 0, AnalisiBucklingGeometrica = 1, AnalisiSecondoOrdine = 2, AnalisiFrequenze = 3,
-    AnalisiSpettrale = 4,
-};
+// The analysis types handed to the element matrices are the TipoAnalisi
+// codes of StatoModello.h (1: the buckling analysis's geometric matrix).
 
 // M(i, j) = M(j, i) for i = 1..n, j < i: the upper triangle copied into the lower one.
 void SimmetrizzaMatrice(Matrice<double>& M, int n);

@@ -13,6 +13,7 @@
 // squared: about 8 * nGdl * (4 * band + 2) bytes while a factorisation is kept.
 
 #include "common/Vettore.h"
+#include "model/DestinazioneAssemblaggio.h"
 #include "solver/NumerazioneRCM.h"
 
 #include <cstddef>
@@ -65,7 +66,7 @@ struct EsitoSoluzione {
     int GdlSingolare = 0;  // program freedom where the factorisation found no stiffness; 0 when none
 };
 
-class SistemaGlobale {
+class SistemaGlobale : public DestinazioneAssemblaggio {
 public:
     // A pivot smaller than this fraction of its column's largest entry counts
     // as zero: a mechanism leaves a pivot that is rounding noise, not stiffness.
@@ -97,25 +98,25 @@ public:
     // Adds a symmetric element matrix: MK(NCODE(a), NCODE(b)) += St(a, b) for
     // a, b over NCODE's bounds (St indexed alike). A matrix that is not
     // symmetric (beyond rounding) throws std::invalid_argument.
-    void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St);
+    void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override;
     // MK += alfa * altro.MK; 'altro' must have this system's numbering (DimensionaCome).
     void AggiungiScalato(double alfa, const SistemaGlobale& altro);
     // y = MK x for vectors of nGdl values in program order (x[0] is freedom 1).
     void Moltiplica(const double* x, double* y) const;
 
     // Load matrix (1..nGdl, 1..nCasi) in program numbering.
-    Matrice<double>& MN() { return mn_; }
+    Matrice<double>& MN() override { return mn_; }
     const Matrice<double>& MN() const { return mn_; }
 
     // Moves an imposed displacement delta of freedom k to the loads: MN(i, c) -= MK(i, k) * delta
     // for every row i, in every case c or in case 'caso' only. Must come before the restraint clears column k.
-    void AggiungiDistorsione(int k, double delta);
+    void AggiungiDistorsione(int k, double delta) override;
     void AggiungiDistorsione(int k, double delta, int caso);
     // Clears row k and column k of MK.
     void AzzeraRigaColonna(int k);
     // Restrains freedom k: clears its row and column; unless Buckling, MK(k, k) = 1 and
     // MN(k, c) = delta in every case, so the solve gives exactly delta there.
-    void InserisciVincolo(int k, double delta, bool Buckling = false);
+    void InserisciVincolo(int k, double delta, bool Buckling = false) override;
     // True when MK(j, j) = 1 and the rest of row j is zero (a restrained freedom).
     bool IsGdlVincolato(int j) const;
     // First program freedom (1..nGdl) whose diagonal term is zero; 0 when none.

@@ -1,0 +1,235 @@
+#include "solver/Analisi.h"
+
+#include "common/Errori.h"
+#include "common/FormatoNumeri.h"
+#include "common/Messaggi.h"
+#include "common/Unita.h"
+#include "model/Modello.h"
+#include "model/StatoModello.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace brumak {
+
+namespace {
+
+constexpr int Vero = -1; // the flags of the shared state
+constexpr int ErrDivisioneZero = 11;
+
+void SegnaFallita() { Stato().AnalisiFallita = Vero; }
+
+// The restraint check failed: the dispatcher's error path follows.
+struct VincoliInsufficienti {};
+
+void AnalisiStaticaLineare(SistemaGlobale& sistema) {
+    auto& s = Stato();
+    AssemblaSistema(sistema, AnalisiLineareStatica, true);
+    s.MN = sistema.MN();
+    if (s.AnalisiFallita) return;
+    s.nSoluzioni = s.nLoadCases;
+    if (!RisolviSistemaLineare(sistema, s.Spost)) return;
+    ListaElementi().CalcolaStresses();
+}
+
+} // namespace
+
+QString TestoPochiVincoli(int k) {
+    return QStringLiteral("Only ") + QString::number(k) + QStringLiteral(" restraints!");
+}
+
+SistemaGlobale& SistemaCorrente() {
+    static SistemaGlobale sistema;
+    return sistema;
+}
+
+bool ControllaVincoli() {
+    int nx = 0, ny = 0, nr = 0;
+    for (const auto& n : ListaNodi()) {
+        if (n->Dx == 1) ++nx;
+        if (n->Dy == 1) ++ny;
+        if (n->r == 1) ++nr;
+    }
+    const int totale = nx + ny + nr;
+    QString testo;
+    if (totale < 3) testo = TestoPochiVincoli(totale);
+    else if (nx == 0) testo = QString::fromLatin1(MsgNessunVincoloX);
+    else if (ny == 0) testo = QString::fromLatin1(MsgNessunVincoloY);
+    if (testo.isEmpty()) return false;
+    MsgBox(testo, vbCritical);
+    return true;
+}
+
+void DimensionaSistema(SistemaGlobale& MK, int nCasi) {
+    const auto& elementi = ListaElementi();
+    std::vector<Collegamento> collegamenti;
+    collegamenti.reserve(static_cast<std::size_t>(elementi.Count()));
+    for (const auto& el : elementi) collegamenti.emplace_back(el->iStart, el->iEnd);
+    MK.Dimensiona(ListaNodi().Count(), collegamenti, nCasi);
+}
+
+void AssemblaSistema(SistemaGlobale& MK, int TipoAnal, bool InserisciVincoli) {
+    ListaElementi().AssemblaMK(MK, TipoAnal);
+    // Nodal loads are assigned, so they go in before the span loads are added.
+    ListaNodi().MatNotiCarichiNodali(MK.MN());
+    ListaElementi().AggiungiCarichiElem(MK.MN(), TipoAnal);
+    // Imposed displacements read the stiffness columns that the restraints clear.
+    ListaNodi().AggiungiDistorsioni(MK);
+    if (!InserisciVincoli) return;
+    ListaNodi().InserisciVincoli(MK, false);
+    ControllaSingolarita(MK);
+}
+
+bool ControllaSingolarita(const SistemaGlobale& MK) {
+    if (MK.ControllaSingolarita() == 0) return false;
+    MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+    SegnaFallita();
+    return true;
+}
+
+bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost) {
+    const EsitoSoluzione esito = MK.Risolvi(Spost);
+    if (esito.Riuscita) return true;
+    // An exactly zero pivot is what the dense library reported; a pivot lost
+    // in rounding noise is a mechanism that the diagonal check cannot see.
+    if (esito.Info > 0) MsgBox(QString::fromLatin1(MsgSistemaNonRisolvibile));
+    else MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+    SegnaFallita();
+    return false;
+}
+
+void ControllaSpostamenti() {
+    auto& s = Stato();
+    // The model's size as the drawing window keeps it, refreshed here so
+    // that the check does not depend on a drawing having been made.
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    ListaNodi().MaxMin(xMin, xMax, yMin, yMax);
+    double dMax = 0, rMax = 0;
+    int iNodD = 0, iD = 0, iNodR = 0, iSolD = 0, iSolR = 0;
+    ListaNodi().SpostamentoMassimo(dMax, iNodD, iD, rMax, iNodR, iSolD, iSolR);
+    const QString aCapo = QStringLiteral("\r\n");
+    QString testo;
+    if (dMax > s.DimensioneModello)
+        testo = QStringLiteral("Node ") + QString::number(iNodD) + QStringLiteral(" displacement ") +
+                (iD == 1 ? QStringLiteral("DX") : QStringLiteral("DY")) + QStringLiteral("= ") +
+                FormatoNumeroColonna(4, 10, LunghezzaVisualizzata(dMax)) + UnitaLunghezzaLabel(true) +
+                QStringLiteral(" in Loadcase ") + QString::number(iSolD) + QStringLiteral(" !!");
+    if (rMax > 1.0)
+        testo += aCapo + QStringLiteral("Node ") + QString::number(iNodR) + QStringLiteral(" rotation = ") +
+                 FormatoNumeroColonna(4, 10, rMax) + QStringLiteral("(rad)") + QStringLiteral(" in Loadcase ") +
+                 QString::number(iSolR) + QStringLiteral(" !!");
+    if (!testo.isEmpty()) MsgBox(testo + aCapo + QString::fromLatin1(MsgControllaDatiModello), vbExclamation);
+}
+
+void EseguiAnalisi() {
+    auto& s = Stato();
+    s.AnalisiFallita = 0;
+    try {
+        if (ControllaVincoli()) throw VincoliInsufficienti{};
+        ListaNodi().InizializzaNodi();
+        ListaElementi().InizializzaElementi();
+        const int nNodi = ListaNodi().Count();
+        if (nNodi > std::numeric_limits<int>::max() / 3) throw std::overflow_error("too many freedoms");
+        s.nGdl = 3 * nNodi;
+        // The full matrix is never built: MK lives banded in SistemaCorrente().
+        s.MK.Erase();
+        SistemaGlobale& sistema = SistemaCorrente();
+        DimensionaSistema(sistema, s.nLoadCases);
+        s.MN.ReDim(1, s.nGdl, 1, s.nLoadCases);
+        switch (s.TipoAnalisi) {
+        case AnalisiLineareStatica:
+            s.Spost.ReDim(1, s.nGdl, 1, s.nLoadCases);
+            AnalisiStaticaLineare(sistema);
+            break;
+        case AnalisiBuckling:
+        case AnalisiSecondoOrdine:
+        case AnalisiFrequenze:
+        case AnalisiSpettrale:
+            throw std::logic_error("analysis type not available");
+        default:
+            break;
+        }
+        if (!s.AnalisiFallita) ControllaSpostamenti();
+    } catch (...) {
+        // Any failure inside a run, element data errors included, ends it here.
+        SegnaFallita();
+        MsgBox(QString::fromLatin1(MsgErroreDatiModello), vbCritical);
+    }
+}
+
+int ContaDiagonaliKg(int n, const Matrice<double>& Kg, bool& TuttiNegativi) {
+    TuttiNegativi = true;
+    int conta = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double v = Kg(i, i);
+        if (v != 0) ++conta;
+        if (v > 0) TuttiNegativi = false;
+    }
+    return conta;
+}
+
+int ContaDiagonaliKg(int n, const SistemaGlobale& Kg, bool& TuttiNegativi) {
+    TuttiNegativi = true;
+    int conta = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double v = Kg.MK(i, i);
+        if (v != 0) ++conta;
+        if (v > 0) TuttiNegativi = false;
+    }
+    return conta;
+}
+
+int ContaMasse(int n, const Matrice<double>& M, int* iUltimo) {
+    int conta = 0;
+    for (int i = 1; i <= n; ++i)
+        if (M(i, i) > 0) {
+            ++conta;
+            if (iUltimo) *iUltimo = i;
+        }
+    return conta;
+}
+
+int ContaMasse(int n, const SistemaGlobale& M, int* iUltimo) {
+    int conta = 0;
+    for (int i = 1; i <= n; ++i)
+        if (M.MK(i, i) > 0) {
+            ++conta;
+            if (iUltimo) *iUltimo = i;
+        }
+    return conta;
+}
+
+void RisolviCholesky(Matrice<double>& A, const Vettore<double>& b, int n, Vettore<double>& x) {
+    auto dividi = [](double a, double d) {
+        if (d == 0) throw ErroreNumerato(ErrDivisioneZero, QStringLiteral("Division by zero"));
+        return a / d;
+    };
+    x.ReDim(1, n);
+    for (int i = 1; i <= n; ++i) x(i) = b(i);
+    for (int j = 1; j <= n; ++j) {
+        for (int i = 1; i < j; ++i) {
+            double v = A(j, i);
+            for (int k = 1; k < i; ++k) v -= A(i, k) * A(j, k);
+            A(j, i) = dividi(v, A(i, i));
+        }
+        double d = A(j, j);
+        for (int k = 1; k < j; ++k) d -= A(j, k) * A(j, k);
+        A(j, j) = d;
+        if (d > 0) A(j, j) = std::sqrt(d);
+        else MsgBox(QString::number(j) + QString::fromLatin1(MsgPivotNegativo));
+    }
+    for (int j = 1; j <= n; ++j) {
+        double v = x(j);
+        for (int i = 1; i < j; ++i) v -= A(j, i) * x(i);
+        x(j) = dividi(v, A(j, j));
+    }
+    for (int j = n; j >= 1; --j) {
+        double v = x(j);
+        for (int i = j + 1; i <= n; ++i) v -= A(i, j) * x(i);
+        x(j) = dividi(v, A(j, j));
+    }
+}
+
+} // namespace brumak

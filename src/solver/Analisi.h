@@ -1,0 +1,79 @@
+#pragma once
+// The internal solver's dispatcher and the linear static analysis.
+//
+// EseguiAnalisi runs the analysis of Stato().TipoAnalisi on the model of
+// ListaNodi(), ListaElementi() and ListaProperties(): restraint check,
+// element set-up, assembly of the global stiffness and loads (nodal loads,
+// span loads, imposed displacements, restraints), the solve of every load
+// case with one factorisation, end-force recovery and the displacement-size
+// check. Every failure shows its message and sets AnalisiFallita; the caller
+// writes results only when the flag is clear.
+//
+// The global stiffness MK and load matrix MN of the last run live in
+// SistemaCorrente() (banded, program freedom numbers outside); Stato().MN
+// receives a copy of the loads and Stato().Spost the displacements
+// (1..nGdl, 1..nSoluzioni). Freedom numbers and counts are 32-bit.
+
+#include "common/Vettore.h"
+#include "solver/SistemaGlobale.h"
+
+#include <QString>
+
+namespace brumak {
+
+inline const char* MsgErroreDatiModello = "Error! Check model data";
+inline const char* MsgNessunVincoloX = "No restraint in X direction!";
+inline const char* MsgNessunVincoloY = "No restraint in Y direction!";
+inline const char* MsgControllaDatiModello = "Check model data.";
+inline const char* MsgPivotNegativo = " Pivot negativo o nullo";
+// "Only k restraints!"
+QString TestoPochiVincoli(int k);
+
+// MK and MN of the last run.
+SistemaGlobale& SistemaCorrente();
+
+// Runs the analysis of TipoAnalisi; the linear static one (0) solves here.
+// The buckling, second-order, frequency and spectral analyses are not
+// available and end as failed with "Error! Check model data"; other codes do
+// nothing beyond the set-up.
+void EseguiAnalisi();
+
+// True (after its message, error icon) when the restraints cannot hold the
+// model: fewer than 3 restraint codes, none in X or none in Y.
+bool ControllaVincoli();
+
+// Sizes MK (numbered so that its band is narrow) and MN (nCasi columns) for
+// the nodes and elements of the model; both zero.
+void DimensionaSistema(SistemaGlobale& MK, int nCasi);
+
+// Adds to a sized system, in this order: the element matrices of TipoAnal,
+// the nodal loads (assigned), the span loads, the imposed displacements;
+// with InserisciVincoli also the restraints, then ControllaSingolarita.
+void AssemblaSistema(SistemaGlobale& MK, int TipoAnal, bool InserisciVincoli);
+
+// At the first zero diagonal term: "Global stiffness matrix is singular.
+// Check data." (error icon), AnalisiFallita, true.
+bool ControllaSingolarita(const SistemaGlobale& MK);
+
+// Solves MK Spost = MN for every load case with one factorisation; Spost
+// becomes (1..nGdl, 1..load cases). A singular matrix shows its message,
+// sets AnalisiFallita and returns false (Spost then zero).
+bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost);
+
+// Warns (warning icon, results kept) when a translation exceeds the model's
+// size or a rotation exceeds 1 rad; never sets AnalisiFallita.
+void ControllaSpostamenti();
+
+// Non-zero diagonal terms among 1..n; TuttiNegativi false when one is positive.
+int ContaDiagonaliKg(int n, const Matrice<double>& Kg, bool& TuttiNegativi);
+int ContaDiagonaliKg(int n, const SistemaGlobale& Kg, bool& TuttiNegativi);
+// Positive diagonal terms among 1..n; iUltimo, when given, the last of them.
+int ContaMasse(int n, const Matrice<double>& M, int* iUltimo = nullptr);
+int ContaMasse(int n, const SistemaGlobale& M, int* iUltimo = nullptr);
+
+// x = A^-1 b (1..n) by Cholesky factorisation of the symmetric A, in place.
+// A pivot that is not positive shows "j Pivot negativo o nullo" and is left
+// as it is; a zero one then ends with ErroreNumerato(11) (division by zero).
+void RisolviCholesky(Matrice<double>& A, const Vettore<double>& b, int n, Vettore<double>& x);
+
+} // namespace brumak
