@@ -30,6 +30,8 @@ constexpr int MassimoI2 = 32767;
 
 // The read stopped after a reported mismatch of the model and the file.
 struct LetturaInterrotta {};
+// A write already reported as failed: nothing more is written.
+struct ScritturaInterrotta {};
 
 bool Lettura(const QString& Ist) { return Ist == kL; }
 
@@ -332,7 +334,10 @@ void LeggeScriveAutovalori(FileDati& NFile, const QString& Ist) {
         // Reported and passed over; a read then fails at the next record.
         MsgBox(QStringLiteral("Errore in "));
         // A write must not leave a file without its eigenvalues.
-        if (!Lettura(Ist)) NFile.SegnalaErroreScrittura();
+        if (!Lettura(Ist)) {
+            NFile.SegnalaErroreScrittura();
+            throw ScritturaInterrotta{};
+        }
     }
 }
 
@@ -391,6 +396,9 @@ void FileLeggeScriveRisultatiAnalisiSub(FileDati& NFile, const QString& Ist, boo
         CorpoRisultati(NFile, Ist, InitialConditions);
     } catch (const LetturaInterrotta&) {
         NFile.ChiudiLettura();
+    } catch (const ScritturaInterrotta&) {
+        NFile.Annulla();
+        s.AnalisiFallita = -1;
     } catch (const ErroreNumerato& e) {
         // A file older than a record ends before it: a complete read.
         if (e.Numero() != ErrVersioneFile) fallisce();
