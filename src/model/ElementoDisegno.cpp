@@ -14,6 +14,7 @@
 #include "graphics/Disegno.h"
 #include "graphics/Simboli.h"
 #include "graphics/Trasformazioni.h"
+#include "model/FinestreModello.h"
 #include "model/Modello.h"
 #include "model/Property.h"
 #include "model/StatoModello.h"
@@ -29,9 +30,6 @@ namespace {
 bool Premuto(const char* toolbar, const char* chiave) {
     return Shell().ValorePulsante(QString::fromLatin1(toolbar), QString::fromLatin1(chiave)) == 1;
 }
-
-// The View menu's solid-element mark reaches the model with the window seam.
-bool ElementiPieni() { return false; }
 
 bool Inviluppo() { return Stato().iResultsCase > Stato().nSoluzioni; }
 
@@ -83,7 +81,7 @@ void Elemento::PlottaElemento() {
         }
         bool truss = false;
         PlastTrussEvidenzia(truss);
-        if (ElementiPieni() && !truss) PlottaSezioneAltezze(x1, y1, x2, y2);
+        if (FinestreModello().ElementiPieniAttivo() && !truss) PlottaSezioneAltezze(x1, y1, x2, y2);
         else PlottaLinea(x1, y1, x2, y2, 1);
         if (Premuto("ToolbarSx", "ElNumb") && !Nascosto) {
             const auto& s = Stato();
