@@ -13,7 +13,7 @@
 namespace brumak::test {
 namespace {
 
-class RisultatiElemento : public ModelloProva {
+class TabelleRisultatiElemento : public ModelloProva {
 protected:
     // An element from (0, 0) to (x, y) with a property of area 2 m².
     ElementoPtr Asta(double x, double y) {
@@ -44,7 +44,7 @@ protected:
     MessaggiRegistrati msg;
 };
 
-TEST_F(RisultatiElemento, EndReactionInGlobalAxesAtEitherNode) {
+TEST_F(TabelleRisultatiElemento, EndReactionInGlobalAxesAtEitherNode) {
     auto e = Asta(0, 3); // along +y: c = 0, s = 1
     Risultati(e, AnalisiLineareStatica, 1);
     Colonna(e, 1, {10, 2, 5, -10, -2, 1});
@@ -61,7 +61,7 @@ TEST_F(RisultatiElemento, EndReactionInGlobalAxesAtEitherNode) {
     EXPECT_THROW(e->ReazioneEl(1, 0), IndiceFuoriLimiti);
 }
 
-TEST_F(RisultatiElemento, ReadsFollowTheAnalysisTypeAndTheSetShown) {
+TEST_F(TabelleRisultatiElemento, ReadsFollowTheAnalysisTypeAndTheSetShown) {
     auto e = Asta(4, 0);
     AggiungiLoadCase();
     auto& s = Stato();
@@ -99,7 +99,7 @@ TEST_F(RisultatiElemento, ReadsFollowTheAnalysisTypeAndTheSetShown) {
     EXPECT_THROW(Leggi(e, 7, 1), IndiceFuoriLimiti);
 }
 
-TEST_F(RisultatiElemento, SizingKeepsStaticSetsAndCopiesTheBucklingAxialForce) {
+TEST_F(TabelleRisultatiElemento, SizingKeepsStaticSetsAndCopiesTheBucklingAxialForce) {
     auto e = Asta(4, 0);
     auto& s = Stato();
     Risultati(e, AnalisiLineareStatica, 2);
@@ -128,7 +128,7 @@ TEST_F(RisultatiElemento, SizingKeepsStaticSetsAndCopiesTheBucklingAxialForce) {
     EXPECT_THROW(e->DefPlTruss(4), IndiceFuoriLimiti);
 }
 
-TEST_F(RisultatiElemento, PlasticRotationsAndTrussDeformationsAccumulate) {
+TEST_F(TabelleRisultatiElemento, PlasticRotationsAndTrussDeformationsAccumulate) {
     auto e = Asta(4, 0);
     auto& s = Stato();
     struct Passi {
@@ -168,7 +168,7 @@ TEST_F(RisultatiElemento, PlasticRotationsAndTrussDeformationsAccumulate) {
     EXPECT_EQ(e->DefPlTruss(3), 0.004);
 }
 
-TEST_F(RisultatiElemento, SrssColumnTakesTheSignOfTheDominantMode) {
+TEST_F(TabelleRisultatiElemento, SrssColumnTakesTheSignOfTheDominantMode) {
     auto e = Asta(4, 0);
     auto& s = Stato();
     s.nModi = 3;
@@ -190,7 +190,7 @@ TEST_F(RisultatiElemento, SrssColumnTakesTheSignOfTheDominantMode) {
 
 // Result-file records: one line of the element's number and its six end
 // forces per set; the buckling axial forces; the version rule.
-TEST_F(RisultatiElemento, ResultRecordsWriteAndReadBack) {
+TEST_F(TabelleRisultatiElemento, ResultRecordsWriteAndReadBack) {
     auto e = Asta(4, 0);
     auto& s = Stato();
     AggiungiLoadCase();
@@ -235,7 +235,7 @@ TEST_F(RisultatiElemento, ResultRecordsWriteAndReadBack) {
     EXPECT_EQ(e->ForzaAssialeInstab(), -30);
 }
 
-TEST_F(RisultatiElemento, SpectralStaticAppendAndNonlinearBlocks) {
+TEST_F(TabelleRisultatiElemento, SpectralStaticAppendAndNonlinearBlocks) {
     auto e = Asta(4, 0);
     auto& s = Stato();
     s.nRisultatiStatici = 1;

@@ -398,3 +398,84 @@ TEST_F(ModelloStatico, LargeDisplacementsAreWarnedAboutButKept) {
 
 } // namespace
 } // namespace brumak::test
+
+namespace brumak::test {
+namespace {
+
+// The banded system and a full matrix receive the same assembly, restraints
+// and imposed displacements, through the same element and node calls.
+TEST_F(ModelloStatico, BandedAndFullTargetsAssembleAlike) {
+    LoadCases(2);
+    Sezione(1, 210e9, 5e-3, 4e-5);
+    Sezione(2, 210e9, 1e-3, 0, 1);
+    Nodo(0, 0, 1, 1, 1);
+    Nodo(0, 3);
+    Nodo(4, 3.5);
+    auto d = Nodo(4, 0, 1, 1, 0);
+    d->DistorsioneY = -0.01;
+    d->DistorsioneX = 0.002;
+    Elemento_(1, 2, 1);
+    Elemento_(2, 3, 1);
+    Elemento_(3, 4, 1);
+    Elemento_(1, 3, 2);
+    Carico(ListaNodi().Item(2), 1, 5e3, 0, 0);
+    ListaNodi().InizializzaNodi();
+    ListaElementi().InizializzaElementi();
+    SistemaGlobale banda;
+    DimensionaSistema(banda, 2);
+    AssemblaSistema(banda, AnalisiLineareStatica, true);
+
+    const int n = 12;
+    Matrice<double> K(n, n), MN(n, 2);
+    DestinazioneDensa piena(K, MN);
+    ListaElementi().AssemblaMK(piena, AnalisiLineareStatica);
+    ListaNodi().MatNotiCarichiNodali(MN);
+    ListaElementi().AggiungiCarichiElem(MN, AnalisiLineareStatica);
+    ListaNodi().AggiungiDistorsioni(piena);
+    ListaNodi().InserisciVincoli(piena, false);
+    double scala = 0;
+    for (int j = 1; j <= n; ++j) scala = std::max(scala, std::abs(K(j, j)));
+    for (int j = 1; j <= n; ++j) {
+        for (int i = 1; i <= n; ++i) EXPECT_NEAR(banda.MK(i, j), K(i, j), 1e-15 * scala) << i << "," << j;
+        for (int c = 1; c <= 2; ++c) EXPECT_NEAR(banda.MN()(j, c), MN(j, c), 1e-15 * scala) << j << "," << c;
+    }
+    EXPECT_EQ(MN(GdlY(4), 2), -0.01);
+    EXPECT_EQ(K(GdlY(4), GdlY(4)), 1.0);
+    EXPECT_FALSE(msg.Testi().size());
+}
+
+TEST(RisolviCholesky, SolvesAndReportsPivotsThatAreNotPositive) {
+    MessaggiRegistrati msg;
+    Matrice<double> A{{4, 2, 0}, {2, 5, 1}, {0, 1, 3}};
+    Vettore<double> x;
+    RisolviCholesky(A, Vettore<double>{2, -1, 5}, 3, x); // A (1, -1, 2)
+    EXPECT_NEAR(x(1), 1, 1e-15);
+    EXPECT_NEAR(x(2), -1, 1e-15);
+    EXPECT_NEAR(x(3), 2, 1e-15);
+    EXPECT_TRUE(msg.Testi().isEmpty());
+
+    Matrice<double> indefinita{{1, 2}, {2, 1}};
+    RisolviCholesky(indefinita, Vettore<double>{1, 1}, 2, x);
+    EXPECT_EQ(msg.Testi(), QStringList{QStringLiteral("2 Pivot negativo o nullo")});
+
+    Matrice<double> singolare{{1, 1}, {1, 1}};
+    EXPECT_THROW(RisolviCholesky(singolare, Vettore<double>{1, 1}, 2, x), ErroreNumerato);
+    EXPECT_EQ(msg.Conta(QStringLiteral("2 Pivot negativo o nullo")), 2);
+}
+
+TEST(ContaDiagonali, CountsNonZeroStiffnessAndPositiveMasses) {
+    Matrice<double> M{{0, 0, 0}, {0, -2, 0}, {0, 0, 5}};
+    bool negativi = false;
+    EXPECT_EQ(ContaDiagonaliKg(3, M, negativi), 2);
+    EXPECT_FALSE(negativi);
+    M(3, 3) = -1;
+    EXPECT_EQ(ContaDiagonaliKg(3, M, negativi), 2);
+    EXPECT_TRUE(negativi);
+    int ultimo = 0;
+    Matrice<double> masse{{3, 0, 0}, {0, 2, 0}, {0, 0, 0}};
+    EXPECT_EQ(ContaMasse(3, masse, &ultimo), 2);
+    EXPECT_EQ(ultimo, 2);
+}
+
+} // namespace
+} // namespace brumak::test
