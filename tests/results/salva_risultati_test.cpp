@@ -1,0 +1,82 @@
+// A linear static solve followed by the writing of its result file, as the
+// Solve menu runs them.
+
+#include "RisultatiProva.h"
+
+#include "solver/Analisi.h"
+
+namespace brumak::test {
+namespace {
+
+class SalvaDopoAnalisi : public RisultatiProva {
+protected:
+    // A cantilever 2 m long along x, fixed at node 1; EA = 2000 N, EJ = 1000 N·m².
+    void SetUp() override {
+        RisultatiProva::SetUp();
+        Azzera();
+        auto& s = Stato();
+        s.NomeModello = QStringLiteral("Mensola");
+        auto p = std::make_shared<Property>();
+        p->iProp = 1;
+        p->E = 1000;
+        p->Area = 2;
+        p->Jota = 1;
+        p->Altezze.Add(0.15);
+        p->Altezze.Add(-0.15);
+        p->nAltezze = 2;
+        ListaProperties().Add(p, QStringLiteral("1"));
+        for (int k = 1; k <= 2; ++k) {
+            auto n = std::make_shared<Nodo>();
+            n->iNodo = k;
+            n->x = 2.0 * (k - 1);
+            ListaNodi().Add(n);
+        }
+        auto& base = *ListaNodi().Item(1);
+        base.Dx = base.Dy = base.r = 1;
+        auto e = std::make_shared<Elemento>();
+        e->iElemento = 1;
+        e->iStart = 1;
+        e->iEnd = 2;
+        e->iProperty = 1;
+        ListaElementi().Add(e);
+        s.SolutoreInterno = true;
+    }
+};
+
+TEST_F(SalvaDopoAnalisi, CantileverDisplacementsReachTheFile) {
+    // Tip loads: Fx = 4 N, Fy = -3 N, couple 1.5 N·m. By hand, with L = 2:
+    // u = Fx L / EA = 0.004; v = Fy L³ / 3EJ + M L² / 2EJ = -0.008 + 0.003;
+    // θ = Fy L² / 2EJ + M L / EJ = -0.006 + 0.003.
+    auto& c = ListaNodi().Item(2)->Carico(1);
+    c.Fx = 4;
+    c.Fy = -3;
+    c.M = 1.5;
+    Stato().TipoAnalisi = AnalisiLineareStatica;
+    EseguiAnalisi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(SalvaRisultati(Percorso(QStringLiteral("Mensola.bmk"))));
+
+    const auto righe = Righe(Contenuto(QStringLiteral("Mensola.lsa")));
+    const QList<QByteArray> attese{"\"3.3\",\"2\",\"3\",\"4\"",
+                                   "0",       // linear static
+                                   "2", "1",  // nodes, elements
+                                   "#TRUE#,0", "6", "1",
+                                   "0", "0", "0", ".004", "-.005", "-.003"};
+    EXPECT_EQ(righe.mid(0, attese.size()), attese);
+    // Then the element's end forces in its own axes: the support's reactions
+    // at the start (N -4, V 3, M 6 - 1.5), the tip loads at the end.
+    EXPECT_EQ(righe.mid(attese.size()), (QList<QByteArray>{"1,-4,3,4.5,4,-3,1.5"}));
+    EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SalvaDopoAnalisi, FailedSolveWritesNothing) {
+    ListaNodi().Item(1)->r = 0; // a pinned cantilever is a mechanism
+    Stato().TipoAnalisi = AnalisiLineareStatica;
+    EseguiAnalisi();
+    ASSERT_NE(Stato().AnalisiFallita, 0);
+    EXPECT_FALSE(SalvaRisultati(Percorso(QStringLiteral("Mensola.bmk"))));
+    EXPECT_FALSE(QFile::exists(Percorso(QStringLiteral("Mensola.lsa"))));
+}
+
+} // namespace
+} // namespace brumak::test
