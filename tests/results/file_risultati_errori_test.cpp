@@ -118,6 +118,10 @@ TEST_F(ErroriRisultati, UnreadableFilesReportTheirError) {
         {"a field that is not a number", "0\r\n3\r\n2\r\n#TRUE#,0\r\nnove\r\n", incompleto},
         {"a count that cannot be a 16-bit count", "0\r\n3\r\n2\r\n#TRUE#,0\r\n9\r\n-1\r\n",
          {QStringLiteral("errore FileLeggeScriveRisultatiAnalisiSub")}},
+        // a frequency file cut before its eigenvalue: reported, passed over, then the next record fails
+        {"ends before the eigenvalues", "3\r\n3\r\n2\r\n#TRUE#,0\r\n0\r\n1\r\n0\r\n",
+         {QStringLiteral("Lettura incompleta del file"), QStringLiteral("Errore in "),
+          QStringLiteral("Lettura incompleta del file"), QStringLiteral("errore FileLeggeScriveRisultatiAnalisiSub")}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
