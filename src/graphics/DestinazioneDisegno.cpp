@@ -7,6 +7,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QLineF>
+#include <QPolygonF>
+#include <QVector>
 #include <QStringList>
 #include <cmath>
 
@@ -24,6 +27,23 @@ double Normalizza(double a) {
 } // namespace
 
 QColor ColoreQt(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// The pen of lines; set only when it differs from the painter's, since a
+// full redraw sends hundreds of thousands of lines in a few colours.
+static void PennaLinea(QPainter* p, std::int32_t colore, int larghezza) {
+    if (p->testRenderHint(QPainter::Antialiasing)) p->setRenderHint(QPainter::Antialiasing, false);
+    const QPen& attuale = p->pen();
+    const QColor c = ColoreQt(colore);
+    // Round ends cost a curve at each end of every wide line; on lines two
+    // pixels wide square ends look the same.
+    const Qt::PenCapStyle estremo = larghezza <= 2 ? Qt::SquareCap : Qt::RoundCap;
+    const Qt::PenJoinStyle giunto = larghezza <= 2 ? Qt::MiterJoin : Qt::RoundJoin;
+    if (attuale.color() == c && attuale.width() == larghezza && attuale.style() == Qt::SolidLine &&
+        attuale.capStyle() == estremo && attuale.joinStyle() == giunto)
+        return;
+    p->setPen(QPen(c, larghezza, Qt::SolidLine, estremo, giunto));
+}
+
 
 void SuperficieDisegno::passaAUtente() {
     if (modo_ == ScalaUtente) return;
@@ -69,13 +89,52 @@ void SuperficieDisegno::Linea(double x1, double y1, double x2, double y2) {
 }
 
 void SuperficieDisegno::Polilinea(int n, const Vettore<double>& x, const Vettore<double>& y) {
-    for (int i = 1; i <= n - 1; ++i) Linea(x(i), y(i), x(i + 1), y(i + 1));
+    if (n < 2) return;
+    if (!Pittore()) {
+        for (int i = 1; i <= n - 1; ++i) Linea(x(i), y(i), x(i + 1), y(i + 1));
+        return;
+    }
+    QPolygonF punti;
+    punti.reserve(n);
+    for (int i = 1; i <= n; ++i) punti << InPixel(x(i), y(i));
+    PolilineaDispositivo(punti, StatoDisegno().ColoreCorrente);
+}
+
+void DestinazioneDisegno::Linee(int n, const Vettore<double>& x1, const Vettore<double>& y1,
+                                const Vettore<double>& x2, const Vettore<double>& y2) {
+    for (int i = 1; i <= n; ++i) Linea(x1(i), y1(i), x2(i), y2(i));
+}
+
+void SuperficieDisegno::Linee(int n, const Vettore<double>& x1, const Vettore<double>& y1,
+                              const Vettore<double>& x2, const Vettore<double>& y2) {
+    QPainter* p = Pittore();
+    if (!p) {
+        DestinazioneDisegno::Linee(n, x1, y1, x2, y2);
+        return;
+    }
+    PennaLinea(p, StatoDisegno().ColoreCorrente, std::max(DrawWidth, 1));
+    QVector<QLineF> linee;
+    linee.reserve(n);
+    for (int i = 1; i <= n; ++i) {
+        const QPointF a = InPixel(x1(i), y1(i)), b = InPixel(x2(i), y2(i));
+        if (a == b) p->drawPoint(a);
+        else linee << QLineF(a, b);
+    }
+    p->drawLines(linee);
 }
 
 void SuperficieDisegno::PolilineaChiusa(int n, const Vettore<double>& x, const Vettore<double>& y) {
     if (n < 1) return;
-    for (int i = 1; i <= n - 1; ++i) Linea(x(i), y(i), x(i + 1), y(i + 1));
-    Linea(x(n), y(n), x(1), y(1));
+    if (!Pittore()) {
+        for (int i = 1; i <= n - 1; ++i) Linea(x(i), y(i), x(i + 1), y(i + 1));
+        Linea(x(n), y(n), x(1), y(1));
+        return;
+    }
+    QPolygonF punti;
+    punti.reserve(n + 1);
+    for (int i = 1; i <= n; ++i) punti << InPixel(x(i), y(i));
+    punti << punti.first();
+    PolilineaDispositivo(punti, StatoDisegno().ColoreCorrente);
 }
 
 void SuperficieDisegno::Cerchio(double x, double y, double r) {
@@ -122,10 +181,33 @@ void SuperficieDisegno::BoxPieno(double x1, double y1, double x2, double y2, std
 void SuperficieDisegno::LineaDispositivo(QPointF a, QPointF b, std::int32_t colore) {
     QPainter* p = Pittore();
     if (!p) return;
-    p->setRenderHint(QPainter::Antialiasing, false);
-    p->setPen(QPen(ColoreQt(colore), std::max(DrawWidth, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    PennaLinea(p, colore, std::max(DrawWidth, 1));
     if (a == b) p->drawPoint(a);
     else p->drawLine(a, b);
+}
+
+void SuperficieDisegno::PolilineaDispositivo(const QPolygonF& punti, std::int32_t colore) {
+    QPainter* p = Pittore();
+    if (!p || punti.isEmpty()) return;
+    PennaLinea(p, colore, std::max(DrawWidth, 1));
+    // Segments of no length still mark their point, as single lines do.
+    bool unPunto = true;
+    for (const QPointF& q : punti)
+        if (q != punti.first()) {
+            unPunto = false;
+            break;
+        }
+    if (unPunto) {
+        p->drawPoint(punti.first());
+    } else if (std::max(DrawWidth, 1) == 1) {
+        // Thin lines take the painter's line path, much quicker than a stroked polygon.
+        QVector<QLineF> linee;
+        linee.reserve(punti.size() - 1);
+        for (int i = 0; i + 1 < punti.size(); ++i) linee << QLineF(punti[i], punti[i + 1]);
+        p->drawLines(linee);
+    } else {
+        p->drawPolyline(punti);
+    }
 }
 
 void SuperficieDisegno::ArcoDispositivo(QPointF c, double r, double a1, double a2, bool cerchio,

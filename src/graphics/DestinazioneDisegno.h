@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointF>
+#include <QPolygonF>
 #include <QString>
 #include <cstdint>
 
@@ -30,6 +31,9 @@ public:
     virtual void Linea(double x1, double y1, double x2, double y2) = 0;
     virtual void Polilinea(int n, const Vettore<double>& x, const Vettore<double>& y) = 0;
     virtual void PolilineaChiusa(int n, const Vettore<double>& x, const Vettore<double>& y) = 0;
+    // Lines i = 1..n from (x1(i), y1(i)) to (x2(i), y2(i)); by default one Linea each.
+    virtual void Linee(int n, const Vettore<double>& x1, const Vettore<double>& y1, const Vettore<double>& x2,
+                       const Vettore<double>& y2);
     virtual void Cerchio(double x, double y, double r) = 0;
     // Arc from a1 to a2, radians, counter-clockwise from +x.
     virtual void Arco(double x, double y, double r, double a1, double a2) = 0;
@@ -51,6 +55,9 @@ public:
     void Polilinea(int n, const Vettore<double>& x, const Vettore<double>& y) override;
     // n - 1 lines and the line from point n back to point 1 (a point for n = 1).
     void PolilineaChiusa(int n, const Vettore<double>& x, const Vettore<double>& y) override;
+    // One stroke call for all the lines when drawing on a device.
+    void Linee(int n, const Vettore<double>& x1, const Vettore<double>& y1, const Vettore<double>& x2,
+               const Vettore<double>& y2) override;
     void Cerchio(double x, double y, double r) override;
     void Arco(double x, double y, double r, double a1, double a2) override;
     // The text's top-left corner at (x, y), in the surface's font; h is not used.
@@ -102,6 +109,8 @@ protected:
     virtual QPainter* Pittore() = 0;
     // Device-level drawing, pixels; overridable by surfaces that only record.
     virtual void LineaDispositivo(QPointF a, QPointF b, std::int32_t colore);
+    // Consecutive points joined in one stroke (the lines of a polyline).
+    virtual void PolilineaDispositivo(const QPolygonF& punti, std::int32_t colore);
     virtual void ArcoDispositivo(QPointF centro, double raggio, double a1, double a2, bool cerchio,
                                  std::int32_t colore);
     virtual void TestoDispositivo(QPointF angolo, const QString& riga, std::int32_t colore);

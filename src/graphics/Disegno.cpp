@@ -154,6 +154,11 @@ void PlottaLinea(double x1, double y1, double x2, double y2, double ScalaY) {
     DestinazioneCorrente().Linea(x1, MappaY(y1, ScalaY), x2, MappaY(y2, ScalaY));
 }
 
+void PlottaLinee(int n, const Vettore<double>& x1, const Vettore<double>& y1, const Vettore<double>& x2,
+                 const Vettore<double>& y2, double ScalaY) {
+    DestinazioneCorrente().Linee(n, x1, MappaTutteY(n, y1, ScalaY), x2, MappaTutteY(n, y2, ScalaY));
+}
+
 void PlottaPolilinea(int n, const Vettore<double>& x, const Vettore<double>& y, double ScalaY) {
     DestinazioneCorrente().Polilinea(n, x, MappaTutteY(n, y, ScalaY));
 }

@@ -70,6 +70,9 @@ void PlottaLinea(double x1, double y1, double x2, double y2, double ScalaY);
 void PlottaPolilinea(int n, const Vettore<double>& x, const Vettore<double>& y, double ScalaY);
 void PlottaPolilinea(int n, const Vettore<float>& x, const Vettore<float>& y, double ScalaY);
 void PolilineaChiusa(int n, const Vettore<double>& x, const Vettore<double>& y, double ScalaY);
+// Lines i = 1..n from (x1(i), y1(i)) to (x2(i), y2(i)), as n PlottaLinea in one call.
+void PlottaLinee(int n, const Vettore<double>& x1, const Vettore<double>& y1, const Vettore<double>& x2,
+                 const Vettore<double>& y2, double ScalaY);
 void PolilineaChiusa(int n, const Vettore<float>& x, const Vettore<float>& y, double ScalaY);
 void PlottaCerchio(double x, double y, double r, double ScalaY);
 // Angles in radians, counter-clockwise from +x.

@@ -202,6 +202,7 @@ public:
     double AssialeX(double x);
     // The end-force column that the single-set values read.
     int IstanteRisultati() const;
+    struct ValoriCaso;
     // Whether the span-load terms are added for the analysis shown.
     bool UsaCarichiCampata() const;
     // Samplings need nPunti >= 2; fewer throws ErroreNumerato(5).

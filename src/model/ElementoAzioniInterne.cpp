@@ -78,45 +78,67 @@ bool Elemento::UsaCarichiCampata() const {
     }
 }
 
-double Elemento::MomentoX(double x) {
-    const int c = IstanteRisultati();
-    const double M1 = Iperstat_(3, c);
-    double m;
-    if (Stato().TipoAnalisi == 4) m = yInterpola(x, 0, M1, Luce, -Iperstat_(6, c));
-    else m = M1 - Iperstat_(2, c) * x;
-    if (UsaCarichiCampata())
-        if (const CaricoElem* q = CaricoCampata(*this)) m += q->yMomElemento(x, Luce);
-    return m;
+// The values of one result set along the element: what every abscissa
+// shares is read once.
+struct Elemento::ValoriCaso {
+    int tipoAnalisi = 0;
+    double L = 0;
+    double N1 = 0, V1 = 0, M1 = 0, M2 = 0;
+    const CaricoElem* carico = nullptr; // span-load terms, or none
+    double M2Secondo = 0;               // second order: M2 of iLoadCase
+
+    ValoriCaso(Elemento& el) {
+        const auto& s = Stato();
+        tipoAnalisi = s.TipoAnalisi;
+        L = el.Luce;
+        const int c = el.IstanteRisultati();
+        N1 = el.Iperstat_(1, c);
+        V1 = el.Iperstat_(2, c);
+        M1 = el.Iperstat_(3, c);
+        M2 = el.Iperstat_(6, c);
+        if (el.UsaCarichiCampata()) carico = CaricoCampata(el);
+        if (tipoAnalisi == 2) M2Secondo = el.Iperstat_(6, s.iLoadCase);
+    }
+    double Momento(double x) const {
+        double m = tipoAnalisi == 4 ? yInterpola(x, 0, M1, L, -M2) : M1 - V1 * x;
+        if (carico) m += carico->yMomElemento(x, L);
+        return m;
+    }
+    double Taglio(double x) const { return V1 + (carico ? carico->yTaglioElemento(x, L) : 0); }
+    double Assiale(double x) const { return -(N1 + (carico ? carico->yAssialeElemento(x, L) : 0)); }
+    // The second-order moment closes on -M2 at the end node.
+    double MomentoChiuso(double x, double mL) const { return Momento(x) - x * (mL + M2Secondo) / L; }
+};
+
+double Elemento::MomentoX(double x) { return ValoriCaso(*this).Momento(x); }
+double Elemento::TaglioX(double x) { return ValoriCaso(*this).Taglio(x); }
+double Elemento::AssialeX(double x) { return ValoriCaso(*this).Assiale(x); }
+
+namespace {
+
+// Fills y with the values of kind t at the abscissae.
+void ValoriDiagramma(const Elemento::ValoriCaso& v, Tipo t, const Collezione<double>& xs, Collezione<double>& ys) {
+    ys.Clear();
+    if (t == Tipo::M && v.tipoAnalisi == 2 && v.L == 0) throw ErroreNumerato(11, QStringLiteral("Division by zero"));
+    const double mL = t == Tipo::M && v.tipoAnalisi == 2 ? v.Momento(v.L) : 0;
+    for (const double x : xs) {
+        switch (t) {
+        case Tipo::M: ys.Add(v.tipoAnalisi == 2 ? v.MomentoChiuso(x, mL) : v.Momento(x)); break;
+        case Tipo::T: ys.Add(v.Taglio(x)); break;
+        case Tipo::N: ys.Add(v.Assiale(x)); break;
+        default: ys.Add(0); break;
+        }
+    }
 }
 
-double Elemento::TaglioX(double x) {
-    double v = Iperstat_(2, IstanteRisultati());
-    if (UsaCarichiCampata())
-        if (const CaricoElem* q = CaricoCampata(*this)) v += q->yTaglioElemento(x, Luce);
-    return v;
-}
-
-double Elemento::AssialeX(double x) {
-    double n = Iperstat_(1, IstanteRisultati());
-    if (UsaCarichiCampata())
-        if (const CaricoElem* q = CaricoCampata(*this)) n += q->yAssialeElemento(x, Luce);
-    return -n;
-}
+} // namespace
 
 double Elemento::AzIntXCaso(double x, const QString& Ist) {
-    switch (TipoAzione(Ist)) {
-    case Tipo::M: {
-        const double m = MomentoX(x);
-        if (Stato().TipoAnalisi != 2) return m;
-        // The second-order diagram closes on -M2 at the end node.
-        const double M2 = Iperstat_(6, Stato().iLoadCase);
-        if (Luce == 0) throw ErroreNumerato(11, QStringLiteral("Division by zero"));
-        return m - x * (MomentoX(Luce) + M2) / Luce;
-    }
-    case Tipo::T: return TaglioX(x);
-    case Tipo::N: return AssialeX(x);
-    default: return 0;
-    }
+    const Tipo t = TipoAzione(Ist);
+    if (t == Tipo::Nessuno) return 0;
+    Collezione<double> xs{x}, ys;
+    ValoriDiagramma(ValoriCaso(*this), t, xs, ys);
+    return ys(1);
 }
 
 double Elemento::AzIntXInviluppo(double x, const QString& Ist, double& secondo) {
@@ -144,7 +166,7 @@ double Elemento::AzIntX(double x, const QString& Ist, double& AzInt2) {
 
 void Elemento::DiagrammaAscisse(int nPunti) {
     const double passo = Passo(Luce, nPunti);
-    xDiag = Collezione<double>();
+    xDiag.Clear();
     double x = 0;
     for (int i = 1; i <= nPunti; ++i) {
         xDiag.Add(x);
@@ -154,14 +176,19 @@ void Elemento::DiagrammaAscisse(int nPunti) {
 
 void Elemento::DiagrammaCaso(int nPunti, const QString& Ist) {
     DiagrammaAscisse(nPunti);
-    yDiag = Collezione<double>();
-    for (const double x : xDiag) yDiag.Add(AzIntXCaso(x, Ist));
+    const Tipo t = TipoAzione(Ist);
+    if (t == Tipo::Nessuno) {
+        yDiag.Clear();
+        for (int i = 1; i <= nPunti; ++i) yDiag.Add(0);
+        return;
+    }
+    ValoriDiagramma(ValoriCaso(*this), t, xDiag, yDiag);
 }
 
 void Elemento::DiagrammaInviluppoEl(int nPunti, const QString& Ist) {
     DiagrammaAscisse(nPunti);
-    yDiag = Collezione<double>();
-    yDiagInv = Collezione<double>();
+    yDiag.Clear();
+    yDiagInv.Clear();
     for (const double x : xDiag) {
         double massimo = 0;
         yDiag.Add(AzIntXInviluppo(x, Ist, massimo));
@@ -278,8 +305,8 @@ void Elemento::CoordinateIntermedie(int nPunti) {
     const auto& b = nodi.Item(iEnd);
     const double dx = (b->x - a->x) / (nPunti - 1);
     const double dy = (b->y - a->y) / (nPunti - 1);
-    xInter = Collezione<double>();
-    yInter = Collezione<double>();
+    xInter.Clear();
+    yInter.Clear();
     double ox = 0, oy = 0;
     for (int i = 1; i <= nPunti; ++i) {
         xInter.Add(a->x + ox);

@@ -227,8 +227,8 @@ void Elemento::DeformElementoSub(int nPunti, double Molt, Collezione<double>& xD
     else calcolo.Inviluppo(d, IstInv);
     const auto& a = ListaNodi().Item(iStart);
     const double cs = CosBeam, sn = SinBeam;
-    xD = Collezione<double>();
-    yD = Collezione<double>();
+    xD.Clear();
+    yD.Clear();
     for (int i = 1; i <= nPunti; ++i) {
         const double X = d.P(i) + (Molt - 1) * d.P(1) + Molt * (d.R(i) - d.P(i));
         const double Y = Molt * d.Q(i);

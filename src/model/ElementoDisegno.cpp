@@ -27,9 +27,16 @@ namespace brumak {
 
 namespace {
 
-bool Premuto(const char* toolbar, const char* chiave) {
-    return Shell().ValorePulsante(QString::fromLatin1(toolbar), QString::fromLatin1(chiave)) == 1;
-}
+// Toolbar keys, built once: the toggles are read for every element drawn.
+const QString SideBar = QStringLiteral("ToolbarSx");
+const QString TopBar = QStringLiteral("ToolbarUp");
+const QString TastoBeam = QStringLiteral("Beam");
+const QString TastoElNumb = QStringLiteral("ElNumb");
+const QString TastoElAttrib = QStringLiteral("ElAttrib");
+const QString TastoTrussPl = QStringLiteral("TrussPl");
+const QString TastoHinges = QStringLiteral("Hinges");
+
+bool Premuto(const QString& toolbar, const QString& chiave) { return Shell().ValorePulsante(toolbar, chiave) == 1; }
 
 bool Inviluppo() { return Stato().iResultsCase > Stato().nSoluzioni; }
 
@@ -64,7 +71,7 @@ int Elemento::ColoreElemento() const { return Stato().ColoreSfondo < 0 ? 7 : iPr
 
 void Elemento::PlottaElemento() {
     try {
-        if (!Premuto("ToolbarSx", "Beam")) return;
+        if (!Premuto(SideBar, TastoBeam)) return;
         const auto& nodi = ListaNodi();
         const float x1 = static_cast<float>(nodi.Item(iStart)->x), y1 = static_cast<float>(nodi.Item(iStart)->y);
         const float x2 = static_cast<float>(nodi.Item(iEnd)->x), y2 = static_cast<float>(nodi.Item(iEnd)->y);
@@ -83,7 +90,7 @@ void Elemento::PlottaElemento() {
         PlastTrussEvidenzia(truss);
         if (FinestreModello().ElementiPieniAttivo() && !truss) PlottaSezioneAltezze(x1, y1, x2, y2);
         else PlottaLinea(x1, y1, x2, y2, 1);
-        if (Premuto("ToolbarSx", "ElNumb") && !Nascosto) {
+        if (Premuto(SideBar, TastoElNumb) && !Nascosto) {
             const auto& s = Stato();
             PlottaTesto((x1 + x2) / 2.0 + s.OffsetTestoX, (y1 + y2) / 2.0 + s.OffsetTestoY, s.AltezzaTesto,
                         QString::number(iElemento), 1);
@@ -98,7 +105,7 @@ void Elemento::PlastTrussEvidenzia(bool& flag) {
     flag = false;
     const auto prop = PropertyEl();
     if (!prop) return;
-    if (!Premuto("ToolbarUp", "TrussPl") || prop->tipo == 0) return;
+    if (!Premuto(TopBar, TastoTrussPl) || prop->tipo == 0) return;
     flag = true;
     // Linear results hold no plastic table: the width stays.
     const int c = Stato().iResultsCase;
@@ -270,7 +277,7 @@ void Elemento::PlottaTemperaturaSub(float d, double ScalaTemperatura, Vettore<fl
 }
 
 void Elemento::PlottaEndRel() {
-    if (!Premuto("ToolbarSx", "ElAttrib") || !Premuto("ToolbarSx", "Beam") || Nascosto) return;
+    if (!Premuto(SideBar, TastoElAttrib) || !Premuto(SideBar, TastoBeam) || Nascosto) return;
     Vettore<double> M;
     ImpostaRiferimentoElemento(M);
     const double Lung = std::min<double>(Stato().AltezzaTesto, Luce / 6);
@@ -303,7 +310,7 @@ void Elemento::PlottaEndRelSub(int i, double Lung, const Vettore<double>& MatInv
 }
 
 void Elemento::PlottaHinges() {
-    if (!Premuto("ToolbarUp", "Hinges")) return;
+    if (!Premuto(TopBar, TastoHinges)) return;
     LuceSub();
     // A linear or truss-only result has no hinge table: nothing to show.
     const int c = Stato().iResultsCase;
@@ -341,6 +348,7 @@ void Elemento::PltMNT(int nPunti, double Scala, const QString& Ist) {
     const double angolo = AngoloPolare(SinBeam, CosBeam);
     const auto& a = ListaNodi().Item(iStart);
     const double c = std::cos(angolo), s = std::sin(angolo);
+    Vettore<double> xa(1, nPunti), ya(1, nPunti);
     const auto diagramma = [&](const Collezione<double>& valori) {
         Vettore<double> X(1, nPunti), Y(1, nPunti);
         for (int i = 1; i <= nPunti; ++i) {
@@ -349,7 +357,11 @@ void Elemento::PltMNT(int nPunti, double Scala, const QString& Ist) {
             Y(i) = a->y + s * u + c * v;
         }
         PlottaPolilinea(nPunti, X, Y, 1);
-        for (int i = 1; i <= nPunti; ++i) PlottaLinea(xInter(i), yInter(i), X(i), Y(i), 1);
+        for (int i = 1; i <= nPunti; ++i) {
+            xa(i) = xInter(i);
+            ya(i) = yInter(i);
+        }
+        PlottaLinee(nPunti, xa, ya, X, Y, 1);
         PlottaEtichette(X, Y, valori, Ist);
     };
     ImpostaColore(ColoreDiagramma(Ist));

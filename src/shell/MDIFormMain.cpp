@@ -7,13 +7,20 @@
 #include "common/MessaggiLingua.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
+#include "model/ControlliModello.h"
+#include "model/FileModello.h"
+#include "model/FinestreModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/Property.h"
 #include "model/StatoModello.h"
+#include "model/UndoModello.h"
+#include "results/FileRisultati.h"
 #include "results/TastiDialogo.h"
+#include "shell/FormStrumenti.h"
 #include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
+#include "solver/Analisi.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointF>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -33,7 +41,6 @@ namespace {
 const QString TestaTitolo = QStringLiteral("Brumak 2D - File: ");
 const QString DescrizioneModello = QStringLiteral("Brumak2D");
 const QString EstensioneModello = QStringLiteral("bmk");
-const QString NomeFrameDefault = QStringLiteral("Frame1");
 
 // The selector's up-down control: the down arrow goes to the next entry, the up arrow to the previous one.
 class FrecceSelettore : public QSpinBox {
@@ -53,6 +60,35 @@ struct PulsanteDef {
     bool verifica;
 };
 } // namespace
+
+// The drawing window fitted to the whole model, once it can do so.
+template <class F> void ZoomF3Di(F& plotta) {
+    if constexpr (requires { plotta.ZoomF3(); })
+        plotta.ZoomF3();
+    else
+        plotta.update();
+}
+
+// What the model reset, the undo and the picking ask of this window.
+class MDIFormMain::FinestrePrincipali : public InterfacciaFinestreModello {
+public:
+    explicit FinestrePrincipali(MDIFormMain& f) : f_(f) {}
+    void AbilitaRisultati(bool abilita) override { f_.AbilitaRisultati(abilita); }
+    void RiempiComboLoadCases() override { f_.RiempiComboLoadCases(); }
+    void AbilitaComboResults(bool abilitato) override { f_.comboResults_->setEnabled(abilitato); }
+    void ZoomF3() override { f_.ZoomF3(); }
+    bool ElementiPieniAttivo() const override {
+        QAction* a = f_.Voce(QStringLiteral("mnuVisualizzaItem"), 3);
+        return a && a->isChecked();
+    }
+    QString NomeFormStrumenti() const override {
+        QWidget* w = FormStrumenti();
+        return w ? w->objectName() : QString();
+    }
+
+private:
+    MDIFormMain& f_;
+};
 
 // The lower layers read and set the toolbar buttons through this.
 class MDIFormMain::ShellPrincipale : public InterfacciaShell {
@@ -85,9 +121,12 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
     resize(1100, 800);
     shell_ = std::make_unique<ShellPrincipale>(*this);
     InstallaShell(shell_.get());
+    finestre_ = std::make_unique<FinestrePrincipali>(*this);
+    InstallaFinestreModello(finestre_.get());
 }
 
 MDIFormMain::~MDIFormMain() {
+    if (&FinestreModello() == finestre_.get()) InstallaFinestreModello(nullptr);
     if (&Shell() == shell_.get()) InstallaShell(nullptr);
 }
 
@@ -138,7 +177,7 @@ void MDIFormMain::CreaMenu() {
 
     QMenu* vista = aggiungiMenu(QStringLiteral("mnuVisualizza"), QStringLiteral("&View"));
     const QString v = QStringLiteral("mnuVisualizzaItem");
-    aggiungiVoce(vista, v, 0, QStringLiteral("&Redra&w                   F3"), nessuno, false, nullptr);
+    aggiungiVoce(vista, v, 0, QStringLiteral("&Redra&w                   F3"), nessuno, true, [this] { ZoomF3(); });
     QMenu* sfondo = vista->addMenu(QStringLiteral("&BackColor"));
     voci_.insert({v, 1}, Voce_{sfondo->menuAction(), true});
     const int colori[] = {7, 8, 0, -1};
@@ -207,9 +246,10 @@ void MDIFormMain::CreaMenu() {
     aggiungiVoce(strumenti, t, 2, QStringLiteral("&Copy"), nessuno, false, nullptr);
     aggiungiVoce(strumenti, t, 3, QStringLiteral("&Reverse Beams"), nessuno, false, nullptr);
     aggiungiSeparatore(strumenti, t, 4);
-    aggiungiVoce(strumenti, t, 5, QStringLiteral("&Purge Mesh"), nessuno, false, nullptr);
+    aggiungiVoce(strumenti, t, 5, QStringLiteral("&Purge Mesh"), nessuno, true, [this] { ToolsItem(5); });
     aggiungiSeparatore(strumenti, t, 6);
-    aggiungiVoce(strumenti, t, 7, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), false, nullptr);
+    aggiungiVoce(strumenti, t, 7, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), true,
+                 [this] { ToolsItem(7); });
 
     // Property is a command of the menu bar itself.
     QAction* proprieta = menuBar()->addAction(QStringLiteral("&Property"));
@@ -219,7 +259,7 @@ void MDIFormMain::CreaMenu() {
 
     QMenu* risolvi = aggiungiMenu(QStringLiteral("mnuSolve"), QStringLiteral("&Solve"));
     const QString s = QStringLiteral("mnuSolveItem");
-    aggiungiVoce(risolvi, s, 0, QStringLiteral("Linear &Static"), nessuno, false, nullptr);
+    aggiungiVoce(risolvi, s, 0, QStringLiteral("Linear &Static"), nessuno, true, [this] { SolveItem(0); });
     aggiungiVoce(risolvi, s, 1, QStringLiteral("Linear &Buckling"), nessuno, false, nullptr);
     aggiungiSeparatore(risolvi, s, 2);
     aggiungiVoce(risolvi, s, 3, QStringLiteral("Second &Order Static"), nessuno, false, nullptr);
@@ -313,11 +353,10 @@ void MDIFormMain::CreaToolbar() {
         {"ElHide", "Toggle Hide Selected Elements", true},
     };
     // Buttons whose commands belong to windows and analyses not yet in the program.
-    pulsantiNonDisponibili_ = {QStringLiteral("Undo"),      QStringLiteral("ZoomIn"),  QStringLiteral("ZoomOut"),
-                               QStringLiteral("Pan"),       QStringLiteral("ZoomAll"), QStringLiteral("ClearSelect"),
-                               QStringLiteral("Results"),   QStringLiteral("Deformata"), QStringLiteral("MNV"),
-                               QStringLiteral("Peek"),      QStringLiteral("Graphs"),  QStringLiteral("Hinges"),
-                               QStringLiteral("TrussPl"),   QStringLiteral("PlList")};
+    pulsantiNonDisponibili_ = {QStringLiteral("ZoomIn"),    QStringLiteral("ZoomOut"), QStringLiteral("Pan"),
+                               QStringLiteral("Deformata"), QStringLiteral("MNV"),     QStringLiteral("Peek"),
+                               QStringLiteral("Graphs"),    QStringLiteral("Hinges"),  QStringLiteral("TrussPl"),
+                               QStringLiteral("PlList")};
 
     auto costruisci = [this](QToolBar* barra, const QString& nome, const PulsanteDef* defs, int n) {
         barra->setObjectName(nome);
@@ -497,17 +536,129 @@ void MDIFormMain::UpDownResPasso(int passi) {
 }
 
 void MDIFormMain::RiempiComboLoadCases() {
+    const StatoModello& s = Stato();
+    comboResults_->show();
     QSignalBlocker blocco(comboResults_);
     comboResults_->clear();
-    const StatoModello& s = Stato();
-    for (int i = 1; i <= s.nLoadCases; ++i)
-        comboResults_->addItem(QString::number(i) + QStringLiteral(": ") + s.NomiLoadCases(i));
+    for (int i = 1; i <= s.nLoadCases; ++i) {
+        const QString nome = s.NomiLoadCases.Allocato() && i <= s.NomiLoadCases.UBound() ? s.NomiLoadCases(i) : QString();
+        comboResults_->addItem(QString::number(i) + QStringLiteral(": ") + nome);
+    }
+    // The envelope of linear static results follows the load cases.
+    if (s.ModoRisultati && s.nInviluppo > 0 && s.TipoAnalisi != AnalisiCombinazioneSpettraleStatica)
+        comboResults_->addItem(QString::number(s.nLoadCases + 1) + QStringLiteral(": [Envelope]"));
     blocco.unblock();
-    if (s.nLoadCases >= 1) {
-        const int corrente = s.iLoadCase >= 1 && s.iLoadCase <= s.nLoadCases ? s.iLoadCase : 1;
-        comboResults_->setCurrentIndex(corrente - 1);
+    const int n = comboResults_->count();
+    if (n == 0) return;
+    int scelta = s.iLoadCase;
+    if (s.TipoAnalisi == AnalisiCombinazioneSpettraleStatica || scelta > n) scelta = n;
+    if (scelta < 1) scelta = 1;
+    comboResults_->setCurrentIndex(scelta - 1);
+}
+
+void MDIFormMain::RiempiComboRisultati() {
+    StatoModello& s = Stato();
+    s.iResultsCase = 1;
+    // The load-case list serves the linear static results, the only ones
+    // this window produces; results of another kind are listed the same way.
+    RiempiComboLoadCases();
+    if (s.TipoAnalisi == AnalisiLineareStatica && !s.SolutoreInterno) {
+        // Results of the external solver hold one load case: shown, and fixed.
+        s.iResultsCase = s.iLoadCaseDrain;
+        if (s.iLoadCaseDrain >= 1 && s.iLoadCaseDrain <= comboResults_->count())
+            comboResults_->setCurrentIndex(s.iLoadCaseDrain - 1);
+        comboResults_->setEnabled(false);
+    }
+    s.iLoadCase = s.iResultsCase;
+    Ridisegna();
+}
+
+void MDIFormMain::AbilitaRisultati(bool on) {
+    StatoModello& s = Stato();
+    // The separator and the result buttons of the analysis type.
+    int ultimo = 22;
+    if (s.TipoAnalisi == AnalisiDinamicaLineare) ultimo = 23;
+    else if (s.TipoAnalisi >= AnalisiDinamicaNonLineare && s.TipoAnalisi <= AnalisiStaticaNonLineare) ultimo = 26;
+    for (int i = 19; i <= ultimo; ++i) {
+        QAction* a = Pulsante(QStringLiteral("ToolbarUp"), i);
+        if (!a->isSeparator()) a->setEnabled(on && !pulsantiNonDisponibili_.contains(a->objectName()));
+    }
+    s.ModoRisultati = on ? -1 : 0;
+    QAction* risultati = Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("Results"));
+    if (on) {
+        risultati->setChecked(true);
+        RiempiComboRisultati();
+        StatusBarCarica();
+        return;
+    }
+    Voce(QStringLiteral("mnuResultsItem"), 2)->setEnabled(false);
+    risultati->setChecked(false);
+    comboResults_->setEnabled(true);
+    upDownRes_->hide();
+    LasciaModoRisultatiStato();
+    RiempiComboLoadCases();
+    AnnullaSelezione();
+}
+
+void MDIFormMain::AnnullaSelezione() {
+    Stato().CtrlPremuto = 0;
+    Stato().ShiftPremuto = 0;
+    ListaNodi().DeselezionaNodi();
+    ListaElementi().DeselezionaElementi();
+}
+
+// ---------------------------------------------------------------- Solve and Tools
+
+void MDIFormMain::SolveItem(int indice) {
+    try {
+        StatoModello& s = Stato();
+        s.SolutoreInterno = true;
+        if (DatiModelloErrati()) return;
+        AbilitaRisultati(false);
+        s.AnalisiFallita = -1;
+        if (indice != 0) return;  // the other analyses are not in the program yet
+        s.TipoAnalisi = AnalisiLineareStatica;
+        EseguiAnalisi();
+        if (!s.AnalisiFallita) {
+            // Results mode only with the result file written: it is what
+            // Save Deform and the later analyses rely on.
+            FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+        }
+        AbilitaRisultati(!s.AnalisiFallita);
+        StatusBarCarica();
+        Ridisegna();
+    } catch (const std::exception& e) {
+        Stato().AnalisiFallita = -1;
+        AbilitaRisultati(false);
+        MsgBox(QString::fromUtf8(e.what()), vbCritical);
     }
 }
+
+void MDIFormMain::ToolsItem(int indice) {
+    try {
+        if (indice == 7) {
+            EseguiUndo();
+            StatusBarCarica();
+            return;
+        }
+        CancellaUndo();
+        if (indice == 5) PurgaMesh();
+    } catch (...) {
+        MsgBox(QStringLiteral("Errore in mnuToolsItem_Click"), vbOKOnly);
+    }
+}
+
+void MDIFormMain::PurgaMesh() {
+    SalvaUndo();
+    QString nodi, elementi;
+    ListaNodi().Purga(nodi);
+    ListaElementi().Purga(elementi);
+    MsgBox(nodi + QLatin1Char('\n') + elementi, vbInformation);
+    StatusBarCarica();
+    Ridisegna();
+}
+
+void MDIFormMain::ZoomF3() { ZoomF3Di(*plotta_); }
 
 void MDIFormMain::ToolbarUpClick(const QString& chiave) {
     if (chiave == QStringLiteral("New")) {
@@ -519,6 +670,24 @@ void MDIFormMain::ToolbarUpClick(const QString& chiave) {
         FileSave();
     } else if (chiave == QStringLiteral("Print")) {
         FilePrint();
+    } else if (chiave == QStringLiteral("Undo")) {
+        EseguiUndo();
+    } else if (chiave == QStringLiteral("ZoomAll")) {
+        ZoomF3();
+    } else if (chiave == QStringLiteral("ClearSelect")) {
+        AnnullaSelezione();
+        Ridisegna();
+    } else if (chiave == QStringLiteral("Results")) {
+        QAction* risultati = Pulsante(QStringLiteral("ToolbarUp"), chiave);
+        if (risultati->isChecked()) {
+            // Results are entered from a result file or a solve; with no
+            // result-file window the button goes back up.
+            if (!Stato().ModoRisultati) risultati->setChecked(false);
+            return;
+        }
+        Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("TrussPl"))->setChecked(false);
+        AbilitaRisultati(false);
+        Ridisegna();
     }
 }
 
@@ -619,27 +788,11 @@ void MDIFormMain::SenzaModello() {
     AbilitaMenu(false);
 }
 
-void MDIFormMain::FileLeggeScrive(FileDati& file, const QString& Ist) {
-    // The model file's reader and writer take their place here.
-    if (Ist == QStringLiteral("S"))
-        throw ErroreNumerato(0, QStringLiteral("The model file writer is not available in this version."));
-    throw ErroreNumerato(0, QStringLiteral("The model file reader is not available in this version."));
-}
+void MDIFormMain::FileLeggeScrive(FileDati& file, const QString& Ist) { LeggeScriveModello(file, Ist); }
 
-void MDIFormMain::InizializzaModello() {
-    Stato().AzzeraContatoriModello();
-    NoUnits() = false;
-    if (QAction* a = Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("TrussPl"))) a->setChecked(false);
-}
+void MDIFormMain::InizializzaModello() { brumak::InizializzaModello(); }
 
-void MDIFormMain::ResetModello() {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
-    Stato().ImpostaLoadCaseIniziale();
-    comboResults_->setEnabled(false);
-    Stato().ModoRisultati = 0;
-    Stato().MostraParametriInstab = false;
-}
+void MDIFormMain::ResetModello() { brumak::ResetModello(); }
 
 void MDIFormMain::PreparaDisegno(bool nuovoModello) {
     Stato().DisegnoPronto = 0;
@@ -653,6 +806,7 @@ void MDIFormMain::PreparaDisegno(bool nuovoModello) {
     }
     plotta_->Uscita = QStringLiteral("VIDEO");
     Stato().DisegnoPronto = -1;
+    if (!nuovoModello) ZoomF3();
     Ridisegna();
     comboResults_->setEnabled(true);
 }
@@ -660,7 +814,7 @@ void MDIFormMain::PreparaDisegno(bool nuovoModello) {
 void MDIFormMain::FileNew() {
     try {
         InizializzaModello();
-        QString nome = NomeFrameDefault;
+        QString nome = NomeFrameDefault();
         Stato().NomeModello = nome;
         FileApreSalva(FileNuovo, DescrizioneModello, nome, EstensioneModello, CMDialog1, *this, formCaption_);
         CancellaFileModello();
@@ -668,62 +822,61 @@ void MDIFormMain::FileNew() {
         if (UnitaCorrenti()(UnitaLunghezza).isEmpty()) UnitaDefault();
         plotta_->show();
         PreparaDisegno(true);
+        StatusBarCarica();
     } catch (...) {
     }
 }
 
-void MDIFormMain::ApriDocumento(const QString& cartella) {
-    QString nome = Stato().NomeModello;
+void MDIFormMain::ApriDocumento(const QString& cartella, const QString& nomeProposto) {
+    // What the window shows now, to come back to when nothing new is loaded.
+    const QString nomePrima = Stato().NomeModello;
+    const QString cartellaPrima = CartellaLavoro();
+    const QString titoloPrima = windowTitle();
+    const QString correntePrima = QDir::currentPath();
+    const bool modelloMostrato = plotta_->isVisibleTo(this);
+
+    CartellaLavoro() = cartella;
+    QString nome = nomeProposto;
     const EsitoFile esito = FileApreSalva(FileApri, DescrizioneModello, nome, EstensioneModello, CMDialog1, *this,
                                           formCaption_, cartella);
     QCoreApplication::processEvents();
-    if (esito == EsitoFile::Annullato) return;
-    if (esito == EsitoFile::Fallito) {
-        // What was read is not a model: nothing is drawn, as at start without one.
-        Stato().NomeModello.clear();
-        setWindowTitle(TestaTitolo);
-        SenzaModello();
+    if (esito == EsitoFile::Fatto) {
+        Stato().NomeModello = nome;
+        setWindowTitle(TestaTitolo + nome);
+        plotta_->show();
+        PreparaDisegno(false);
+        StatusBarCarica();
         return;
     }
-    Stato().NomeModello = nome;
-    setWindowTitle(TestaTitolo + nome);
-    plotta_->show();
-    PreparaDisegno(false);
+    // Cancelled, or the file could not be read (the reader has said why and
+    // put the model open before back): the name, folder and caption stay
+    // those of the model in memory, so that a later Save writes that model
+    // to its own file and never over the one that failed.
+    Stato().NomeModello = nomePrima;
+    CartellaLavoro() = cartellaPrima;
+    QDir::setCurrent(correntePrima);
+    setWindowTitle(titoloPrima);
+    if (esito == EsitoFile::Annullato) return;
+    if (!modelloMostrato) {
+        SenzaModello();
+    } else if (!Stato().ModoRisultati) {
+        // The model may have come back from its copy: list and drawing anew.
+        PreparaDisegno(false);
+    }
+    StatusBarCarica();
 }
 
 void MDIFormMain::FileOpen() {
     try {
-        ApriDocumento(CartellaLavoro());
+        ApriDocumento(CartellaLavoro(), Stato().NomeModello);
     } catch (...) {
     }
 }
 
 void MDIFormMain::HelpExampleFiles() {
     try {
-        // The dialog opens in the examples with no name; a cancel keeps the model's name and folder.
-        const QString cartellaPrima = CartellaLavoro();
-        const QString nomePrima = Stato().NomeModello;
-        CartellaLavoro() = QDir(CartellaProgramma()).filePath(QStringLiteral("Tutorial"));
-        Stato().NomeModello.clear();
-        QString nome;
-        const EsitoFile esito = FileApreSalva(FileApri, DescrizioneModello, nome, EstensioneModello, CMDialog1,
-                                              *this, formCaption_, CartellaLavoro());
-        QCoreApplication::processEvents();
-        if (esito == EsitoFile::Annullato) {
-            CartellaLavoro() = cartellaPrima;
-            Stato().NomeModello = nomePrima;
-            return;
-        }
-        if (esito == EsitoFile::Fallito) {
-            Stato().NomeModello.clear();
-            setWindowTitle(TestaTitolo);
-            SenzaModello();
-            return;
-        }
-        Stato().NomeModello = nome;
-        setWindowTitle(TestaTitolo + nome);
-        plotta_->show();
-        PreparaDisegno(false);
+        // The dialog opens in the examples with no name.
+        ApriDocumento(QDir(CartellaProgramma()).filePath(QStringLiteral("Tutorial")), QString());
     } catch (...) {
     }
 }
@@ -744,9 +897,10 @@ void MDIFormMain::FileSave() {
     }
 }
 
-void MDIFormMain::SalvaConNome(const QString& descrizione, const QString& estensione, bool copia) {
+EsitoFile MDIFormMain::SalvaConNome(const QString& descrizione, const QString& estensione, bool copia) {
     const QString vecchioPercorso = QDir(CartellaLavoro()).filePath(Stato().NomeModello);
     const QString cartellaPrima = CartellaLavoro();
+    const QString correntePrima = QDir::currentPath();
     QString nome = Stato().NomeModello;
     if (Stato().SalvaDeformata) nome += QStringLiteral("-Def");
     const EsitoFile esito =
@@ -754,12 +908,14 @@ void MDIFormMain::SalvaConNome(const QString& descrizione, const QString& estens
     if (esito != EsitoFile::Fatto) {
         // Nothing was saved: the model keeps its name and folder, and its result files stay as they are.
         CartellaLavoro() = cartellaPrima;
+        QDir::setCurrent(correntePrima);
         setWindowTitle(TestaTitolo + Stato().NomeModello);
-        return;
+        return esito;
     }
     Stato().NomeModello = nome;
     setWindowTitle(TestaTitolo + nome);
     CopiaFileRisultati(vecchioPercorso, nome, copia);
+    return esito;
 }
 
 void MDIFormMain::CopiaFileRisultati(const QString& vecchioPercorso, const QString& nuovoNome, bool copia) {
@@ -790,12 +946,32 @@ void MDIFormMain::FileSaveDeform() {
             MsgBox(QStringLiteral("Non possibile per inviluppo"), vbOKOnly);
             return;
         }
-        struct Deformata {
-            Deformata() { Stato().SalvaDeformata = -1; }
-            ~Deformata() { Stato().SalvaDeformata = 0; }
-        } deformata;
-        SalvaConNome(DescrizioneModello, EstensioneModello, true);
-        s.ModoRisultati = 0;
+        // The write leaves every node at its deformed position; when the
+        // file was not written the model goes back where it was, so that it
+        // is never saved deformed under its own name.
+        QVector<QPointF> posizioni;
+        for (const auto& n : ListaNodi()) posizioni.append(QPointF(n->x, n->y));
+        EsitoFile esito;
+        {
+            struct Deformata {
+                Deformata() { Stato().SalvaDeformata = -1; }
+                ~Deformata() { Stato().SalvaDeformata = 0; }
+            } deformata;
+            esito = SalvaConNome(DescrizioneModello, EstensioneModello, true);
+        }
+        if (esito == EsitoFile::Annullato) return;
+        if (esito == EsitoFile::Fallito) {
+            int i = 0;
+            for (const auto& n : ListaNodi()) {
+                n->x = posizioni.at(i).x();
+                n->y = posizioni.at(i).y();
+                ++i;
+            }
+            return;
+        }
+        AbilitaRisultati(false);
+        StatusBarCarica();
+        Ridisegna();
     } catch (...) {
     }
 }

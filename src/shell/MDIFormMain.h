@@ -91,6 +91,18 @@ public:
     void HelpExampleFiles();
     void Help();
 
+    // ---- results mode (the window's side)
+    // Enters (true) or leaves results mode: result buttons, the "Results"
+    // button, the selector's list and the analysis panel.
+    void AbilitaRisultati(bool on);
+    // The selector lists the load cases (and the envelope entry of linear
+    // static results) and selects the current one.
+    void RiempiComboLoadCases();
+    // The selector lists the result sets held.
+    void RiempiComboRisultati();
+    // No node or element selected, no Ctrl or Shift pick.
+    void AnnullaSelezione();
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
 
@@ -109,15 +121,20 @@ private:
     void aggiungiSeparatore(QMenu* menu, const QString& nome, int indice);
     QMenu* aggiungiMenu(const QString& nome, const QString& caption);
 
+    class FinestrePrincipali;
     void SenzaModello();
     void PreparaDisegno(bool nuovoModello);
     void InizializzaModello();
     void ResetModello();
-    void RiempiComboLoadCases();
-    void SalvaConNome(const QString& descrizione, const QString& estensione, bool copia);
+    void SolveItem(int indice);
+    void ToolsItem(int indice);
+    void PurgaMesh();
+    void ZoomF3();
+    EsitoFile SalvaConNome(const QString& descrizione, const QString& estensione, bool copia);
     void CancellaFileModello(bool confermato = false);
     void CopiaFileRisultati(const QString& vecchioPercorso, const QString& nuovoNome, bool copia);
-    void ApriDocumento(const QString& cartella);
+    // Open and Example Files: the open dialog in `cartella` proposing `nome`.
+    void ApriDocumento(const QString& cartella, const QString& nome);
     void ToolbarUpClick(const QString& chiave);
     void ToolbarSxClick(const QString& chiave);
     void NascondiSelezionati(QAction* pulsante);
@@ -141,6 +158,7 @@ private:
     bool elementiNascosti_ = false;
     bool chiusura_ = false;
     std::unique_ptr<ShellPrincipale> shell_;
+    std::unique_ptr<FinestrePrincipali> finestre_;
 };
 
 } // namespace brumak

@@ -24,6 +24,11 @@ protected:
         linee.push_back({a, b});
         SuperficieVideo::LineaDispositivo(a, b, colore);
     }
+    // A polyline reaches the device as one stroke: its segments count as lines.
+    void PolilineaDispositivo(const QPolygonF& punti, std::int32_t colore) override {
+        for (int i = 0; i + 1 < punti.size(); ++i) linee.push_back({punti[i], punti[i + 1]});
+        SuperficieVideo::PolilineaDispositivo(punti, colore);
+    }
 };
 
 } // namespace

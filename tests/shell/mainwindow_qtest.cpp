@@ -139,8 +139,13 @@ private slots:
         // Hidden items stay hidden; the windows still to come leave their items visible and disabled.
         QVERIFY(!w.Voce("mnuGlobalItem", 3)->isVisible());
         QVERIFY(!w.Voce("mnuDrainItem", 4)->isVisible());
-        QVERIFY(w.Voce("mnuSolveItem", 0)->isVisible());
-        QVERIFY(!w.Voce("mnuSolveItem", 0)->isEnabled());
+        // Linear static is solved here; the other analyses and the external solver are still to come.
+        QVERIFY(w.Voce("mnuSolveItem", 0)->isEnabled());
+        for (int i : {1, 3, 5, 6, 7}) {
+            QVERIFY(w.Voce("mnuSolveItem", i)->isVisible());
+            QVERIFY(!w.Voce("mnuSolveItem", i)->isEnabled());
+        }
+        for (int i : {0, 1, 2, 7, 8}) QVERIFY(!w.Voce("mnuDrainItem", i)->isEnabled());
         QStringList barra;
         for (QAction* a : w.menuBar()->actions()) barra << a->text();
         QCOMPARE(barra, (QStringList{"&File", "&View", "S&ummary", "&Global", "&Create", "&Attributes", "&Tools",
