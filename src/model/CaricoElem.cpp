@@ -1,9 +1,24 @@
 #include "model/CaricoElem.h"
 
+#include "common/Errori.h"
 #include "common/FileRecord.h"
+#include "model/CarichiCampata.h"
+#include "model/Elemento.h"
 #include "model/Property.h"
+#include "model/StatoModello.h"
 
 namespace brumak {
+
+namespace {
+
+constexpr int ErrOggettoMancante = 91;
+
+Elemento& Proprietario(Elemento* Parent) {
+    if (!Parent) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
+    return *Parent;
+}
+
+} // namespace
 
 CaricoElem::CaricoElem() {
     q_.ReDim(1, 4);
@@ -16,6 +31,65 @@ void CaricoElem::LeggeScriveDatiCaricoElem(FileDati& nFile, const QString& Ist) 
     FileInOut(Ist, nFile, q_(1), q_(2), q_(3), q_(4));
     // Face temperatures came with version 1.4.
     if (Ist != QLatin1String("L") || VersioneModelloAlmeno(QStringLiteral("1.4"))) FileInOut(Ist, nFile, t_(1), t_(2));
+}
+
+void CaricoElem::CalcolaCarichiLocali(int TipoProp, double SinBeam, double CosBeam, double L, const Property* Prop) {
+    const Elemento& el = Proprietario(Parent);
+    if (!Prop) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
+    const auto& s = Stato();
+    DatiCampata d;
+    d.el = DatiRigidezza{L, el.EJ, el.EA, TipoProp, el.SvincoliPresenti};
+    d.EndRel = el.EndRel();
+    d.SinBeam = SinBeam;
+    d.CosBeam = CosBeam;
+    d.Alfa = Prop->Alfa;
+    d.AltezzaTotale = Prop->AltezzaTotale();
+    d.SolutoreInterno = s.SolutoreInterno;
+    d.Area = Prop->Area;
+    d.Density = Prop->Density;
+    // The acceleration counts only for the internal solver.
+    if (s.SolutoreInterno) {
+        d.ax = s.AccLoadCases(s.iLoadCase, 1);
+        d.ay = s.AccLoadCases(s.iLoadCase, 2);
+    }
+    double mx = 0, my = 0;
+    CaricoAccelerazione(mx, my, d.SolutoreInterno, d.Area, d.Density, d.ax, d.ay);
+    qEleLocale = CarichiLocali(q_, mx, my, SinBeam, CosBeam);
+    // Without a temperature difference there is no curvature to spread over
+    // the section's height: a section not drawn yet (height 0) fails only
+    // when the case heats its faces differently.
+    ValoriTermici t;
+    if (d.Alfa * (static_cast<double>(t_(1)) - t_(2)) == 0) {
+        t.DeformazioneTermica = static_cast<float>(d.Alfa * (static_cast<double>(t_(1)) + t_(2)) / 2);
+    } else {
+        t = CalcolaValoriTermici(t_(1), t_(2), d.Alfa, d.AltezzaTotale);
+    }
+    DeformazioneTermica = t.DeformazioneTermica;
+    DeltaDeformazioneTermica = t.DeltaDeformazioneTermica;
+    CurvaturaTermica = t.CurvaturaTermica;
+    brumak::ReazioniIncastro(ReazioniIncastro, CaricoLocaleDa(qEleLocale, t), d.el, d.EndRel);
+}
+
+void CaricoElem::RotazioniTraveAppoggiata(double L, double EJ, double& fi10, double& fi20) const {
+    const ValoriTermici t{DeformazioneTermica, DeltaDeformazioneTermica, CurvaturaTermica};
+    brumak::RotazioniTraveAppoggiata(L, EJ, CaricoLocaleDa(qEleLocale, t), fi10, fi20);
+}
+
+void CaricoElem::ReazioniIncastroPerfettoSub2Ordine(double L) {
+    Elemento& el = Proprietario(Parent);
+    // Fresh first-order values: the increments must not pile up over calls.
+    el.InizializzaEl();
+    const double N = el.Iperstat(1).Valore;
+    const ValoriTermici t{DeformazioneTermica, DeltaDeformazioneTermica, CurvaturaTermica};
+    brumak::ReazioniIncastroPerfettoSub2Ordine(ReazioniIncastro, CaricoLocaleDa(qEleLocale, t), L, el.EJ, N);
+}
+
+void CaricoElem::ReverseqEle() {
+    ValoriTermici t{DeformazioneTermica, DeltaDeformazioneTermica, CurvaturaTermica};
+    brumak::ReverseqEle(q_, t_, qEleLocale, ReazioniIncastro, t);
+    DeformazioneTermica = t.DeformazioneTermica;
+    DeltaDeformazioneTermica = t.DeltaDeformazioneTermica;
+    CurvaturaTermica = t.CurvaturaTermica;
 }
 
 } // namespace brumak

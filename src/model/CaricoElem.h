@@ -40,9 +40,25 @@ public:
     float CurvaturaTermica = 0;
 
     // Local loads, thermal values and fixed-end reactions for the current
-    // load case. Belongs to the element mechanics, which fills it in; until
-    // then the derived values stay zero.
+    // load case iLoadCase, from the global load, the face temperatures (alpha
+    // and section height of Prop) and, when SolutoreInterno, the case's
+    // acceleration on the element's mass (Area * Density). Reads EJ, EA,
+    // SvincoliPresenti and the release codes of Parent. A zero L, EA, EJ or
+    // section height throws ErroreNumerato (division by zero); no Prop
+    // throws ErroreNumerato(91).
     void CalcolaCarichiLocali(int TipoProp, double SinBeam, double CosBeam, double L, const Property* Prop);
+
+    // A copy of ReazioniIncastro (1..6).
+    Vettore<double> ReazioniIncastroPerfetto() const { return ReazioniIncastro; }
+    // End rotations (counterclockwise positive) of the simply supported span
+    // under the derived transverse load and thermal curvature.
+    void RotazioniTraveAppoggiata(double L, double EJ, double& fi10, double& fi20) const;
+    // Recomputes Parent's first-order values (Parent->InizializzaEl), then
+    // adds to this load's end moments and shears the increments of Parent's
+    // start axial force N1 of the current results (compression positive).
+    void ReazioniIncastroPerfettoSub2Ordine(double L);
+    // Adapts the load to its element after the element's ends were exchanged.
+    void ReverseqEle();
 
     // ---- the span load's share of the values along the element, from the
     // derived local load (zero before the first set-up) at x from the start.

@@ -38,12 +38,7 @@ constexpr int AnalisiModiBuckling = -1;
 
 } // namespace
 
-void Elemento::SvincoliControlla() {
-    // The warnings about unstable release combinations come with the release work.
-    SvincoliPresenti = false;
-    for (int i = 1; i <= 6; ++i)
-        if (EndRel_(i) != -1) SvincoliPresenti = true;
-}
+void Elemento::SvincoliControlla() { SvincoliPresenti = brumak::SvincoliControlla(EndRel_, iElemento); }
 
 // ---- stiffness
 
@@ -169,12 +164,7 @@ void Elemento::ReazioniIncastroPerfetto2Ordine() {
     const auto prop = PropertyEl();
     if (!prop) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
     if (prop->tipo == TipoTruss) return;
-    CaricoElem& car = Carico(Stato().iLoadCaseSecondoOrdine);
-    // Fresh first-order values: the increments must not pile up over calls.
-    InizializzaEl();
-    const double N = IperstatColonna(1);
-    const ValoriTermici termici{car.DeformazioneTermica, car.DeltaDeformazioneTermica, car.CurvaturaTermica};
-    ReazioniIncastroPerfettoSub2Ordine(car.ReazioniIncastro, CaricoLocaleDa(car.qEleLocale, termici), Luce, EJ, N);
+    Carico(Stato().iLoadCaseSecondoOrdine).ReazioniIncastroPerfettoSub2Ordine(Luce);
 }
 
 // ---- result columns
@@ -338,7 +328,5 @@ void Elemento::LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bo
             FileInOut(Ist, NFile, DefPlTruss_(1, c), DefPlTruss_(2, c), DefPlTruss_(3, c));
     }
 }
-
-void CaricoElem::CalcolaCarichiLocali(int, double, double, double, const Property*) {}
 
 } // namespace brumak
