@@ -114,6 +114,7 @@ private:
 MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(TestaTitolo);
     plotta_ = new FrmPlotta(this);
+    plotta_->AggiornaStatusBar = [this] { StatusBarCarica(); };
     setCentralWidget(plotta_);
     CreaMenu();
     CreaToolbar();
@@ -603,8 +604,10 @@ void MDIFormMain::AbilitaRisultati(bool on) {
 void MDIFormMain::AnnullaSelezione() {
     Stato().CtrlPremuto = 0;
     Stato().ShiftPremuto = 0;
-    ListaNodi().DeselezionaNodi();
-    ListaElementi().DeselezionaElementi();
+    // The marks only: every caller redraws the whole model next, so nothing
+    // is drawn here (and nothing needs a drawing target yet).
+    for (const auto& n : ListaNodi()) n->Selezionato = n->Evidenziato = false;
+    for (const auto& e : ListaElementi()) e->Selezionato = e->Evidenziato = false;
 }
 
 // ---------------------------------------------------------------- Solve and Tools
@@ -720,7 +723,7 @@ void MDIFormMain::NascondiSelezionati(QAction* pulsante) {
     }
 }
 
-void MDIFormMain::Ridisegna() { plotta_->update(); }
+void MDIFormMain::Ridisegna() { plotta_->PlottaBrumak(); }
 
 // ---------------------------------------------------------------- language file
 

@@ -1,15 +1,19 @@
 // The main window: start-up, menus, toolbars, selector, language file, file commands.
 #include "common/Cartelle.h"
 #include "common/DialoghiFile.h"
+#include "common/Gdl.h"
 #include "common/MessaggiLingua.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
 #include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/UndoModello.h"
 #include "model/StatoModello.h"
 #include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
 #include "shell/MDIFormMain.h"
 
+#include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 
 #include <QComboBox>
@@ -23,6 +27,7 @@
 #include <QToolBar>
 #include <QtTest>
 #include <deque>
+#include <unistd.h>
 
 using namespace brumak;
 
@@ -57,6 +62,28 @@ void Tocca(const QString& percorso) {
     f.write("x");
 }
 
+QByteArray Contenuto(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Scrivi(const QString& percorso, const QByteArray& dati) {
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+}
+
+QStringList VociCombo(const QComboBox* c) {
+    QStringList v;
+    for (int i = 0; i < c->count(); ++i) v << c->itemText(i);
+    return v;
+}
+
+// The cantilever of the fixture: 2 m, fixed at node 1, a 30 x 50 cm concrete
+// section (E 31 GPa); case 1 a 10 kN tip load, case 2 a 5 kN/m uniform load.
+const double EJ = 31e9 * 0.3 * 0.125 / 12, Luce = 2, P = 10e3, q = 5e3;
+const QStringList CasiMensola = {"1: Tip load", "2: Uniform load"};
+
 const QStringList MenuModello = {"mnuVisualizza", "mnuSummary", "mnuGlobal", "mnuCreate",  "mnuAttributes",
                                  "mnuTools",      "mnuProperty", "mnuSolve", "mnuDrain",   "mnuResults",
                                  "mnuPlot"};
@@ -77,9 +104,320 @@ private slots:
         Stato().Azzera();
         Unita().Reset();
         AzzeraCollezioniModello();
+        ListaProperties().Clear();
+        Gruppi().reset();
         Lingua().clear();
     }
     void cleanup() { QDir::setCurrent(cartellaIniziale_); }
+
+    // A copy of the cantilever fixture in `cartella`, opened through File > Open.
+    static QString ApriMensola(MDIFormMain& w, DialoghiFinti& dialoghi, const QString& cartella) {
+        const QString percorso = QDir(cartella).filePath("mensola.bmk");
+        QFile::remove(percorso);
+        if (!QFile::copy(test::Fixture("shell/mensola.bmk"), percorso)) return QString();
+        dialoghi.risposte.push_back(percorso);
+        w.FileOpen();
+        return percorso;
+    }
+
+    void openSolveAndShowTheLoadCaseResults() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;  // the regional check may warn at start
+            w.Carica({});
+        }
+        test::MessaggiRegistrati msg;
+        const QString percorso = ApriMensola(w, dialoghi, dir.path());
+        QVERIFY(!percorso.isEmpty());
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: mensola"));
+        QCOMPARE(Stato().NomeModello, QStringLiteral("mensola"));
+        QCOMPARE(CartellaLavoro(), dir.path());
+        QVERIFY(w.Plotta()->isVisibleTo(&w));
+        for (const QString& m : MenuModello)  // the property window is still to come
+            QVERIFY2(w.MenuBarra(m)->isEnabled() == (m != "mnuProperty"), qPrintable(m));
+        QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
+        QCOMPARE(w.Pannello(1)->text(), QStringLiteral(" [2] NODES "));
+        QCOMPARE(w.Pannello(2)->text(), QStringLiteral(" [1] BEAMS "));
+
+        w.Voce("mnuSolveItem", 0)->trigger();
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        QVERIFY(QFileInfo::exists(QDir(dir.path()).filePath("mensola.lsa")));
+        QVERIFY(Stato().ModoRisultati);
+        QCOMPARE(Stato().TipoAnalisi, int(AnalisiLineareStatica));
+        QVERIFY(Stato().SolutoreInterno);
+        QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Results"), 1);
+        QCOMPARE(w.Pannello(10)->text(), QStringLiteral("[LINEAR STATIC]"));
+        QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
+        QCOMPARE(Stato().iResultsCase, 1);
+        // Tip deflection: P L^3 / 3EJ and q L^4 / 8EJ, downwards; tip rotation P L^2 / 2EJ, q L^3 / 6EJ.
+        const int tip = 2;
+        QVERIFY(qAbs(Stato().Spost(GdlY(tip), 1) + P * Luce * Luce * Luce / (3 * EJ)) < 1e-6 * P * 8 / (3 * EJ));
+        QVERIFY(qAbs(Stato().Spost(GdlY(tip), 2) + q * 16 / (8 * EJ)) < 1e-6 * q * 16 / (8 * EJ));
+        QVERIFY(qAbs(Stato().Spost(GdlRotazione(tip), 1) + P * 4 / (2 * EJ)) < 1e-6 * P * 4 / (2 * EJ));
+        QVERIFY(qAbs(Stato().Spost(GdlRotazione(tip), 2) + q * 8 / (6 * EJ)) < 1e-6 * q * 8 / (6 * EJ));
+        // The selector chooses the result set.
+        w.ComboResults()->setCurrentIndex(1);
+        QCOMPARE(Stato().iResultsCase, 2);
+        QCOMPARE(Stato().iLoadCase, 2);
+
+        // Releasing "Results" goes back to input.
+        w.Pulsante("ToolbarUp", "Results")->trigger();
+        QVERIFY(!Stato().ModoRisultati);
+        QCOMPARE(Stato().iLoadCase, 1);
+        QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
+        w.StatusBarCarica();
+        QCOMPARE(w.Pannello(10)->text(), QStringLiteral("Input"));
+    }
+
+    void failedSolveLeavesResultsModeOff() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+        }
+        test::MessaggiRegistrati msg;
+        ApriMensola(w, dialoghi, dir.path());
+        w.Voce("mnuSolveItem", 0)->trigger();
+        QVERIFY(Stato().ModoRisultati);
+        QFile::remove(QDir(dir.path()).filePath("mensola.lsa"));
+        // The support released: the model cannot stand, nothing is written.
+        ListaNodi().Item(1)->r = 0;
+        ListaNodi().Item(1)->Dx = 0;
+        w.Voce("mnuSolveItem", 0)->trigger();
+        QVERIFY(!msg.Testi().isEmpty());
+        QVERIFY(Stato().AnalisiFallita);
+        QVERIFY(!Stato().ModoRisultati);
+        QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Results"), 0);
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("mensola.lsa")));
+        QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
+    }
+
+    // Files a new user may pick by mistake: each time a message, the model
+    // open before stays with its name, and a later Save writes that model to
+    // its own file, never over the one that failed.
+    void failedOpensKeepTheModelAndItsName() {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        const QByteArray modello = Contenuto(test::Fixture("shell/mensola.bmk"));
+        QVERIFY(modello.size() > 100);
+        struct Caso { const char* nome; QByteArray dati; bool esiste; } casi[] = {
+            {"missing.bmk", {}, false},
+            {"notes.bmk", "Shopping list\r\nmilk, eggs, 2 kg of flour\r\n", true},
+            {"half.bmk", modello.left(modello.size() / 4), true},
+            {"empty.bmk", {}, true},
+        };
+        for (const Caso& c : casi)
+            if (c.esiste) Scrivi(d.filePath(c.nome), c.dati);
+
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+            ApriMensola(w, dialoghi, dir.path());
+        }
+        for (const Caso& c : casi) {
+            test::MessaggiRegistrati msg;
+            dialoghi.risposte.push_back(d.filePath(c.nome));
+            w.FileOpen();
+            QVERIFY2(!msg.Testi().isEmpty(), c.nome);
+            QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: mensola"));
+            QCOMPARE(Stato().NomeModello, QStringLiteral("mensola"));
+            QCOMPARE(CartellaLavoro(), dir.path());
+            QCOMPARE(ListaNodi().Count(), 2);
+            QCOMPARE(ListaElementi().Count(), 1);
+            QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
+            QVERIFY(w.Plotta()->isVisibleTo(&w));
+            QVERIFY(w.MenuBarra("mnuSolve")->isEnabled());
+
+            w.FileSave();
+            QVERIFY2(msg.Conta(QStringLiteral("Scrittura incompleta del file")) == 0, c.nome);
+            QCOMPARE(QFileInfo::exists(d.filePath(c.nome)), c.esiste);
+            if (c.esiste) QCOMPARE(Contenuto(d.filePath(c.nome)), c.dati);
+        }
+        // The model is still the cantilever, and it still solves.
+        test::MessaggiRegistrati msg;
+        w.Voce("mnuSolveItem", 0)->trigger();
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QVERIFY(Stato().ModoRisultati);
+        QVERIFY(QFileInfo::exists(d.filePath("mensola.lsa")));
+        QVERIFY(!QFileInfo::exists(d.filePath("half.lsa")));
+    }
+
+    void failedOpenWithoutAModelLeavesNone() {
+        QTemporaryDir dir;
+        const QString percorso = QDir(dir.path()).filePath("notes.bmk");
+        Scrivi(percorso, "Shopping list\r\n");
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+        }
+        test::MessaggiRegistrati msg;
+        dialoghi.risposte.push_back(percorso);
+        w.FileOpen();
+        QVERIFY(!msg.Testi().isEmpty());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: "));
+        QVERIFY(Stato().NomeModello.isEmpty());
+        QVERIFY(!w.Plotta()->isVisibleTo(&w));
+        for (const QString& m : MenuModello) QVERIFY2(!w.MenuBarra(m)->isEnabled(), qPrintable(m));
+        QVERIFY(!w.ComboResults()->isEnabled());
+    }
+
+    void saveAsThatFailsKeepsTheModel() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        QString percorso;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+            percorso = ApriMensola(w, dialoghi, dir.path());
+        }
+        QStringList destinazioni = {QDir(dir.path()).filePath("no/such/folder/copy.bmk")};
+        // A folder without write permission; the superuser writes anyway.
+        const QString solaLettura = QDir(dir.path()).filePath("locked");
+        if (geteuid() != 0) {
+            QVERIFY(QDir(dir.path()).mkdir("locked"));
+            QVERIFY(QFile::setPermissions(solaLettura, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            destinazioni << QDir(solaLettura).filePath("copy.bmk");
+        }
+        for (const QString& destinazione : destinazioni) {
+            test::MessaggiRegistrati msg;
+            dialoghi.risposte.push_back(destinazione);
+            w.FileSaveAs();
+            QVERIFY2(!msg.Testi().isEmpty(), qPrintable(destinazione));
+            QVERIFY(!QFileInfo::exists(destinazione));
+            QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: mensola"));
+            QCOMPARE(Stato().NomeModello, QStringLiteral("mensola"));
+            QCOMPARE(CartellaLavoro(), dir.path());
+            QCOMPARE(ListaNodi().Count(), 2);
+        }
+        if (geteuid() != 0) QFile::setPermissions(solaLettura, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // A plain Save still writes the model to its own file.
+        test::MessaggiRegistrati msg;
+        QFile::remove(percorso);
+        w.FileSave();
+        QVERIFY(QFileInfo::exists(percorso));
+        QVERIFY(msg.Testi().isEmpty());
+    }
+
+    void saveAsWritesTheModelUnderTheNewName() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+        }
+        test::MessaggiRegistrati msg;
+        ApriMensola(w, dialoghi, dir.path());
+        QVERIFY(QDir(dir.path()).mkdir("other"));
+        const QString copia = QDir(dir.path()).filePath("other/beam.bmk");
+        Tocca(QDir(dir.path()).filePath("other/beam.lsa"));  // stale results of another model
+        dialoghi.risposte.push_back(copia);
+        w.FileSaveAs();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: beam"));
+        QCOMPARE(CartellaLavoro(), QDir(dir.path()).filePath("other"));
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("other/beam.lsa")));
+        // What was written opens again as the same model.
+        AzzeraCollezioniModello();
+        dialoghi.risposte.push_back(copia);
+        w.FileOpen();
+        QCOMPARE(ListaNodi().Count(), 2);
+        QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+    }
+
+    void saveDeformWritesTheDeformedModelWithItsResults() {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+        }
+        test::MessaggiRegistrati msg;
+        ApriMensola(w, dialoghi, dir.path());
+        w.Voce("mnuSolveItem", 0)->trigger();
+        QVERIFY(Stato().ModoRisultati);
+        dialoghi.risposte.push_back(d.filePath("mensola-Def.bmk"));
+        w.Voce("mnuFileItem", 4)->trigger();
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(Stato().NomeModello, QStringLiteral("mensola-Def"));
+        QVERIFY(!Stato().ModoRisultati);
+        QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Results"), 0);
+        QVERIFY(QFileInfo::exists(d.filePath("mensola-Def.bmk")));
+        QCOMPARE(Contenuto(d.filePath("mensola-Def.lsa")), Contenuto(d.filePath("mensola.lsa")));
+        // The tip went down under the tip load; the original file is untouched.
+        QVERIFY(ListaNodi().Item(2)->y < 0);
+        QCOMPARE(Contenuto(d.filePath("mensola.bmk")), Contenuto(test::Fixture("shell/mensola.bmk")));
+    }
+
+    void purgeMeshCanBeUndone() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+            ApriMensola(w, dialoghi, dir.path());
+        }
+        QVERIFY(!w.Pulsante("ToolbarUp", "Undo")->isEnabled());
+        auto libero = std::make_shared<Nodo>();
+        libero->iNodo = 3;
+        libero->x = 5;
+        libero->y = 5;
+        ListaNodi().Add(libero);
+        {
+            test::MessaggiRegistrati msg;
+            w.Voce("mnuToolsItem", 5)->trigger();
+            QCOMPARE(msg.registro.size(), size_t(1));
+            QVERIFY(msg.registro[0].testo.startsWith(QStringLiteral("1 nodes deleted.")));
+            QCOMPARE(msg.registro[0].stile, int(vbInformation));
+        }
+        QCOMPARE(ListaNodi().Count(), 2);
+        QVERIFY(w.Pulsante("ToolbarUp", "Undo")->isEnabled());
+        QVERIFY(QFileInfo::exists(NomeFileUndo()));
+        {
+            test::MessaggiRegistrati msg;
+            w.Pulsante("ToolbarUp", "Undo")->trigger();
+            QVERIFY(msg.Testi().isEmpty());
+        }
+        QCOMPARE(ListaNodi().Count(), 3);
+        QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
+        QVERIFY(!w.Pulsante("ToolbarUp", "Undo")->isEnabled());
+        QVERIFY(!QFileInfo::exists(NomeFileUndo()));
+        test::MessaggiRegistrati msg;
+        w.Voce("mnuToolsItem", 7)->trigger();
+        QCOMPARE(msg.Testi(), QStringList{QStringLiteral("No Undo File")});
+    }
+
+    void commandLineOpensTheModel() {
+        QTemporaryDir dir;
+        const QString percorso = QDir(dir.path()).filePath("my frame.bmk");
+        QVERIFY(QFile::copy(test::Fixture("shell/mensola.bmk"), percorso));
+        test::MessaggiRegistrati msg;
+        MDIFormMain w;
+        w.Carica(percorso.split(' '));
+        // Nothing but, depending on the machine, the regional check at start.
+        QVERIFY(!msg.Contiene(QStringLiteral("non trovato")));
+        QVERIFY(!msg.Contiene(QStringLiteral("Lettura incompleta")));
+        QVERIFY(!msg.Contiene(QStringLiteral("not loaded")));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: my frame"));
+        QVERIFY(w.Plotta()->isVisibleTo(&w));
+        QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
+        QVERIFY(w.MenuBarra("mnuSolve")->isEnabled());
+        QCOMPARE(w.Pannello(1)->text(), QStringLiteral(" [2] NODES "));
+    }
 
     void startsWithoutAModel() {
         test::MessaggiRegistrati msg;
