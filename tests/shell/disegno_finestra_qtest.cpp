@@ -1,0 +1,142 @@
+// The drawing window on screen: a portal drawn before and after a linear
+// static solve, grabbed as images (saved beside the test as
+// portale-modello.png and portale-risultati.png); after the solve the
+// moment diagram and the deformed shape appear in their colours.
+
+#include "common/Shell.h"
+#include "common/Unita.h"
+#include "graphics/Disegno.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/StatoModello.h"
+#include "shell/FrmPlotta.h"
+#include "solver/Analisi.h"
+
+#include <QDir>
+#include <QImage>
+#include <QtTest>
+
+using namespace brumak;
+
+namespace {
+
+class ShellFinta : public InterfacciaShell {
+public:
+    int ValorePulsante(const QString& toolbar, const QString& chiave) const override {
+        return toolbar == QLatin1String("ToolbarSx") && premuti.contains(chiave) ? 1 : 0;
+    }
+    QStringList premuti{QStringLiteral("Beam"), QStringLiteral("Nodi"), QStringLiteral("NdAttrib"),
+                        QStringLiteral("ElAttrib")};
+};
+
+// Pixels of one colour inside a rectangle of the image.
+int Conta(const QImage& img, const QRect& r, QColor c) {
+    int n = 0;
+    for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), img.height() - 1); ++y)
+        for (int x = std::max(r.left(), 0); x <= std::min(r.right(), img.width() - 1); ++x)
+            if (img.pixelColor(x, y).rgb() == c.rgb()) ++n;
+    return n;
+}
+
+} // namespace
+
+class DisegnoFinestraTest : public QObject {
+    Q_OBJECT
+private slots:
+    void portalBeforeAndAfterTheSolve();
+};
+
+void DisegnoFinestraTest::portalBeforeAndAfterTheSolve() {
+    ShellFinta shell;
+    InstallaShell(&shell);
+    AzzeraCollezioniModello();
+    ListaProperties().Clear();
+    auto& s = Stato();
+    s.Azzera();
+    s.AzzeraContatoriModello();
+    s.ImpostaLoadCaseIniziale();
+    s.SolutoreInterno = true;
+    s.AccLoadCases.ReDim(1, 1, 1, 2);
+    UnitaDefault();
+
+    auto p = std::make_shared<Property>();
+    p->iProp = 4;
+    p->E = 210e9;
+    p->Area = 1e-2;
+    p->Jota = 8e-5;
+    ListaProperties().Add(p, QStringLiteral("4"));
+    const double coord[4][2] = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
+    for (int k = 0; k < 4; ++k) {
+        auto n = std::make_shared<Nodo>();
+        n->iNodo = k + 1;
+        n->x = coord[k][0];
+        n->y = coord[k][1];
+        if (k == 0 || k == 3) n->Dx = n->Dy = n->r = 1;
+        ListaNodi().Add(n);
+    }
+    for (auto [i, j] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{4, 3}}) {
+        auto e = std::make_shared<Elemento>();
+        e->iElemento = ListaElementi().Count() + 1;
+        e->iStart = i;
+        e->iEnd = j;
+        e->iProperty = 4;
+        ListaElementi().Add(e);
+    }
+    ListaElementi().Item(2)->qEle(3, -20e3);
+    ListaElementi().Item(2)->qEle(4, -20e3);
+    ListaNodi().Item(2)->Carico(1).Fx = 30e3;
+
+    FrmPlotta f;
+    f.resize(800, 600);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    s.DisegnoPronto = -1;
+    f.ZoomF3();
+    const QImage prima = f.grab().toImage();
+    const QString cartella = QDir::currentPath();
+    QVERIFY(prima.save(cartella + QStringLiteral("/portale-modello.png")));
+    const QColor rosso(255, 0, 0), magenta(255, 0, 255), ciano(0, 255, 255);
+    QVERIFY(Conta(prima, prima.rect(), ciano) > 100);   // the members
+    QCOMPARE(Conta(prima, prima.rect(), rosso), 0);     // no diagram in model mode
+
+    s.TipoAnalisi = 0;
+    EseguiAnalisi();
+    QCOMPARE(s.AnalisiFallita, 0);
+    s.ModoRisultati = -1;
+    s.iResultsCase = s.iLoadCase = 1;
+    s.ScalaDeformataImp(1) = QStringLiteral("Percent");
+    s.ScalaDeformataImp(2) = 10;
+    s.ImpostazioniDiagrammi(1) = 1;
+    s.ImpostazioniDiagrammi(4) = 8;
+    s.ImpostazioniDiagrammi(5) = 6;
+    s.ImpostazioniDiagrammi(6) = 2;
+    f.PlottaBrumak();
+    const QImage dopo = f.grab().toImage();
+    QVERIFY(dopo.save(cartella + QStringLiteral("/portale-risultati.png")));
+    QVERIFY(Conta(dopo, dopo.rect(), magenta) > 50);  // the deformed shape
+
+    // Moment-diagram pixels along every member: the model fills the middle
+    // 80 % of the window, 6 m wide and 4 m high with equal scales.
+    const double scala = std::min(0.8 * 800 / 6.0, 0.8 * 600 / 4.0);
+    const double x0 = 400 - 3 * scala, y0 = 300 + 2 * scala; // model (0, 0)
+    const auto px = [&](double x, double y) { return QPoint(int(x0 + x * scala), int(y0 - y * scala)); };
+    const int margine = int(0.1 * 6 * scala) + 5;
+    const QRect colonna1 = QRect(px(0, 4), px(0, 0)).normalized().adjusted(-margine, 0, margine, 0);
+    const QRect trave = QRect(px(0, 4), px(6, 4)).normalized().adjusted(0, -margine, 0, margine);
+    const QRect colonna2 = QRect(px(6, 4), px(6, 0)).normalized().adjusted(-margine, 0, margine, 0);
+    QVERIFY(Conta(dopo, colonna1, rosso) > 20);
+    QVERIFY(Conta(dopo, trave, rosso) > 20);
+    QVERIFY(Conta(dopo, colonna2, rosso) > 20);
+
+    // Uncovering the window repaints the kept image without a redraw.
+    f.update();
+    QTest::qWait(10);
+    QCOMPARE(f.grab().toImage(), dopo);
+
+    InstallaShell(nullptr);
+    AzzeraCollezioniModello();
+    ListaProperties().Clear();
+}
+
+QTEST_MAIN(DisegnoFinestraTest)
+#include "disegno_finestra_qtest.moc"
