@@ -16,6 +16,7 @@
 #include "model/StatoModello.h"
 #include "model/UndoModello.h"
 #include "results/FileRisultati.h"
+#include "results/ModoRisultati.h"
 #include "results/TastiDialogo.h"
 #include "shell/FormStrumenti.h"
 #include "shell/FinestraAiuto.h"
@@ -537,40 +538,58 @@ void MDIFormMain::UpDownResPasso(int passi) {
 }
 
 void MDIFormMain::RiempiComboLoadCases() {
-    const StatoModello& s = Stato();
     comboResults_->show();
     QSignalBlocker blocco(comboResults_);
     comboResults_->clear();
-    for (int i = 1; i <= s.nLoadCases; ++i) {
-        const QString nome = s.NomiLoadCases.Allocato() && i <= s.NomiLoadCases.UBound() ? s.NomiLoadCases(i) : QString();
-        comboResults_->addItem(QString::number(i) + QStringLiteral(": ") + nome);
-    }
-    // The envelope of linear static results follows the load cases.
-    if (s.ModoRisultati && s.nInviluppo > 0 && s.TipoAnalisi != AnalisiCombinazioneSpettraleStatica)
-        comboResults_->addItem(QString::number(s.nLoadCases + 1) + QStringLiteral(": [Envelope]"));
+    comboResults_->addItems(VociLoadCases());
     blocco.unblock();
-    const int n = comboResults_->count();
-    if (n == 0) return;
-    int scelta = s.iLoadCase;
-    if (s.TipoAnalisi == AnalisiCombinazioneSpettraleStatica || scelta > n) scelta = n;
-    if (scelta < 1) scelta = 1;
-    comboResults_->setCurrentIndex(scelta - 1);
+    // Selecting runs the selector's click.
+    const int scelta = VoceLoadCaseIniziale(comboResults_->count());
+    if (scelta > 0) comboResults_->setCurrentIndex(scelta - 1);
 }
 
 void MDIFormMain::RiempiComboRisultati() {
     StatoModello& s = Stato();
     s.iResultsCase = 1;
-    // The load-case list serves the linear static results, the only ones
-    // this window produces; results of another kind are listed the same way.
-    RiempiComboLoadCases();
-    if (s.TipoAnalisi == AnalisiLineareStatica && !s.SolutoreInterno) {
-        // Results of the external solver hold one load case: shown, and fixed.
-        s.iResultsCase = s.iLoadCaseDrain;
-        if (s.iLoadCaseDrain >= 1 && s.iLoadCaseDrain <= comboResults_->count())
-            comboResults_->setCurrentIndex(s.iLoadCaseDrain - 1);
+    comboResults_->show();
+    switch (s.TipoAnalisi) {
+    case AnalisiLineareStatica:
+        RiempiComboLoadCases();
+        if (!s.SolutoreInterno) {
+            // Results of the external solver hold one load case: shown, and fixed.
+            s.iResultsCase = s.iLoadCaseDrain;
+            if (s.iLoadCaseDrain >= 1 && s.iLoadCaseDrain <= comboResults_->count())
+                comboResults_->setCurrentIndex(s.iLoadCaseDrain - 1);
+            comboResults_->setEnabled(false);
+        }
+        s.iLoadCase = s.iResultsCase;
+        break;
+    case AnalisiSecondoOrdine:
+        RiempiComboLoadCases();
+        s.iResultsCase = s.iLoadCase = s.iLoadCaseSecondoOrdine;
+        if (s.iLoadCaseSecondoOrdine >= 1 && s.iLoadCaseSecondoOrdine <= comboResults_->count())
+            comboResults_->setCurrentIndex(s.iLoadCaseSecondoOrdine - 1);
         comboResults_->setEnabled(false);
+        break;
+    case AnalisiCombinazioneSpettraleStatica:
+        RiempiComboLoadCases();
+        if (comboResults_->count() > 0) comboResults_->setCurrentIndex(comboResults_->count() - 1);
+        break;
+    default: {
+        // Modes, spectral entries, steps and increments.
+        const QStringList voci = VociRisultati();
+        if (s.TipoAnalisi >= AnalisiDinamicaLineare && s.TipoAnalisi <= AnalisiStaticaNonLineare) upDownRes_->show();
+        {
+            QSignalBlocker blocco(comboResults_);
+            comboResults_->clear();
+            comboResults_->addItems(voci);
+        }
+        s.iLoadCase = s.TipoAnalisi == AnalisiBuckling ? s.iLoadCaseBuckling : s.iResultsCase;
+        if (!voci.isEmpty()) comboResults_->setCurrentIndex(0);
+        comboResults_->setFocus();
+        break;
     }
-    s.iLoadCase = s.iResultsCase;
+    }
     Ridisegna();
 }
 
