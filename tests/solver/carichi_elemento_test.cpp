@@ -543,6 +543,38 @@ TEST_F(CarichiElemento, SecondOrderIncrementOfTheFixedEndMoments) {
     EXPECT_TRUE(msg.Testi().isEmpty());
 }
 
+// ---- element reversal
+
+// After the ends of an element are exchanged, the adapted load gives what a
+// fresh set-up of the reversed element computes.
+TEST_F(CarichiElemento, ReversedLoadMatchesAFreshSetUpOfTheReversedElement) {
+    Sezione(1, E, A, J)->Alfa = 1.2e-5;
+    Nodo(1, 2);
+    Nodo(4.5, 0.5);
+    auto e = Elemento_(1, 2);
+    Campata(e, 1, 3e3, -1e3, -8e3, -2e3);
+    Temperature(e, 1, 35, -5);
+    e->InizializzaEl();
+    auto& car = e->Carico(1);
+    car.ReverseqEle();
+    const Vettore<double> locali = car.qEleLocale, reazioni = car.ReazioniIncastroPerfetto();
+    const float eps = car.DeformazioneTermica, delta = car.DeltaDeformazioneTermica, kappa = car.CurvaturaTermica;
+    EXPECT_EQ(car.Temperatura(1), -5);
+    EXPECT_EQ(car.qEle(1), -1e3);
+    EXPECT_EQ(car.qEle(4), -8e3);
+
+    std::swap(e->iStart, e->iEnd);
+    e->InizializzaEl();
+    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(locali(i), car.qEleLocale(i), 1e-9 * 8e3) << "local load " << i;
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_NEAR(reazioni(i), car.ReazioniIncastro(i), 1e-9 * std::abs(car.ReazioniIncastro(i)) + 1e-6)
+            << "reaction " << i;
+    EXPECT_EQ(eps, car.DeformazioneTermica);
+    EXPECT_EQ(delta, car.DeltaDeformazioneTermica);
+    EXPECT_EQ(kappa, car.CurvaturaTermica);
+    EXPECT_NE(kappa, 0);
+}
+
 // ---- model file
 
 // Releases, springs, temperatures, trapezoidal loads and accelerations go
