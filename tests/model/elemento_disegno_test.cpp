@@ -6,6 +6,7 @@
 
 #include "common/Unita.h"
 #include "graphics/DestinazioneRegistrata.h"
+#include "model/FinestreModello.h"
 #include "model/Property.h"
 
 #include <cmath>
@@ -269,6 +270,48 @@ TEST_F(DisegnoElemento, TemperatureFigureAndTheLoadColourAfterIt) {
     EXPECT_EQ(l[1].colore, ColoreRGB(1));
     EXPECT_EQ(l[4].colore, ColoreRGB(5));
     EXPECT_EQ(StatoDisegno().ColoreCorrente, ColoreRGB(13));
+}
+
+} // namespace
+
+namespace {
+
+class FinestrePieni : public InterfacciaFinestreModello {
+public:
+    bool ElementiPieniAttivo() const override { return true; }
+};
+
+TEST_F(DisegnoElemento, SolidBandOfTheSectionLevels) {
+    FinestrePieni pieni;
+    InstallaFinestreModello(&pieni);
+    shell.Premi("Beam");
+    auto p = ListaProperties().Item(4);
+    p->Altezze.Add(0.2);
+    p->Altezze.Add(-0.1);
+    p->Altezze.Add(0.05);
+    p->nAltezze = 3;
+    e->PlottaElemento();
+    // Horizontal member: one filled box from the bottom level to the top
+    // level, its grey outline, and the inner level as a grey line.
+    const auto box = Di("BoxPieno");
+    ASSERT_EQ(box.size(), 1u);
+    const std::vector<double> angoli{0, -0.1, 4, 0.2};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(box[0].valori[i], angoli[i], 1e-6) << i;
+    const auto contorno = Di("PolilineaChiusa");
+    ASSERT_EQ(contorno.size(), 1u);
+    EXPECT_EQ(contorno[0].colore, ColoreRGB(8));
+    const auto livelli = Di("Linea");
+    ASSERT_EQ(livelli.size(), 1u);
+    EXPECT_NEAR(livelli[0].valori[1], 0.05, 1e-6);
+    // A truss shown with its plastic display stays a line.
+    reg.Chiamate.clear();
+    p->tipo = 1;
+    shell.pulsanti[QStringLiteral("ToolbarUp/TrussPl")] = 1;
+    e->PlottaElemento();
+    EXPECT_EQ(reg.Conta("BoxPieno"), 0);
+    EXPECT_EQ(reg.Conta("Linea"), 1);
+    EXPECT_EQ(Di("Linea")[0].spessore, 2);
+    InstallaFinestreModello(nullptr);
 }
 
 } // namespace
