@@ -226,12 +226,16 @@ void Elemento::AzioneInternaMinMax(int nPunti, double& vMin, double& vMax, doubl
 
 double Elemento::AzioneInternaMax(int nPunti) {
     if (Nascosto) return 0;
-    Vettore<double> v(1, nPunti);
-    for (int i = 1; i <= nPunti; ++i) v(i) = yDiag(i);
-    double massimo = MassimoAssolutoConIndice(nPunti, v);
+    // The largest |value|, a later one replacing it only when strictly larger.
+    const auto massimoAssoluto = [nPunti](const Collezione<double>& v) {
+        double m = std::abs(v(1));
+        for (int i = 2; i <= nPunti; ++i)
+            if (std::abs(v(i)) > m) m = std::abs(v(i));
+        return m;
+    };
+    double massimo = massimoAssoluto(yDiag);
     if (Inviluppo()) {
-        for (int i = 1; i <= nPunti; ++i) v(i) = yDiagInv(i);
-        const double m2 = MassimoAssolutoConIndice(nPunti, v);
+        const double m2 = massimoAssoluto(yDiagInv);
         if (m2 > massimo) massimo = m2;
     }
     return massimo;

@@ -59,9 +59,14 @@ public:
 
     // One result set: iResultsCase.
     void Caso(Locale& d) {
-        d.P.ReDim(1, n_);
-        d.Q.ReDim(1, n_);
-        d.R.ReDim(1, n_);
+        // Sized once per shape; every entry below is written afresh.
+        if (!d.P.Allocato() || d.P.UBound() != n_) {
+            d.P.ReDim(1, n_);
+            d.Q.ReDim(1, n_);
+            d.R.ReDim(1, n_);
+        }
+        d.P(1) = d.Q(1) = d.R(1) = 0;
+        for (int i = 2; i <= n_; ++i) d.Q(i) = 0;
         el_.LuceSub();
         d.S = el_.SpostamentiLocaliColonna();
         const double L = el_.Luce;
@@ -150,9 +155,10 @@ private:
     // follow their springs, the points between are spread evenly.
     void Assiale(Locale& d, double Delta) {
         const int c = Stato().iResultsCase;
-        const Vettore<double> rel = el_.EndRel();
         double a1 = 0, an = Delta;
-        if (rel(1) != -1 || rel(4) != -1) {
+        // Without releases or springs every end is rigid.
+        const Vettore<double> rel = el_.SvincoliPresenti ? el_.EndRel() : Vettore<double>();
+        if (el_.SvincoliPresenti && (rel(1) != -1 || rel(4) != -1)) {
             double k1 = 0, k2 = 0;
             MolleLimitate(el_, rel, 'X', k1, k2);
             if (rel(1) != -1) a1 = -el_.ForzaEstremoColonna(1, c) / k1;
@@ -222,7 +228,8 @@ void Elemento::DeformElementoSub(int nPunti, double Molt, Collezione<double>& xD
                                  bool CalcolaMax) {
     if (nPunti < 2) throw ErroreNumerato(5, QStringLiteral("Invalid procedure call or argument"));
     Deformata calcolo(*this, nPunti);
-    Locale d;
+    // Working arrays kept between elements: a redraw computes thousands of shapes.
+    static Locale d;
     if (Stato().iResultsCase <= Stato().nSoluzioni) calcolo.Caso(d);
     else calcolo.Inviluppo(d, IstInv);
     const auto& a = ListaNodi().Item(iStart);

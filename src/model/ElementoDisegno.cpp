@@ -155,7 +155,11 @@ void Elemento::PlottaDeformata(int nPunti, double MoltiplicatoreDef, int& ErrCod
     ErrCod = 0;
     try {
         DeformElemento(nPunti, MoltiplicatoreDef, false);
-        Vettore<double> x(1, nPunti), y(1, nPunti);
+        static Vettore<double> x, y;
+        if (!x.Allocato() || x.UBound() != nPunti) {
+            x.ReDim(1, nPunti);
+            y.ReDim(1, nPunti);
+        }
         for (int i = 1; i <= nPunti; ++i) {
             x(i) = xDef(i);
             y(i) = yDef(i);
@@ -348,9 +352,15 @@ void Elemento::PltMNT(int nPunti, double Scala, const QString& Ist) {
     const double angolo = AngoloPolare(SinBeam, CosBeam);
     const auto& a = ListaNodi().Item(iStart);
     const double c = std::cos(angolo), s = std::sin(angolo);
-    Vettore<double> xa(1, nPunti), ya(1, nPunti);
+    // Point arrays kept between elements: every element of the model draws its diagram.
+    static Vettore<double> xa, ya, X, Y;
+    if (!xa.Allocato() || xa.UBound() != nPunti) {
+        xa.ReDim(1, nPunti);
+        ya.ReDim(1, nPunti);
+        X.ReDim(1, nPunti);
+        Y.ReDim(1, nPunti);
+    }
     const auto diagramma = [&](const Collezione<double>& valori) {
-        Vettore<double> X(1, nPunti), Y(1, nPunti);
         for (int i = 1; i <= nPunti; ++i) {
             const double u = xDiag(i), v = Scala * valori(i);
             X(i) = a->x + c * u - s * v;
