@@ -36,6 +36,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <utility>
+
 namespace brumak {
 
 namespace {
@@ -61,14 +63,6 @@ struct PulsanteDef {
     bool verifica;
 };
 } // namespace
-
-// The drawing window fitted to the whole model, once it can do so.
-template <class F> void ZoomF3Di(F& plotta) {
-    if constexpr (requires { plotta.ZoomF3(); })
-        plotta.ZoomF3();
-    else
-        plotta.update();
-}
 
 // What the model reset, the undo and the picking ask of this window.
 class MDIFormMain::FinestrePrincipali : public InterfacciaFinestreModello {
@@ -680,7 +674,7 @@ void MDIFormMain::PurgaMesh() {
     Ridisegna();
 }
 
-void MDIFormMain::ZoomF3() { ZoomF3Di(*plotta_); }
+void MDIFormMain::ZoomF3() { plotta_->ZoomF3(); }
 
 void MDIFormMain::ToolbarUpClick(const QString& chiave) {
     if (chiave == QStringLiteral("New")) {
@@ -810,7 +804,15 @@ void MDIFormMain::SenzaModello() {
     AbilitaMenu(false);
 }
 
-void MDIFormMain::FileLeggeScrive(FileDati& file, const QString& Ist) { LeggeScriveModello(file, Ist); }
+void MDIFormMain::FileLeggeScrive(FileDati& file, const QString& Ist) {
+    // No redraw while the collections are being replaced; the caller draws
+    // the model that is in memory once the read is over.
+    struct SenzaDisegno {
+        int prima = std::exchange(Stato().DisegnoPronto, 0);
+        ~SenzaDisegno() { Stato().DisegnoPronto = prima; }
+    } senzaDisegno;
+    LeggeScriveModello(file, Ist);
+}
 
 void MDIFormMain::InizializzaModello() { brumak::InizializzaModello(); }
 
@@ -828,8 +830,10 @@ void MDIFormMain::PreparaDisegno(bool nuovoModello) {
     }
     plotta_->Uscita = QStringLiteral("VIDEO");
     Stato().DisegnoPronto = -1;
-    if (!nuovoModello) ZoomF3();
-    Ridisegna();
+    if (nuovoModello)
+        Ridisegna();  // an empty model: the window is only cleared
+    else
+        ZoomF3();
     comboResults_->setEnabled(true);
 }
 
