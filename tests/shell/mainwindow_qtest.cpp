@@ -648,6 +648,28 @@ private slots:
         QCOMPARE(dialoghi.ultimaCartella, QDir(CartellaProgramma()).filePath("Tutorial"));
     }
 
+    void anExampleOpensFromTheExampleFilesDialog() {
+        const QString esempi = QDir::cleanPath(test::DatoProgramma("../examples"));
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+        }
+        test::MessaggiRegistrati msg;
+        dialoghi.risposte.push_back(QDir(esempi).filePath("Portal.bmk"));
+        w.HelpExampleFiles();
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(dialoghi.ultimaCartella, QDir(CartellaProgramma()).filePath("Tutorial"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: Portal"));
+        QCOMPARE(CartellaLavoro(), esempi);
+        QCOMPARE(VociCombo(w.ComboResults()),
+                 (QStringList{"1: Dead load", "2: Snow", "3: Wind from left"}));
+        QCOMPARE(w.Pannello(1)->text(), QStringLiteral(" [4] NODES "));
+        QCOMPARE(w.Pannello(2)->text(), QStringLiteral(" [3] BEAMS "));
+        QVERIFY(w.MenuBarra("mnuSolve")->isEnabled());
+    }
+
     void newModelAsksBeforeDeletingFrame1Files() {
         QTemporaryDir dir;
         const QDir d(dir.path());
