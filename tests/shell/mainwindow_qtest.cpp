@@ -142,6 +142,11 @@ private slots:
         QCOMPARE(w.Pannello(1)->text(), QStringLiteral(" [2] NODES "));
         QCOMPARE(w.Pannello(2)->text(), QStringLiteral(" [1] BEAMS "));
 
+        // "Results" opens result files, a window still to come: it stays up.
+        w.Pulsante("ToolbarUp", "Results")->trigger();
+        QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Results"), 0);
+        QVERIFY(!Stato().ModoRisultati);
+
         w.Voce("mnuSolveItem", 0)->trigger();
         QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
         QCOMPARE(Stato().AnalisiFallita, 0);
@@ -175,27 +180,43 @@ private slots:
 
     void failedSolveLeavesResultsModeOff() {
         QTemporaryDir dir;
+        const QString lsa = QDir(dir.path()).filePath("mensola.lsa");
         DialoghiFinti dialoghi;
         MDIFormMain w;
         {
             test::MessaggiRegistrati avvio;
             w.Carica({});
         }
-        test::MessaggiRegistrati msg;
-        ApriMensola(w, dialoghi, dir.path());
-        w.Voce("mnuSolveItem", 0)->trigger();
-        QVERIFY(Stato().ModoRisultati);
-        QFile::remove(QDir(dir.path()).filePath("mensola.lsa"));
-        // The support released: the model cannot stand, nothing is written.
-        ListaNodi().Item(1)->r = 0;
-        ListaNodi().Item(1)->Dx = 0;
-        w.Voce("mnuSolveItem", 0)->trigger();
-        QVERIFY(!msg.Testi().isEmpty());
-        QVERIFY(Stato().AnalisiFallita);
-        QVERIFY(!Stato().ModoRisultati);
-        QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Results"), 0);
-        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("mensola.lsa")));
-        QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
+        // The support released: the model cannot stand and nothing is
+        // written. A folder in the place of the result file: the solve
+        // succeeds but its results cannot be kept (also for the superuser).
+        enum Guasto { SenzaVincolo, FileBloccato };
+        for (Guasto guasto : {SenzaVincolo, FileBloccato}) {
+            {
+                test::MessaggiRegistrati apri;
+                ApriMensola(w, dialoghi, dir.path());
+                w.Voce("mnuSolveItem", 0)->trigger();
+                QVERIFY(Stato().ModoRisultati);
+                QVERIFY(QFile::remove(lsa));
+            }
+            test::MessaggiRegistrati msg;
+            if (guasto == SenzaVincolo) {
+                ListaNodi().Item(1)->r = 0;
+                ListaNodi().Item(1)->Dx = 0;
+            } else {
+                QVERIFY(QDir(dir.path()).mkdir("mensola.lsa"));
+            }
+            w.Voce("mnuSolveItem", 0)->trigger();
+            QVERIFY(!msg.Testi().isEmpty());
+            QVERIFY(Stato().AnalisiFallita);
+            QVERIFY(!Stato().ModoRisultati);
+            QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Results"), 0);
+            QCOMPARE(QFileInfo(lsa).isFile(), false);
+            QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
+            w.StatusBarCarica();
+            QCOMPARE(w.Pannello(10)->text(), QStringLiteral("Input"));
+        }
+        QVERIFY(QDir(dir.path()).rmdir("mensola.lsa"));
     }
 
     // Files a new user may pick by mistake: each time a message, the model
