@@ -640,9 +640,9 @@ void MDIFormMain::SolveItem(int indice) {
             // Save Deform and the later analyses rely on.
             FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
         }
+        // Either way the selector is refilled, which redraws the model.
         AbilitaRisultati(!s.AnalisiFallita);
         StatusBarCarica();
-        Ridisegna();
     } catch (const std::exception& e) {
         Stato().AnalisiFallita = -1;
         AbilitaRisultati(false);
