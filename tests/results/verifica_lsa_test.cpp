@@ -28,7 +28,8 @@ double MassimoAssoluto(const Matrice<double>& m) {
 
 TEST_F(RisultatiVerifica, SolvedModelsReadBackTheirDisplacementsAndEndForces) {
     const char* files[] = {"portale_incastrato.bmk", "portale_cerniere.bmk", "trave_tre_campate.bmk",
-                           "reticolare_pratt.bmk", "mensola_inclinata.bmk"};
+                           "reticolare_pratt.bmk", "mensola_inclinata.bmk", "trave_incastrata.bmk",
+                           "trave_svincolata.bmk"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
         MessaggiRegistrati msg;

@@ -177,6 +177,36 @@ TEST(VerificaPortale, HandSolutionTendsToTheInextensibleSway) {
     EXPECT_NEAR(RisolviPortale(h, L, E, A, J, H, true).u2 / (H * h * h * (L + 2 * h) / (12 * EJ)), 1, 1e-9);
 }
 
+// The fixed portal of RisolviPortale under a uniform load w (downward) on
+// the whole beam: a symmetric case, u3 = -u2 = -u', t3 = -t2 = -t',
+// v3 = v2 = v'. The beam's fixed-end couple w L²/12 at the start (and
+// -w L²/12 at the end) and its end shears w L/2 join the joint equations:
+//   knee 2, X:  (c1 + 2b) u' + c2 t' = 0
+//   knee 2, M:  c2 u' + (c3 + d3 - d4) t' = -w L²/12
+//   knee 2, Y:  a v' + w L/2 = 0
+// and the beam's start couple is (d3 - d4) t' + w L²/12.
+struct PortaleCaricato {
+    double u, t, v, Mtrave;
+};
+PortaleCaricato RisolviPortaleCaricato(const Portale& p, double L, double w) {
+    const double S = p.c3 + p.d3 - p.d4, M0 = w * L * L / 12;
+    const double det = (p.c1 + 2 * p.b) * S - p.c2 * p.c2;
+    PortaleCaricato r{};
+    r.u = p.c2 * M0 / det;
+    r.t = -(p.c1 + 2 * p.b) * M0 / det;
+    r.v = -w * L / 2 / p.a;
+    r.Mtrave = (p.d3 - p.d4) * r.t + M0;
+    return r;
+}
+
+// Moment distribution of the inextensible portal: the knee takes
+// w L²/12 x (4EJ/h) / (4EJ/h + 2EJ/L), the beam's far end turning back.
+TEST(VerificaPortale, LoadedBeamHandSolutionTendsToMomentDistribution) {
+    const double h = 4, L = 6, E = 3e10, J = 0.25 * 0.125 / 12, w = 2e4, A = 1e9;
+    const Portale p = RisolviPortale(h, L, E, A, J, 0, false);
+    EXPECT_NEAR(RisolviPortaleCaricato(p, L, w).Mtrave / (w * L * L / 12 * (4 / h) / (4 / h + 2 / L)), 1, 1e-9);
+}
+
 // Both portals have knees 1-2-3-4 as in RisolviPortale; element 1 is the
 // left column 1-2, element 2 the beam 2-3, element 3 the right column (3-4
 // on the fixed portal, 4-3 on the pinned one).
@@ -261,6 +291,50 @@ TEST_F(Verifica, PortalUnderLateralLoadAtTheKnee) {
         }
         EXPECT_GT(sway, 0.0);
     }
+}
+
+// Load case 2 of the fixed portal: 20 kN/m down on the beam.
+TEST_F(Verifica, FixedPortalUnderUniformLoadOnTheBeam) {
+    ASSERT_NO_FATAL_FAILURE(ApriERisolvi("portale_incastrato.bmk"));
+    const double h = 4, L = 6, E = 3e10, A = 0.25 * 0.5, J = 0.25 * 0.125 / 12, w = 2e4, EJ = E * J;
+    const Portale p = RisolviPortale(h, L, E, A, J, 0, false);
+    const PortaleCaricato r = RisolviPortaleCaricato(p, L, w);
+    const double M0 = w * L * L / 12;
+
+    EXPECT_TRUE(Circa(Ux(2, 2), r.u));
+    EXPECT_TRUE(Circa(Ux(3, 2), -r.u));
+    EXPECT_TRUE(Circa(Rot(2, 2), r.t));
+    EXPECT_TRUE(Circa(Rot(3, 2), -r.t));
+    EXPECT_TRUE(Circa(Uy(2, 2), r.v));
+    EXPECT_TRUE(Circa(Uy(3, 2), r.v));
+
+    const double Rx1 = -(p.c1 * r.u + p.c2 * r.t), M1 = 6 * EJ / (h * h) * r.u + 2 * EJ / h * r.t;
+    EXPECT_TRUE(Circa(Reazione(N(1), 0, 2), Rx1));
+    EXPECT_TRUE(Circa(Reazione(N(4), 0, 2), -Rx1));
+    EXPECT_TRUE(Circa(Reazione(N(1), 1, 2), w * L / 2));
+    EXPECT_TRUE(Circa(Reazione(N(4), 1, 2), w * L / 2));
+    EXPECT_TRUE(Circa(Reazione(N(1), 2, 2), M1));
+    EXPECT_TRUE(Circa(Reazione(N(4), 2, 2), -M1));
+    ControllaEquilibrio(2, 0, -w * L, -w * L * L / 2);
+
+    const auto& trave = El(2);
+    EXPECT_TRUE(Circa(Forza(trave, 3, 2), r.Mtrave));
+    EXPECT_TRUE(Circa(Forza(trave, 6, 2), -r.Mtrave));
+    EXPECT_TRUE(Circa(Forza(trave, 2, 2), w * L / 2));
+    EXPECT_TRUE(Circa(Forza(trave, 5, 2), w * L / 2));
+    EXPECT_TRUE(Circa(Forza(El(1), 6, 2), -r.Mtrave));
+    EXPECT_TRUE(Circa(Forza(El(1), 6, 2), p.c2 * r.u + p.c3 * r.t));
+    // The knees hold back less than the fixed-end couple.
+    EXPECT_GT(r.Mtrave, 0.0);
+    EXPECT_LT(r.Mtrave, M0);
+    // The beam pushes the column heads apart: its axial force is the
+    // columns' shear, -2b u'.
+    EXPECT_TRUE(Circa(Forza(trave, 4, 2), -2 * p.b * r.u));
+    EXPECT_TRUE(Circa(AssialeX(trave, L / 2, 2), -2 * p.b * r.u));
+    // Along the beam: the sagging moment -Mtrave + w L x/2 - w x²/2.
+    for (double x : {0.0, 1.5, 3.0, 4.0, 6.0})
+        EXPECT_TRUE(Circa(MomentoX(trave, x, 2), r.Mtrave - w * L * x / 2 + w * x * x / 2, M0)) << "at " << x;
+    EXPECT_TRUE(Circa(TaglioX(trave, L / 2, 2), 0, w * L));
 }
 
 // ---------------------------------------------------------------- continuous beam
@@ -468,6 +542,134 @@ TEST_F(Verifica, InclinedCantileverUnderTipForceAndCouple) {
                 EXPECT_TRUE(Circa(TaglioX(El(e), x, k), -P, F)) << "element " << e << " at " << x;
             }
         }
+    }
+}
+
+// ---------------------------------------------------------------- span loads
+
+// A beam of span L = 6 m fixed at both ends (nodes 1 and 3, midspan node
+// 2), two elements, EJ and EA of a 125x250 section, α = 2^-16 (so that the
+// single-precision thermal strains are exact), w = 12 kN/m:
+//   case 1, uniform w down: end couples w L²/12, reactions w L/2, midspan
+//           deflection w L⁴/(384 EJ); sagging moment -w L²/12 + w L x/2 - w x²/2;
+//   case 2, w growing from 0 at node 1 to w at node 3: end couples w L²/30
+//           and w L²/20, reactions 3 w L/20 and 7 w L/20; sagging moment
+//           -w L²/30 + 3 w L x/20 - w x³/(6L); midspan deflection, half
+//           that of the uniform load by symmetry, w L⁴/(768 EJ);
+//   case 3, axial p = 8 kN/m along +x: reactions -p L/2 at both ends,
+//           N(x) = p (L/2 - x), midspan shift p L²/(8 EA);
+//   case 4, faces at +30 (face 1, local +y, the top here) and +10: held
+//           mean strain α 20 gives N = -EA α 20; held curvature
+//           κ = α (30 - 10)/h gives the constant sagging moment EJ κ; no
+//           node moves.
+TEST_F(Verifica, FixedFixedBeamUnderSpanLoadsAndTemperature) {
+    ASSERT_NO_FATAL_FAILURE(ApriERisolvi("trave_incastrata.bmk"));
+    const double L = 6, E = 2.1e11, A = 0.03125, J = 0.125 * 0.25 * 0.25 * 0.25 / 12, w = 12e3, p = 8e3;
+    const double alfa = 1.0 / 65536, h = 0.25, EJ = E * J, EA = E * A;
+    const double M0 = w * L * L / 12, f0 = w * L * L * L * L / (384 * EJ);
+
+    // Case 1.
+    EXPECT_TRUE(Circa(Uy(2, 1), -f0));
+    EXPECT_TRUE(Circa(Rot(2, 1), 0, f0 / L));
+    EXPECT_TRUE(Circa(Ux(2, 1), 0, f0));
+    EXPECT_TRUE(Circa(Reazione(N(1), 1, 1), w * L / 2));
+    EXPECT_TRUE(Circa(Reazione(N(3), 1, 1), w * L / 2));
+    EXPECT_TRUE(Circa(Reazione(N(1), 2, 1), M0));
+    EXPECT_TRUE(Circa(Reazione(N(3), 2, 1), -M0));
+    EXPECT_TRUE(Circa(Forza(El(1), 3, 1), M0));
+    EXPECT_TRUE(Circa(Forza(El(1), 6, 1), M0 / 2)); // midspan sagging w L²/24
+    ControllaEquilibrio(1, 0, -w * L, -w * L * L / 2);
+    // Case 2.
+    EXPECT_TRUE(Circa(Uy(2, 2), -f0 / 2));
+    EXPECT_TRUE(Circa(Reazione(N(1), 1, 2), 3 * w * L / 20));
+    EXPECT_TRUE(Circa(Reazione(N(3), 1, 2), 7 * w * L / 20));
+    EXPECT_TRUE(Circa(Reazione(N(1), 2, 2), w * L * L / 30));
+    EXPECT_TRUE(Circa(Reazione(N(3), 2, 2), -w * L * L / 20));
+    ControllaEquilibrio(2, 0, -w * L / 2, -w * L * L / 3);
+    // Sagging moments of cases 1 and 2 along both elements.
+    auto sagging = [&](int c, double x) {
+        return c == 1 ? -M0 + w * L * x / 2 - w * x * x / 2 : -w * L * L / 30 + 3 * w * L * x / 20 - w * x * x * x / (6 * L);
+    };
+    for (int c = 1; c <= 2; ++c)
+        for (int e = 1; e <= 2; ++e)
+            for (double x : {0.0, 0.75, 1.5, 3.0}) {
+                const double X = 3 * (e - 1) + x;
+                EXPECT_TRUE(Circa(MomentoX(El(e), x, c), -sagging(c, X), M0))
+                    << "case " << c << " element " << e << " at " << x;
+            }
+    // Case 3.
+    EXPECT_TRUE(Circa(Ux(2, 3), p * L * L / (8 * EA)));
+    EXPECT_TRUE(Circa(Uy(2, 3), 0, p * L * L / (8 * EA)));
+    EXPECT_TRUE(Circa(Reazione(N(1), 0, 3), -p * L / 2));
+    EXPECT_TRUE(Circa(Reazione(N(3), 0, 3), -p * L / 2));
+    ControllaEquilibrio(3, p * L, 0, 0);
+    for (int e = 1; e <= 2; ++e)
+        for (double x : {0.0, 1.0, 3.0}) {
+            const double X = 3 * (e - 1) + x;
+            EXPECT_TRUE(Circa(AssialeX(El(e), x, 3), p * (L / 2 - X), p * L)) << "element " << e << " at " << x;
+            EXPECT_TRUE(Circa(MomentoX(El(e), x, 3), 0, M0)) << "element " << e << " at " << x;
+        }
+    // Case 4.
+    const double Nt = -EA * alfa * 20, Mt = EJ * alfa * 20 / h;
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_NEAR(Ux(k, 4), 0, 1e-12 * f0) << "node " << k;
+        EXPECT_NEAR(Uy(k, 4), 0, 1e-12 * f0) << "node " << k;
+        EXPECT_NEAR(Rot(k, 4), 0, 1e-12 * f0 / L) << "node " << k;
+    }
+    EXPECT_TRUE(Circa(Reazione(N(1), 0, 4), -Nt));
+    EXPECT_TRUE(Circa(Reazione(N(3), 0, 4), Nt));
+    EXPECT_TRUE(Circa(Reazione(N(1), 1, 4), 0, -Nt));
+    EXPECT_TRUE(Circa(Reazione(N(1), 2, 4), -Mt));
+    EXPECT_TRUE(Circa(Reazione(N(3), 2, 4), Mt));
+    ControllaEquilibrio(4);
+    for (int e = 1; e <= 2; ++e)
+        for (double x : {0.0, 1.0, 3.0}) {
+            EXPECT_TRUE(Circa(AssialeX(El(e), x, 4), Nt)) << "element " << e << " at " << x;
+            EXPECT_TRUE(Circa(MomentoX(El(e), x, 4), -Mt)) << "element " << e << " at " << x;
+        }
+}
+
+// Two 5 m beams under w = 10 kN/m down whose supports restrain the
+// rotation, while end releases free it:
+// - nodes 1 (pin) 2 3 (roller), the outer element ends released: a simply
+//   supported span, reactions w L/2, no support couples, midspan deflection
+//   5 w L⁴/(384 EJ), sagging moment w x (L - x)/2;
+// - nodes 4 (fixed) 5 6 (roller), element 4 running from 6 back to 5 with
+//   its start released: a propped cantilever, reactions 5 w L/8 and 3 w L/8,
+//   couple w L²/8 at the fixed end, sagging moment -w L²/8 + 5 w L x/8 -
+//   w x²/2; its deflection w x² (3L² - 5Lx + 2x²)/(48 EJ) gives
+//   w L⁴/(192 EJ) at midspan, where its slope is w L³/(192 EJ) downward.
+TEST_F(Verifica, RotationReleasesGiveSimpleAndProppedSpans) {
+    ASSERT_NO_FATAL_FAILURE(ApriERisolvi("trave_svincolata.bmk"));
+    const double L = 5, w = 1e4, EJ = 2.1e11 * 0.125 * 0.25 * 0.25 * 0.25 / 12;
+    const double f = w * L * L * L * L / EJ, M0 = w * L * L / 8;
+
+    EXPECT_TRUE(Circa(Uy(2, 1), -5 * f / 384));
+    EXPECT_TRUE(Circa(Rot(2, 1), 0, f / L));
+    EXPECT_TRUE(Circa(Reazione(N(1), 1, 1), w * L / 2));
+    EXPECT_TRUE(Circa(Reazione(N(3), 1, 1), w * L / 2));
+    EXPECT_TRUE(Circa(Reazione(N(1), 2, 1), 0, M0));
+    EXPECT_TRUE(Circa(Reazione(N(3), 2, 1), 0, M0));
+    EXPECT_TRUE(Circa(Forza(El(1), 3, 1), 0, M0));
+    EXPECT_TRUE(Circa(Forza(El(2), 6, 1), 0, M0));
+
+    EXPECT_TRUE(Circa(Uy(5, 1), -f / 192));
+    EXPECT_TRUE(Circa(Rot(5, 1), -f / L / 192));
+    EXPECT_TRUE(Circa(Reazione(N(4), 1, 1), 5 * w * L / 8));
+    EXPECT_TRUE(Circa(Reazione(N(6), 1, 1), 3 * w * L / 8));
+    EXPECT_TRUE(Circa(Reazione(N(4), 2, 1), M0));
+    EXPECT_TRUE(Circa(Reazione(N(6), 2, 1), 0, M0));
+    EXPECT_TRUE(Circa(Forza(El(4), 3, 1), 0, M0));
+    ControllaEquilibrio(1, 0, -2 * w * L, -2 * w * L * L / 2);
+
+    // Sagging moments, as MomentoX gives them in each element's own axes.
+    auto semplice = [&](double X) { return w * X * (L - X) / 2; };
+    auto appoggiata = [&](double X) { return -M0 + 5 * w * L * X / 8 - w * X * X / 2; };
+    for (double x : {0.0, 1.0, 2.5}) {
+        EXPECT_TRUE(Circa(MomentoX(El(1), x, 1), -semplice(x), M0)) << "at " << x;
+        EXPECT_TRUE(Circa(MomentoX(El(2), x, 1), -semplice(2.5 + x), M0)) << "at " << x;
+        EXPECT_TRUE(Circa(MomentoX(El(3), x, 1), -appoggiata(x), M0)) << "at " << x;
+        EXPECT_TRUE(Circa(MomentoX(El(4), x, 1), appoggiata(L - x), M0)) << "at " << x; // runs backwards
     }
 }
 
