@@ -547,6 +547,41 @@ TEST_F(Verifica, InclinedCantileverUnderTipForceAndCouple) {
 
 // ---------------------------------------------------------------- span loads
 
+// Case 4 of the inclined cantilever: w = 9 kN/m straight down (global
+// axes) on every metre of the member. Across the member it is q = -w c,
+// along it p = -w s; at a distance d from the base:
+//   along  u(d) = p (L d - d²/2) / EA
+//   across v(d) = q d² (6L² - 4Ld + d²) / (24 EJ)
+//   rotation    = q d (3L² - 3Ld + d²) / (6 EJ)
+// The base holds w L up and the couple w L x 1.5 (the load's centre is at
+// x = 1.5); along the member N(d) = p (L - d), sagging moment q (L - d)²/2.
+TEST_F(Verifica, InclinedCantileverUnderVerticalLoadPerMemberLength) {
+    ASSERT_NO_FATAL_FAILURE(ApriERisolvi("mensola_inclinata.bmk"));
+    const double L = 5, c = 0.6, s = 0.8, E = 2.1e11, A = 0.0625, J = 0.25 * 0.25 * 0.25 * 0.25 / 12, w = 9e3;
+    const double EA = E * A, EJ = E * J, q = -w * c, p = -w * s;
+    const double scala = std::abs(q) * L * L * L * L / (8 * EJ);
+    for (int nodo : {2, 3}) {
+        const double d = nodo == 2 ? L / 2 : L;
+        const double u = p * (L * d - d * d / 2) / EA;
+        const double v = q * d * d * (6 * L * L - 4 * L * d + d * d) / (24 * EJ);
+        const double t = q * d * (3 * L * L - 3 * L * d + d * d) / (6 * EJ);
+        EXPECT_TRUE(Circa(Ux(nodo, 4), c * u - s * v, scala)) << "node " << nodo;
+        EXPECT_TRUE(Circa(Uy(nodo, 4), s * u + c * v, scala)) << "node " << nodo;
+        EXPECT_TRUE(Circa(Rot(nodo, 4), t, scala / L)) << "node " << nodo;
+    }
+    EXPECT_TRUE(Circa(Reazione(N(1), 0, 4), 0, w * L));
+    EXPECT_TRUE(Circa(Reazione(N(1), 1, 4), w * L));
+    EXPECT_TRUE(Circa(Reazione(N(1), 2, 4), 1.5 * w * L));
+    ControllaEquilibrio(4, 0, -w * L, -1.5 * w * L);
+    for (int e = 1; e <= 2; ++e)
+        for (double x : {0.0, 1.25, 2.5}) {
+            const double d = (e - 1) * 2.5 + x;
+            EXPECT_TRUE(Circa(AssialeX(El(e), x, 4), p * (L - d), w * L)) << "element " << e << " at " << x;
+            EXPECT_TRUE(Circa(MomentoX(El(e), x, 4), -q * (L - d) * (L - d) / 2, w * L * L)) << "element " << e << " at " << x;
+        }
+}
+
+
 // A beam of span L = 6 m fixed at both ends (nodes 1 and 3, midspan node
 // 2), two elements, EJ and EA of a 125x250 section, α = 2^-16 (so that the
 // single-precision thermal strains are exact), w = 12 kN/m:
@@ -629,7 +664,7 @@ TEST_F(Verifica, FixedFixedBeamUnderSpanLoadsAndTemperature) {
         }
 }
 
-// Two 5 m beams under w = 10 kN/m down whose supports restrain the
+// Three 5 m beams under w = 10 kN/m down whose supports restrain the
 // rotation, while end releases free it:
 // - nodes 1 (pin) 2 3 (roller), the outer element ends released: a simply
 //   supported span, reactions w L/2, no support couples, midspan deflection
@@ -638,7 +673,13 @@ TEST_F(Verifica, FixedFixedBeamUnderSpanLoadsAndTemperature) {
 //   its start released: a propped cantilever, reactions 5 w L/8 and 3 w L/8,
 //   couple w L²/8 at the fixed end, sagging moment -w L²/8 + 5 w L x/8 -
 //   w x²/2; its deflection w x² (3L² - 5Lx + 2x²)/(48 EJ) gives
-//   w L⁴/(192 EJ) at midspan, where its slope is w L³/(192 EJ) downward.
+//   w L⁴/(192 EJ) at midspan, where its slope is w L³/(192 EJ) downward;
+// - nodes 7 and 8 fixed, element 5 joined to node 7 through a rotational
+//   spring k = 2e7 N·m/rad: with the member's end rotation t at the spring,
+//   slope-deflection and the spring couple -k t give
+//   4EJ/L t + w L²/12 = -k t, so the end couples (counterclockwise on the
+//   member) are MA = k (w L²/12) / (k + 4EJ/L) and MB = 2EJ/L t - w L²/12,
+//   the reactions w L/2 + (MA + MB)/L and w L/2 - (MA + MB)/L.
 TEST_F(Verifica, RotationReleasesGiveSimpleAndProppedSpans) {
     ASSERT_NO_FATAL_FAILURE(ApriERisolvi("trave_svincolata.bmk"));
     const double L = 5, w = 1e4, EJ = 2.1e11 * 0.125 * 0.25 * 0.25 * 0.25 / 12;
@@ -660,7 +701,20 @@ TEST_F(Verifica, RotationReleasesGiveSimpleAndProppedSpans) {
     EXPECT_TRUE(Circa(Reazione(N(4), 2, 1), M0));
     EXPECT_TRUE(Circa(Reazione(N(6), 2, 1), 0, M0));
     EXPECT_TRUE(Circa(Forza(El(4), 3, 1), 0, M0));
-    ControllaEquilibrio(1, 0, -2 * w * L, -2 * w * L * L / 2);
+
+    const double k = 2e7, t = -(w * L * L / 12) / (4 * EJ / L + k);
+    const double MA = -k * t, MB = 2 * EJ / L * t - w * L * L / 12;
+    EXPECT_TRUE(Circa(Forza(El(5), 3, 1), MA));
+    EXPECT_TRUE(Circa(Forza(El(5), 6, 1), MB));
+    EXPECT_TRUE(Circa(Reazione(N(7), 2, 1), MA));
+    EXPECT_TRUE(Circa(Reazione(N(8), 2, 1), MB));
+    EXPECT_TRUE(Circa(Reazione(N(7), 1, 1), w * L / 2 + (MA + MB) / L));
+    EXPECT_TRUE(Circa(Reazione(N(8), 1, 1), w * L / 2 - (MA + MB) / L));
+    EXPECT_GT(MA, 0.0);
+    EXPECT_LT(MA, w * L * L / 12); // between the pinned and the fixed end
+
+    // Three spans of w L each, their centres at x = 2.5.
+    ControllaEquilibrio(1, 0, -3 * w * L, -3 * w * L * L / 2);
 
     // Sagging moments, as MomentoX gives them in each element's own axes.
     auto semplice = [&](double X) { return w * X * (L - X) / 2; };
@@ -671,6 +725,8 @@ TEST_F(Verifica, RotationReleasesGiveSimpleAndProppedSpans) {
         EXPECT_TRUE(Circa(MomentoX(El(3), x, 1), -appoggiata(x), M0)) << "at " << x;
         EXPECT_TRUE(Circa(MomentoX(El(4), x, 1), appoggiata(L - x), M0)) << "at " << x; // runs backwards
     }
+    for (double x : {0.0, 1.0, 2.5, 5.0})
+        EXPECT_TRUE(Circa(MomentoX(El(5), x, 1), MA - (w * L / 2 + (MA + MB) / L) * x + w * x * x / 2, M0)) << "at " << x;
 }
 
 } // namespace
