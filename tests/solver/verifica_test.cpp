@@ -581,9 +581,10 @@ TEST_F(Verifica, InclinedCantileverUnderVerticalLoadPerMemberLength) {
         }
 }
 
-
 // A beam of span L = 6 m fixed at both ends (nodes 1 and 3, midspan node
-// 2), two elements, EJ and EA of a 125x250 section, α = 2^-16 (so that the
+// 2), two elements (the second running from node 3 back to node 2, so its
+// span loads start at node 3 and its face 1 is the bottom), EJ and EA of a
+// 125x250 section, α = 2^-16 (so that the
 // single-precision thermal strains are exact), w = 12 kN/m:
 //   case 1, uniform w down: end couples w L²/12, reactions w L/2, midspan
 //           deflection w L⁴/(384 EJ); sagging moment -w L²/12 + w L x/2 - w x²/2;
@@ -593,7 +594,8 @@ TEST_F(Verifica, InclinedCantileverUnderVerticalLoadPerMemberLength) {
 //           that of the uniform load by symmetry, w L⁴/(768 EJ);
 //   case 3, axial p = 8 kN/m along +x: reactions -p L/2 at both ends,
 //           N(x) = p (L/2 - x), midspan shift p L²/(8 EA);
-//   case 4, faces at +30 (face 1, local +y, the top here) and +10: held
+//   case 4, top face at +30 and bottom face at +10 (face 1 is on the local
+//           +y side: the top of element 1, the bottom of element 2): held
 //           mean strain α 20 gives N = -EA α 20; held curvature
 //           κ = α (30 - 10)/h gives the constant sagging moment EJ κ; no
 //           node moves.
@@ -625,13 +627,15 @@ TEST_F(Verifica, FixedFixedBeamUnderSpanLoadsAndTemperature) {
     auto sagging = [&](int c, double x) {
         return c == 1 ? -M0 + w * L * x / 2 - w * x * x / 2 : -w * L * L / 30 + 3 * w * L * x / 20 - w * x * x * x / (6 * L);
     };
+    // Element 2 runs backwards: its abscissa x is at X = 6 - x, and its own
+    // sagging moment is minus the global one.
+    auto X = [](int e, double x) { return e == 1 ? x : 6 - x; };
+    const double verso[] = {0, 1, -1};
     for (int c = 1; c <= 2; ++c)
         for (int e = 1; e <= 2; ++e)
-            for (double x : {0.0, 0.75, 1.5, 3.0}) {
-                const double X = 3 * (e - 1) + x;
-                EXPECT_TRUE(Circa(MomentoX(El(e), x, c), -sagging(c, X), M0))
+            for (double x : {0.0, 0.75, 1.5, 3.0})
+                EXPECT_TRUE(Circa(MomentoX(El(e), x, c), -verso[e] * sagging(c, X(e, x)), M0))
                     << "case " << c << " element " << e << " at " << x;
-            }
     // Case 3.
     EXPECT_TRUE(Circa(Ux(2, 3), p * L * L / (8 * EA)));
     EXPECT_TRUE(Circa(Uy(2, 3), 0, p * L * L / (8 * EA)));
@@ -640,8 +644,7 @@ TEST_F(Verifica, FixedFixedBeamUnderSpanLoadsAndTemperature) {
     ControllaEquilibrio(3, p * L, 0, 0);
     for (int e = 1; e <= 2; ++e)
         for (double x : {0.0, 1.0, 3.0}) {
-            const double X = 3 * (e - 1) + x;
-            EXPECT_TRUE(Circa(AssialeX(El(e), x, 3), p * (L / 2 - X), p * L)) << "element " << e << " at " << x;
+            EXPECT_TRUE(Circa(AssialeX(El(e), x, 3), p * (L / 2 - X(e, x)), p * L)) << "element " << e << " at " << x;
             EXPECT_TRUE(Circa(MomentoX(El(e), x, 3), 0, M0)) << "element " << e << " at " << x;
         }
     // Case 4.
@@ -660,7 +663,7 @@ TEST_F(Verifica, FixedFixedBeamUnderSpanLoadsAndTemperature) {
     for (int e = 1; e <= 2; ++e)
         for (double x : {0.0, 1.0, 3.0}) {
             EXPECT_TRUE(Circa(AssialeX(El(e), x, 4), Nt)) << "element " << e << " at " << x;
-            EXPECT_TRUE(Circa(MomentoX(El(e), x, 4), -Mt)) << "element " << e << " at " << x;
+            EXPECT_TRUE(Circa(MomentoX(El(e), x, 4), -verso[e] * Mt)) << "element " << e << " at " << x;
         }
 }
 
