@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 namespace brumak {
 
@@ -46,6 +47,35 @@ bool FormaNumero(const QByteArray& s) {
     return i == n;
 }
 
+// The decimal exponent of the first significant digit of a number text of
+// FormaNumero (2 for "123.4", -3 for ".00123E0", 4 for ".1E+5").
+int OrdineGrandezza(const QByteArray& s) {
+    qsizetype i = 0, n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    int ordine = 0;
+    bool trovata = false, frazione = false;
+    for (; i < n && s[i] != 'E' && s[i] != 'e'; ++i) {
+        if (s[i] == '.') { frazione = true; continue; }
+        if (frazione) {
+            if (!trovata) --ordine;
+            if (s[i] != '0' && !trovata) trovata = true;
+        } else if (trovata || s[i] != '0') {
+            if (trovata) ++ordine;
+            trovata = true;
+        }
+    }
+    if (!trovata) return INT_MIN; // zero
+    int esponente = 0;
+    if (i < n) {
+        ++i;
+        bool negativo = i < n && s[i] == '-';
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        for (; i < n; ++i) esponente = esponente * 10 + (s[i] - '0');
+        if (negativo) esponente = -esponente;
+    }
+    return ordine + esponente;
+}
+
 std::optional<double> Numero(QByteArray s) {
     s = s.trimmed();
     if (!FormaNumero(s)) return std::nullopt;
@@ -56,7 +86,9 @@ std::optional<double> Numero(QByteArray s) {
     auto [p, ec] = std::from_chars(s.constData() + inizio, s.constData() + s.size(), v);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow does not fit any variable.
-        if (std::fabs(v) < 1.0) v = 0; else return std::nullopt;
+        // from_chars leaves v untouched here, so the text tells which.
+        if (OrdineGrandezza(s) >= 0) return std::nullopt;
+        v = 0;
     } else if (ec != std::errc() || p != s.constData() + s.size()) {
         return std::nullopt;
     }
@@ -194,11 +226,36 @@ bool TestoCampo(const Campo& c, QByteArray& r) {
     return false;
 }
 
+// A number with a decimal form that readers accept: NaN and infinities have
+// none, and a file holding one could never be opened again.
+template <class T> bool Scrivibile(T v) {
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
+    else return true;
+}
+
+bool CampoScrivibile(const Campo& c) {
+    switch (c.tipo()) {
+    case Campo::Tipo::Singolo: return Scrivibile(c.rif<float>());
+    case Campo::Tipo::Doppio: return Scrivibile(c.rif<double>());
+    case Campo::Tipo::Variante: {
+        const QVariant& q = c.rif<QVariant>();
+        if (q.typeId() == QMetaType::Float) return Scrivibile(q.toFloat());
+        if (q.typeId() == QMetaType::Double) return Scrivibile(q.toDouble());
+        return true;
+    }
+    default: return true;
+    }
+}
+
 // Writes one record line; every failure goes through the file's failure path.
 void ScriviRecord(FileDati& f, std::span<const Campo> campi) {
     if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
     QByteArray riga;
     for (std::size_t i = 0; i < campi.size(); ++i) {
+        if (!CampoScrivibile(campi[i])) {
+            f.SegnalaErroreScrittura();
+            return;
+        }
         QByteArray t;
         if (!TestoCampo(campi[i], t)) {
             MsgBox(kVirgoletteNonAmmesse, vbOKOnly);
@@ -251,6 +308,7 @@ template <class T> void Tabella(const QString& Ist, FileDati& f, Matrice<T>& t) 
             if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
             QByteArray riga;
             for (int j = t.LBound(2); j <= t.UBound(2); ++j) {
+                if (!Scrivibile(t(i, j))) { f.SegnalaErroreScrittura(); return; }
                 if (j > t.LBound(2)) riga += ',';
                 riga += TestoValore(t(i, j));
             }
@@ -270,7 +328,7 @@ template <class T> void Sequenza(const QString& Ist, FileDati& f, Vettore<T>& v)
     if (!v.Allocato() || v.Size() == 0) return;
     for (int i = v.LBound(); i <= v.UBound(); ++i) {
         if (Ist == QLatin1String("S")) {
-            if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
+            if (!f.InScrittura() || !Scrivibile(v(i))) { f.SegnalaErroreScrittura(); return; }
             if (!f.Scrivi(TestoValore(v(i)) + "\r\n")) { f.SegnalaErroreScrittura(); return; }
         } else {
             LeggiValoreTabella(f, v(i));

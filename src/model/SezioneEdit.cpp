@@ -220,8 +220,13 @@ void SezioneEdit::LeggeScriveEdit(FileDati& NFile, const QString& Ist, Property&
         // One line: the count and every value, each followed by a comma; the
         // empty record below ends it.
         QByteArray riga = QByteArray::number(CollEdit.Count()) + ',';
-        for (double v : CollEdit) riga += TestoNumeroRecord(double(float(v)), 7) + ',';
-        if (!NFile.ScritturaFallita() && !NFile.Scrivi(riga)) NFile.SegnalaErroreScrittura();
+        bool scrivibile = true;
+        for (double v : CollEdit) {
+            // NaN or an infinity has no form a reader accepts.
+            if (!std::isfinite(float(v))) scrivibile = false;
+            riga += TestoNumeroRecord(double(float(v)), 7) + ',';
+        }
+        if (!NFile.ScritturaFallita() && (!scrivibile || !NFile.Scrivi(riga))) NFile.SegnalaErroreScrittura();
     } else {
         int n = 0;
         FileInOut(Ist, NFile, n);
