@@ -145,10 +145,11 @@ void Property::LeggeScrive(FileDati& NFile, const QString& Ist) {
                       xj, Yi, yj, Et);
     }
     if (lettura) {
-        // The stored yield moments win over those derived from the section.
+        // The stored yield moments of a beam win over those derived from the
+        // section; a truss's record holds none, so its moments are derived.
         const double myPos = My_pos, myNeg = My_neg;
         CoordinateCarStat(Ist);
-        if (SezioneNL) {
+        if (SezioneNL && tipo == 0) {
             My_pos = myPos;
             My_neg = myNeg;
         }
