@@ -44,6 +44,8 @@ static void PennaLinea(QPainter* p, std::int32_t colore, int larghezza) {
     p->setPen(QPen(c, larghezza, Qt::SolidLine, estremo, giunto));
 }
 
+// Lines held back before they are sent anyway, to bound the memory.
+constexpr int MassimoTrattenute = 8192;
 
 void SuperficieDisegno::passaAUtente() {
     if (modo_ == ScalaUtente) return;
@@ -73,19 +75,16 @@ static double PixelInModo(double pixel, double dpi, int modo) {
 double SuperficieDisegno::LarghezzaInModo(int modo) const { return PixelInModo(LarghezzaPixel(), DpiX(), modo); }
 double SuperficieDisegno::AltezzaInModo(int modo) const { return PixelInModo(AltezzaPixel(), DpiY(), modo); }
 
-QPointF SuperficieDisegno::InPixel(double x, double y) const {
-    if (coordinateSingole_) {
-        x = static_cast<float>(x);
-        y = static_cast<float>(y);
-    }
-    const double w = ScaleWidth(), h = ScaleHeight();
-    const double px = w == 0 ? 0.0 : (x - ScaleLeft()) * LarghezzaPixel() / w;
-    const double py = h == 0 ? 0.0 : (y - ScaleTop()) * AltezzaPixel() / h;
-    return {px, py};
+SuperficieDisegno::MappaPixel SuperficieDisegno::Mappa() const {
+    return {ScaleLeft(), ScaleTop(), ScaleWidth(), ScaleHeight(), static_cast<double>(LarghezzaPixel()),
+            static_cast<double>(AltezzaPixel()), coordinateSingole_};
 }
 
+QPointF SuperficieDisegno::InPixel(double x, double y) const { return Mappa()(x, y); }
+
 void SuperficieDisegno::Linea(double x1, double y1, double x2, double y2) {
-    LineaDispositivo(InPixel(x1, y1), InPixel(x2, y2), StatoDisegno().ColoreCorrente);
+    const MappaPixel m = Mappa();
+    LineaDispositivo(m(x1, y1), m(x2, y2), StatoDisegno().ColoreCorrente);
 }
 
 void SuperficieDisegno::Polilinea(int n, const Vettore<double>& x, const Vettore<double>& y) {
@@ -94,10 +93,36 @@ void SuperficieDisegno::Polilinea(int n, const Vettore<double>& x, const Vettore
         for (int i = 1; i <= n - 1; ++i) Linea(x(i), y(i), x(i + 1), y(i + 1));
         return;
     }
-    QPolygonF punti;
-    punti.reserve(n);
-    for (int i = 1; i <= n; ++i) punti << InPixel(x(i), y(i));
-    PolilineaDispositivo(punti, StatoDisegno().ColoreCorrente);
+    const MappaPixel m = Mappa();
+    punti_.clear();
+    punti_.reserve(n);
+    for (int i = 1; i <= n; ++i) punti_ << m(x(i), y(i));
+    PolilineaDispositivo(punti_, StatoDisegno().ColoreCorrente);
+}
+
+QPainter* SuperficieDisegno::Trattiene(std::int32_t colore) {
+    if (!trattieneLinee_ || std::max(DrawWidth, 1) != 1) return nullptr;
+    QPainter* p = Pittore();
+    if (!p) return nullptr;
+    if (colore != coloreTrattenuto_ || lineeTrattenute_.size() >= MassimoTrattenute) ScaricaLinee();
+    coloreTrattenuto_ = colore;
+    return p;
+}
+
+void SuperficieDisegno::ScaricaLinee() {
+    if (lineeTrattenute_.isEmpty() && puntiTrattenuti_.isEmpty()) return;
+    if (QPainter* p = Pittore()) {
+        PennaLinea(p, coloreTrattenuto_, 1);
+        if (!puntiTrattenuti_.isEmpty()) p->drawPoints(puntiTrattenuti_.constData(), puntiTrattenuti_.size());
+        if (!lineeTrattenute_.isEmpty()) p->drawLines(lineeTrattenute_);
+    }
+    lineeTrattenute_.clear();
+    puntiTrattenuti_.clear();
+}
+
+QPainter* SuperficieDisegno::PittorePronto() {
+    ScaricaLinee();
+    return Pittore();
 }
 
 void DestinazioneDisegno::Linee(int n, const Vettore<double>& x1, const Vettore<double>& y1,
@@ -107,20 +132,30 @@ void DestinazioneDisegno::Linee(int n, const Vettore<double>& x1, const Vettore<
 
 void SuperficieDisegno::Linee(int n, const Vettore<double>& x1, const Vettore<double>& y1,
                               const Vettore<double>& x2, const Vettore<double>& y2) {
-    QPainter* p = Pittore();
+    const std::int32_t colore = StatoDisegno().ColoreCorrente;
+    const MappaPixel m = Mappa();
+    if (Trattiene(colore)) {
+        for (int i = 1; i <= n; ++i) {
+            const QPointF a = m(x1(i), y1(i)), b = m(x2(i), y2(i));
+            if (a == b) puntiTrattenuti_ << a;
+            else lineeTrattenute_ << QLineF(a, b);
+        }
+        return;
+    }
+    QPainter* p = PittorePronto();
     if (!p) {
         DestinazioneDisegno::Linee(n, x1, y1, x2, y2);
         return;
     }
-    PennaLinea(p, StatoDisegno().ColoreCorrente, std::max(DrawWidth, 1));
-    QVector<QLineF> linee;
-    linee.reserve(n);
+    PennaLinea(p, colore, std::max(DrawWidth, 1));
+    linee_.clear();
+    linee_.reserve(n);
     for (int i = 1; i <= n; ++i) {
-        const QPointF a = InPixel(x1(i), y1(i)), b = InPixel(x2(i), y2(i));
+        const QPointF a = m(x1(i), y1(i)), b = m(x2(i), y2(i));
         if (a == b) p->drawPoint(a);
-        else linee << QLineF(a, b);
+        else linee_ << QLineF(a, b);
     }
-    p->drawLines(linee);
+    p->drawLines(linee_);
 }
 
 void SuperficieDisegno::PolilineaChiusa(int n, const Vettore<double>& x, const Vettore<double>& y) {
@@ -130,11 +165,12 @@ void SuperficieDisegno::PolilineaChiusa(int n, const Vettore<double>& x, const V
         Linea(x(n), y(n), x(1), y(1));
         return;
     }
-    QPolygonF punti;
-    punti.reserve(n + 1);
-    for (int i = 1; i <= n; ++i) punti << InPixel(x(i), y(i));
-    punti << punti.first();
-    PolilineaDispositivo(punti, StatoDisegno().ColoreCorrente);
+    const MappaPixel m = Mappa();
+    punti_.clear();
+    punti_.reserve(n + 1);
+    for (int i = 1; i <= n; ++i) punti_ << m(x(i), y(i));
+    punti_ << punti_.first();
+    PolilineaDispositivo(punti_, StatoDisegno().ColoreCorrente);
 }
 
 void SuperficieDisegno::Cerchio(double x, double y, double r) {
@@ -173,13 +209,18 @@ void SuperficieDisegno::Solido(int n, const Vettore<double>& x, const Vettore<do
 }
 
 void SuperficieDisegno::BoxPieno(double x1, double y1, double x2, double y2, std::int32_t colore) {
-    QPainter* p = Pittore();
+    QPainter* p = PittorePronto();
     if (!p) return;
     p->fillRect(QRectF(InPixel(x1, y1), InPixel(x2, y2)).normalized(), ColoreQt(colore));
 }
 
 void SuperficieDisegno::LineaDispositivo(QPointF a, QPointF b, std::int32_t colore) {
-    QPainter* p = Pittore();
+    if (Trattiene(colore)) {
+        if (a == b) puntiTrattenuti_ << a;
+        else lineeTrattenute_ << QLineF(a, b);
+        return;
+    }
+    QPainter* p = PittorePronto();
     if (!p) return;
     PennaLinea(p, colore, std::max(DrawWidth, 1));
     if (a == b) p->drawPoint(a);
@@ -187,9 +228,7 @@ void SuperficieDisegno::LineaDispositivo(QPointF a, QPointF b, std::int32_t colo
 }
 
 void SuperficieDisegno::PolilineaDispositivo(const QPolygonF& punti, std::int32_t colore) {
-    QPainter* p = Pittore();
-    if (!p || punti.isEmpty()) return;
-    PennaLinea(p, colore, std::max(DrawWidth, 1));
+    if (punti.isEmpty()) return;
     // Segments of no length still mark their point, as single lines do.
     bool unPunto = true;
     for (const QPointF& q : punti)
@@ -197,14 +236,26 @@ void SuperficieDisegno::PolilineaDispositivo(const QPolygonF& punti, std::int32_
             unPunto = false;
             break;
         }
+    if (Trattiene(colore)) {
+        if (unPunto) {
+            puntiTrattenuti_ << punti.first();
+        } else {
+            // Thin lines take the painter's line path, much quicker than a stroked polygon.
+            for (int i = 0; i + 1 < punti.size(); ++i) lineeTrattenute_ << QLineF(punti[i], punti[i + 1]);
+        }
+        return;
+    }
+    QPainter* p = PittorePronto();
+    if (!p) return;
+    PennaLinea(p, colore, std::max(DrawWidth, 1));
     if (unPunto) {
         p->drawPoint(punti.first());
     } else if (std::max(DrawWidth, 1) == 1) {
         // Thin lines take the painter's line path, much quicker than a stroked polygon.
-        QVector<QLineF> linee;
-        linee.reserve(punti.size() - 1);
-        for (int i = 0; i + 1 < punti.size(); ++i) linee << QLineF(punti[i], punti[i + 1]);
-        p->drawLines(linee);
+        linee_.clear();
+        linee_.reserve(punti.size() - 1);
+        for (int i = 0; i + 1 < punti.size(); ++i) linee_ << QLineF(punti[i], punti[i + 1]);
+        p->drawLines(linee_);
     } else {
         p->drawPolyline(punti);
     }
@@ -212,7 +263,7 @@ void SuperficieDisegno::PolilineaDispositivo(const QPolygonF& punti, std::int32_
 
 void SuperficieDisegno::ArcoDispositivo(QPointF c, double r, double a1, double a2, bool cerchio,
                                         std::int32_t colore) {
-    QPainter* p = Pittore();
+    QPainter* p = PittorePronto();
     if (!p) return;
     p->setPen(QPen(ColoreQt(colore), std::max(DrawWidth, 1)));
     p->setBrush(Qt::NoBrush);
@@ -229,7 +280,7 @@ void SuperficieDisegno::ArcoDispositivo(QPointF c, double r, double a1, double a
 }
 
 void SuperficieDisegno::TestoDispositivo(QPointF angolo, const QString& riga, std::int32_t colore) {
-    QPainter* p = Pittore();
+    QPainter* p = PittorePronto();
     if (!p) return;
     p->setFont(Font);
     p->setPen(ColoreQt(colore));

@@ -15,7 +15,9 @@
 #include <QColor>
 #include <QFont>
 #include <QPointF>
+#include <QLineF>
 #include <QPolygonF>
+#include <QVector>
 #include <QString>
 #include <cstdint>
 
@@ -103,10 +105,31 @@ public:
     QPointF InPixel(double x, double y) const;
 
 protected:
+    // The user scale and device size in force, read once for all the points
+    // of a primitive; maps exactly as InPixel.
+    struct MappaPixel {
+        double sx, sy, sw, sh, larghezza, altezza;
+        bool singole;
+        QPointF operator()(double x, double y) const {
+            if (singole) {
+                x = static_cast<float>(x);
+                y = static_cast<float>(y);
+            }
+            return {sw == 0 ? 0.0 : (x - sx) * larghezza / sw, sh == 0 ? 0.0 : (y - sy) * altezza / sh};
+        }
+    };
+    MappaPixel Mappa() const;
+
     // The printer takes coordinates in single precision.
     bool coordinateSingole_ = false;
     // Painter on the device, or nullptr when the surface draws nothing itself.
     virtual QPainter* Pittore() = 0;
+    // Thin lines of one colour may be held back and sent to the painter
+    // together: pixels of one opaque colour come out the same in any order,
+    // so only another colour or width, or any other drawing, sends them.
+    // A surface that holds them sends them (ScaricaLinee) before its painter ends.
+    bool trattieneLinee_ = false;
+    void ScaricaLinee();
     // Device-level drawing, pixels; overridable by surfaces that only record.
     virtual void LineaDispositivo(QPointF a, QPointF b, std::int32_t colore);
     // Consecutive points joined in one stroke (the lines of a polyline).
@@ -118,6 +141,18 @@ protected:
     virtual double AltezzaRigaPixel();
 
 private:
+    // Kept between primitives: a full redraw sends tens of thousands of them.
+    QPolygonF punti_;
+    QVector<QLineF> linee_;
+    // Thin lines and points held back, all in coloreTrattenuto_.
+    QVector<QLineF> lineeTrattenute_;
+    QVector<QPointF> puntiTrattenuti_;
+    std::int32_t coloreTrattenuto_ = 0;
+    // The painter when lines of that colour can be held back (the others sent
+    // first), nullptr when they are drawn at once.
+    QPainter* Trattiene(std::int32_t colore);
+    // The painter, after the lines held back.
+    QPainter* PittorePronto();
     int modo_ = ScalaTwips;
     double sx_ = 0, sy_ = 0, sw_ = 0, sh_ = 0;
     // Keeps the scale in force as user values before one of them changes.

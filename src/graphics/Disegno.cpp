@@ -27,11 +27,55 @@ double ArrotondaMezzoPari(double v) {
 
 double MappaY(double y, double ScalaY) { return y / ScalaY + statoUscita.YOrigine; }
 
-Vettore<double> MappaTutteY(int n, const Vettore<double>& y, double ScalaY) {
-    Vettore<double> r(1, n);
-    for (int i = 1; i <= n; ++i) r(i) = MappaY(y(i), ScalaY);
-    return r;
+// The mapped y values of one primitive, in arrays kept between primitives
+// (a full redraw sends tens of thousands). A target that draws through the
+// primitives again while they are in use gets arrays of its own.
+class YMappate {
+public:
+    YMappate() : livello_(inUso_++) {}
+    ~YMappate() { --inUso_; }
+    YMappate(const YMappate&) = delete;
+    YMappate& operator=(const YMappate&) = delete;
+    // k: 0 or 1, the two arrays of one primitive.
+    const Vettore<double>& Mappa(int k, int n, const Vettore<double>& y, double ScalaY) {
+        Vettore<double>& r = livello_ < Livelli ? riserva_[livello_][k] : propri_[k];
+        r.ReDim(1, n);
+        for (int i = 1; i <= n; ++i) r(i) = MappaY(y(i), ScalaY);
+        return r;
+    }
+
+private:
+    static constexpr int Livelli = 4;
+    static inline int inUso_ = 0;
+    static inline Vettore<double> riserva_[Livelli][2];
+    int livello_;
+    Vettore<double> propri_[2];
+};
+
+enum class Tipo { Video, Stampante, Dxf, Dwg };
+
+Tipo TipoDi(const QString& u) {
+    if (u == QLatin1String("DXF")) return Tipo::Dxf;
+    if (u == QLatin1String("DWG")) return Tipo::Dwg;
+    if (u == QLatin1String("VIDEO")) return Tipo::Video;
+    return Tipo::Stampante;
 }
+
+// The kind of the current target, found again only when the text changes:
+// every primitive asks for it.
+Tipo TipoCorrente() {
+    static QString ultima;
+    static Tipo tipo = TipoDi(ultima);
+    const QString& u = statoUscita.UscitaCorrente;
+    // The cached text shares u's characters only while they are unchanged.
+    if (u.constData() != ultima.constData() || u.size() != ultima.size()) {
+        tipo = TipoDi(u);
+        ultima = u;
+    }
+    return tipo;
+}
+
+bool FileOCad(Tipo t) { return t == Tipo::Dxf || t == Tipo::Dwg; }
 
 } // namespace
 
@@ -76,17 +120,18 @@ std::int32_t ColoreRGB(double indice) {
 }
 
 void ImpostaColore(double indice, std::optional<QString> Uscita) {
-    const QString u = Uscita.value_or(statoUscita.UscitaCorrente);
-    if (u == QLatin1String("DXF") || u == QLatin1String("DWG"))
+    if (FileOCad(Uscita ? TipoDi(*Uscita) : TipoCorrente()))
         statoUscita.ColoreCorrente = static_cast<std::int32_t>(ArrotondaMezzoPari(indice));
     else
         statoUscita.ColoreCorrente = ColoreRGB(indice);
 }
 
 void ImpostaSpessore(int spessore, std::optional<QString> Uscita, std::optional<SuperficieDisegno*> Oggetto) {
-    ParametriUscita(std::nullopt, std::move(Uscita), Oggetto);
+    if (Uscita) statoUscita.UscitaCorrente = *std::move(Uscita);
+    if (Oggetto) statoUscita.OggettoCorrente = *Oggetto;
     const QString& u = statoUscita.UscitaCorrente;
-    if (u == QLatin1String("VIDEO")) {
+    const Tipo t = TipoCorrente();
+    if (t == Tipo::Video) {
         if (!statoUscita.OggettoCorrente) OggettoMancante();
         statoUscita.OggettoCorrente->DrawWidth = spessore;
     } else if (u == QLatin1String("STAMPANTE")) {
@@ -125,14 +170,14 @@ void SeparaColonneMatrice(const Matrice<double>& M, Vettore<double>& r1, Vettore
 }
 
 DestinazioneDisegno& DestinazioneCorrente() {
-    const QString& u = statoUscita.UscitaCorrente;
-    if (u == QLatin1String("DXF")) return DestinazioneDxf();
-    if (u == QLatin1String("DWG")) {
+    const Tipo t = TipoCorrente();
+    if (t == Tipo::Dxf) return DestinazioneDxf();
+    if (t == Tipo::Dwg) {
         DestinazioneDisegno* d = DestinazioneDwg();
         if (!d) OggettoMancante();
         return *d;
     }
-    SuperficieDisegno* s = u == QLatin1String("VIDEO") ? statoUscita.OggettoCorrente : stampante;
+    SuperficieDisegno* s = t == Tipo::Video ? statoUscita.OggettoCorrente : stampante;
     if (!s) OggettoMancante();
     return *s;
 }
@@ -156,18 +201,21 @@ void PlottaLinea(double x1, double y1, double x2, double y2, double ScalaY) {
 
 void PlottaLinee(int n, const Vettore<double>& x1, const Vettore<double>& y1, const Vettore<double>& x2,
                  const Vettore<double>& y2, double ScalaY) {
-    DestinazioneCorrente().Linee(n, x1, MappaTutteY(n, y1, ScalaY), x2, MappaTutteY(n, y2, ScalaY));
+    YMappate m;
+    DestinazioneCorrente().Linee(n, x1, m.Mappa(0, n, y1, ScalaY), x2, m.Mappa(1, n, y2, ScalaY));
 }
 
 void PlottaPolilinea(int n, const Vettore<double>& x, const Vettore<double>& y, double ScalaY) {
-    DestinazioneCorrente().Polilinea(n, x, MappaTutteY(n, y, ScalaY));
+    YMappate m;
+    DestinazioneCorrente().Polilinea(n, x, m.Mappa(0, n, y, ScalaY));
 }
 void PlottaPolilinea(int n, const Vettore<float>& x, const Vettore<float>& y, double ScalaY) {
     PlottaPolilinea(n, InDouble(x, n), InDouble(y, n), ScalaY);
 }
 
 void PolilineaChiusa(int n, const Vettore<double>& x, const Vettore<double>& y, double ScalaY) {
-    DestinazioneCorrente().PolilineaChiusa(n, x, MappaTutteY(n, y, ScalaY));
+    YMappate m;
+    DestinazioneCorrente().PolilineaChiusa(n, x, m.Mappa(0, n, y, ScalaY));
 }
 void PolilineaChiusa(int n, const Vettore<float>& x, const Vettore<float>& y, double ScalaY) {
     PolilineaChiusa(n, InDouble(x, n), InDouble(y, n), ScalaY);
@@ -183,8 +231,7 @@ void PlottaArco(double x, double y, double r, double a1, double a2, double Scala
 
 void PlottaTesto(double x, double y, double h, const QString& testo, double ScalaY, bool abbassa) {
     double ym = MappaY(y, ScalaY);
-    const QString& u = statoUscita.UscitaCorrente;
-    if (abbassa && (u == QLatin1String("DXF") || u == QLatin1String("DWG"))) ym -= 1.5 * h;
+    if (abbassa && FileOCad(TipoCorrente())) ym -= 1.5 * h;
     DestinazioneCorrente().Testo(x, ym, h, testo);
 }
 

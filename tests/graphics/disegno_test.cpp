@@ -1,9 +1,11 @@
 // Output state, colours, line widths and the primitives on the screen family.
 #include "AmbienteDisegno.h"
 #include "common/Errori.h"
+#include "graphics/Simboli.h"
 #include "graphics/SuperficieVideo.h"
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 
 using namespace brumak;
@@ -278,4 +280,84 @@ TEST_F(OutputState, ScreenArcTurnsCounterClockwiseWithYUpwards) {
     const QImage img2 = v.Pixmap().toImage();
     const QPointF basso = v.InPixel(0, -5);
     EXPECT_EQ(img2.pixelColor(static_cast<int>(basso.x()), static_cast<int>(basso.y())), QColor(255, 0, 0));
+}
+
+// The screen may hold thin lines back and send them together; what ends up
+// in the pixels must be what drawing each primitive at once gives.
+TEST_F(OutputState, ScreenPixelsFollowTheDrawingOrderAcrossColours) {
+    SuperficieVideo v(60, 40);
+    v.BackColor = 0;
+    v.Cls();
+    v.ImpostaScaleMode(ScalaPixel);
+    ImpostaUscita(1, QStringLiteral("VIDEO"), &v);
+    ImpostaYorigine(0);
+
+    QImage atteso(60, 40, QImage::Format_RGB32);
+    atteso.fill(Qt::black);
+    QPainter p(&atteso);
+    const auto linea = [&](QColor c, int w, double x1, double y1, double x2, double y2) {
+        p.setPen(QPen(c, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    };
+    const QColor rosso(255, 0, 0), blu(0, 0, 255), verde(0, 255, 0);
+
+    ImpostaColore(1);
+    PlottaLinea(5, 20, 55, 20, 1);
+    linea(rosso, 1, 5, 20, 55, 20);
+    ImpostaColore(5);
+    PlottaLinea(30, 2, 30, 38, 1);  // crosses the red line
+    linea(blu, 1, 30, 2, 30, 38);
+    ImpostaColore(1);
+    PlottaPolilinea(3, Vettore<double>{20, 40, 40}, Vettore<double>{10, 10, 30}, 1);  // crosses the blue one
+    linea(rosso, 1, 20, 10, 40, 10);
+    linea(rosso, 1, 40, 10, 40, 30);
+    v.BoxPieno(22, 6, 28, 14, 0xFF00);  // green over the red polyline just drawn
+    p.fillRect(QRectF(QPointF(22, 6), QPointF(28, 14)).normalized(), verde);
+    RettangoloPieno(36, 26, 44, 34);  // a box over the red polyline's end
+    p.fillRect(QRectF(QPointF(36, 26), QPointF(44, 34)).normalized(), rosso);
+    ImpostaColore(3);
+    v.BoxPieno(8, 14, 14, 24, 0xFF00);  // green over the first red line
+    p.fillRect(QRectF(QPointF(8, 14), QPointF(14, 24)).normalized(), verde);
+    ImpostaColore(5);
+    PlottaLinee(2, Vettore<double>{-20, 50}, Vettore<double>{35, 5}, Vettore<double>{90, 50},
+                Vettore<double>{35, 5}, 1);  // beyond both edges, and one of no length
+    linea(blu, 1, -20, 35, 90, 35);
+    p.setPen(QPen(blu, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPoint(QPointF(50, 5));
+    ImpostaSpessore(2);
+    ImpostaColore(1);
+    PlottaLinea(10, 30, 25, 38, 1);  // a wide line over the blue one
+    linea(rosso, 2, 10, 30, 25, 38);
+    p.end();
+
+    const QImage img = v.Pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(img.pixelColor(30, 20), blu);
+    EXPECT_EQ(img.pixelColor(30, 10), rosso);
+    EXPECT_EQ(img.pixelColor(10, 20), verde);
+    EXPECT_EQ(img.pixelColor(25, 10), verde);
+    EXPECT_EQ(img.pixelColor(0, 35), blu);
+    EXPECT_EQ(img.pixelColor(59, 35), blu);
+    EXPECT_EQ(img.pixelColor(50, 5), blu);
+    int diversi = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) diversi += img.pixel(x, y) != atteso.pixel(x, y);
+    EXPECT_EQ(diversi, 0);
+}
+
+TEST_F(OutputState, ScreenLinesHeldBackReachTheImageOrGoWithTheClear) {
+    SuperficieVideo v(20, 20);
+    v.BackColor = 0;
+    v.Cls();
+    v.ImpostaScaleMode(ScalaPixel);
+    ImpostaUscita(1, QStringLiteral("VIDEO"), &v);
+    ImpostaColore(1);
+    PlottaLinea(2, 5, 18, 5, 1);
+    EXPECT_EQ(v.Pixmap().toImage().pixelColor(10, 5), QColor(255, 0, 0));
+    PlottaLinea(2, 12, 18, 12, 1);
+    v.Cls();
+    EXPECT_EQ(v.Pixmap().toImage().pixelColor(10, 12), QColor(0, 0, 0));
+    // Lines of thousands of primitives all arrive.
+    for (int k = 0; k < 10000; ++k) PlottaLinea(1, 1 + k % 18, 19, 1 + k % 18, 1);
+    const QImage img = v.Pixmap().toImage();
+    for (int y = 1; y <= 18; ++y) EXPECT_EQ(img.pixelColor(10, y), QColor(255, 0, 0)) << y;
 }
