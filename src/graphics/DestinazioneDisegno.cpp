@@ -47,6 +47,13 @@ static void PennaLinea(QPainter* p, std::int32_t colore, int larghezza) {
 // Lines held back before they are sent anyway, to bound the memory.
 constexpr int MassimoTrattenute = 8192;
 
+// Elements 1..n of an array, their indices checked once as one by one.
+static const double* DaUno(const Vettore<double>& v, int n) {
+    if (n < 1) return nullptr;
+    v(n);
+    return &v(1);
+}
+
 void SuperficieDisegno::passaAUtente() {
     if (modo_ == ScalaUtente) return;
     sx_ = 0;
@@ -94,9 +101,10 @@ void SuperficieDisegno::Polilinea(int n, const Vettore<double>& x, const Vettore
         return;
     }
     const MappaPixel m = Mappa();
-    punti_.clear();
-    punti_.reserve(n);
-    for (int i = 1; i <= n; ++i) punti_ << m(x(i), y(i));
+    const double *px = DaUno(x, n), *py = DaUno(y, n);
+    punti_.resize(n);
+    QPointF* q = punti_.data();
+    for (int i = 0; i < n; ++i) q[i] = m(px[i], py[i]);
     PolilineaDispositivo(punti_, StatoDisegno().ColoreCorrente);
 }
 
@@ -135,8 +143,10 @@ void SuperficieDisegno::Linee(int n, const Vettore<double>& x1, const Vettore<do
     const std::int32_t colore = StatoDisegno().ColoreCorrente;
     const MappaPixel m = Mappa();
     if (Trattiene(colore)) {
-        for (int i = 1; i <= n; ++i) {
-            const QPointF a = m(x1(i), y1(i)), b = m(x2(i), y2(i));
+        const double *ax = DaUno(x1, n), *ay = DaUno(y1, n), *bx = DaUno(x2, n), *by = DaUno(y2, n);
+        lineeTrattenute_.reserve(lineeTrattenute_.size() + std::max(n, 0));
+        for (int i = 0; i < n; ++i) {
+            const QPointF a = m(ax[i], ay[i]), b = m(bx[i], by[i]);
             if (a == b) puntiTrattenuti_ << a;
             else lineeTrattenute_ << QLineF(a, b);
         }
@@ -166,10 +176,11 @@ void SuperficieDisegno::PolilineaChiusa(int n, const Vettore<double>& x, const V
         return;
     }
     const MappaPixel m = Mappa();
-    punti_.clear();
-    punti_.reserve(n + 1);
-    for (int i = 1; i <= n; ++i) punti_ << m(x(i), y(i));
-    punti_ << punti_.first();
+    const double *px = DaUno(x, n), *py = DaUno(y, n);
+    punti_.resize(n + 1);
+    QPointF* q = punti_.data();
+    for (int i = 0; i < n; ++i) q[i] = m(px[i], py[i]);
+    q[n] = q[0];
     PolilineaDispositivo(punti_, StatoDisegno().ColoreCorrente);
 }
 

@@ -40,7 +40,12 @@ public:
     const Vettore<double>& Mappa(int k, int n, const Vettore<double>& y, double ScalaY) {
         Vettore<double>& r = livello_ < Livelli ? riserva_[livello_][k] : propri_[k];
         r.ReDim(1, n);
-        for (int i = 1; i <= n; ++i) r(i) = MappaY(y(i), ScalaY);
+        if (n < 1) return r;
+        y(n);  // the indices 1..n checked once
+        const double* da = &y(1);
+        double* a = &r(1);
+        const double origine = statoUscita.YOrigine;
+        for (int i = 0; i < n; ++i) a[i] = da[i] / ScalaY + origine;
         return r;
     }
 

@@ -19,13 +19,17 @@ namespace brumak {
 
 namespace {
 
-bool PulsanteSx(const char* chiave) {
-    return Shell().ValorePulsante(QStringLiteral("ToolbarSx"), QString::fromLatin1(chiave)) == 1;
-}
+// Toolbar keys, built once: the toggles are read for every node drawn.
+const QString BarraSx = QStringLiteral("ToolbarSx");
+const QString TastoNodi = QStringLiteral("Nodi");
+const QString TastoNdNumb = QStringLiteral("NdNumb");
+const QString TastoNdAttrib = QStringLiteral("NdAttrib");
+
+bool PulsanteSx(const QString& chiave) { return Shell().ValorePulsante(BarraSx, chiave) == 1; }
 } // namespace
 
 void Nodo::PlottaNodo(bool Deformata, double Molt) {
-    if (!PulsanteSx("Nodi")) return;
+    if (!PulsanteSx(TastoNodi)) return;
     if (Selezionato) {
         ImpostaColore(6);
         ImpostaSpessore(2);
@@ -40,7 +44,7 @@ void Nodo::PlottaNodo(bool Deformata, double Molt) {
     if (Deformata) PlottaVincoliDeformata(true, Molt, 0, 0);
     else PlottaQuadratino(x, y);
     const auto& s = Stato();
-    if (PulsanteSx("NdNumb") && !Deformata)
+    if (!Deformata && PulsanteSx(TastoNdNumb))
         PlottaTesto(x + s.OffsetTestoX, y + s.OffsetTestoY, s.AltezzaTesto, QString::number(iNodo), 1);
     Stato().NodoPlottato = -1;
 }
@@ -53,7 +57,7 @@ void Nodo::PlottaQuadratino(double xp, double yp) {
 }
 
 void Nodo::PlottaVincoli(float bFreccia, bool Deformata, double Molt) {
-    if (!PulsanteSx("NdAttrib") || Stato().NodoPlottato == 0) return;
+    if (!PulsanteSx(TastoNdAttrib) || Stato().NodoPlottato == 0) return;
     ImpostaColore(ColoreVincoli());
     const float dimensione = Stato().AltezzaTesto;
     if (Deformata) PlottaVincoliDeformata(false, Molt, dimensione, bFreccia);
