@@ -12,6 +12,7 @@
 #include "model/Modello.h"
 #include "model/Property.h"
 #include "model/StatoModello.h"
+#include "model/Svincoli.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,34 +21,13 @@ namespace brumak {
 
 namespace {
 
-constexpr double FattoreLimiteMolla = 1e5;
-
 double Dividi(double a, double b) {
     if (b == 0) throw ErroreNumerato(11, QStringLiteral("Division by zero"));
     return a / b;
 }
 
-// The two end springs of one kind of freedom, bounded as the stiffness
-// matrix bounds them: a rigid end is 1e5 times the member's own stiffness
-// of that kind, anything softer than its inverse is raised to it.
-void MolleLimitate(const Elemento& el, const Vettore<double>& rel, char tipo, double& k1, double& k2) {
-    double a = 0;
-    if (tipo == 'X') {
-        k1 = rel(1);
-        k2 = rel(4);
-        a = Dividi(el.EA, el.Luce);
-    } else {
-        k1 = rel(2);
-        k2 = rel(5);
-        a = Dividi(12 * el.EJ, el.Luce * el.Luce * el.Luce);
-    }
-    const double b = a * FattoreLimiteMolla;
-    const double c = Dividi(1, b);
-    for (double* k : {&k1, &k2}) {
-        if (*k == -1) *k = b;
-        if (*k < c) *k = c;
-    }
-}
+// What the spring bounds of the stiffness matrix read; no property needed.
+DatiRigidezza DatiMolle(const Elemento& el) { return {el.Luce, el.EJ, el.EA, TipoBeam, el.SvincoliPresenti}; }
 
 struct Locale {
     Vettore<double> P, Q, R, S;
@@ -160,7 +140,7 @@ private:
         const Vettore<double> rel = el_.SvincoliPresenti ? el_.EndRel() : Vettore<double>();
         if (el_.SvincoliPresenti && (rel(1) != -1 || rel(4) != -1)) {
             double k1 = 0, k2 = 0;
-            MolleLimitate(el_, rel, 'X', k1, k2);
+            MolleRigidezzeControllo(k1, k2, 'X', DatiMolle(el_), rel);
             if (rel(1) != -1) a1 = -el_.ForzaEstremoColonna(1, c) / k1;
             if (rel(4) != -1) an = Delta - el_.ForzaEstremoColonna(4, c) / k2;
         }
@@ -172,7 +152,7 @@ private:
         if (rel(2) == -1 && rel(5) == -1) return;
         const int c = Stato().iResultsCase;
         double k1 = 0, k2 = 0;
-        MolleLimitate(el_, rel, 'Y', k1, k2);
+        MolleRigidezzeControllo(k1, k2, 'Y', DatiMolle(el_), rel);
         const double V1 = el_.ForzaEstremoColonna(2, c), M1 = el_.ForzaEstremoColonna(3, c);
         const double V2 = el_.ForzaEstremoColonna(5, c), M2 = el_.ForzaEstremoColonna(6, c);
         const double L = el_.Luce;

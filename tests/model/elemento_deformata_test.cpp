@@ -181,6 +181,22 @@ TEST_F(DeformataElemento, EndSpringsOffsetTheMemberEnds) {
     EXPECT_NEAR(e->xDef(1), 0, 1e-12);
 }
 
+// An axial end softer than the stiffness matrix's bound 1/(1e5 EA/L), or
+// released, gives as the bound does.
+TEST_F(DeformataElemento, AxialEndSofterThanTheBoundGivesAsTheBound) {
+    const double L = 4, N2 = 2e-16, u2 = 0.001, M = 3;
+    const double limite = 1 / (1e5 * E * A / L);  // 2e-14 N/m
+    for (const double k4 : {1e-20, 0.0}) {
+        auto e = Trave(0, 0, L, 0);
+        Rilasci(*e, {-1, -1, -1, k4, -1, -1});
+        ImpostaForze(*e, {{-N2, 0, 0, N2, 0, 0}});
+        Stato().Spost(4, 1) = u2;
+        e->DeformElemento(5, M, false);
+        EXPECT_NEAR(e->xDef(5), L + M * (u2 - N2 / limite), 1e-9) << k4;  // 3.973
+        AzzeraCollezioniModello();
+    }
+}
+
 TEST_F(DeformataElemento, EnvelopeGivesTwoBranchesAndTheMaximumBranchDefMax) {
     const double L = 2;
     auto e = Trave(0, 0, L, 0, 2);
