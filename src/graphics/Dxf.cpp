@@ -48,35 +48,33 @@ void ScrittoreDxf::Chiusura() {
     coppia("  0", QStringLiteral("EOF"));
 }
 
-void ScrittoreDxf::Linea(double x1, double y1, double x2, double y2, std::int32_t colore) {
-    coppia("  0", QStringLiteral("LINE"));
+void ScrittoreDxf::testa(const QString& entita, std::int32_t colore) {
+    coppia("  0", entita);
     coppia("  8", QStringLiteral("0"));
     coppia(" 62", CampoColoreDxf(colore));
-    coppia(" 10", NumeroDxf(x1));
-    coppia(" 20", NumeroDxf(y1));
-    coppia(" 30", QStringLiteral("0.0"));
-    coppia(" 11", NumeroDxf(x2));
-    coppia(" 21", NumeroDxf(y2));
-    coppia(" 31", QStringLiteral("0.0"));
+}
+
+void ScrittoreDxf::punto(const char* cx, const char* cy, const char* cz, double x, double y) {
+    coppia(cx, NumeroDxf(x));
+    coppia(cy, NumeroDxf(y));
+    coppia(cz, QStringLiteral("0.0"));
+}
+
+void ScrittoreDxf::Linea(double x1, double y1, double x2, double y2, std::int32_t colore) {
+    testa(QStringLiteral("LINE"), colore);
+    punto(" 10", " 20", " 30", x1, y1);
+    punto(" 11", " 21", " 31", x2, y2);
 }
 
 void ScrittoreDxf::Cerchio(double x, double y, double r, std::int32_t colore) {
-    coppia("  0", QStringLiteral("CIRCLE"));
-    coppia("  8", QStringLiteral("0"));
-    coppia(" 62", CampoColoreDxf(colore));
-    coppia(" 10", NumeroDxf(x));
-    coppia(" 20", NumeroDxf(y));
-    coppia(" 30", QStringLiteral("0.0"));
+    testa(QStringLiteral("CIRCLE"), colore);
+    punto(" 10", " 20", " 30", x, y);
     coppia(" 40", NumeroDxf(r));
 }
 
 void ScrittoreDxf::Arco(double x, double y, double r, double a1, double a2, std::int32_t colore) {
-    coppia("  0", QStringLiteral("ARC"));
-    coppia("  8", QStringLiteral("0"));
-    coppia(" 62", CampoColoreDxf(colore));
-    coppia(" 10", NumeroDxf(x));
-    coppia(" 20", NumeroDxf(y));
-    coppia(" 30", QStringLiteral("0.0"));
+    testa(QStringLiteral("ARC"), colore);
+    punto(" 10", " 20", " 30", x, y);
     coppia(" 40", NumeroDxf(r));
     coppia(" 50", NumeroDxf(180.0 * a1 / 3.14159265358979));
     coppia(" 51", NumeroDxf(180.0 * a2 / 3.14159265358979));
@@ -94,9 +92,7 @@ void ScrittoreDxf::Polilinea(int n, const Vettore<double>& x, const Vettore<doub
     auto vertice = [this](double xv, double yv) {
         coppia("  0", QStringLiteral("VERTEX"));
         coppia("  8", QStringLiteral("0"));
-        coppia(" 10", NumeroDxf(xv));
-        coppia(" 20", NumeroDxf(yv));
-        coppia(" 30", QStringLiteral("0.0"));
+        punto(" 10", " 20", " 30", xv, yv);
     };
     for (int i = 1; i <= n; ++i) vertice(x(i), y(i));
     if (chiusa && n >= 1) vertice(x(1), y(1));
@@ -108,9 +104,7 @@ void ScrittoreDxf::Testo(double x, double y, double h, const QString& testo, std
     coppia("  0", QStringLiteral("TEXT"));
     coppia("  8", QStringLiteral("0"));
     coppia(" 62", QLatin1Char(' ') + QString::number(colore) + QLatin1Char(' '));
-    coppia(" 10", NumeroDxf(x));
-    coppia(" 20", NumeroDxf(y));
-    coppia(" 30", QStringLiteral("0.0"));
+    punto(" 10", " 20", " 30", x, y);
     coppia(" 40", NumeroDxf(h));
     // A line break would end the value line and break the file's pairing.
     QString una = testo;
@@ -124,14 +118,8 @@ void ScrittoreDxf::Solido(const double (&x)[4], const double (&y)[4], std::int32
     static const char* codiciX[4] = {" 10", " 11", " 12", " 13"};
     static const char* codiciY[4] = {" 20", " 21", " 22", " 23"};
     static const char* codiciZ[4] = {" 30", " 31", " 32", " 33"};
-    coppia("  0", QStringLiteral("SOLID"));
-    coppia("  8", QStringLiteral("0"));
-    coppia(" 62", CampoColoreDxf(colore));
-    for (int k = 0; k < 4; ++k) {
-        coppia(codiciX[k], NumeroDxf(x[k]));
-        coppia(codiciY[k], NumeroDxf(y[k]));
-        coppia(codiciZ[k], QStringLiteral("0.0"));
-    }
+    testa(QStringLiteral("SOLID"), colore);
+    for (int k = 0; k < 4; ++k) punto(codiciX[k], codiciY[k], codiciZ[k], x[k], y[k]);
 }
 
 namespace {

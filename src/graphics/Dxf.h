@@ -43,6 +43,10 @@ public:
 private:
     void riga(const QString& testo);
     void coppia(const char* codice, const QString& valore);
+    // Entity name, layer 0 and colour, as the entities with a plain colour begin.
+    void testa(const QString& entita, std::int32_t colore);
+    // A point at z = 0 under its three group codes.
+    void punto(const char* cx, const char* cy, const char* cz, double x, double y);
     QByteArray dati_;
 };
 

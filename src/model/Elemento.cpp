@@ -7,6 +7,7 @@
 #include "common/Vettori.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
+#include "model/RigidezzaElemento.h"
 #include "model/StatoModello.h"
 #include "model/VisualizzaModello.h"
 
@@ -108,16 +109,7 @@ void Elemento::VettorePosizionamento(Vettore<int>& NCODE) const {
     NCODE(6) = GdlRotazione(iEnd);
 }
 
-void Elemento::MatTrasform(Matrice<double>& T) const {
-    T.ReDim(1, 6, 1, 6);
-    for (int b = 0; b <= 3; b += 3) {
-        T(b + 1, b + 1) = CosBeam;
-        T(b + 1, b + 2) = -SinBeam;
-        T(b + 2, b + 1) = SinBeam;
-        T(b + 2, b + 2) = CosBeam;
-        T(b + 3, b + 3) = 1;
-    }
-}
+void Elemento::MatTrasform(Matrice<double>& T) const { brumak::MatTrasform(T, CosBeam, SinBeam); }
 
 void Elemento::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist) {
     FileInOut(Ist, NFile, iElemento, iStart, iEnd, iProperty, kStart, kEnd);

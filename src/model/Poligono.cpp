@@ -33,6 +33,13 @@ double Radice(double a) {
     return std::sqrt(a);
 }
 
+// Triangle i of the fan from vertex 1 (vertices 1, i + 1, i + 2) in X, Y (1..3).
+void TriangoloVentaglio(const Vettore<double>& x, const Vettore<double>& y, int i, Vettore<double>& X,
+                        Vettore<double>& Y) {
+    X(1) = x(1); X(2) = x(i + 1); X(3) = x(i + 2);
+    Y(1) = y(1); Y(2) = y(i + 1); Y(3) = y(i + 2);
+}
+
 } // namespace
 
 PoligonoPtr Poligono::Copia() const {
@@ -133,8 +140,7 @@ void Poligono::AreaCalcola() {
     Vettore<double> X(1, 3), Y(1, 3);
     double somma = 0;
     for (int i = 1; i <= n_ - 2; ++i) {
-        X(1) = x_(1); X(2) = x_(i + 1); X(3) = x_(i + 2);
-        Y(1) = y_(1); Y(2) = y_(i + 1); Y(3) = y_(i + 2);
+        TriangoloVentaglio(x_, y_, i, X, Y);
         double a = 0;
         AreaConSegno(3, X, Y, &a);
         somma += a;
@@ -209,8 +215,7 @@ void Poligono::CaratteristicheStatiche(bool SoloBarre, bool Cerchio, double Ragg
     try {
         Vettore<double> X(1, 3), Y(1, 3);
         for (int i = 1; i <= n_ - 2; ++i) {
-            X(1) = x_(1); X(2) = x_(i + 1); X(3) = x_(i + 2);
-            Y(1) = y_(1); Y(2) = y_(i + 1); Y(3) = y_(i + 2);
+            TriangoloVentaglio(x_, y_, i, X, Y);
             double a = 0;
             AreaConSegno(3, X, Y, &a);
             Area += a;
