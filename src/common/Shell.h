@@ -26,4 +26,23 @@ InterfacciaShell& Shell();
 // Installs s (not owned); nullptr goes back to the neutral one.
 void InstallaShell(InterfacciaShell* s);
 
+// Shell().ValorePulsante(toolbar, chiave) == 1. While a MemoriaPulsanti
+// lives, each toolbar button is asked of the shell once and its value kept:
+// a full redraw reads the same few buttons for every element and node.
+bool PulsantePremuto(const QString& toolbar, const QString& chiave);
+
+// Keeps the button values read with PulsantePremuto for its own life (the
+// outermost one when nested). Buttons set meanwhile are seen after it ends;
+// another shell installed meanwhile is asked directly.
+class MemoriaPulsanti {
+public:
+    MemoriaPulsanti();
+    ~MemoriaPulsanti();
+    MemoriaPulsanti(const MemoriaPulsanti&) = delete;
+    MemoriaPulsanti& operator=(const MemoriaPulsanti&) = delete;
+
+private:
+    bool attiva_ = false;
+};
+
 } // namespace brumak

@@ -16,9 +16,7 @@ namespace brumak {
 
 namespace {
 
-bool PremutoSx(const char* chiave) {
-    return Shell().ValorePulsante(QStringLiteral("ToolbarSx"), QString::fromLatin1(chiave)) == 1;
-}
+bool PremutoSx(const char* chiave) { return PulsantePremuto(QStringLiteral("ToolbarSx"), QString::fromLatin1(chiave)); }
 
 bool SchermoOStampante(const QString& u) { return u == QLatin1String("VIDEO") || u == QLatin1String("STAMPANTE"); }
 
@@ -138,6 +136,8 @@ int DisegnoModello::LoadCaseCorrente() const {
 void DisegnoModello::PlottaBrumak() {
     auto& s = Stato();
     if (!s.DisegnoPronto) return;
+    // Every element and node reads the toolbar: the shell is asked once a button.
+    MemoriaPulsanti pulsanti;
     try {
         ApplicaVisibilitaGruppi();
         if (Pulisci && Uscita == QLatin1String("VIDEO")) Pulisci();

@@ -36,7 +36,7 @@ const QString TastoElAttrib = QStringLiteral("ElAttrib");
 const QString TastoTrussPl = QStringLiteral("TrussPl");
 const QString TastoHinges = QStringLiteral("Hinges");
 
-bool Premuto(const QString& toolbar, const QString& chiave) { return Shell().ValorePulsante(toolbar, chiave) == 1; }
+bool Premuto(const QString& toolbar, const QString& chiave) { return PulsantePremuto(toolbar, chiave); }
 
 bool Inviluppo() { return Stato().iResultsCase > Stato().nSoluzioni; }
 

@@ -25,7 +25,7 @@ const QString TastoNodi = QStringLiteral("Nodi");
 const QString TastoNdNumb = QStringLiteral("NdNumb");
 const QString TastoNdAttrib = QStringLiteral("NdAttrib");
 
-bool PulsanteSx(const QString& chiave) { return Shell().ValorePulsante(BarraSx, chiave) == 1; }
+bool PulsanteSx(const QString& chiave) { return PulsantePremuto(BarraSx, chiave); }
 } // namespace
 
 void Nodo::PlottaNodo(bool Deformata, double Molt) {

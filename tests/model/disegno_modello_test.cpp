@@ -141,3 +141,34 @@ TEST_F(DisegnoFinestra, FixedScalesTable) {
 }
 
 } // namespace
+
+// A full redraw reads the toolbar for every element and node: the shell is
+// asked once a button, and a button changed after the redraw is seen by the next.
+TEST_F(DisegnoFinestra, RedrawAsksTheShellOnceAButton) {
+    class ShellConta : public brumak::test::ShellProva {
+    public:
+        int ValorePulsante(const QString& toolbar, const QString& chiave) const override {
+            ++domande[toolbar + QLatin1Char('/') + chiave];
+            return ShellProva::ValorePulsante(toolbar, chiave);
+        }
+        mutable QHash<QString, int> domande;
+    } conta;
+    conta.Premi("Nodi");
+    conta.Premi("Beam");
+    InstallaShell(&conta);
+    for (int i = 0; i < 4; ++i) Nodo_(i, i % 2);
+    for (int i = 1; i <= 3; ++i) Elemento_(i, i + 1);
+    d.PltInizializza();
+    d.PlottaBrumak();
+    ASSERT_FALSE(conta.domande.isEmpty());
+    for (auto it = conta.domande.cbegin(); it != conta.domande.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    EXPECT_EQ(reg.Conta("PolilineaChiusa"), 4);
+    EXPECT_EQ(reg.Conta("Linea"), 3);
+
+    conta.Premi("Nodi", 0);
+    d.PlottaBrumak();
+    EXPECT_EQ(reg.Conta("PolilineaChiusa"), 0);
+    EXPECT_EQ(reg.Conta("Linea"), 3);
+    InstallaShell(&shell);
+}
