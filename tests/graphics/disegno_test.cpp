@@ -284,13 +284,18 @@ TEST_F(OutputState, ScreenArcTurnsCounterClockwiseWithYUpwards) {
 
 // The screen may hold thin lines back and send them together; what ends up
 // in the pixels must be what drawing each primitive at once gives.
-TEST_F(OutputState, ScreenPixelsFollowTheDrawingOrderAcrossColours) {
-    SuperficieVideo v(60, 40);
+// A black screen in pixel units as the target.
+static void SchermoNero(SuperficieVideo& v) {
     v.BackColor = 0;
     v.Cls();
     v.ImpostaScaleMode(ScalaPixel);
     ImpostaUscita(1, QStringLiteral("VIDEO"), &v);
     ImpostaYorigine(0);
+}
+
+TEST_F(OutputState, ScreenPixelsFollowTheDrawingOrderAcrossColours) {
+    SuperficieVideo v(60, 40);
+    SchermoNero(v);
 
     QImage atteso(60, 40, QImage::Format_RGB32);
     atteso.fill(Qt::black);
@@ -346,10 +351,7 @@ TEST_F(OutputState, ScreenPixelsFollowTheDrawingOrderAcrossColours) {
 
 TEST_F(OutputState, ScreenLinesHeldBackReachTheImageOrGoWithTheClear) {
     SuperficieVideo v(20, 20);
-    v.BackColor = 0;
-    v.Cls();
-    v.ImpostaScaleMode(ScalaPixel);
-    ImpostaUscita(1, QStringLiteral("VIDEO"), &v);
+    SchermoNero(v);
     ImpostaColore(1);
     PlottaLinea(2, 5, 18, 5, 1);
     EXPECT_EQ(v.Pixmap().toImage().pixelColor(10, 5), QColor(255, 0, 0));
