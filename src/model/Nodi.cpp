@@ -46,14 +46,6 @@ void Nodi::MatNotiCarichiNodali(Matrice<double>& Matrice) {
     for (const auto& nodo : nodi_) nodo->MatNotiCarichiNodali(Matrice);
 }
 
-void Nodi::AggiungiDistorsioni(Matrice<double>& MatNoti, const Matrice<double>& MK, int nGdl) {
-    for (const auto& nodo : nodi_) nodo->AggiungiDistorsioni(MatNoti, MK, nGdl);
-}
-
-void Nodi::InserisciVincoli(Matrice<double>& MK, Matrice<double>& MN, int nGdl, bool Buckling) {
-    for (const auto& nodo : nodi_) nodo->InserisciVincoli(MK, MN, nGdl, Buckling);
-}
-
 void Nodi::AggiungiDistorsioni(DestinazioneAssemblaggio& sistema) {
     for (const auto& nodo : nodi_) nodo->AggiungiDistorsioni(sistema);
 }

@@ -35,8 +35,6 @@ public:
     // Each node's AggiornaLoadCases, with its own copy of nOld.
     void AggiornaLoadCases(int nOld, std::optional<int> i = std::nullopt);
     void MatNotiCarichiNodali(Matrice<double>& Matrice);
-    void AggiungiDistorsioni(Matrice<double>& MatNoti, const Matrice<double>& MK, int nGdl);
-    void InserisciVincoli(Matrice<double>& MK, Matrice<double>& MN, int nGdl, bool Buckling);
     void AggiungiDistorsioni(DestinazioneAssemblaggio& sistema);
     void InserisciVincoli(DestinazioneAssemblaggio& sistema, bool Buckling);
     // Clears selection and highlight of every node and redraws it.

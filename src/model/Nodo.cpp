@@ -48,28 +48,6 @@ void Nodo::CoordinateDeformate() {
 
 // ---- solver
 
-void Nodo::AzzeraRigaColonna(Matrice<double>& MK, int nGdl, int gdl, bool Buckling) {
-    for (int i = 1; i <= nGdl; ++i) {
-        MK(gdl, i) = 0;
-        MK(i, gdl) = 0;
-    }
-    if (!Buckling) MK(gdl, gdl) = 1;
-}
-
-void Nodo::InserisciVincoliSub(Matrice<double>& MK, Matrice<double>& MN, int nGdl, bool Buckling, int gdl,
-                               double distorsione, int k) {
-    AzzeraRigaColonna(MK, nGdl, gdl, Buckling);
-    if (!Buckling) MN(gdl, k) = distorsione;
-}
-
-void Nodo::InserisciVincoli(Matrice<double>& MK, Matrice<double>& MN, int nGdl, bool Buckling) {
-    for (int k = 1; k <= Stato().nLoadCases; ++k) {
-        if (Dx == 1) InserisciVincoliSub(MK, MN, nGdl, Buckling, GdlNodoX(), DistorsioneX, k);
-        if (Dy == 1) InserisciVincoliSub(MK, MN, nGdl, Buckling, GdlNodoY(), DistorsioneY, k);
-        if (RotazioneVincolata()) InserisciVincoliSub(MK, MN, nGdl, Buckling, GdlNodoRot(), DistorsioneR, k);
-    }
-}
-
 void Nodo::InserisciVincoli(DestinazioneAssemblaggio& sistema, bool Buckling) {
     if (Dx == 1) sistema.InserisciVincolo(GdlNodoX(), DistorsioneX, Buckling);
     if (Dy == 1) sistema.InserisciVincolo(GdlNodoY(), DistorsioneY, Buckling);
@@ -80,20 +58,6 @@ void Nodo::AggiungiDistorsioni(DestinazioneAssemblaggio& sistema) {
     if (Dx == 1) sistema.AggiungiDistorsione(GdlNodoX(), DistorsioneX);
     if (Dy == 1) sistema.AggiungiDistorsione(GdlNodoY(), DistorsioneY);
     if (r == 1) sistema.AggiungiDistorsione(GdlNodoRot(), DistorsioneR);
-}
-
-void Nodo::AggiungiDistorsioneSub(Matrice<double>& MatNoti, const Matrice<double>& MK, int nGdl, int codice,
-                                  int gdl, double distorsione, int k) {
-    if (codice != 1) return;
-    for (int i = 1; i <= nGdl; ++i) MatNoti(i, k) = MatNoti(i, k) - MK(i, gdl) * distorsione;
-}
-
-void Nodo::AggiungiDistorsioni(Matrice<double>& MatNoti, const Matrice<double>& MK, int nGdl) {
-    for (int k = 1; k <= Stato().nLoadCases; ++k) {
-        AggiungiDistorsioneSub(MatNoti, MK, nGdl, Dx, GdlNodoX(), DistorsioneX, k);
-        AggiungiDistorsioneSub(MatNoti, MK, nGdl, Dy, GdlNodoY(), DistorsioneY, k);
-        AggiungiDistorsioneSub(MatNoti, MK, nGdl, r, GdlNodoRot(), DistorsioneR, k);
-    }
 }
 
 void Nodo::MatNotiCarichiNodali(Matrice<double>& MN) {

@@ -74,14 +74,11 @@ public:
     void PlottaMasse(float MaxM, float Raggio);
 
     // ---- solver
-    // Restraints into the stiffness and load matrices, for every load case.
-    // A node that no beam reaches also gets its rotation restrained.
-    void InserisciVincoli(Matrice<double>& MK, Matrice<double>& MN, int nGdl, bool Buckling);
-    // Moves the effect of the imposed displacements into MatNoti, every load
-    // case; call before InserisciVincoli (it reads the stiffness columns).
-    void AggiungiDistorsioni(Matrice<double>& MatNoti, const Matrice<double>& MK, int nGdl);
-    // The same two on any global system (its own stiffness and loads).
+    // Restraints into the global system's stiffness and loads, for every load
+    // case. A node that no beam reaches also gets its rotation restrained.
     void InserisciVincoli(DestinazioneAssemblaggio& sistema, bool Buckling);
+    // Moves the effect of the imposed displacements into the loads, every load
+    // case; call before InserisciVincoli (it reads the stiffness columns).
     void AggiungiDistorsioni(DestinazioneAssemblaggio& sistema);
     // Writes (does not add) the node's loads of every case into MN.
     void MatNotiCarichiNodali(Matrice<double>& MN);
@@ -125,11 +122,6 @@ private:
     Vettore<std::optional<CaricoNodale>> CarichiNodali; // 1..nLoadCases
 
     void CoordinateDeformate();
-    void InserisciVincoliSub(Matrice<double>& MK, Matrice<double>& MN, int nGdl, bool Buckling, int gdl,
-                             double distorsione, int k);
-    void AggiungiDistorsioneSub(Matrice<double>& MatNoti, const Matrice<double>& MK, int nGdl, int codice,
-                                int gdl, double distorsione, int k);
-    void AzzeraRigaColonna(Matrice<double>& MK, int nGdl, int gdl, bool Buckling);
     int GdlNodoX() const { return 3 * iNodo - 2; }
     int GdlNodoY() const { return 3 * iNodo - 1; }
     int GdlNodoRot() const { return 3 * iNodo; }

@@ -5,6 +5,7 @@
 #include "MessaggiRegistrati.h"
 
 #include "common/Vettore.h"
+#include "model/DestinazioneAssemblaggio.h"
 
 using namespace brumak;
 using brumak::test::MessaggiRegistrati;
@@ -166,7 +167,8 @@ TEST_F(Nodi_, RestraintsClearRowAndColumnAndSetTheImposedValue) {
         Matrice<double> MK = piena();
         Matrice<double> MN(6, 2);
         MN.Riempi(5);
-        ListaNodi().InserisciVincoli(MK, MN, 6, buckling);
+        DestinazioneDensa sistema(MK, MN);
+        ListaNodi().InserisciVincoli(sistema, buckling);
         for (int d : {5, 6}) {
             for (int i = 1; i <= 6; ++i) {
                 if (i == d) continue;
@@ -193,7 +195,8 @@ TEST_F(Nodi_, ImposedDisplacementsMoveTheStiffnessColumnToTheLoads) {
     Matrice<double> MK{{100, 20, 3}, {20, 50, 6}, {3, 6, 9}};
     Matrice<double> MN(3, 1);
     MN(2, 1) = 1;
-    ListaNodi().AggiungiDistorsioni(MN, MK, 3);
+    DestinazioneDensa sistema(MK, MN);
+    ListaNodi().AggiungiDistorsioni(sistema);
     EXPECT_DOUBLE_EQ(MN(1, 1), -1.0);  // -100 * 0.01
     EXPECT_DOUBLE_EQ(MN(2, 1), 0.8);   // 1 - 20 * 0.01
     EXPECT_DOUBLE_EQ(MN(3, 1), -0.03); // -3 * 0.01
