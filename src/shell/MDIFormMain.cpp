@@ -369,6 +369,7 @@ void MDIFormMain::CreaToolbar() {
             a->setToolTip(QString::fromLatin1(defs[i].suggerimento));
             a->setCheckable(defs[i].verifica);
             elenco.append(a);
+            perChiave_.insert(qMakePair(nome, chiave), a);
         }
     };
     toolbarUp_ = new QToolBar(QStringLiteral("ToolbarUp"), this);
@@ -411,9 +412,7 @@ void MDIFormMain::CreaToolbar() {
 }
 
 QAction* MDIFormMain::Pulsante(const QString& toolbar, const QString& chiave) const {
-    for (QAction* a : pulsanti_.value(toolbar))
-        if (!a->isSeparator() && a->objectName() == chiave) return a;
-    return nullptr;
+    return perChiave_.value(qMakePair(toolbar, chiave), nullptr);
 }
 
 QAction* MDIFormMain::Pulsante(const QString& toolbar, int indice) const {

@@ -153,6 +153,7 @@ private:
     QHash<QString, QAction*> menuBarra_;
     QStringList menuModello_;
     QHash<QString, QVector<QAction*>> pulsanti_;  // by toolbar, index - 1
+    QHash<QPair<QString, QString>, QAction*> perChiave_; // by toolbar and key
     QSet<QString> pulsantiNonDisponibili_;
     QString formCaption_;
     bool elementiNascosti_ = false;
