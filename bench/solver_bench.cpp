@@ -1,7 +1,7 @@
 // Assembly and solve of regular frames: S storeys x B bays, fixed bases,
 // three load cases (gravity, lateral, both), through the element stiffness
 // and the banded global system.
-#include "solver/RigidezzaElemento.h"
+#include "model/RigidezzaElemento.h"
 #include "solver/SistemaGlobale.h"
 
 #include <benchmark/benchmark.h>

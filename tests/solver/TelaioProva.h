@@ -5,7 +5,7 @@
 // forces that the elements exert on a node).
 
 #include "common/Vettore.h"
-#include "solver/RigidezzaElemento.h"
+#include "model/RigidezzaElemento.h"
 #include "solver/SistemaGlobale.h"
 
 #include <array>

@@ -3,10 +3,10 @@
 // increment and the global/local turn of an inclined member, all checked
 // against textbook closed forms worked out here.
 #include "common/Errori.h"
-#include "solver/CarichiCampata.h"
-#include "solver/RigidezzaElemento.h"
+#include "model/CarichiCampata.h"
+#include "model/RigidezzaElemento.h"
 #include "solver/SistemaGlobale.h"
-#include "solver/Svincoli.h"
+#include "model/Svincoli.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Element stiffness matrices: known terms, symmetry, rigid-body modes,
 // rotation into global axes, the matrix each analysis assembles, nodal loads.
-#include "solver/RigidezzaElemento.h"
+#include "model/RigidezzaElemento.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "MessaggiRegistrati.h"
 
 #include "common/Errori.h"
-#include "solver/CarichiCampata.h"
-#include "solver/RigidezzaElemento.h"
-#include "solver/Svincoli.h"
+#include "model/CarichiCampata.h"
+#include "model/RigidezzaElemento.h"
+#include "model/Svincoli.h"
 
 #include <gtest/gtest.h>
 
