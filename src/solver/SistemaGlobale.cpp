@@ -260,7 +260,7 @@ void SistemaGlobale::LiberaFattorizzazione() {
     fattorizzato_ = false;
 }
 
-EsitoSoluzione SistemaGlobale::Fattorizza() {
+EsitoSoluzione SistemaGlobale::Fattorizza(TipoFattorizzazione /*tipo*/) {
     fattorizzato_ = false;
     esito_ = EsitoSoluzione{};
     if (n_ == 0) {

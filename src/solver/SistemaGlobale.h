@@ -66,6 +66,11 @@ struct EsitoSoluzione {
     int GdlSingolare = 0;  // program freedom where the factorisation found no stiffness; 0 when none
 };
 
+// How the system is factorised: Cholesky where MK is meant to be positive
+// definite (linear static with restraints), pivoted LU where it need not be
+// (second order K - G, shifted eigen operators).
+enum class TipoFattorizzazione { Cholesky, LU };
+
 class SistemaGlobale : public DestinazioneAssemblaggio {
 public:
     // A pivot smaller than this fraction of its column's largest entry counts
@@ -124,7 +129,7 @@ public:
 
     // Banded LU with partial pivoting of a copy of MK (MK stays as it is).
     // The factors are kept for Risolvi and RisolviFattorizzato until MK changes.
-    EsitoSoluzione Fattorizza();
+    EsitoSoluzione Fattorizza(TipoFattorizzazione tipo = TipoFattorizzazione::Cholesky);
     bool Fattorizzato() const { return fattorizzato_; }
     void LiberaFattorizzazione();
     // Solves MK * Spost = MN for every load case with one factorisation (made
