@@ -19,6 +19,7 @@
 #include "results/ModoRisultati.h"
 #include "results/TastiDialogo.h"
 #include "shell/FormStrumenti.h"
+#include "shell/FrmProperty.h"
 #include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
 #include "solver/Analisi.h"
@@ -252,6 +253,7 @@ void MDIFormMain::CreaMenu() {
     proprieta->setObjectName(QStringLiteral("mnuProperty"));
     proprieta->setEnabled(false);
     menuBarra_.insert(QStringLiteral("mnuProperty"), proprieta);
+    connect(proprieta, &QAction::triggered, this, [this] { MostraProprieta(); });
 
     QMenu* risolvi = aggiungiMenu(QStringLiteral("mnuSolve"), QStringLiteral("&Solve"));
     const QString s = QStringLiteral("mnuSolveItem");
@@ -436,7 +438,7 @@ QLabel* MDIFormMain::Pannello(int i) const { return i >= 1 && i <= pannelli_.siz
 void MDIFormMain::AbilitaMenu(bool abilitato) {
     for (const QString& nome : menuModello_) {
         QAction* a = MenuBarra(nome);
-        a->setEnabled(abilitato && !(nome == QStringLiteral("mnuProperty")));
+        a->setEnabled(abilitato);
     }
     const QVector<QAction*> su = pulsanti_.value(QStringLiteral("ToolbarUp"));
     for (int i = 3; i <= 18; ++i) {
@@ -736,6 +738,13 @@ void MDIFormMain::NascondiSelezionati(QAction* pulsante) {
 }
 
 void MDIFormMain::Ridisegna() { plotta_->PlottaBrumak(); }
+
+void MDIFormMain::MostraProprieta() {
+    auto* dialogo = new FrmProperty(this);
+    dialogo->Ridisegna = [this] { Ridisegna(); };
+    dialogo->AggiornaStatusBar = [this] { StatusBarCarica(); };
+    MostraFinestraInPrimoPiano(dialogo, this);
+}
 
 // ---------------------------------------------------------------- language file
 

@@ -90,6 +90,8 @@ public:
     void FilePrint();
     void HelpExampleFiles();
     void Help();
+    // Property menu: the property dialog as the tool window.
+    void MostraProprieta();
 
     // ---- results mode (the window's side)
     // Enters (true) or leaves results mode: result buttons, the "Results"

@@ -136,8 +136,7 @@ private slots:
         QCOMPARE(Stato().NomeModello, QStringLiteral("mensola"));
         QCOMPARE(CartellaLavoro(), dir.path());
         QVERIFY(w.Plotta()->isVisibleTo(&w));
-        for (const QString& m : MenuModello)  // the property window is still to come
-            QVERIFY2(w.MenuBarra(m)->isEnabled() == (m != "mnuProperty"), qPrintable(m));
+        for (const QString& m : MenuModello) QVERIFY2(w.MenuBarra(m)->isEnabled(), qPrintable(m));
         QCOMPARE(VociCombo(w.ComboResults()), CasiMensola);
         QCOMPARE(w.Pannello(1)->text(), QStringLiteral(" [2] NODES "));
         QCOMPARE(w.Pannello(2)->text(), QStringLiteral(" [1] BEAMS "));
