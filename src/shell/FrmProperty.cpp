@@ -1080,8 +1080,8 @@ void FrmProperty::InizializzaGrigliaCorrente(int indice) {
 void FrmProperty::OpTipoSezioneClick(int k) {
     if (!propertyCorrente_) return;
     Property& p = *propertyCorrente_;
+    // The editor is open only on a drawn section; a profile's kind text is never touched.
     if (p.SezioneConEdit) p.SezioneEd.TipoSezione = k;
-    else p.SezionePr.TipoSezione = QString::number(k);
     OpTipoSezione[k]->setChecked(true);
     FiguraEdit->Cls();
     txtEdit0->FineModificaCella();
@@ -1118,6 +1118,11 @@ void FrmProperty::FiguraClick() {
     Property& p = *propertyCorrente_;
     txtEdit0->FineModificaCella();
     try {
+        // A row count typed without Enter wins: the grid follows it first
+        // (rows that remain keep their values).
+        const bool griglia = !OpTipoSezione[SezCircolare]->isChecked() && !OpTipoSezione[SezPoligono]->isChecked();
+        const std::optional<int> righe = NumeroProprietaValido(txtRigheGriglia0->text());
+        if (griglia && righe && *righe != FlexGrid0->rowCount() - 1) InizializzaGrigliaCorrente(0);
         if (!p.SezioneEd.FormLeggeDati(p)) {
             sezioneErrata_ = true;
             return;

@@ -565,6 +565,126 @@ private slots:
         QVERIFY(Vicino(r->Jota, 0.1 * 0.008 / 12, 1e-6));
     }
 
+    void editorNavigazioneERighe() {
+        test::MessaggiRegistrati msg;
+        PropertyPtr p = Aggiungi(1);
+        FrmProperty* d = Apri();
+        d->cmdGeo[1]->click();
+        // "1 Rect.": the editor opens on b; Enter goes to h, then to the picture.
+        d->OpTipoSezione[0]->click();
+        QVERIFY(d->txtRigheGriglia0->isHidden());
+        QVERIFY(d->txtEdit0->InModifica());
+        QCOMPARE(d->FlexGrid0->currentRow(), 1);
+        QCOMPARE(d->FlexGrid0->currentColumn(), 1);
+        QTest::keyClicks(d->txtEdit0->Casella(), "30");
+        QTest::keyClick(d->txtEdit0->Casella(), Qt::Key_Return);
+        QCOMPARE(d->FlexGrid0->currentRow(), 1);
+        QCOMPARE(d->FlexGrid0->currentColumn(), 2);
+        QTest::keyClicks(d->txtEdit0->Casella(), "60");
+        QTest::keyClick(d->txtEdit0->Casella(), Qt::Key_Return);
+        QCOMPARE(NumeroDaTesto(LeggeTestoCella(1, 1, *d->FlexGrid0)), 30.0);
+        QCOMPARE(NumeroDaTesto(LeggeTestoCella(1, 2, *d->FlexGrid0)), 60.0);
+        d->FiguraClick();
+        QVERIFY(Vicino(p->Contorno.jota_xG, 0.3 * 0.6 * 0.6 * 0.6 / 12, 1e-6));
+
+        // "n Rect.": the row count box holds 3; Enter sizes the grid.
+        d->OpTipoSezione[2]->click();
+        QCOMPARE(d->txtRigheGriglia0->text(), QStringLiteral("3"));
+        QVERIFY(!d->txtRigheGriglia0->isHidden());
+        d->txtRigheGriglia0->setText("2");
+        QTest::keyClick(d->txtRigheGriglia0, Qt::Key_Return);
+        QCOMPARE(d->FlexGrid0->rowCount(), 3);
+        QVERIFY(d->txtEdit0->InModifica());
+        d->txtEdit0->FineModificaCella();
+        ScriveCella(QStringLiteral("10"), 1, 1, *d->FlexGrid0);
+        ScriveCella(QStringLiteral("10"), 1, 2, *d->FlexGrid0);
+        ScriveCella(QStringLiteral("20"), 2, 1, *d->FlexGrid0);
+        ScriveCella(QStringLiteral("10"), 2, 2, *d->FlexGrid0);
+        // A count typed without Enter: the grid follows the box.
+        d->txtRigheGriglia0->setText("1");
+        msg.registro.clear();
+        d->FiguraClick();
+        QVERIFY(msg.registro.empty());
+        QVERIFY(!d->SezioneErrata());
+        QCOMPARE(d->FlexGrid0->rowCount(), 2);
+        QVERIFY(Vicino(p->Contorno.Area, 0.01, 1e-6));
+        // A count that is not a whole number: no figure, no message.
+        d->txtRigheGriglia0->setText("x");
+        d->FiguraClick();
+        QVERIFY(d->SezioneErrata());
+        QVERIFY(msg.registro.empty());
+        d->cmdOKEdit->click();
+        QCOMPARE(d->pagine->currentWidget(), d->FrameEdit);
+        d->cmdAnnullaEdit->click();
+        QVERIFY(!p->SezioneConEdit || p->SezioneEd.CollEdit.Count() == 0);
+    }
+
+    void sezioneRiapertaInMillimetri() {
+        test::MessaggiRegistrati msg;
+        PropertyPtr p = AggiungiRettangolo(1, 0.1, 0.2, 2.1e11);
+        UnitaCorrenti()(UnitaSezione) = QStringLiteral("mm");
+        FrmProperty* d = Apri();
+        QCOMPARE(d->txtSec[0]->text(), QStringLiteral("20,000"));
+        d->cmdGeo[1]->click();
+        QVERIFY(d->OpTipoSezione[0]->isChecked());
+        QCOMPARE(LeggeTestoCella(0, 1, *d->FlexGrid0), QStringLiteral("b (mm)"));
+        QCOMPARE(NumeroDaTesto(LeggeTestoCella(1, 1, *d->FlexGrid0)), 100.0);
+        QCOMPARE(NumeroDaTesto(LeggeTestoCella(1, 2, *d->FlexGrid0)), 200.0);
+        QCOMPARE(d->Risultati[1]->text(), QStringLiteral("20,000"));
+        d->cmdAnnullaEdit->click();
+        d->close();
+        QCOMPARE(p->SezioneEd.MatSezione_()(1, 1), 0.1f);
+    }
+
+    void profiliLEVersioniVecchie() {
+        test::MessaggiRegistrati msg;
+        PropertyPtr p = Aggiungi(1);
+        FrmProperty* d = Apri();
+        FrmCatalogoProfili catalogo(PercorsoProgramma(QString::fromLatin1(NomeFileCatalogoProfili)));
+        QVERIFY(catalogo.Disponibile());
+        // An angle marks its second moments as mm⁴ with -1: kept as converted.
+        ProfiloConsegnato l = catalogo.Catalogo()[catalogo.Indice("L 100x10")];
+        QCOMPARE(l.Wply, -1.0f);
+        p->SezionePr.Wply = 7e-6;
+        d->ComunicaProfilo(l);
+        QVERIFY(Vicino(p->SezionePr.Jy, 1767000e-12, 1e-6));
+        QCOMPARE(p->SezionePr.Wply, 7e-6); // never taken for an angle
+        l.Wply = 5;
+        d->ComunicaProfilo(l);
+        QVERIFY(Vicino(p->SezionePr.Jy, 1767000e-9, 1e-6));
+        QVERIFY(msg.registro.empty());
+
+        // Version 1: no radii, no curves; the advice once per run.
+        ProfiloConsegnato k = catalogo.Catalogo()[catalogo.Indice("IPE 200")];
+        k.Versione = 1;
+        k.CurvaY = QStringLiteral("d");
+        p->SezionePr.R1 = 0.5f;
+        p->CurvaY = QStringLiteral("b");
+        d->ComunicaProfilo(k);
+        d->ComunicaProfilo(k);
+        QCOMPARE(msg.Conta("E' consigliabile installare la nuova versione di Kestro_v6"), 1);
+        QCOMPARE(p->SezionePr.R1, 0.5f);
+        QCOMPARE(p->CurvaY, QStringLiteral("b"));
+        QCOMPARE(p->fyBeam, 235e6);
+        QCOMPARE(p->Syt, 235e6);
+        QCOMPARE(p->Syc, 235e6);
+    }
+
+    void kestroSenzaUnitaAvvisa() {
+        test::MessaggiRegistrati msg;
+        NoUnits() = true;
+        PropertyPtr p = Aggiungi(1);
+        FrmCatalogoProfili::AllaApertura() = [](FrmCatalogoProfili& k) { k.Scegli(k.Indice("IPE 200")); };
+        FrmProperty* d = Apri();
+        d->cmdGeo[0]->click();
+        QCOMPARE(msg.registro.size(), size_t(1));
+        QVERIFY(msg.registro[0].testo.startsWith("With the No Units setting all data from Kestro"));
+        QCOMPARE(NumeroDaTesto(d->txtSec[0]->text()), 0.002848);
+        d->close();
+        NoUnits() = false;
+        QVERIFY(Vicino(p->Area, 2848.41e-6, 1e-7));
+    }
+
     void apriChiudiSalvaRiapriNonCambiaNulla() {
         test::MessaggiRegistrati msg;
         PropertyPtr a = AggiungiRettangolo(1, 0.123457, 0.345679, 2.0594e11);
