@@ -119,6 +119,16 @@ public:
     // Elastic stiffness in local axes (the release formulation when
     // SvincoliPresenti).
     void MK_ElemLocale(Matrice<double>& St) const;
+    // Geometric stiffness in local axes for the axial force N1 of the result
+    // column MKGeo() (RigidezzaGeometrica.h); for a buckling mode's end
+    // forces (TipoAnalisi -1) a beam without releases takes the mode's load
+    // factor. A column outside the end-force table throws IndiceFuoriLimiti.
+    void MKGeo_ElemLocale(Matrice<double>& St) const;
+    // The column whose axial force G uses, by TipoAnalisi: 1 iLoadCaseBuckling,
+    // 2 iLoadCaseSecondoOrdine, 3 iLoadCasePDeltaFrequenze, 4
+    // iLoadCasePDeltaSpettrale, -1 iResultsCase; another type shows
+    // "TipoAnalisi = t non previsto in MKGeo" and gives 0.
+    int MKGeo() const;
     // The matrix that the assembly of analysis type TipoAnal takes, in
     // global axes: K, the geometric G, or K - q*G (RigidezzaElemento.h).
     void MK_ElemGlobale(Matrice<double>& St, int TipoAnal) const;

@@ -8,7 +8,10 @@
 #include "model/InviluppoModello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
+#include "model/RigidezzaGeometrica.h"
 #include "model/Svincoli.h"
+
+#include "common/Messaggi.h"
 
 #include "common/Errori.h"
 #include "common/FileRecord.h"
@@ -24,9 +27,10 @@ namespace {
 constexpr int ErrOggettoMancante = 91;
 
 // The geometric stiffness in local axes, for the analyses that take it
-// (buckling, second order, P-delta). None is available yet: an analysis that
-// needs it fails in the assembly with an error, never with a silent K.
-CostruttoreMatrice MatriceGeometrica(const Elemento&) { return {}; }
+// (buckling, second order, P-delta).
+CostruttoreMatrice MatriceGeometrica(const Elemento& e) {
+    return [&e](Matrice<double>& G) { e.MKGeo_ElemLocale(G); };
+}
 
 bool TipoNonLineare(int tipo) {
     return tipo == AnalisiDinamicaLineare || tipo == AnalisiDinamicaNonLineare || tipo == AnalisiPushOver ||
@@ -51,6 +55,30 @@ DatiRigidezza Elemento::DatiRigidezzaEl() const {
 void Elemento::MK_ElemLocale(Matrice<double>& St) const {
     const DatiRigidezza d = DatiRigidezzaEl();
     brumak::MK_ElemLocale(St, d, [&](Matrice<double>& M) { brumak::MK_Svincoli(M, d, EndRel_); });
+}
+
+int Elemento::MKGeo() const {
+    const auto& s = Stato();
+    switch (s.TipoAnalisi) {
+    case AnalisiBuckling: return s.iLoadCaseBuckling;
+    case AnalisiSecondoOrdine: return s.iLoadCaseSecondoOrdine;
+    case AnalisiFrequenze: return s.iLoadCasePDeltaFrequenze;
+    case AnalisiSpettrale: return s.iLoadCasePDeltaSpettrale;
+    case AnalisiModiBuckling: return s.iResultsCase;
+    default:
+        MsgBox(QStringLiteral("TipoAnalisi = ") + QString::number(s.TipoAnalisi) +
+               QStringLiteral(" non previsto in MKGeo"));
+        return 0;
+    }
+}
+
+void Elemento::MKGeo_ElemLocale(Matrice<double>& St) const {
+    const auto& s = Stato();
+    const DatiRigidezza d = DatiRigidezzaEl();
+    const int c = MKGeo();
+    const double N = Iperstat_(1, c);
+    const double modo = s.TipoAnalisi == AnalisiModiBuckling ? s.Autovalori(s.iResultsCase) : 1.0;
+    brumak::MKGeo_ElemLocale(St, d, N, EndRel_, modo);
 }
 
 void Elemento::MK_ElemGlobale(Matrice<double>& St, int TipoAnal) const {

@@ -6,6 +6,7 @@
 #include "common/Unita.h"
 #include "model/Modello.h"
 #include "model/StatoModello.h"
+#include "solver/Buckling.h"
 
 #include <cmath>
 #include <limits>
@@ -31,6 +32,37 @@ void AnalisiStaticaLineare(SistemaGlobale& sistema) {
     if (s.AnalisiFallita) return;
     s.nSoluzioni = s.nLoadCases;
     if (!RisolviSistemaLineare(sistema, s.Spost)) return;
+    ListaElementi().CalcolaStresses();
+}
+
+void AnalisiBucklingLineare(SistemaGlobale& sistema) {
+    auto& s = Stato();
+    AssemblaSistema(sistema, AnalisiLineareStatica, true);
+    if (s.AnalisiFallita) return;
+    SubBrumak::AnalisiBuckling(sistema);
+    if (s.AnalisiFallita) return;
+    // The modes' end forces: the buckling case's axial forces times each factor.
+    s.TipoAnalisi = -1;
+    s.iLoadCase = s.iLoadCaseBuckling;
+    try {
+        ListaElementi().CalcolaStresses();
+    } catch (...) {
+        s.TipoAnalisi = AnalisiBuckling;
+        throw;
+    }
+    s.TipoAnalisi = AnalisiBuckling;
+}
+
+// K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
+// one pivoted LU (K - G need not be positive definite). No iteration.
+void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
+    auto& s = Stato();
+    ListaElementi().ReazioniIncastroPerfetto2Ordine();
+    AssemblaSistema(sistema, AnalisiSecondoOrdine, true);
+    s.MN = sistema.MN();
+    s.nSoluzioni = s.nLoadCases;
+    if (!RisolviSistemaLineare(sistema, s.Spost, TipoFattorizzazione::LU)) return;
+    if (s.AnalisiFallita) return;
     ListaElementi().CalcolaStresses();
 }
 
@@ -89,7 +121,8 @@ bool ControllaSingolarita(const SistemaGlobale& MK) {
     return true;
 }
 
-bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost) {
+bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost, TipoFattorizzazione tipo) {
+    if (!MK.Fattorizzato()) MK.Fattorizza(tipo);
     const EsitoSoluzione esito = MK.Risolvi(Spost);
     if (esito.Riuscita) return true;
     // An exactly zero pivot is what the dense library reported; a pivot lost
@@ -144,7 +177,13 @@ void EseguiAnalisi() {
             AnalisiStaticaLineare(sistema);
             break;
         case AnalisiBuckling:
+            s.Spost.ReDim(1, s.nGdl, 1, s.nLoadCases);
+            AnalisiBucklingLineare(sistema);
+            break;
         case AnalisiSecondoOrdine:
+            s.Spost.ReDim(1, s.nGdl, 1, s.nLoadCases);
+            AnalisiSecondoOrdineLineare(sistema);
+            break;
         case AnalisiFrequenze:
         case AnalisiSpettrale:
             throw std::logic_error("analysis type not available");
@@ -154,6 +193,7 @@ void EseguiAnalisi() {
         if (!s.AnalisiFallita) ControllaSpostamenti();
     } catch (...) {
         // Any failure inside a run, element data errors included, ends it here.
+        if (s.TipoAnalisi == -1) s.TipoAnalisi = AnalisiBuckling;
         SegnaFallita();
         MsgBox(QString::fromLatin1(MsgErroreDatiModello), vbCritical);
     }

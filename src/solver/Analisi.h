@@ -32,10 +32,11 @@ QString TestoPochiVincoli(int k);
 // MK and MN of the last run.
 SistemaGlobale& SistemaCorrente();
 
-// Runs the analysis of TipoAnalisi; the linear static one (0) solves here.
-// The buckling, second-order, frequency and spectral analyses are not
-// available and end as failed with "Error! Check model data"; other codes do
-// nothing beyond the set-up.
+// Runs the analysis of TipoAnalisi: linear static (0), linear buckling (1,
+// solver/Buckling.h; the linear static end forces must have been read) and
+// second order (2, K - G of the axial forces of iLoadCaseSecondoOrdine).
+// The frequency and spectral analyses are not available and end as failed
+// with "Error! Check model data"; other codes do nothing beyond the set-up.
 void EseguiAnalisi();
 
 // True (after its message, error icon) when the restraints cannot hold the
@@ -58,7 +59,9 @@ bool ControllaSingolarita(const SistemaGlobale& MK);
 // Solves MK Spost = MN for every load case with one factorisation; Spost
 // becomes (1..nGdl, 1..load cases). A singular matrix shows its message,
 // sets AnalisiFallita and returns false (Spost then zero).
-bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost);
+// The factorisation is made here (of kind tipo) unless MK holds a current one.
+bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost,
+                           TipoFattorizzazione tipo = TipoFattorizzazione::Cholesky);
 
 // Warns (warning icon, results kept) when a translation exceeds the model's
 // size or a rotation exceeds 1 rad; never sets AnalisiFallita.

@@ -322,7 +322,7 @@ TEST_F(ModelloStatico, FailuresAreReportedAndFlagged) {
              Elemento_(1, 2, 7);
          },
          {QStringLiteral("Error in element 1 (property 7)\r\n"), errore}},
-        {"buckling is not available",
+        {"buckling without linear static end forces",
          [] {
              Sezione(1, 1e9, 1, 1);
              Nodo(0, 0, 1, 1, 1);

@@ -1,0 +1,109 @@
+#include "model/RigidezzaGeometrica.h"
+
+#include "model/Svincoli.h"
+
+#include <algorithm>
+
+namespace brumak {
+
+namespace {
+void Azzera6(Matrice<double>& M) { M.ReDim(1, 6, 1, 6); }
+} // namespace
+
+void MKGeo_ElemLocale(Matrice<double>& G, const DatiRigidezza& d, double N, const Vettore<double>& EndRel,
+                      double FattoreModo) {
+    if (d.SvincoliPresenti && d.tipo != TipoTruss) {
+        MKGeo_Svincoli(G, d, N, EndRel);
+        return;
+    }
+    Azzera6(G);
+    const double L = d.Luce;
+    if (d.tipo == TipoTruss) {
+        // Only the transverse freedoms: the chord's rotation under N.
+        G(2, 2) = DivisioneControllata(N, L);
+        G(2, 5) = -G(2, 2);
+        G(5, 2) = G(2, 5);
+        G(5, 5) = G(2, 2);
+        return;
+    }
+    G(2, 2) = 36;
+    G(2, 3) = 3 * L;
+    G(2, 5) = -36;
+    G(2, 6) = 3 * L;
+    G(3, 3) = 4 * L * L;
+    G(3, 5) = -3 * L;
+    G(3, 6) = -L * L;
+    G(5, 5) = 36;
+    G(5, 6) = -3 * L;
+    G(6, 6) = 4 * L * L;
+    SimmetrizzaMatrice(G, 6);
+    const double f = DivisioneControllata(N / 30, L) * FattoreModo;
+    for (int j = 1; j <= 6; ++j)
+        for (int i = 1; i <= 6; ++i) G(i, j) *= f;
+}
+
+void MolleRigidezzeGeo(double Det, double Fi11, double Fi22, double Fi21, double m1, double m2, double beta,
+                       double& M1, double& M2) {
+    const double Fi10 = beta * (m1 / 45 - 7 * m2 / 360);
+    const double Fi20 = beta * (m2 / 45 - 7 * m1 / 360);
+    MolleRigidezze(Det, Fi11, Fi22, Fi21, Fi10, Fi20, M1, M2);
+}
+
+void MKGeo_SvincoloTrasversale(Matrice<double>& G, double N, double L) {
+    G(3, 3) = N * L / 3;
+    G(3, 6) = G(3, 3) / 2;
+    G(6, 6) = G(3, 3);
+    G(2, 2) = 0;
+    G(2, 3) = 0;
+    G(2, 6) = 0;
+}
+
+void MKGeo_Svincoli(Matrice<double>& G, const DatiRigidezza& d, double N, const Vettore<double>& EndRel) {
+    Azzera6(G);
+    double Fi11 = 0, Fi22 = 0, Fi21 = 0, Det = 0;
+    MolleCoefInfluenza(Fi11, Fi22, Fi21, Det, d, EndRel);
+    const double L = d.Luce;
+    const double beta = -DivisioneControllata(N * L * L * L, d.EJ * d.EJ);
+    if (EndRel(2) == 0 || EndRel(5) == 0) {
+        MKGeo_SvincoloTrasversale(G, N, L);
+    } else {
+        double m1 = 0, m2 = 0, M1 = 0, M2 = 0;
+        // Unit rotation of the start.
+        MolleRigidezze(Det, Fi11, Fi22, Fi21, -1, 0, m1, m2);
+        MolleRigidezzeGeo(Det, Fi11, Fi22, Fi21, m1, m2, beta, M1, M2);
+        G(3, 3) = M1;
+        G(6, 3) = M2; // replaced by its mirror below
+        // Unit rotation of the end.
+        MolleRigidezze(Det, Fi11, Fi22, Fi21, 0, -1, m1, m2);
+        MolleRigidezzeGeo(Det, Fi11, Fi22, Fi21, m1, m2, beta, M1, M2);
+        G(3, 6) = M1;
+        G(6, 6) = M2;
+        // Unit transverse displacement of the start: the chord turns by 1/L.
+        const double chord = -DivisioneControllata(1, L);
+        MolleRigidezze(Det, Fi11, Fi22, Fi21, chord, chord, m1, m2);
+        MolleRigidezzeGeo(Det, Fi11, Fi22, Fi21, m1, m2, beta, M1, M2);
+        G(2, 3) = M1;
+        G(2, 6) = M2;
+        G(2, 2) = DivisioneControllata(G(2, 3) + G(2, 6), L) + DivisioneControllata(N, L);
+    }
+    G(3, 5) = -G(2, 3);
+    G(5, 6) = -G(2, 6);
+    G(2, 5) = -G(2, 2);
+    G(5, 5) = G(2, 2);
+    SimmetrizzaMatrice(G, 6);
+}
+
+void MoltiplicaMKGeo(Matrice<double>& G, int TipoAnal, float q2, float qFrequenze, float qSpettrale) {
+    float q = 0;
+    switch (TipoAnal) {
+    case AnalisiSecondoOrdine: q = q2; break;
+    case AnalisiFrequenze: q = qFrequenze; break;
+    case AnalisiSpettrale: q = qSpettrale; break;
+    default: return;
+    }
+    if (!(q >= 1)) q = 1;
+    for (int j = 1; j <= 6; ++j)
+        for (int i = 1; i <= 6; ++i) G(i, j) *= q;
+}
+
+} // namespace brumak

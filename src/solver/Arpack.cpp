@@ -1,0 +1,379 @@
+#include "solver/Arpack.h"
+
+#include "common/Messaggi.h"
+#include "common/MessaggiLingua.h"
+#include "solver/Lapack.h"
+#include "solver/SistemaGlobale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+
+namespace brumak {
+
+// ---------------------------------------------------------------- banded problem
+
+ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, const SistemaGlobale& B, std::vector<int> gdl)
+    : K_(K), Bbanda_(&B), gdl_(std::move(gdl)) {
+    pieno_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
+    pieno2_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
+}
+
+ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl)
+    : K_(K), Bdiag_(std::move(Bdiag)), gdl_(std::move(gdl)) {
+    if (static_cast<int>(Bdiag_.size()) != K.nGdl()) throw std::invalid_argument("mass vector of the wrong size");
+    pieno_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
+    pieno2_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
+}
+
+ProblemaBanda::~ProblemaBanda() = default;
+
+double ProblemaBanda::DiagonaleB(int i) const {
+    const int g = gdl_.at(static_cast<std::size_t>(i - 1));
+    return Bbanda_ ? Bbanda_->MK(g, g) : Bdiag_[static_cast<std::size_t>(g - 1)];
+}
+
+// The reduced vector into the full one; restrained freedoms stay zero.
+void ProblemaBanda::Espandi(const double* x) const {
+    std::fill(pieno_.begin(), pieno_.end(), 0.0);
+    for (std::size_t r = 0; r < gdl_.size(); ++r) pieno_[static_cast<std::size_t>(gdl_[r] - 1)] = x[r];
+}
+
+void ProblemaBanda::Riduci(double* y) const {
+    for (std::size_t r = 0; r < gdl_.size(); ++r) y[r] = pieno2_[static_cast<std::size_t>(gdl_[r] - 1)];
+}
+
+void ProblemaBanda::MoltiplicaK(const double* x, double* y) const {
+    Espandi(x);
+    K_.Moltiplica(pieno_.data(), pieno2_.data());
+    Riduci(y);
+}
+
+void ProblemaBanda::MoltiplicaB(const double* x, double* y) const {
+    if (!Bbanda_) {
+        for (std::size_t r = 0; r < gdl_.size(); ++r) y[r] = Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)] * x[r];
+        return;
+    }
+    Espandi(x);
+    Bbanda_->Moltiplica(pieno_.data(), pieno2_.data());
+    Riduci(y);
+}
+
+bool ProblemaBanda::FattorizzaSpostato(double sigma) {
+    if (!A_) A_ = std::make_unique<SistemaGlobale>();
+    A_->DimensionaCome(K_, 1);
+    A_->AggiungiScalato(1.0, K_);
+    if (sigma != 0) {
+        if (Bbanda_) {
+            A_->AggiungiScalato(-sigma, *Bbanda_);
+        } else {
+            for (int g : gdl_) {
+                const double m = Bdiag_[static_cast<std::size_t>(g - 1)];
+                if (m != 0) A_->AggiungiMK(g, g, -sigma * m);
+            }
+        }
+    }
+    // Restrained freedoms keep K's unit row: the solve gives zero there.
+    return A_->Fattorizza(TipoFattorizzazione::LU).Riuscita;
+}
+
+void ProblemaBanda::RisolviSpostato(double* x) const {
+    Espandi(x);
+    A_->RisolviFattorizzato(pieno_.data());
+    for (std::size_t r = 0; r < gdl_.size(); ++r) x[r] = pieno_[static_cast<std::size_t>(gdl_[r] - 1)];
+}
+
+// ---------------------------------------------------------------- small full problem
+
+ProblemaDenso::ProblemaDenso(const Matrice<double>& K, const Matrice<double>& M, int n)
+    : n_(n), K_(n, n), M_(n, n) {
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) {
+            K_(i, j) = K(i, j);
+            M_(i, j) = M(i, j);
+        }
+}
+
+void ProblemaDenso::MoltiplicaK(const double* x, double* y) const {
+    for (int i = 1; i <= n_; ++i) {
+        double v = 0;
+        for (int j = 1; j <= n_; ++j) v += K_(i, j) * x[j - 1];
+        y[i - 1] = v;
+    }
+}
+
+void ProblemaDenso::MoltiplicaB(const double* x, double* y) const {
+    for (int i = 1; i <= n_; ++i) {
+        double v = 0;
+        for (int j = 1; j <= n_; ++j) v += M_(i, j) * x[j - 1];
+        y[i - 1] = v;
+    }
+}
+
+bool ProblemaDenso::FattorizzaSpostato(double sigma) {
+    LU_ = Matrice<double>(n_, n_);
+    for (int j = 1; j <= n_; ++j)
+        for (int i = 1; i <= n_; ++i) LU_(i, j) = K_(i, j) - sigma * M_(i, j);
+    ipiv_.assign(static_cast<std::size_t>(n_), 0);
+    int n = n_, info = 0;
+    if (n == 0) return true;
+    dgetrf_(&n, &n, LU_.data(), &n, ipiv_.data(), &info);
+    return info == 0;
+}
+
+void ProblemaDenso::RisolviSpostato(double* x) const {
+    int n = n_, uno = 1, info = 0;
+    if (n == 0) return;
+    dgetrs_("N", &n, &uno, LU_.data(), &n, ipiv_.data(), x, &n, &info, 1);
+    if (info != 0) throw std::logic_error("dgetrs: invalid argument");
+}
+
+// ---------------------------------------------------------------- driver
+
+int CalcolaNcv(int nMasse, int nev) {
+    int s = 2 * nev + 1;
+    if (s < 5) s = 5;
+    if (s <= nev) s = nev + 1;
+    return std::min(s, nMasse);
+}
+
+void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv) {
+    if (nModi < nMasse) return;
+    const bool troppi = nModi > nMasse;
+    nev = nMasse - 1;
+    nModi = nMasse;
+    ncv = CalcolaNcv(nMasse, nev);
+    if (troppi) MsgBox(MsgNumeroModi(nMasse), vbInformation);
+}
+
+namespace {
+
+double Norma(const std::vector<double>& v) {
+    double s = 0;
+    for (double a : v) s += a * a;
+    return std::sqrt(s);
+}
+
+// ||K x - lambda B x|| / ||K x||.
+double Residuo(ProblemaAutovalori& P, const double* x, double lambda) {
+    const std::size_t n = static_cast<std::size_t>(P.n());
+    std::vector<double> kx(n), bx(n);
+    P.MoltiplicaK(x, kx.data());
+    P.MoltiplicaB(x, bx.data());
+    const double nk = Norma(kx);
+    for (std::size_t i = 0; i < n; ++i) bx[i] = kx[i] - lambda * bx[i];
+    const double r = Norma(bx);
+    if (nk == 0) return r == 0 ? 0.0 : std::numeric_limits<double>::infinity();
+    return r / nk;
+}
+
+// x / sqrt(sum of B(i, i) x(i)^2).
+void NormalizzaVettore(ProblemaAutovalori& P, double* x) {
+    double s = 0;
+    for (int i = 1; i <= P.n(); ++i) s += P.DiagonaleB(i) * x[i - 1] * x[i - 1];
+    if (!(s > 0)) return;
+    const double f = 1 / std::sqrt(s);
+    for (int i = 0; i < P.n(); ++i) x[i] *= f;
+}
+
+} // namespace
+
+void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
+                         Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info) {
+    nconv = 0;
+    D = Matrice<double>(std::max(ncv, 1), 2);
+    V = Matrice<double>(std::max(n, 1), std::max(ncv, 1));
+    info = 0;
+    if (mode != 3 && mode != 4) throw std::invalid_argument("eigen mode other than 3 and 4");
+    if (nev <= 0 || nev >= n || ncv <= nev || ncv > n) {
+        info = -3; // NCV must be greater than NEV and less than or equal to N
+        return;
+    }
+    if (!P.FattorizzaSpostato(sigma)) {
+        info = CodiceMatriceSingolare;
+        return;
+    }
+    const std::size_t nn = static_cast<std::size_t>(n);
+    const int lworkl = ncv * (ncv + 8);
+    std::vector<double> resid(nn, 0.0), workd(3 * nn, 0.0), workl(static_cast<std::size_t>(lworkl), 0.0);
+    std::vector<double> v(nn * static_cast<std::size_t>(ncv), 0.0), tmp(nn, 0.0);
+    int iparam[11] = {}, ipntr[11] = {};
+    iparam[0] = 1;
+    iparam[2] = MaxIterazioniArpack;
+    iparam[6] = mode;
+    const QByteArray w = which.toUpper().toLatin1().leftJustified(2, ' ', true);
+    const double tol = TolleranzaArpack;
+    int ido = 0;
+    // The starting vector is ARPACK's own random one (info 0 on entry).
+    for (;;) {
+        dsaupd_(&ido, "G", &n, w.constData(), &nev, &tol, resid.data(), &ncv, v.data(), &n, iparam, ipntr,
+                workd.data(), workl.data(), &lworkl, &info, 1, 2);
+        double* x = workd.data() + ipntr[0] - 1;
+        double* y = workd.data() + ipntr[1] - 1;
+        if (ido == -1) {
+            // y = (K - sigma B)^-1 B x (mode 3) or (K - sigma B)^-1 K x (mode 4).
+            if (mode == 3) P.MoltiplicaB(x, y);
+            else P.MoltiplicaK(x, y);
+            P.RisolviSpostato(y);
+        } else if (ido == 1) {
+            // B x (mode 3) or K x (mode 4) is already in the third slot.
+            const double* bx = workd.data() + ipntr[2] - 1;
+            std::copy(bx, bx + n, y);
+            P.RisolviSpostato(y);
+        } else if (ido == 2) {
+            if (mode == 3) P.MoltiplicaB(x, y);
+            else P.MoltiplicaK(x, y);
+        } else {
+            break;
+        }
+    }
+    if (info < 0) return;
+    if (info == 1 || info == 3) {
+        // Maximum iterations or no shift applicable: the converged part is still usable.
+        if (iparam[4] <= 0) return;
+        info = 0;
+    } else if (info != 0) {
+        return;
+    }
+    const int rvec = 1;
+    std::vector<int> select(static_cast<std::size_t>(ncv), 0);
+    std::vector<double> d(static_cast<std::size_t>(nev), 0.0), z(nn * static_cast<std::size_t>(nev), 0.0);
+    int ieupd = 0;
+    double sig = sigma;
+    dseupd_(&rvec, "A", select.data(), d.data(), z.data(), &n, &sig, "G", &n, w.constData(), &nev, &tol,
+            resid.data(), &ncv, v.data(), &n, iparam, ipntr, workd.data(), workl.data(), &lworkl, &ieupd, 1, 1, 2);
+    if (ieupd != 0) {
+        info = ieupd;
+        return;
+    }
+    nconv = std::min(iparam[4], nev);
+    // Ascending, each vector with its value.
+    std::vector<int> ordine(static_cast<std::size_t>(nconv));
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) { return d[a] < d[b]; });
+    for (int r = 1; r <= D.UBound(1); ++r) D(r, 2) = std::numeric_limits<double>::quiet_NaN();
+    for (int k = 0; k < nconv; ++k) {
+        const int s = ordine[static_cast<std::size_t>(k)];
+        const double* zs = z.data() + static_cast<std::size_t>(s) * nn;
+        D(k + 1, 1) = d[static_cast<std::size_t>(s)];
+        D(k + 1, 2) = Residuo(P, zs, d[static_cast<std::size_t>(s)]);
+        for (int i = 1; i <= n; ++i) V(i, k + 1) = zs[i - 1];
+    }
+}
+
+void AutovaloreUnaMassa(int n, ProblemaAutovalori& P, Matrice<double>& Risultati, Matrice<double>& Autovettori) {
+    int k = 0;
+    for (int i = 1; i <= n; ++i)
+        if (P.DiagonaleB(i) > 0) k = i;
+    Risultati(1, 1) = 0;
+    Risultati(1, 2) = 0;
+    if (k == 0) return;
+    const double m = P.DiagonaleB(k);
+    std::vector<double> y(static_cast<std::size_t>(n), 0.0);
+    y[static_cast<std::size_t>(k - 1)] = 1;
+    if (!P.FattorizzaSpostato(0)) throw std::runtime_error("singular stiffness in the one-mass solution");
+    P.RisolviSpostato(y.data());
+    Risultati(1, 1) = 1 / (y[static_cast<std::size_t>(k - 1)] * m);
+    NormalizzaVettore(P, y.data());
+    for (int i = 1; i <= n; ++i) Autovettori(i, 1) = y[static_cast<std::size_t>(i - 1)];
+}
+
+void FiltraAutovalori(Vettore<double>& Autovalori, const Vettore<double>& Residui, Matrice<double>& Autovettori,
+                      int& nTrovati, int& info) {
+    const int n = Autovettori.Allocato() ? Autovettori.UBound(1) : 0;
+    for (int m = nTrovati; m >= 1; --m) {
+        const double r = Residui(m);
+        if (std::isfinite(r) && r <= LimiteResiduo) continue;
+        if (m == 1) {
+            nTrovati = 0;
+            break;
+        }
+        for (int j = m; j < nTrovati; ++j) {
+            Autovalori(j) = Autovalori(j + 1);
+            for (int i = 1; i <= n; ++i) Autovettori(i, j) = Autovettori(i, j + 1);
+        }
+        --nTrovati;
+    }
+    if (nTrovati == 0) info = CodiceNessunModo;
+}
+
+void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
+                             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati) {
+    info = 0;
+    nTrovati = 0;
+    int nev = nModi;
+    int ncv = CalcolaNcv(nMasse, nev);
+    ControllaNumeroModi(nModi, nMasse, nev, ncv);
+    if (nModi < 1 || n < 1) {
+        info = CodiceNessunModo;
+        return;
+    }
+    Matrice<double> R(nModi, 2);
+    Autovettori = Matrice<double>(n, nModi);
+    if (nMasse == 1) {
+        AutovaloreUnaMassa(n, P, R, Autovettori);
+    } else {
+        Matrice<double> D, V;
+        int nconv = 0;
+        CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info);
+        if (info != 0) return;
+        const int righe = std::min(nModi, nev);
+        for (int r = 1; r <= righe; ++r) {
+            R(r, 1) = D(r, 1);
+            R(r, 2) = D(r, 2);
+            for (int i = 1; i <= n; ++i) Autovettori(i, r) = V(i, r);
+        }
+        if (nev < nModi) {
+            // The last mode the masses allow: a second run just above the largest found.
+            const double ultimo = D(nev, 1);
+            const double nuovo = ultimo + ultimo / 100;
+            if (!std::isfinite(nuovo) || nuovo == ultimo) {
+                --nModi;
+            } else {
+                sigma = nuovo;
+                Matrice<double> D2, V2;
+                CalcolaArpackNewSub(n, QStringLiteral("LA"), 1, sigma, P, D2, V2, nconv, ncv, mode, info);
+                if (info == 0) {
+                    R(nModi, 1) = D2(1, 1);
+                    R(nModi, 2) = D2(1, 2);
+                    for (int i = 1; i <= n; ++i) Autovettori(i, nModi) = V2(i, 1);
+                } else {
+                    R(nModi, 2) = std::numeric_limits<double>::quiet_NaN();
+                }
+            }
+        }
+    }
+    Autovalori.ReDim(1, nModi);
+    Vettore<double> residui(1, nModi);
+    for (int r = 1; r <= nModi; ++r) {
+        Autovalori(r) = R(r, 1);
+        residui(r) = R(r, 2);
+    }
+    nTrovati = nModi;
+    FiltraAutovalori(Autovalori, residui, Autovettori, nTrovati, info);
+}
+
+QString TestoErroreArpack(int info) {
+    QString testo = QStringLiteral("errore! info = ") + QString::number(info);
+    QString seconda;
+    switch (info) {
+    case -9999:
+        seconda = QStringLiteral("Could not build an Arnoldi factorization. IPARAM(5) returns the size of the "
+                                 "current Arnoldi factorization. The user is advised to check that enough "
+                                 "workspace and array storage has been allocated.");
+        break;
+    case -3: seconda = QStringLiteral("NCV must be greater than NEV and less than or equal to N."); break;
+    case -9: seconda = QStringLiteral("Starting vector is zero."); break;
+    case CodiceNessunModo: seconda = QStringLiteral("No mode has converged."); break;
+    case CodiceMatriceSingolare: seconda = QString::fromLatin1(MsgMatriceSingolare); break;
+    default: break;
+    }
+    if (!seconda.isEmpty()) testo += QStringLiteral("\r\n") + seconda;
+    return testo;
+}
+
+void MessaggioErroreArpack(int info) { MsgBox(TestoErroreArpack(info)); }
+
+} // namespace brumak

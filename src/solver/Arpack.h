@@ -1,0 +1,133 @@
+#pragma once
+// The eigen solver of the internal analyses: K x = lambda B x, K the
+// stiffness with the restrained freedoms removed, B the geometric stiffness
+// (buckling) or the lumped masses (natural frequencies), through ARPACK's
+// symmetric driver (dsaupd/dseupd, reverse communication) in mode 3
+// (shift-invert) or mode 4 (buckling).
+//
+// The driver never sees a matrix: a ProblemaAutovalori applies K, B and
+// (K - sigma B)^-1 to vectors. ProblemaBanda does it on the banded global
+// store (B banded or a diagonal mass vector), with one banded factorisation
+// of K - sigma B and the restrained freedoms left out through the map of kept
+// freedoms; ProblemaDenso on small full matrices (the check window).
+//
+// Counts are 32-bit. Eigenvalues come back ascending; eigenvector column i is
+// the mode of eigenvalue i, also after the residual test has dropped modes.
+
+#include "common/Vettore.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace brumak {
+
+class SistemaGlobale;
+
+// K x = lambda B x of order n; vectors are arrays of n values.
+class ProblemaAutovalori {
+public:
+    virtual ~ProblemaAutovalori() = default;
+    virtual int n() const = 0;
+    // B(i, i), i = 1..n.
+    virtual double DiagonaleB(int i) const = 0;
+    virtual void MoltiplicaK(const double* x, double* y) const = 0;
+    virtual void MoltiplicaB(const double* x, double* y) const = 0;
+    // Factorises K - sigma B (pivoted LU: the matrix need not be definite);
+    // false when it is singular.
+    virtual bool FattorizzaSpostato(double sigma) = 0;
+    // x <- (K - sigma B)^-1 x with the last factorisation.
+    virtual void RisolviSpostato(double* x) const = 0;
+};
+
+// The banded global store. K holds the restraints (unit row and column);
+// B has K's numbering (DimensionaCome) or is the diagonal vector Bdiag
+// (program freedom i at index i - 1). 'gdl' lists the kept program freedoms,
+// ascending: reduced freedom r is program freedom gdl[r - 1]. K and B must
+// outlive the problem and are not changed.
+class ProblemaBanda : public ProblemaAutovalori {
+public:
+    ProblemaBanda(const SistemaGlobale& K, const SistemaGlobale& B, std::vector<int> gdl);
+    ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl);
+    ~ProblemaBanda() override;
+    int n() const override { return static_cast<int>(gdl_.size()); }
+    double DiagonaleB(int i) const override;
+    void MoltiplicaK(const double* x, double* y) const override;
+    void MoltiplicaB(const double* x, double* y) const override;
+    bool FattorizzaSpostato(double sigma) override;
+    void RisolviSpostato(double* x) const override;
+    const std::vector<int>& Gdl() const { return gdl_; }
+
+private:
+    void Espandi(const double* x) const;
+    void Riduci(double* y) const;
+
+    const SistemaGlobale& K_;
+    const SistemaGlobale* Bbanda_ = nullptr;
+    std::vector<double> Bdiag_;
+    std::vector<int> gdl_;
+    std::unique_ptr<SistemaGlobale> A_; // K - sigma B
+    mutable std::vector<double> pieno_, pieno2_;
+};
+
+// Small full matrices (1..n, 1..n), copied.
+class ProblemaDenso : public ProblemaAutovalori {
+public:
+    ProblemaDenso(const Matrice<double>& K, const Matrice<double>& M, int n);
+    int n() const override { return n_; }
+    double DiagonaleB(int i) const override { return M_(i, i); }
+    void MoltiplicaK(const double* x, double* y) const override;
+    void MoltiplicaB(const double* x, double* y) const override;
+    bool FattorizzaSpostato(double sigma) override;
+    void RisolviSpostato(double* x) const override;
+
+private:
+    int n_;
+    Matrice<double> K_, M_, LU_;
+    std::vector<int> ipiv_;
+};
+
+// Fixed settings of the library runs.
+inline constexpr double TolleranzaArpack = 1e-8;
+inline constexpr int MaxIterazioniArpack = 1000;
+inline constexpr double LimiteResiduo = 0.01;
+inline constexpr int CodiceNessunModo = -100;
+// K - sigma B could not be factorised (with sigma 0: K is singular, a mechanism).
+inline constexpr int CodiceMatriceSingolare = -101;
+
+// NCV for NEV wanted among nMasse freedoms with mass: 2 NEV + 1, at least 5,
+// above NEV, at most nMasse.
+int CalcolaNcv(int nMasse, int nev);
+// Caps the modes wanted at the mass count (see the driver); an information
+// box when more modes than masses were asked for.
+void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
+
+// One library run: the D table (ncv x 2: eigenvalues ascending, residuals
+// ||K x - lambda B x|| / ||K x||; NaN for the rows that did not converge) and
+// V (n x ncv, the eigenvectors in its first columns). info: 0, or ARPACK's
+// code. nconv: the converged count.
+void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
+                         Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info);
+
+// The driver. nModi in/out (capped); Autovalori (1..nTrovati), Autovettori
+// (1..n, 1..nTrovati, column i the mode of Autovalori(i)); sigma in/out
+// (replaced by the shift of the extra-mode run); mode 3 or 4; info 0, the
+// library's code or -100 when no mode passes the residual test.
+void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
+                             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati);
+
+// The one-mass solution: k the last freedom with a positive B(k, k).
+void AutovaloreUnaMassa(int n, ProblemaAutovalori& P, Matrice<double>& Risultati, Matrice<double>& Autovettori);
+
+// The residual test, from the last mode down: a mode whose residual is not
+// finite or exceeds 0.01 is dropped with its eigenvector column; dropping
+// mode 1 drops all. None left: info = -100.
+void FiltraAutovalori(Vettore<double>& Autovalori, const Vettore<double>& Residui, Matrice<double>& Autovettori,
+                      int& nTrovati, int& info);
+
+// "errore! info = " code, and for a known code a second line.
+QString TestoErroreArpack(int info);
+void MessaggioErroreArpack(int info);
+
+} // namespace brumak

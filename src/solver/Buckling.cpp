@@ -1,0 +1,127 @@
+#include "solver/Buckling.h"
+
+#include "common/Messaggi.h"
+#include "common/MessaggiLingua.h"
+#include "model/Modello.h"
+#include "model/StatoModello.h"
+#include "solver/Arpack.h"
+#include "solver/SistemaGlobale.h"
+
+#include <cmath>
+
+namespace brumak::SubBrumak {
+
+namespace {
+
+constexpr double ScalaKg = 200000;
+
+struct EsitoRun {
+    int info = 0;
+    int count = 0;
+    Vettore<double> Autovalori;
+    Matrice<double> Spost;
+};
+
+// One eigen run, converted back to the load factors of Kg as assembled and
+// to full-size mode shapes.
+EsitoRun CalcolaAutovaloriBuckling(int nKg, int nR, ProblemaAutovalori& P, int& nev, double sigma, int mode,
+                                  bool TuttiNegativi, double fattore, const std::vector<int>& gdl, int nGdl) {
+    EsitoRun r;
+    Matrice<double> V;
+    CalcolaAutovaloriArpack(nKg, nR, nev, P, r.Autovalori, V, sigma, mode, r.info, r.count);
+    if (r.info != 0) return r;
+    for (int i = 1; i <= r.count; ++i) {
+        if (TuttiNegativi) r.Autovalori(i) = -r.Autovalori(i);
+        r.Autovalori(i) /= fattore;
+    }
+    EspandiAutovettori(V, r.count, nGdl, gdl);
+    r.Spost = std::move(V);
+    return r;
+}
+
+} // namespace
+
+std::vector<int> RiduciGdlVincolati(const SistemaGlobale& MK) {
+    std::vector<int> gdl;
+    gdl.reserve(static_cast<std::size_t>(MK.nGdl()));
+    for (int j = 1; j <= MK.nGdl(); ++j)
+        if (!MK.IsGdlVincolato(j)) gdl.push_back(j);
+    return gdl;
+}
+
+void EspandiAutovettori(Matrice<double>& V, int nModi, int nGdl, const std::vector<int>& gdl) {
+    Matrice<double> W(1, nGdl, 1, std::max(nModi, 0));
+    for (int m = 1; m <= nModi; ++m)
+        for (std::size_t d = 0; d < gdl.size(); ++d) W(gdl[d], m) = V(static_cast<int>(d) + 1, m);
+    V = std::move(W);
+}
+
+void AnalisiBuckling(SistemaGlobale& MK) {
+    auto& s = Stato();
+    const int nGdl = MK.nGdl();
+
+    // The geometric stiffness of the buckling load case, restrained rows and
+    // columns cleared without a unit diagonal.
+    SistemaGlobale Kg;
+    Kg.DimensionaCome(MK, 1);
+    ListaElementi().AssemblaMK(Kg, brumak::AnalisiBuckling);
+    ListaNodi().InserisciVincoli(Kg, true);
+
+    const std::vector<int> gdl = RiduciGdlVincolati(MK);
+    const int nR = static_cast<int>(gdl.size());
+    if (nR == 0) throw std::runtime_error("every freedom is restrained");
+
+    int nKg = 0;
+    bool TuttiNegativi = true;
+    double sommaKg = 0, sommaK = 0;
+    for (int g : gdl) {
+        const double kg = Kg.MK(g, g), k = MK.MK(g, g);
+        if (kg != 0) ++nKg;
+        if (kg > 0) TuttiNegativi = false;
+        sommaKg += kg * kg;
+        sommaK += k * k;
+    }
+    if (nKg == 0) {
+        MsgBox(MsgDiagonaleGeometricaNulla(), vbCritical);
+        s.AnalisiFallita = -1;
+        return;
+    }
+    double fattore = ScalaKg * std::sqrt(sommaKg) / std::sqrt(sommaK);
+    if (!(fattore >= 1)) fattore = 1;
+    SistemaGlobale KgScalato;
+    KgScalato.DimensionaCome(MK, 1);
+    KgScalato.AggiungiScalato((TuttiNegativi ? -1.0 : 1.0) / fattore, Kg);
+    Kg = SistemaGlobale{};
+
+    ProblemaBanda P(MK, KgScalato, gdl);
+    int nev = s.nModiBuckling;
+    EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 0.0, 3, TuttiNegativi, fattore, gdl, nGdl);
+    if (run1.info == CodiceMatriceSingolare) {
+        // K itself has no inverse: the structure is a mechanism.
+        MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+        s.AnalisiFallita = -1;
+        return;
+    }
+    EsitoRun run2 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 1.0, 4, TuttiNegativi, fattore, gdl, nGdl);
+
+    const EsitoRun* scelto = nullptr;
+    if (run1.info != 0 && run2.info != 0) {
+        MessaggioErroreArpack(run2.info);
+        s.AnalisiFallita = -1;
+        return;
+    }
+    if (run2.info != 0) scelto = &run1;
+    else if (run1.info != 0) scelto = &run2;
+    else scelto = run1.Autovalori(1) < run2.Autovalori(1) ? &run1 : &run2;
+
+    const int count = scelto->count;
+    s.Autovalori = scelto->Autovalori;
+    s.Autovalori.ReDimPreserve(1, count);
+    s.Spost = scelto->Spost;
+    if (count < s.nModiBuckling)
+        MsgBox(QStringLiteral("Only ") + QString::number(count) + QStringLiteral(" modes have converged"));
+    s.nModiBuckling = count;
+    s.nSoluzioni = count;
+}
+
+} // namespace brumak::SubBrumak

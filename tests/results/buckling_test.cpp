@@ -1,0 +1,277 @@
+// Linear buckling and second-order statics run as the Solve menu runs them:
+// linear static, its result file written, read back as the starting data,
+// then the analysis. Every expected value is a closed form worked out here.
+#include "solver/ModelloAnalisi.h"
+
+#include "common/Cartelle.h"
+#include "common/MessaggiLingua.h"
+#include "results/FileRisultati.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <numbers>
+
+namespace brumak::test {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double E = 210e9, A = 53.8e-4, J = 8356e-8, EJ = E * J;
+
+class AnalisiBucklingProva : public ModelloAnalisi {
+protected:
+    void SetUp() override {
+        ModelloAnalisi::SetUp();
+        ASSERT_TRUE(cartella.isValid());
+        CartellaLavoro() = cartella.path();
+        Stato().NomeModello = QStringLiteral("Prova");
+    }
+    void TearDown() override {
+        CartellaLavoro().clear();
+        ModelloAnalisi::TearDown();
+    }
+    QString FileLsa() const { return QDir(cartella.path()).filePath(QStringLiteral("Prova.lsa")); }
+
+    // Linear static, its file, and the file read back for analysis tipo.
+    void Prepara(int tipo) {
+        Risolvi();
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+        ASSERT_EQ(Stato().AnalisiFallita, 0);
+        Stato().TipoAnalisi = tipo;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, FileLsa());
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    }
+    void Buckling(int caso, int nModi) {
+        Prepara(AnalisiBuckling);
+        if (HasFatalFailure()) return;
+        Stato().iLoadCaseBuckling = caso;
+        Stato().nModiBuckling = nModi;
+        EseguiAnalisi();
+    }
+    // A vertical column of n elements, height L, base and top restraints,
+    // compressed by P at the top in case 1.
+    NodoPtr Colonna(int n, double L, int baseR, int topDx, double P) {
+        Sezione(1, E, A, J);
+        Nodo(0, 0, 1, 1, baseR);
+        NodoPtr top;
+        for (int k = 1; k <= n; ++k) {
+            top = Nodo(0, L * k / n, k == n ? topDx : 0, 0, 0);
+            Elemento_(k, k + 1);
+        }
+        Carico(top, 1, 0, -P, 0);
+        return top;
+    }
+
+    QTemporaryDir cartella;
+};
+
+TEST_F(AnalisiBucklingProva, PinnedColumnGivesEulerLoadAndConverges) {
+    const double L = 6, P = 1000;
+    const double Pcr = pi * pi * EJ / (L * L);
+    double errorePrecedente = 1;
+    for (int n : {8, 16}) {
+        SCOPED_TRACE(n);
+        Azzera();
+        Stato().AccLoadCases.ReDim(1, 1, 1, 2);
+        Stato().SolutoreInterno = true;
+        Stato().NomeModello = QStringLiteral("Prova");
+        Colonna(n, L, 0, 1, P);
+        Buckling(1, 3);
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        ASSERT_EQ(Stato().nSoluzioni, 3);
+        EXPECT_EQ(Stato().nModiBuckling, 3);
+        const double errore = ErroreRelativo(Stato().Autovalori(1) * P, Pcr);
+        EXPECT_LT(errore, 1e-3);
+        EXPECT_LT(errore, errorePrecedente);
+        errorePrecedente = errore;
+        // Higher modes: 4 and 9 times the first.
+        EXPECT_LT(ErroreRelativo(Stato().Autovalori(2) * P, 4 * Pcr), 5e-3);
+        EXPECT_LT(ErroreRelativo(Stato().Autovalori(3) * P, 9 * Pcr), 2e-2);
+        // Mode 1 is a half sine: zero at the restrained freedoms, largest sideways at mid-height.
+        const auto& s = Stato();
+        EXPECT_EQ(s.Spost.UBound(1), s.nGdl);
+        EXPECT_EQ(s.Spost.UBound(2), 3);
+        EXPECT_EQ(s.Spost(1, 1), 0);
+        EXPECT_EQ(s.Spost(2, 1), 0);
+        EXPECT_EQ(s.Spost(3 * (n + 1) - 2, 1), 0);
+        const double meta = s.Spost(3 * (n / 2 + 1) - 2, 1), quarto = s.Spost(3 * (n / 4 + 1) - 2, 1);
+        EXPECT_NEAR(quarto / meta, std::sin(pi / 4), 2e-3);
+        EXPECT_EQ(s.TipoAnalisi, AnalisiBuckling);
+        EXPECT_EQ(s.iLoadCase, 1);
+    }
+}
+
+TEST_F(AnalisiBucklingProva, CantileverColumnGivesQuarterEulerLoad) {
+    const double L = 4, P = 2500;
+    Colonna(8, L, 1, 0, P);
+    Buckling(1, 2);
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    EXPECT_LT(ErroreRelativo(Stato().Autovalori(1) * P, pi * pi * EJ / (4 * L * L)), 1e-3);
+    // The mode's axial end forces: the factor times the case's axial force, tension positive.
+    const double N = -P * Stato().Autovalori(1);
+    EXPECT_NEAR(Forza(ListaElementi()(1), 1, 1), N, 1e-6 * std::abs(N));
+    EXPECT_NEAR(Forza(ListaElementi()(8), 4, 1), N, 1e-6 * std::abs(N));
+}
+
+TEST_F(AnalisiBucklingProva, FixedPortalSwayModeLiesBetweenTheBounds) {
+    // Fixed bases, equal columns and beam: the sway load per column lies
+    // between the cantilever (beam without stiffness) and the fixed-fixed
+    // sway column (rigid beam).
+    const double h = 3.5, b = 5, P = 1e4;
+    Sezione(1, E, A, J);
+    Nodo(0, 0, 1, 1, 1);
+    Nodo(b, 0, 1, 1, 1);
+    int precedente1 = 1, precedente2 = 2;
+    for (int k = 1; k <= 4; ++k) {
+        Nodo(0, h * k / 4);
+        Nodo(b, h * k / 4);
+        const int n1 = ListaNodi().Count() - 1, n2 = ListaNodi().Count();
+        Elemento_(precedente1, n1);
+        Elemento_(precedente2, n2);
+        precedente1 = n1;
+        precedente2 = n2;
+    }
+    int sinistra = precedente1;
+    for (int k = 1; k <= 4; ++k) {
+        const int nuovo = k < 4 ? Nodo(b * k / 4, h)->iNodo : precedente2;
+        Elemento_(sinistra, nuovo);
+        sinistra = nuovo;
+    }
+    Carico(ListaNodi()(precedente1), 1, 0, -P, 0);
+    Carico(ListaNodi()(precedente2), 1, 0, -P, 0);
+    Buckling(1, 1);
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    const double Pcr = Stato().Autovalori(1) * P;
+    EXPECT_GT(Pcr, pi * pi * EJ / (4 * h * h));
+    EXPECT_LT(Pcr, pi * pi * EJ / (h * h));
+    // Sway: both column tops move the same way.
+    const auto& s = Stato();
+    EXPECT_GT(s.Spost(3 * precedente1 - 2, 1) * s.Spost(3 * precedente2 - 2, 1), 0);
+}
+
+TEST_F(AnalisiBucklingProva, NoAxialForceGivesTheThreeLines) {
+    // A simply supported beam under a load across it: no element is compressed.
+    Sezione(1, E, A, J);
+    Nodo(0, 0, 1, 1, 0);
+    auto m = Nodo(2, 0);
+    Nodo(4, 0, 0, 1, 0);
+    Elemento_(1, 2);
+    Elemento_(2, 3);
+    Carico(m, 1, 0, -1000, 0);
+    Buckling(1, 2);
+    EXPECT_NE(Stato().AnalisiFallita, 0);
+    ASSERT_EQ(msg.registro.size(), 1u) << msg.Testi().join(" | ").toStdString();
+    EXPECT_EQ(msg.registro[0].testo, MsgDiagonaleGeometricaNulla());
+    EXPECT_EQ(msg.registro[0].testo.split(QRegularExpression(QStringLiteral("\r?\n"))),
+              (QStringList{QStringLiteral("Error: All diagonal entries in the geometric stiffness matrix are zero."),
+                           QStringLiteral("Check element axial loads in Linear Static Analysis."),
+                           QStringLiteral("Try to subdivide elements.")}));
+    EXPECT_EQ(msg.registro[0].stile, vbCritical);
+}
+
+TEST_F(AnalisiBucklingProva, TensionOnlyGivesNegativeFactorsOfTheReversedLoad) {
+    // Pulled instead of pushed: K phi = lambda Kg phi holds with lambda < 0,
+    // the factor of the reversed load.
+    const double L = 6, P = 1000;
+    Colonna(8, L, 0, 1, -P);
+    Buckling(1, 1);
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    EXPECT_LT(ErroreRelativo(-Stato().Autovalori(1) * P, pi * pi * EJ / (L * L)), 1e-3);
+}
+
+TEST_F(AnalisiBucklingProva, MoreModesThanTheGeometricMatrixCarries) {
+    // Two elements: four freedoms with geometric terms, so ten modes are
+    // capped at four after the box, and fewer than ten are reported.
+    const double L = 6, P = 1000;
+    Colonna(2, L, 0, 1, P);
+    Buckling(1, 10);
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    ASSERT_GE(msg.registro.size(), 2u);
+    EXPECT_EQ(msg.registro[0].testo, MsgNumeroModi(4));
+    const int n = Stato().nSoluzioni;
+    EXPECT_LE(n, 4);
+    EXPECT_GE(n, 1);
+    EXPECT_EQ(msg.registro.back().testo,
+              QStringLiteral("Only ") + QString::number(n) + QStringLiteral(" modes have converged"));
+    EXPECT_EQ(Stato().nModiBuckling, n);
+    EXPECT_EQ(Stato().Spost.UBound(2), n);
+    EXPECT_LT(ErroreRelativo(Stato().Autovalori(1) * P, pi * pi * EJ / (L * L)), 2e-2);
+}
+
+TEST_F(AnalisiBucklingProva, ResultFileOfType1ReadsBack) {
+    const double L = 6, P = 1000;
+    Colonna(8, L, 0, 1, P);
+    Buckling(1, 2);
+    ASSERT_EQ(Stato().AnalisiFallita, 0);
+    const double l1 = Stato().Autovalori(1), l2 = Stato().Autovalori(2);
+    const double s1 = Stato().Spost(3 * 5 - 2, 1);
+    FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+    ASSERT_EQ(Stato().AnalisiFallita, 0);
+    ASSERT_TRUE(QFile::exists(QDir(cartella.path()).filePath(QStringLiteral("Prova") + EstensioneTipoAnalisi(1))));
+    Stato().Autovalori.ReDim(1, 1);
+    Stato().Spost.ReDim(1, 1, 1, 1);
+    Stato().TipoAnalisi = 0;
+    FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), false,
+                                    QDir(cartella.path()).filePath(QStringLiteral("Prova") + EstensioneTipoAnalisi(1)));
+    ASSERT_EQ(Stato().AnalisiFallita, 0);
+    EXPECT_EQ(Stato().TipoAnalisi, AnalisiBuckling);
+    EXPECT_EQ(Stato().nSoluzioni, 2);
+    EXPECT_NEAR(Stato().Autovalori(1), l1, 1e-9 * l1);
+    EXPECT_NEAR(Stato().Autovalori(2), l2, 1e-9 * l2);
+    EXPECT_NEAR(Stato().Spost(3 * 5 - 2, 1), s1, 1e-9 * std::abs(s1) + 1e-300);
+}
+
+// ---- second order
+
+TEST_F(AnalisiBucklingProva, BeamColumnTipMatchesTheClosedForm) {
+    // Cantilever of 8 elements, axial P and tip force H in the same case:
+    // tip deflection H (tan kL - kL) / (k P), k = sqrt(P / EJ).
+    const double L = 4, H = 1000;
+    const double Pcr = pi * pi * EJ / (4 * L * L);
+    for (double P : {0.3 * Pcr, 0.7 * Pcr, 1e-6 * Pcr}) {
+        SCOPED_TRACE(P / Pcr);
+        Azzera();
+        Stato().AccLoadCases.ReDim(1, 1, 1, 2);
+        Stato().SolutoreInterno = true;
+        Stato().NomeModello = QStringLiteral("Prova");
+        auto top = Colonna(8, L, 1, 0, P);
+        Carico(top, 1, H, -P, 0);
+        Prepara(AnalisiSecondoOrdine);
+        Stato().iLoadCaseSecondoOrdine = 1;
+        EseguiAnalisi();
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        const double k = std::sqrt(P / EJ);
+        const double atteso = P > 1e-3 * Pcr ? H * (std::tan(k * L) - k * L) / (k * P) : H * L * L * L / (3 * EJ);
+        EXPECT_LT(ErroreRelativo(Spost(3 * 9 - 2, 1), atteso), 5e-3);
+        EXPECT_EQ(Stato().nSoluzioni, 1);
+        // Base moment: H L + P times the tip deflection.
+        EXPECT_LT(ErroreRelativo(std::abs(Forza(ListaElementi()(1), 3, 1)), H * L + P * Spost(3 * 9 - 2, 1)), 5e-3);
+    }
+}
+
+TEST_F(AnalisiBucklingProva, SecondOrderResultFileOfType2) {
+    const double L = 4, H = 1000, P = 1e5;
+    auto top = Colonna(8, L, 1, 0, P);
+    Carico(top, 1, H, -P, 0);
+    Prepara(AnalisiSecondoOrdine);
+    Stato().iLoadCaseSecondoOrdine = 1;
+    EseguiAnalisi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0);
+    const double u = Spost(3 * 9 - 2, 1);
+    FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+    ASSERT_EQ(Stato().AnalisiFallita, 0);
+    Stato().Spost.ReDim(1, 1, 1, 1);
+    Stato().TipoAnalisi = 0;
+    FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), false,
+                                    QDir(cartella.path()).filePath(QStringLiteral("Prova") + EstensioneTipoAnalisi(2)));
+    ASSERT_EQ(Stato().AnalisiFallita, 0);
+    EXPECT_EQ(Stato().TipoAnalisi, AnalisiSecondoOrdine);
+    EXPECT_NEAR(Spost(3 * 9 - 2, 1), u, 1e-9 * std::abs(u));
+}
+
+} // namespace
+} // namespace brumak::test

@@ -1,0 +1,251 @@
+// The eigen driver on small matrices whose eigenpairs are known in closed
+// form: the NCV rule, the capping at the mass count with the extra mode from
+// a second run, the one-mass solution, the residual test with its eigenvector
+// alignment, the error texts, and the banded problem against the same
+// problem held full.
+#include "MessaggiRegistrati.h"
+
+#include "common/MessaggiLingua.h"
+#include "solver/Arpack.h"
+#include "solver/SistemaGlobale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace brumak;
+
+namespace {
+
+// The tridiagonal (-1, 4, -1) of order 3: eigenvalues 4 - sqrt2, 4, 4 + sqrt2.
+Matrice<double> Tridiagonale() {
+    Matrice<double> K(3, 3);
+    for (int i = 1; i <= 3; ++i) K(i, i) = 4;
+    K(1, 2) = K(2, 1) = K(2, 3) = K(3, 2) = -1;
+    return K;
+}
+
+Matrice<double> Diagonale(std::initializer_list<double> v) {
+    const int n = static_cast<int>(v.size());
+    Matrice<double> M(n, n);
+    int i = 1;
+    for (double a : v) M(i, i) = a, ++i;
+    return M;
+}
+
+} // namespace
+
+TEST(Arpack, NcvRule) {
+    EXPECT_EQ(CalcolaNcv(3, 2), 3);
+    EXPECT_EQ(CalcolaNcv(10, 2), 5);
+    EXPECT_EQ(CalcolaNcv(4, 1), 4);
+    EXPECT_EQ(CalcolaNcv(100, 10), 21);
+    EXPECT_EQ(CalcolaNcv(100, 2), 5);
+}
+
+TEST(Arpack, CappingAtTheMassCount) {
+    test::MessaggiRegistrati msg;
+    struct Caso {
+        int modi, masse, nevAtteso, ncvAtteso, modiAttesi;
+        bool box;
+    } casi[] = {{3, 3, 2, 3, 3, false}, {6, 3, 2, 3, 3, true}, {2, 10, 2, 5, 2, false}};
+    for (const auto& c : casi) {
+        msg.registro.clear();
+        int modi = c.modi, nev = c.modi, ncv = CalcolaNcv(c.masse, c.modi);
+        ControllaNumeroModi(modi, c.masse, nev, ncv);
+        EXPECT_EQ(nev, c.nevAtteso);
+        EXPECT_EQ(ncv, c.ncvAtteso);
+        EXPECT_EQ(modi, c.modiAttesi);
+        EXPECT_EQ(msg.registro.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(msg.registro[0].testo, MsgNumeroModi(3));
+            EXPECT_EQ(msg.registro[0].stile, vbInformation);
+        }
+    }
+}
+
+TEST(Arpack, AsManyModesAsMassesTheLastFromASecondRun) {
+    test::MessaggiRegistrati msg;
+    const Matrice<double> K = Tridiagonale(), M = Diagonale({1, 1, 1});
+    ProblemaDenso P(K, M, 3);
+    int modi = 3, info = 1, trovati = 0;
+    double sigma = 0;
+    Vettore<double> lambda;
+    Matrice<double> X;
+    CalcolaAutovaloriArpack(3, 3, modi, P, lambda, X, sigma, 3, info, trovati);
+    ASSERT_EQ(info, 0) << TestoErroreArpack(info).toStdString();
+    ASSERT_EQ(trovati, 3);
+    EXPECT_TRUE(msg.registro.empty());
+    const double r2 = std::sqrt(2.0);
+    const double attesi[] = {4 - r2, 4, 4 + r2};
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(lambda(i), attesi[i - 1], 1e-9);
+    // The second run's shift: the largest of the first plus its hundredth.
+    EXPECT_NEAR(sigma, 4.04, 1e-9);
+    // Column i is the mode of lambda(i), unit in M: K x = lambda x.
+    for (int m = 1; m <= 3; ++m) {
+        double norma = 0;
+        for (int i = 1; i <= 3; ++i) {
+            double kx = 0;
+            for (int j = 1; j <= 3; ++j) kx += K(i, j) * X(j, m);
+            EXPECT_NEAR(kx, lambda(m) * X(i, m), 1e-8);
+            norma += X(i, m) * X(i, m);
+        }
+        EXPECT_NEAR(norma, 1, 1e-8);
+    }
+    // K and M untouched.
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_EQ(K(i, j), Tridiagonale()(i, j));
+            EXPECT_EQ(M(i, j), i == j ? 1.0 : 0.0);
+        }
+}
+
+TEST(Arpack, MoreModesThanMassesGivesTheBoxAndAsManyAsMasses) {
+    test::MessaggiRegistrati msg;
+    ProblemaDenso P(Tridiagonale(), Diagonale({2, 2, 2}), 3);
+    int modi = 5, info = 0, trovati = 0;
+    double sigma = 0;
+    Vettore<double> lambda;
+    Matrice<double> X;
+    CalcolaAutovaloriArpack(3, 3, modi, P, lambda, X, sigma, 3, info, trovati);
+    ASSERT_EQ(info, 0);
+    EXPECT_EQ(modi, 3);
+    EXPECT_EQ(trovati, 3);
+    EXPECT_EQ(msg.Testi(), QStringList{MsgNumeroModi(3)});
+    EXPECT_NEAR(lambda(1), (4 - std::sqrt(2.0)) / 2, 1e-9);
+    EXPECT_NEAR(lambda(3), (4 + std::sqrt(2.0)) / 2, 1e-9);
+}
+
+TEST(Arpack, OneMassNeverCallsTheLibrary) {
+    // Mass 2 at freedom 3 only: lambda = 1 / (m (K^-1)_33); for the
+    // tridiagonal (K^-1)_33 = 15/56.
+    test::MessaggiRegistrati msg;
+    ProblemaDenso P(Tridiagonale(), Diagonale({0, 0, 2}), 3);
+    int modi = 1, info = 7, trovati = 0;
+    double sigma = 0;
+    Vettore<double> lambda;
+    Matrice<double> X;
+    CalcolaAutovaloriArpack(1, 3, modi, P, lambda, X, sigma, 3, info, trovati);
+    ASSERT_EQ(info, 0);
+    ASSERT_EQ(trovati, 1);
+    EXPECT_NEAR(lambda(1), 56.0 / 30.0, 1e-12);
+    // Normalised on the diagonal of M: 2 x3^2 = 1.
+    EXPECT_NEAR(2 * X(3, 1) * X(3, 1), 1, 1e-12);
+    EXPECT_EQ(sigma, 0);
+}
+
+TEST(Arpack, BucklingModeFindsTheSameFactors) {
+    // K x = lambda B x with B = diag(1, 2, 4), in mode 4 (B need not be
+    // definite there) against the closed form of the 3 x 3 pencil.
+    test::MessaggiRegistrati msg;
+    const Matrice<double> K = Diagonale({3, 10, 40}), B = Diagonale({1, 2, 4});
+    ProblemaDenso P(K, B, 3);
+    int modi = 2, info = 0, trovati = 0;
+    double sigma = 1;
+    Vettore<double> lambda;
+    Matrice<double> X;
+    CalcolaAutovaloriArpack(3, 3, modi, P, lambda, X, sigma, 4, info, trovati);
+    ASSERT_EQ(info, 0) << TestoErroreArpack(info).toStdString();
+    ASSERT_EQ(trovati, 2);
+    EXPECT_NEAR(lambda(1), 3, 1e-8);
+    EXPECT_NEAR(lambda(2), 5, 1e-8);
+    EXPECT_GT(std::abs(X(1, 1)), 0.1);
+    EXPECT_NEAR(X(2, 1), 0, 1e-8);
+    EXPECT_NEAR(X(3, 1), 0, 1e-8);
+}
+
+TEST(Arpack, ResidualTestKeepsVectorsAligned) {
+    // Mode 3 of 5 over the limit: 1, 2, 4, 5 stay, each with its own column.
+    Vettore<double> lambda{1, 2, 3, 4, 5};
+    Vettore<double> residui{0.001, 0.0, 0.5, 0.009, 0.01};
+    Matrice<double> X(2, 5);
+    for (int m = 1; m <= 5; ++m) X(1, m) = X(2, m) = 10 * m;
+    int trovati = 5, info = 0;
+    FiltraAutovalori(lambda, residui, X, trovati, info);
+    EXPECT_EQ(info, 0);
+    ASSERT_EQ(trovati, 4);
+    const double attesi[] = {1, 2, 4, 5};
+    for (int m = 1; m <= 4; ++m) {
+        EXPECT_EQ(lambda(m), attesi[m - 1]);
+        EXPECT_EQ(X(1, m), 10 * attesi[m - 1]);
+    }
+    // A non-finite residual counts as over the limit.
+    Vettore<double> l2{1, 2};
+    Vettore<double> r2{0.0, std::numeric_limits<double>::quiet_NaN()};
+    Matrice<double> X2(1, 2);
+    trovati = 2;
+    FiltraAutovalori(l2, r2, X2, trovati, info);
+    EXPECT_EQ(trovati, 1);
+}
+
+TEST(Arpack, FirstModeOverTheLimitFailsAll) {
+    Vettore<double> lambda{1, 2, 3};
+    Vettore<double> residui{0.02, 0.0, 0.0};
+    Matrice<double> X(2, 3);
+    int trovati = 3, info = 0;
+    FiltraAutovalori(lambda, residui, X, trovati, info);
+    EXPECT_EQ(trovati, 0);
+    EXPECT_EQ(info, -100);
+    EXPECT_EQ(TestoErroreArpack(info), QStringLiteral("errore! info = -100\r\nNo mode has converged."));
+}
+
+TEST(Arpack, ErrorTexts) {
+    EXPECT_EQ(TestoErroreArpack(-3),
+              QStringLiteral("errore! info = -3\r\nNCV must be greater than NEV and less than or equal to N."));
+    EXPECT_EQ(TestoErroreArpack(-9), QStringLiteral("errore! info = -9\r\nStarting vector is zero."));
+    EXPECT_TRUE(TestoErroreArpack(-9999).startsWith(
+        QStringLiteral("errore! info = -9999\r\nCould not build an Arnoldi factorization. IPARAM(5) returns the "
+                       "size of the current Arnoldi factorization. The user")));
+    EXPECT_EQ(TestoErroreArpack(1), QStringLiteral("errore! info = 1"));
+}
+
+TEST(Arpack, BandedProblemMatchesTheFullOneAndLeavesTheStoreUnchanged) {
+    // A chain of 5 nodes (15 freedoms): springs between neighbours on every
+    // freedom, node 1 restrained, lumped masses 1..; the same pencil full.
+    SistemaGlobale K;
+    std::vector<Collegamento> c;
+    for (int i = 1; i < 5; ++i) c.emplace_back(i, i + 1);
+    K.Dimensiona(5, c, 1);
+    for (int i = 1; i < 5; ++i)
+        for (int d = 0; d < 3; ++d) {
+            const int a = 3 * (i - 1) + 1 + d, b = 3 * i + 1 + d;
+            const double k = 100.0 * (i + d);
+            K.AggiungiMK(a, a, k);
+            K.AggiungiMK(b, b, k);
+            K.AggiungiMK(a, b, -k);
+        }
+    for (int d = 1; d <= 3; ++d) K.InserisciVincolo(d, 0.0);
+    std::vector<double> massa(15, 0.0);
+    std::vector<int> gdl;
+    for (int g = 4; g <= 15; ++g) {
+        massa[static_cast<std::size_t>(g - 1)] = 1.0 + 0.1 * g;
+        gdl.push_back(g);
+    }
+    Matrice<double> Kd(12, 12), Md(12, 12);
+    for (int i = 1; i <= 12; ++i) {
+        Md(i, i) = massa[static_cast<std::size_t>(i + 2)];
+        for (int j = 1; j <= 12; ++j) Kd(i, j) = K.MK(i + 3, j + 3);
+    }
+    const double k77 = K.MK(7, 7), k47 = K.MK(4, 7);
+
+    ProblemaBanda Pb(K, massa, gdl);
+    ProblemaDenso Pd(Kd, Md, 12);
+    int mb = 4, md = 4, ib = 0, id = 0, nb = 0, nd = 0;
+    double sb = 0, sd = 0;
+    Vettore<double> lb, ld;
+    Matrice<double> Xb, Xd;
+    CalcolaAutovaloriArpack(12, 12, mb, Pb, lb, Xb, sb, 3, ib, nb);
+    CalcolaAutovaloriArpack(12, 12, md, Pd, ld, Xd, sd, 3, id, nd);
+    ASSERT_EQ(ib, 0);
+    ASSERT_EQ(id, 0);
+    ASSERT_EQ(nb, 4);
+    ASSERT_EQ(nd, 4);
+    for (int m = 1; m <= 4; ++m) {
+        EXPECT_NEAR(lb(m), ld(m), 1e-9 * ld(m));
+        for (int i = 1; i <= 12; ++i) EXPECT_NEAR(std::abs(Xb(i, m)), std::abs(Xd(i, m)), 1e-7);
+    }
+    EXPECT_EQ(K.MK(7, 7), k77);
+    EXPECT_EQ(K.MK(4, 7), k47);
+    EXPECT_TRUE(K.IsGdlVincolato(1));
+}
