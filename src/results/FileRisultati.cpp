@@ -294,7 +294,8 @@ void LeggeScriveSpostamenti(FileDati& NFile, const QString& Ist) {
     FileInOut(Ist, NFile, s.nGdl);
     int primo = 1;
     if (L) {
-        ControllaConteggio(s.nGdl);
+        // Freedom counts are 32-bit; the only valid one is that of the model's nodes.
+        if (s.nGdl < 0 || s.nGdl > 3 * ListaNodi().Count()) throw ErroreNumerato(ErrOverflow, QStringLiteral("Overflow"));
         int letti = 0;
         FileInOut(Ist, NFile, letti);
         ControllaConteggio(letti);

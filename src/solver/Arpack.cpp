@@ -76,7 +76,10 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
         }
     }
     // Restrained freedoms keep K's unit row: the solve gives zero there.
-    return A_->Fattorizza(TipoFattorizzazione::LU).Riuscita;
+    // Unshifted it is the stiffness itself, positive definite unless a
+    // mechanism; shifted it need not be definite.
+    const auto tipo = sigma == 0 ? TipoFattorizzazione::Cholesky : TipoFattorizzazione::LU;
+    return A_->Fattorizza(tipo).Riuscita;
 }
 
 void ProblemaBanda::RisolviSpostato(double* x) const {
@@ -195,6 +198,7 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
         info = CodiceMatriceSingolare;
         return;
     }
+
     const std::size_t nn = static_cast<std::size_t>(n);
     const int lworkl = ncv * (ncv + 8);
     std::vector<double> resid(nn, 0.0), workd(3 * nn, 0.0), workl(static_cast<std::size_t>(lworkl), 0.0);
