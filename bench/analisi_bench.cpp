@@ -94,5 +94,6 @@ BENCHMARK(BM_AnalisiStaticaTelaio)
     ->Args({10, 5})
     ->Args({100, 20})
     ->Args({300, 40})
+    ->Args({1000, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

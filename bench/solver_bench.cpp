@@ -116,5 +116,6 @@ BENCHMARK(BM_TelaioRegolare)
     ->Args({50, 10})
     ->Args({100, 20})
     ->Args({300, 40})
+    ->Args({1000, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -16,6 +16,16 @@ public:
     // MK(NCODE(a), NCODE(b)) += St(a, b) for a, b over NCODE's bounds; St is
     // symmetric and indexed like NCODE.
     virtual void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) = 0;
+    // The same for a two-node element: six freedoms, St[a][b] (0-based) symmetric.
+    virtual void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) {
+        Vettore<int> NCODE(1, 6);
+        Matrice<double> M(1, 6, 1, 6);
+        for (int a = 0; a < 6; ++a) {
+            NCODE(a + 1) = gdl[a];
+            for (int b = 0; b < 6; ++b) M(a + 1, b + 1) = St[a][b];
+        }
+        AggiungiBlocco(NCODE, M);
+    }
     // The load matrix (1..nGdl, 1..load cases).
     virtual Matrice<double>& MN() = 0;
     // An imposed displacement delta of freedom k moved to the loads:

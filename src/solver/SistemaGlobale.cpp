@@ -9,11 +9,8 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <numeric>
 #include <string>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace brumak {
 
@@ -21,17 +18,20 @@ namespace brumak {
 extern "C" {
 void openblas_set_num_threads(int) __attribute__((weak));
 int openblas_get_num_threads() __attribute__((weak));
+void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab, int* info,
+             std::size_t uplo_len);
 }
 
 namespace {
 
-// A narrow band gives the factorisation only small matrix products, where
-// BLAS threads cost more than they bring (measured on frames up to 37,000
-// freedoms with band 131: one thread is about 40 % faster than two).
+// The band factorisations run on one BLAS thread. On frames up to 303,000
+// freedoms (half bands 125 to 305) one thread was the fastest on an idle
+// machine, and more threads collapse on a busy one (they spin waiting for
+// each other: 0.26 s became 6.7 s with two threads, 29 s with four).
 class ThreadBlasSingolo {
 public:
-    explicit ThreadBlasSingolo(int banda) {
-        if (banda < 256 && openblas_set_num_threads && openblas_get_num_threads) {
+    ThreadBlasSingolo() {
+        if (openblas_set_num_threads && openblas_get_num_threads) {
             prima_ = openblas_get_num_threads();
             if (prima_ > 1) openblas_set_num_threads(1);
         }
@@ -46,51 +46,24 @@ private:
     int prima_ = 0;
 };
 
-constexpr std::size_t PaginaGrande = std::size_t(2) << 20;
-#ifdef __linux__
-// Arrays from one huge page up are mapped straight from the system: the
-// pages arrive zero-filled, 2 MB at a time.
-std::size_t ByteMappati(std::size_t n) {
-    std::size_t byte = n * sizeof(double);
-    return byte >= PaginaGrande ? (byte + PaginaGrande - 1) / PaginaGrande * PaginaGrande : 0;
-}
-#endif
 } // namespace
 
 void MemoriaBanda::Alloca(std::size_t n, bool azzera) {
-    Libera();
-    if (n == 0) return;
-    if (n > std::numeric_limits<std::size_t>::max() / sizeof(double) - PaginaGrande) throw std::bad_alloc();
-#ifdef __linux__
-    if (std::size_t byte = ByteMappati(n)) {
-        void* p = mmap(nullptr, byte, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        madvise(p, byte, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-        // Fault everything in at once inside the kernel (the array is used
-        // whole); a kernel without it leaves the pages to first touch.
-        madvise(p, byte, MADV_POPULATE_WRITE);
-#endif
-        p_ = static_cast<double*>(p);
-        n_ = n;
+    if (n == n_ && p_) {
+        if (azzera) std::memset(p_, 0, n * sizeof(double));
         return;
     }
-#endif
+    Libera();
+    if (n == 0) return;
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(double)) throw std::bad_alloc();
+    // Large blocks come mapped from the system, zero-filled page by page as
+    // they are touched: calloc costs nothing up front.
     p_ = static_cast<double*>(azzera ? std::calloc(n, sizeof(double)) : std::malloc(n * sizeof(double)));
     if (!p_) throw std::bad_alloc();
     n_ = n;
 }
 
 void MemoriaBanda::Libera() {
-    if (!p_) return;
-#ifdef __linux__
-    if (std::size_t byte = ByteMappati(n_)) {
-        munmap(p_, byte);
-        p_ = nullptr;
-        n_ = 0;
-        return;
-    }
-#endif
     std::free(p_);
     p_ = nullptr;
     n_ = 0;
@@ -101,6 +74,15 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
     if (nNodi > std::numeric_limits<int>::max() / 3) throw std::overflow_error("too many freedoms");
     std::vector<int> pos = NumerazioneRCM(nNodi, collegamenti);
     int bandaNodi = BandaNodi(pos, collegamenti);
+    // The program's own order when it is narrower (RCM from a corner of a
+    // regular frame gives a storey and two nodes, storey order one storey).
+    std::vector<int> propria(static_cast<std::size_t>(nNodi));
+    std::iota(propria.begin(), propria.end(), 0);
+    const int bandaPropria = BandaNodi(propria, collegamenti);
+    if (bandaPropria <= bandaNodi) {
+        pos = std::move(propria);
+        bandaNodi = bandaPropria;
+    }
 
     n_ = 3 * nNodi;
     // The farthest pair of freedoms of two linked nodes: X of one, rotation of the other.
@@ -113,22 +95,30 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
             gdlInterno_[3 * i + k] = 3 * pos[i] + k;
             gdlProgramma_[3 * pos[i] + k] = 3 * i + k;
         }
-    banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
-    mn_.ReDim(1, n_, 1, nCasi);
+    // The LU store goes first, so that the two are never held together by a resize.
     LiberaFattorizzazione();
+    banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
+    stato_ = StatoStore::Matrice;
+    mn_.ReDim(1, n_, 1, nCasi);
 }
 
 void SistemaGlobale::DimensionaCome(const SistemaGlobale& altro, int nCasi) {
     if (nCasi < 0) throw std::invalid_argument("negative load case count");
+    if (this == &altro) throw std::invalid_argument("a system cannot be sized like itself");
     n_ = altro.n_;
     kd_ = altro.kd_;
     nCasi_ = nCasi;
     gdlInterno_ = altro.gdlInterno_;
     gdlProgramma_ = altro.gdlProgramma_;
-    const std::size_t dimensione = altro.banda_.size();
-    banda_.Alloca(dimensione, true);
-    mn_.ReDim(1, n_, 1, nCasi);
     LiberaFattorizzazione();
+    banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
+    stato_ = StatoStore::Matrice;
+    mn_.ReDim(1, n_, 1, nCasi);
+}
+
+void SistemaGlobale::richiediMatrice() const {
+    if (stato_ != StatoStore::Matrice)
+        throw std::logic_error("the global stiffness matrix was overwritten by its Cholesky factorisation");
 }
 
 int SistemaGlobale::interno(int gdl) const {
@@ -138,6 +128,7 @@ int SistemaGlobale::interno(int gdl) const {
 }
 
 double SistemaGlobale::MK(int i, int j) const {
+    richiediMatrice();
     long long p = posizione(interno(i), interno(j));
     return p < 0 ? 0.0 : banda_[static_cast<std::size_t>(p)];
 }
@@ -149,8 +140,8 @@ void SistemaGlobale::AggiungiMK(int i, int j, double v) {
         throw IndiceFuoriLimiti("MK(" + std::to_string(i) + ", " + std::to_string(j) +
                                 ") lies outside the band: no link joins the two nodes");
     }
-    banda_[static_cast<std::size_t>(p)] += v;
     modificato();
+    banda_[static_cast<std::size_t>(p)] += v;
 }
 
 void SistemaGlobale::ImpostaMK(int i, int j, double v) {
@@ -160,8 +151,8 @@ void SistemaGlobale::ImpostaMK(int i, int j, double v) {
         throw IndiceFuoriLimiti("MK(" + std::to_string(i) + ", " + std::to_string(j) +
                                 ") lies outside the band: no link joins the two nodes");
     }
-    banda_[static_cast<std::size_t>(p)] = v;
     modificato();
+    banda_[static_cast<std::size_t>(p)] = v;
 }
 
 void SistemaGlobale::AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) {
@@ -179,14 +170,35 @@ void SistemaGlobale::AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<dou
             if (interno(NCODE(a)) <= interno(NCODE(b))) AggiungiMK(NCODE(a), NCODE(b), St(a, b));
 }
 
+void SistemaGlobale::AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) {
+    modificato();
+    int g[6];
+    for (int a = 0; a < 6; ++a) g[a] = interno(gdl[a]);
+    for (int b = 0; b < 6; ++b)
+        for (int a = 0; a < 6; ++a) {
+            if (g[a] > g[b] || (g[a] == g[b] && a > b)) continue;
+            // The one stored entry of the pair; a repeated freedom takes both terms.
+            const double v = g[a] == g[b] && a != b ? St[a][b] + St[b][a] : St[a][b];
+            const long long p = posizione(g[a], g[b]);
+            if (p < 0) {
+                if (v == 0.0) continue;
+                throw IndiceFuoriLimiti("MK(" + std::to_string(gdl[a]) + ", " + std::to_string(gdl[b]) +
+                                        ") lies outside the band: no link joins the two nodes");
+            }
+            banda_[static_cast<std::size_t>(p)] += v;
+        }
+}
+
 void SistemaGlobale::AggiungiScalato(double alfa, const SistemaGlobale& altro) {
     if (altro.n_ != n_ || altro.kd_ != kd_ || altro.gdlInterno_ != gdlInterno_)
         throw std::invalid_argument("the two systems are numbered differently");
-    for (std::size_t k = 0; k < banda_.size(); ++k) banda_[k] += alfa * altro.banda_[k];
+    altro.richiediMatrice();
     modificato();
+    for (std::size_t k = 0; k < banda_.size(); ++k) banda_[k] += alfa * altro.banda_[k];
 }
 
 void SistemaGlobale::Moltiplica(const double* x, double* y) const {
+    richiediMatrice();
     std::fill(y, y + n_, 0.0);
     const std::size_t ld = static_cast<std::size_t>(kd_ + 1);
     for (int j = 0; j < n_; ++j) {
@@ -209,6 +221,7 @@ void SistemaGlobale::AggiungiDistorsione(int k, double delta) {
 }
 
 void SistemaGlobale::AggiungiDistorsione(int k, double delta, int caso) {
+    richiediMatrice();
     const int j = interno(k);
     if (caso < 1 || caso > nCasi_)
         throw IndiceFuoriLimiti("load case " + std::to_string(caso) + " outside 1.." + std::to_string(nCasi_));
@@ -222,12 +235,9 @@ void SistemaGlobale::AggiungiDistorsione(int k, double delta, int caso) {
 
 void SistemaGlobale::AzzeraRigaColonna(int k) {
     const int j = interno(k);
-    const int i0 = std::max(0, j - kd_), i1 = std::min(n_ - 1, j + kd_);
-    for (int i = i0; i <= i1; ++i) {
-        banda_[static_cast<std::size_t>(posizione(i, j))] = 0.0;
-        banda_[static_cast<std::size_t>(posizione(j, i))] = 0.0;
-    }
     modificato();
+    const int i0 = std::max(0, j - kd_), i1 = std::min(n_ - 1, j + kd_);
+    for (int i = i0; i <= i1; ++i) banda_[static_cast<std::size_t>(posizione(i, j))] = 0.0;
 }
 
 void SistemaGlobale::InserisciVincolo(int k, double delta, bool Buckling) {
@@ -239,6 +249,7 @@ void SistemaGlobale::InserisciVincolo(int k, double delta, bool Buckling) {
 }
 
 bool SistemaGlobale::IsGdlVincolato(int k) const {
+    richiediMatrice();
     const int j = interno(k);
     if (banda_[static_cast<std::size_t>(posizione(j, j))] != 1.0) return false;
     const int i0 = std::max(0, j - kd_), i1 = std::min(n_ - 1, j + kd_);
@@ -248,6 +259,7 @@ bool SistemaGlobale::IsGdlVincolato(int k) const {
 }
 
 int SistemaGlobale::ControllaSingolarita() const {
+    richiediMatrice();
     for (int k = 1; k <= n_; ++k)
         if (banda_[static_cast<std::size_t>(posizione(gdlInterno_[k - 1], gdlInterno_[k - 1]))] == 0.0) return k;
     return 0;
@@ -258,42 +270,101 @@ void SistemaGlobale::LiberaFattorizzazione() {
     ipiv_.clear();
     ipiv_.shrink_to_fit();
     fattorizzato_ = false;
+    if (stato_ != StatoStore::Matrice) {
+        // The factor took MK's place: what is left is a zero matrix of the same numbering.
+        if (banda_.size()) std::memset(banda_.data(), 0, banda_.size() * sizeof(double));
+        stato_ = StatoStore::Matrice;
+    }
 }
 
-EsitoSoluzione SistemaGlobale::Fattorizza(TipoFattorizzazione /*tipo*/) {
+EsitoSoluzione SistemaGlobale::Fattorizza(TipoFattorizzazione tipo) {
+    if (stato_ == StatoStore::FattoreCholesky && tipo == TipoFattorizzazione::Cholesky) return esito_;
+    richiediMatrice();
     fattorizzato_ = false;
     esito_ = EsitoSoluzione{};
+    tipo_ = tipo;
     if (n_ == 0) {
         fattorizzato_ = true;
         return esito_;
     }
+    return tipo == TipoFattorizzazione::Cholesky ? fattorizzaCholesky() : fattorizzaLU();
+}
+
+EsitoSoluzione SistemaGlobale::fattorizzaCholesky() {
+    // The largest entry of every full column (stored column and row), for the
+    // pivot tolerance.
+    const std::size_t ld = static_cast<std::size_t>(kd_ + 1);
+    std::vector<double> massimoColonna(static_cast<std::size_t>(n_), 0.0);
+    for (int j = 0; j < n_; ++j) {
+        const double* col = banda_.data() + static_cast<std::size_t>(j) * ld + kd_;
+        double m = std::abs(col[0]);
+        for (int i = std::max(0, j - kd_); i < j; ++i) {
+            const double v = std::abs(col[i - j]);
+            m = std::max(m, v);
+            massimoColonna[i] = std::max(massimoColonna[i], v);
+        }
+        massimoColonna[j] = std::max(massimoColonna[j], m);
+    }
+    // From here on the store holds the factor, or what a failed one left.
+    stato_ = StatoStore::Perso;
+    int n = n_, kd = kd_, ldab = kd_ + 1, info = 0;
+    {
+        ThreadBlasSingolo unThread;
+        dpbtrf_("U", &n, &kd, banda_.data(), &ldab, &info, 1);
+    }
+    if (info < 0) throw std::logic_error("dpbtrf: argument " + std::to_string(-info) + " is invalid");
+    int colonna = info > 0 ? info - 1 : -1;
+    if (colonna < 0) {
+        for (int j = 0; j < n_; ++j) {
+            const double u = banda_[static_cast<std::size_t>(j) * ld + kd_];
+            if (!(u * u > TolleranzaPivot * massimoColonna[j])) {
+                colonna = j;
+                break;
+            }
+        }
+    }
+    if (colonna >= 0) {
+        esito_.Riuscita = false;
+        esito_.GdlSingolare = gdlProgramma_[colonna] + 1;
+        return esito_;
+    }
+    stato_ = StatoStore::FattoreCholesky;
+    fattorizzato_ = true;
+    return esito_;
+}
+
+EsitoSoluzione SistemaGlobale::fattorizzaLU() {
     const std::size_t ldf = static_cast<std::size_t>(3 * kd_ + 1);
+    const std::size_t ld = static_cast<std::size_t>(kd_ + 1);
     // LAPACK wants the band in rows kd..3kd of each column; the first kd rows
     // take the fill-in of the row interchanges and need no value on entry.
-    // A store of the right size is kept from the last factorisation: touching
-    // fresh memory costs as much as the factorisation itself.
-    const std::size_t dimensione = ldf * static_cast<std::size_t>(n_);
-    if (fattori_.size() != dimensione) fattori_.Alloca(dimensione, false);
+    // A store of the right size is kept from the last factorisation.
+    fattori_.Alloca(ldf * static_cast<std::size_t>(n_), false);
     ipiv_.assign(static_cast<std::size_t>(n_), 0);
     std::vector<double> massimoColonna(static_cast<std::size_t>(n_), 0.0);
     for (int j = 0; j < n_; ++j) {
-        // Column j of the full band: rows j-kd..j from the stored column, rows
-        // below the diagonal from the stored row j (symmetry). Entries beyond
-        // the matrix's edges are zero.
+        // Column j of the full band: rows j-kd..j from the stored column j,
+        // rows below the diagonal from the stored row j (symmetry); zero
+        // beyond the matrix's edges.
         double* a = fattori_.data() + static_cast<std::size_t>(j) * ldf + 2 * kd_;
+        const double* col = banda_.data() + static_cast<std::size_t>(j) * ld + kd_;
         double m = 0.0;
-        for (int i = j - kd_; i <= j + kd_; ++i) {
-            double v = 0.0;
-            if (i >= 0 && i < n_) v = banda_[static_cast<std::size_t>(posizione(i, j))];
-            a[i - j] = v;
+        for (int d = -kd_; d <= 0; ++d) {
+            const double v = j + d >= 0 ? col[d] : 0.0;
+            a[d] = v;
+            m = std::max(m, std::abs(v));
+        }
+        for (int d = 1; d <= kd_; ++d) {
+            const double v = j + d < n_ ? banda_[static_cast<std::size_t>(j + d) * ld + kd_ - d] : 0.0;
+            a[d] = v;
             m = std::max(m, std::abs(v));
         }
         massimoColonna[j] = m;
     }
-    int n = n_, kl = kd_, ku = kd_, ld = static_cast<int>(ldf), info = 0;
+    int n = n_, kl = kd_, ku = kd_, ldi = static_cast<int>(ldf), info = 0;
     {
-        ThreadBlasSingolo unThread(kd_);
-        dgbtrf_(&n, &n, &kl, &ku, fattori_.data(), &ld, ipiv_.data(), &info);
+        ThreadBlasSingolo unThread;
+        dgbtrf_(&n, &n, &kl, &ku, fattori_.data(), &ldi, ipiv_.data(), &info);
     }
     esito_.Info = info;
     if (info < 0) throw std::logic_error("dgbtrf: argument " + std::to_string(-info) + " is invalid");
@@ -318,18 +389,52 @@ EsitoSoluzione SistemaGlobale::Fattorizza(TipoFattorizzazione /*tipo*/) {
 }
 
 EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
-    if (!fattorizzato_) Fattorizza();
+    if (!fattorizzato_ && stato_ != StatoStore::Perso) Fattorizza();
     Spost.ReDim(1, n_, 1, nCasi_);
-    if (!esito_.Riuscita || n_ == 0 || nCasi_ == 0) return esito_;
-    std::vector<double> b(static_cast<std::size_t>(n_) * static_cast<std::size_t>(nCasi_));
-    for (int c = 0; c < nCasi_; ++c) {
-        const double* colonnaMN = mn_.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(n_);
-        std::copy(colonnaMN, colonnaMN + n_, b.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(n_));
-    }
-    RisolviFattorizzato(b.data(), nCasi_, n_);
-    std::copy(b.begin(), b.end(), Spost.data());
+    if (!fattorizzato_ || !esito_.Riuscita || n_ == 0 || nCasi_ == 0) return esito_;
+    std::copy(mn_.data(), mn_.data() + static_cast<std::size_t>(n_) * static_cast<std::size_t>(nCasi_),
+              Spost.data());
+    RisolviFattorizzato(Spost.data(), nCasi_, n_);
     return esito_;
 }
+
+namespace {
+
+// U^T U x = b for nrhs columns (leading dimension n) with U upper banded
+// (kd + 1 rows per column, diagonal in row kd): each column of U is read once
+// per sweep for all the right-hand sides, which dpbtrs reads once per column.
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs) {
+    const std::size_t ld = static_cast<std::size_t>(kd + 1), nn = static_cast<std::size_t>(n);
+    constexpr int Blocco = 4;
+    for (int c0 = 0; c0 < nrhs; c0 += Blocco) {
+        const int nc = std::min(Blocco, nrhs - c0);
+        double* x = b + static_cast<std::size_t>(c0) * nn;
+        // U^T y = b: y_j = (b_j - sum_i U(i, j) y_i) / U(j, j).
+        for (int j = 0; j < n; ++j) {
+            const double* col = U + static_cast<std::size_t>(j) * ld + kd;
+            const int i0 = std::max(0, j - kd);
+            double s[Blocco] = {};
+            for (int i = i0; i < j; ++i) {
+                const double u = col[i - j];
+                for (int c = 0; c < nc; ++c) s[c] += u * x[c * nn + i];
+            }
+            for (int c = 0; c < nc; ++c) x[c * nn + j] = (x[c * nn + j] - s[c]) / col[0];
+        }
+        // U x = y, by columns from the last: x_j = y_j / U(j, j), then y_i -= U(i, j) x_j.
+        for (int j = n - 1; j >= 0; --j) {
+            const double* col = U + static_cast<std::size_t>(j) * ld + kd;
+            const int i0 = std::max(0, j - kd);
+            double xj[Blocco];
+            for (int c = 0; c < nc; ++c) xj[c] = x[c * nn + j] /= col[0];
+            for (int i = i0; i < j; ++i) {
+                const double u = col[i - j];
+                for (int c = 0; c < nc; ++c) x[c * nn + i] -= u * xj[c];
+            }
+        }
+    }
+}
+
+} // namespace
 
 void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx) const {
     if (!fattorizzato_) throw std::logic_error("no factorisation of the global stiffness matrix");
@@ -343,10 +448,14 @@ void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx) const {
         double* bc = b.data() + static_cast<std::size_t>(c) * nn;
         for (int i = 0; i < n_; ++i) bc[gdlInterno_[i]] = xc[i];
     }
-    int n = n_, kl = kd_, ku = kd_, ld = 3 * kd_ + 1, nr = nrhs, info = 0;
-    ThreadBlasSingolo unThread(kd_);
-    dgbtrs_("N", &n, &kl, &ku, &nr, fattori_.data(), &ld, ipiv_.data(), b.data(), &n, &info, 1);
-    if (info != 0) throw std::logic_error("dgbtrs: argument " + std::to_string(-info) + " is invalid");
+    if (tipo_ == TipoFattorizzazione::Cholesky) {
+        RisolviCholeskyBanda(banda_.data(), n_, kd_, b.data(), nrhs);
+    } else {
+        int n = n_, kl = kd_, ku = kd_, ld = 3 * kd_ + 1, nr = nrhs, info = 0;
+        ThreadBlasSingolo unThread;
+        dgbtrs_("N", &n, &kl, &ku, &nr, fattori_.data(), &ld, ipiv_.data(), b.data(), &n, &info, 1);
+        if (info != 0) throw std::logic_error("dgbtrs: argument " + std::to_string(-info) + " is invalid");
+    }
     for (int c = 0; c < nrhs; ++c) {
         double* xc = x + static_cast<std::size_t>(c) * static_cast<std::size_t>(ldx);
         const double* bc = b.data() + static_cast<std::size_t>(c) * nn;

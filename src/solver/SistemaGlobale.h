@@ -1,16 +1,23 @@
 #pragma once
 // The global equation system of the internal solver: the stiffness matrix MK
-// held as a band, the load matrix MN (one column per load case) and the LU
+// held as a band, the load matrix MN (one column per load case) and the
 // factorisation that solves every column at once.
 //
 // Outside this class every degree of freedom keeps the program's number:
 // node i owns 3i-2 (X), 3i-1 (Y) and 3i (rotation), all 1-based. Inside, the
-// nodes are renumbered by reverse Cuthill-McKee over the node graph, each
-// node's three freedoms kept together, so that the band stays narrow.
+// nodes take the narrower-banded of two orders: reverse Cuthill-McKee over
+// the node graph, or the program's own order (a frame entered storey by
+// storey is often best as it is); each node's three freedoms stay together.
 // MK is symmetric in every analysis (elastic, geometric, mass, restraints
-// clear a row with its column), so one triangle of the band is stored; the
-// LU copy holds the full band. Memory grows with nGdl x band, not with nGdl
-// squared: about 8 * nGdl * (4 * band + 2) bytes while a factorisation is kept.
+// clear a row with its column), so one triangle of the band is stored:
+// 8 * nGdl * (band + 1) bytes.
+//
+// Two factorisations. Cholesky (the linear static matrix with restraints is
+// symmetric positive definite) overwrites the stored triangle with its
+// factor: no second copy, but MK is gone until the system is sized again or
+// the factorisation is freed. LU with partial pivoting (K - G, shifted
+// eigen operators, which need not be positive definite) works on a full-band
+// copy of about 8 * nGdl * (3 * band + 1) bytes and leaves MK as it is.
 
 #include "common/Vettore.h"
 #include "model/DestinazioneAssemblaggio.h"
@@ -22,9 +29,9 @@
 
 namespace brumak {
 
-// A large array of doubles for the band stores: uninitialised unless asked,
-// and on Linux backed by huge pages, so that touching a few hundred megabytes
-// costs a few hundred page faults rather than a hundred thousand.
+// A large array of doubles for the band stores, allocated for what is used:
+// zero pages arrive from the system as they are first written, and a store
+// of the same size is kept (and cleared) rather than given back and taken again.
 class MemoriaBanda {
 public:
     MemoriaBanda() = default;
@@ -42,7 +49,8 @@ public:
         return *this;
     }
     ~MemoriaBanda() { Libera(); }
-    // n values; zero-filled when azzera, otherwise of no defined value.
+    // n values; zero-filled when azzera, otherwise of no defined value. A
+    // store of n values already held is kept.
     void Alloca(std::size_t n, bool azzera);
     void Libera();
     std::size_t size() const { return n_; }
@@ -62,7 +70,7 @@ inline const char* MsgSistemaNonRisolvibile = "Sistema non risolvibile";
 
 struct EsitoSoluzione {
     bool Riuscita = true;  // false: the matrix is singular (no stiffness against some motion)
-    int Info = 0;          // INFO of the banded LU: > 0 an exactly zero pivot in that band column
+    int Info = 0;          // INFO of the banded LU: > 0 an exactly zero pivot in that band column; 0 for Cholesky
     int GdlSingolare = 0;  // program freedom where the factorisation found no stiffness; 0 when none
 };
 
@@ -75,6 +83,8 @@ class SistemaGlobale : public DestinazioneAssemblaggio {
 public:
     // A pivot smaller than this fraction of its column's largest entry counts
     // as zero: a mechanism leaves a pivot that is rounding noise, not stiffness.
+    // Under Cholesky the pivot is the square of the factor's diagonal term,
+    // and one that is not positive is a zero pivot too.
     static constexpr double TolleranzaPivot = 1e-12;
 
     // Sizes the system for nNodi nodes (3 freedoms each) whose element links
@@ -93,6 +103,9 @@ public:
     // 1-based band position of program freedom gdl.
     int GdlInterno(int gdl) const { return interno(gdl) + 1; }
 
+    // The members that read or change MK throw std::logic_error while the
+    // store holds a Cholesky factor (or what a failed one left).
+
     // MK in program numbering; 0 outside the band. MK(i, j) = MK(j, i).
     double MK(int i, int j) const;
     // Adds v to MK(i, j), which is also MK(j, i): the matrix stays symmetric.
@@ -104,6 +117,8 @@ public:
     // a, b over NCODE's bounds (St indexed alike). A matrix that is not
     // symmetric (beyond rounding) throws std::invalid_argument.
     void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override;
+    // The same for a two-node element matrix built symmetric (St[a][b], a and b 0..5).
+    void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override;
     // MK += alfa * altro.MK; 'altro' must have this system's numbering (DimensionaCome).
     void AggiungiScalato(double alfa, const SistemaGlobale& altro);
     // y = MK x for vectors of nGdl values in program order (x[0] is freedom 1).
@@ -127,14 +142,24 @@ public:
     // First program freedom (1..nGdl) whose diagonal term is zero; 0 when none.
     int ControllaSingolarita() const;
 
-    // Banded LU with partial pivoting of a copy of MK (MK stays as it is).
-    // The factors are kept for Risolvi and RisolviFattorizzato until MK changes.
+    // Cholesky: MK = U^T U in place (MK is overwritten). A pivot that is not
+    // positive, or is rounding noise, makes the matrix singular: GdlSingolare
+    // tells the freedom, and MK is lost all the same.
+    // LU: banded LU with partial pivoting of a copy of MK (MK stays as it
+    // is); the factors are dropped when MK changes.
+    // The factors are kept for Risolvi and RisolviFattorizzato. Factorising
+    // again after a Cholesky factorisation throws std::logic_error.
     EsitoSoluzione Fattorizza(TipoFattorizzazione tipo = TipoFattorizzazione::Cholesky);
     bool Fattorizzato() const { return fattorizzato_; }
+    // True while the store holds a Cholesky factor or what a failed one left:
+    // MK cannot be read until the system is sized again or this is freed.
+    bool MKSovrascritta() const { return stato_ != StatoStore::Matrice; }
+    // Drops the factors. After a Cholesky factorisation MK becomes zero, as
+    // after Dimensiona (its values are gone).
     void LiberaFattorizzazione();
-    // Solves MK * Spost = MN for every load case with one factorisation (made
-    // here unless a current one exists). Spost becomes (1..nGdl, 1..nCasi) in
-    // program numbering; zero when the matrix is singular.
+    // Solves MK * Spost = MN for every load case with one factorisation (a
+    // Cholesky one made here unless a current one exists). Spost becomes
+    // (1..nGdl, 1..nCasi) in program numbering; zero when the matrix is singular.
     EsitoSoluzione Risolvi(Matrice<double>& Spost);
     // With a current factorisation: overwrites the nrhs columns of x (program
     // order, leading dimension ldx >= nGdl) with MK^-1 x. Throws std::logic_error without one.
@@ -148,16 +173,26 @@ private:
         if (j - i > kd_) return -1;
         return static_cast<long long>(kd_ + i - j) + static_cast<long long>(j) * (kd_ + 1LL);
     }
-    void modificato() { fattorizzato_ = false; }
+    void modificato() {
+        richiediMatrice();
+        fattorizzato_ = false;
+    }
+    void richiediMatrice() const;
+    EsitoSoluzione fattorizzaCholesky();
+    EsitoSoluzione fattorizzaLU();
+
+    enum class StatoStore { Matrice, FattoreCholesky, Perso };
 
     int n_ = 0, kd_ = 0, nCasi_ = 0;
     std::vector<int> gdlInterno_;   // program freedom - 1 -> 0-based band position
     std::vector<int> gdlProgramma_; // 0-based band position -> program freedom - 1
-    MemoriaBanda banda_;            // upper triangle, (kd+1) x n, column-major, diagonal in row kd
+    MemoriaBanda banda_;            // upper triangle, (kd+1) x n, column-major, diagonal in row kd; or U of Cholesky
     Matrice<double> mn_;
     MemoriaBanda fattori_;          // (3kd+1) x n, the LAPACK banded LU layout
     std::vector<int> ipiv_;
     bool fattorizzato_ = false;
+    TipoFattorizzazione tipo_ = TipoFattorizzazione::Cholesky;
+    StatoStore stato_ = StatoStore::Matrice;
     EsitoSoluzione esito_;
 };
 

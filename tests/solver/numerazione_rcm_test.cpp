@@ -101,6 +101,12 @@ TEST(NumerazioneRCM, SystemBandFollowsTheNodeBand) {
     s.Dimensiona(n, coll, 1);
     EXPECT_EQ(s.nGdl(), 3 * n);
     EXPECT_LE(s.Banda(), 3 * (B + 2) + 2);
+    // Numbered storey by storey the program's order is narrower than RCM's
+    // (one storey against a storey and two nodes), and is kept.
+    SistemaGlobale piani;
+    piani.Dimensiona(n, Telaio(S, B, Identita(n)), 1);
+    EXPECT_EQ(piani.Banda(), 3 * (B + 1) + 2);
+    for (int i = 1; i <= 3 * n; ++i) ASSERT_EQ(piani.GdlInterno(i), i);
     // Every node's three freedoms stay next to each other.
     for (int i = 1; i <= n; ++i) {
         EXPECT_EQ(s.GdlInterno(3 * i - 1), s.GdlInterno(3 * i - 2) + 1);

@@ -185,15 +185,18 @@ TEST(SistemaGlobale, SingularSystemsAreReported) {
         c.gdlPossibili = {Gx(n2), Gy(n2), Gx(n3), Gy(n3)};
         casi.push_back(c);
     }
+    for (auto tipo : {TipoFattorizzazione::Cholesky, TipoFattorizzazione::LU})
     for (auto& c : casi) {
+        SCOPED_TRACE(tipo == TipoFattorizzazione::LU ? "LU" : "Cholesky");
         SistemaGlobale s;
         c.t.Assembla(s, 1);
         s.MN()(Gx(2), 1) = 1e3;
         for (int k : c.vincolati) s.InserisciVincolo(k, 0.0);
         EXPECT_EQ(s.ControllaSingolarita(), c.diagonaleNulla) << c.nome;
         Matrice<double> Spost;
-        EsitoSoluzione e = s.Risolvi(Spost);
+        EsitoSoluzione e = s.Fattorizza(tipo);
         EXPECT_EQ(e.Riuscita, !c.singolare) << c.nome;
+        EXPECT_EQ(s.Risolvi(Spost).Riuscita, !c.singolare) << c.nome;
         if (!c.singolare) continue;
         EXPECT_FALSE(s.Fattorizzato()) << c.nome;
         EXPECT_NE(std::find(c.gdlPossibili.begin(), c.gdlPossibili.end(), e.GdlSingolare), c.gdlPossibili.end())
@@ -331,43 +334,112 @@ TEST(SistemaGlobale, FactorisationIsKeptForFurtherSolvesUntilTheMatrixChanges) {
     TelaioProva t;
     int base = t.Nodo(0, 0), punta = t.Nodo(0, L);
     t.Asta(base, punta, EA, EJ);
-    SistemaGlobale s;
-    t.Assembla(s, 1);
-    Incastra(s, base);
-    EXPECT_FALSE(s.Fattorizzato());
-    ASSERT_TRUE(s.Fattorizza().Riuscita);
-    ASSERT_TRUE(s.Fattorizzato());
+    for (auto tipo : {TipoFattorizzazione::Cholesky, TipoFattorizzazione::LU}) {
+        const bool lu = tipo == TipoFattorizzazione::LU;
+        SCOPED_TRACE(lu ? "LU" : "Cholesky");
+        SistemaGlobale s;
+        t.Assembla(s, 1);
+        Incastra(s, base);
+        const double kxx = s.MK(Gx(punta), Gx(punta));
+        EXPECT_FALSE(s.Fattorizzato());
+        ASSERT_TRUE(s.Fattorizza(tipo).Riuscita);
+        ASSERT_TRUE(s.Fattorizzato());
+        EXPECT_EQ(s.MKSovrascritta(), !lu);
 
-    // New loads, same factors: Risolvi does not factorise again, and the
-    // answer is right.
-    s.MN()(Gx(punta), 1) = P;
-    Matrice<double> Spost;
-    ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
-    EXPECT_TRUE(s.Fattorizzato());
-    EXPECT_LT(Relativo(Spost(Gx(punta), 1), P * L * L * L / (3 * EJ)), 1e-10);
+        // New loads, same factors: Risolvi does not factorise again, and the
+        // answer is right.
+        s.MN()(Gx(punta), 1) = P;
+        Matrice<double> Spost;
+        ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
+        EXPECT_TRUE(s.Fattorizzato());
+        EXPECT_LT(Relativo(Spost(Gx(punta), 1), P * L * L * L / (3 * EJ)), 1e-10);
+        EXPECT_EQ(s.MN()(Gx(punta), 1), P); // the solve leaves MN as it was
 
-    // A vector in program order through the kept factors (the shift-invert
-    // products of the eigen-solvers go this way), and its product back.
-    std::vector<double> x(6, 0.0), y(6);
-    x[Gy(punta) - 1] = P;
-    x[Gr(punta) - 1] = 2 * P;
-    std::vector<double> b = x;
-    s.RisolviFattorizzato(x.data());
-    EXPECT_LT(Relativo(x[Gy(punta) - 1], P * L / EA), 1e-10);
-    EXPECT_LT(Relativo(x[Gr(punta) - 1], 2 * P * L / EJ), 1e-10);
-    s.Moltiplica(x.data(), y.data());
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(y[i], b[i], 1e-9 * P);
+        // A vector in program order through the kept factors (the shift-invert
+        // products of the eigen-solvers go this way).
+        std::vector<double> x(6, 0.0), y(6);
+        x[Gy(punta) - 1] = P;
+        x[Gr(punta) - 1] = 2 * P;
+        std::vector<double> b = x;
+        s.RisolviFattorizzato(x.data());
+        EXPECT_LT(Relativo(x[Gy(punta) - 1], P * L / EA), 1e-10);
+        EXPECT_LT(Relativo(x[Gr(punta) - 1], 2 * P * L / EJ), 1e-10);
 
-    // Any change of MK drops the factors.
-    s.AggiungiMK(Gx(punta), Gx(punta), 1.0);
-    EXPECT_FALSE(s.Fattorizzato());
-    EXPECT_THROW(s.RisolviFattorizzato(x.data()), std::logic_error);
-    ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
-    EXPECT_TRUE(s.Fattorizzato());
-    // The solve leaves MK and MN as they were.
-    EXPECT_EQ(s.MN()(Gx(punta), 1), P);
-    EXPECT_EQ(s.MK(Gx(base), Gx(base)), 1.0);
-    EXPECT_EQ(s.MK(Gx(punta), Gx(punta)), 12 * EJ / (L * L * L) + 1.0);
+        if (lu) {
+            // LU works on a copy: MK is still there, and its product gives b back.
+            s.Moltiplica(x.data(), y.data());
+            for (int i = 0; i < 6; ++i) EXPECT_NEAR(y[i], b[i], 1e-9 * P);
+            // Any change of MK drops the factors.
+            s.AggiungiMK(Gx(punta), Gx(punta), 1.0);
+            EXPECT_FALSE(s.Fattorizzato());
+            EXPECT_THROW(s.RisolviFattorizzato(x.data()), std::logic_error);
+            ASSERT_TRUE(s.Fattorizza(tipo).Riuscita);
+            EXPECT_EQ(s.MK(Gx(base), Gx(base)), 1.0);
+            EXPECT_EQ(s.MK(Gx(punta), Gx(punta)), kxx + 1.0);
+            continue;
+        }
+        // Cholesky overwrote MK: reading or changing it, or another kind of
+        // factorisation, is refused rather than answered with factor values.
+        EXPECT_THROW(s.MK(Gx(punta), Gx(punta)), std::logic_error);
+        EXPECT_THROW(s.AggiungiMK(Gx(punta), Gx(punta), 1.0), std::logic_error);
+        EXPECT_THROW(s.InserisciVincolo(Gx(punta), 0.0), std::logic_error);
+        EXPECT_THROW(s.Moltiplica(x.data(), y.data()), std::logic_error);
+        EXPECT_THROW(s.ControllaSingolarita(), std::logic_error);
+        EXPECT_THROW(s.Fattorizza(TipoFattorizzazione::LU), std::logic_error);
+        EXPECT_TRUE(s.Fattorizza().Riuscita); // the Cholesky factor it has
+        EXPECT_TRUE(s.Fattorizzato());
+        // Freed, the store is a zero matrix of the same numbering again.
+        s.LiberaFattorizzazione();
+        EXPECT_FALSE(s.Fattorizzato());
+        EXPECT_FALSE(s.MKSovrascritta());
+        EXPECT_EQ(s.MK(Gx(punta), Gx(punta)), 0.0);
+        EXPECT_EQ(s.MK(Gx(base), Gx(base)), 0.0);
+        // Sized again, the same store takes a new matrix.
+        t.Assembla(s, 1);
+        EXPECT_EQ(s.MK(Gx(punta), Gx(punta)), kxx);
+    }
+}
+
+TEST(SistemaGlobale, CholeskyAndLUGiveTheSameDisplacements) {
+    // A 12-storey, 4-bay frame with braces, a settlement and three load
+    // cases, solved through each factorisation.
+    const int S = 12, B = 4;
+    TelaioProva t;
+    auto nodo = [&](int p, int f) { return p * (B + 1) + f + 1; };
+    for (int p = 0; p <= S; ++p)
+        for (int f = 0; f <= B; ++f) t.Nodo(5.0 * f + 0.1 * p, 3.2 * p);
+    for (int p = 0; p < S; ++p)
+        for (int f = 0; f <= B; ++f) t.Asta(nodo(p, f), nodo(p + 1, f), EA * (1 + 0.1 * f), EJ * (1 + 0.05 * p));
+    for (int p = 1; p <= S; ++p)
+        for (int f = 0; f < B; ++f) {
+            t.Asta(nodo(p, f), nodo(p, f + 1), 0.7 * EA, 1.3 * EJ);
+            if ((p + f) % 3 == 0) t.Asta(nodo(p - 1, f), nodo(p, f + 1), 0.2 * EA, 0, TipoTruss);
+        }
+    Matrice<double> risultati[2];
+    int k = 0;
+    for (auto tipo : {TipoFattorizzazione::Cholesky, TipoFattorizzazione::LU}) {
+        SistemaGlobale s;
+        t.Assembla(s, 3);
+        for (int p = 1; p <= S; ++p)
+            for (int f = 0; f <= B; ++f) {
+                s.MN()(Gy(nodo(p, f)), 1) = -4e4;
+                s.MN()(Gx(nodo(p, f)), 2) = 2e3 * p;
+                s.MN()(Gr(nodo(p, f)), 3) = 1e3 * (f - 2);
+            }
+        s.AggiungiDistorsione(Gy(nodo(0, 2)), -0.01);
+        for (int f = 0; f <= B; ++f)
+            for (int g : {Gx(nodo(0, f)), Gy(nodo(0, f)), Gr(nodo(0, f))})
+                s.InserisciVincolo(g, g == Gy(nodo(0, 2)) ? -0.01 : 0.0);
+        ASSERT_TRUE(s.Fattorizza(tipo).Riuscita);
+        ASSERT_TRUE(s.Risolvi(risultati[k++]).Riuscita);
+    }
+    for (int c = 1; c <= 3; ++c) {
+        double scala = 0;
+        for (int i = 1; i <= t.nGdl(); ++i) scala = std::max(scala, std::abs(risultati[1](i, c)));
+        ASSERT_GT(scala, 0.0);
+        for (int i = 1; i <= t.nGdl(); ++i)
+            EXPECT_NEAR(risultati[0](i, c), risultati[1](i, c), 1e-12 * scala) << i << ", case " << c;
+    }
 }
 
 TEST(SistemaGlobale, BandAccessRestraintsAndSecondMatrices) {
@@ -464,7 +536,7 @@ TEST(SistemaGlobale, ShiftedIndefiniteSystemNeedsRowInterchangesAndStillAgreesWi
     K.AggiungiScalato(-sigma, M);
     for (int j = 1; j <= N; ++j)
         for (int i = 1; i <= N; ++i) D(i, j) = K.MK(i, j);
-    ASSERT_TRUE(K.Fattorizza().Riuscita);
+    ASSERT_TRUE(K.Fattorizza(TipoFattorizzazione::LU).Riuscita);
     Matrice<double> B1(N, 1);
     std::vector<double> x(N);
     for (int i = 1; i <= N; ++i) x[i - 1] = B1(i, 1) = std::sin(1.7 * i) * 1e3;
