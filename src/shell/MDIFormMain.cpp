@@ -15,6 +15,7 @@
 #include "model/Property.h"
 #include "model/StatoModello.h"
 #include "model/UndoModello.h"
+#include "nonlinear/FrmDrain.h"
 #include "results/FileRisultati.h"
 #include "results/ModoRisultati.h"
 #include "results/TastiDialogo.h"
@@ -258,9 +259,9 @@ void MDIFormMain::CreaMenu() {
     QMenu* risolvi = aggiungiMenu(QStringLiteral("mnuSolve"), QStringLiteral("&Solve"));
     const QString s = QStringLiteral("mnuSolveItem");
     aggiungiVoce(risolvi, s, 0, QStringLiteral("Linear &Static"), nessuno, true, [this] { SolveItem(0); });
-    aggiungiVoce(risolvi, s, 1, QStringLiteral("Linear &Buckling"), nessuno, false, nullptr);
+    aggiungiVoce(risolvi, s, 1, QStringLiteral("Linear &Buckling"), nessuno, true, [this] { SolveItem(1); });
     aggiungiSeparatore(risolvi, s, 2);
-    aggiungiVoce(risolvi, s, 3, QStringLiteral("Second &Order Static"), nessuno, false, nullptr);
+    aggiungiVoce(risolvi, s, 3, QStringLiteral("Second &Order Static"), nessuno, true, [this] { SolveItem(3); });
     aggiungiSeparatore(risolvi, s, 4);
     aggiungiVoce(risolvi, s, 5, QStringLiteral("Natural &Frequency"), nessuno, false, nullptr);
     aggiungiVoce(risolvi, s, 6, QStringLiteral("Spectral Response"), nessuno, false, nullptr);
@@ -632,10 +633,29 @@ void MDIFormMain::SolveItem(int indice) {
         s.SolutoreInterno = true;
         if (DatiModelloErrati()) return;
         AbilitaRisultati(false);
+        FrmDrain::ApriRisultati = 0;
         s.AnalisiFallita = -1;
-        if (indice != 0) return;  // the other analyses are not in the program yet
-        s.TipoAnalisi = AnalisiLineareStatica;
-        EseguiAnalisi();
+        switch (indice) {
+        case 0:
+            s.TipoAnalisi = AnalisiLineareStatica;
+            EseguiAnalisi();
+            break;
+        case 1:
+        case 3: {
+            // Both start from the axial forces of the linear static results.
+            s.TipoAnalisi = indice == 1 ? AnalisiBuckling : AnalisiSecondoOrdine;
+            FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, PercorsoFileRisultati(QStringLiteral("lsa")));
+            if (s.AnalisiFallita) {
+                AbilitaRisultati(false);
+                return;
+            }
+            int& caso = indice == 1 ? s.iLoadCaseBuckling : s.iLoadCaseSecondoOrdine;
+            if (caso <= 0) caso = 1;
+            ImpostaEdEseguiAnalisi();
+            break;
+        }
+        default: return; // the other analyses are not in the program yet
+        }
         if (!s.AnalisiFallita) {
             // Results mode only with the result file written: it is what
             // Save Deform and the later analyses rely on.
@@ -649,6 +669,18 @@ void MDIFormMain::SolveItem(int indice) {
         AbilitaRisultati(false);
         MsgBox(QString::fromUtf8(e.what()), vbCritical);
     }
+}
+
+void MDIFormMain::ImpostaEdEseguiAnalisi() {
+    // The plastic displays give way to the options of the internal analysis.
+    FinestreModello().ChiudiLegenda();
+    Shell().ImpostaPulsante(QStringLiteral("ToolbarSx"), QStringLiteral("Hinges"), 0);
+    Shell().ImpostaPulsante(QStringLiteral("ToolbarSx"), QStringLiteral("TrussPl"), 0);
+    {
+        FrmDrain opzioni(this);
+        opzioni.exec();
+    }
+    if (Stato().AnalisiFallita == 0) EseguiAnalisi();
 }
 
 void MDIFormMain::ToolsItem(int indice) {

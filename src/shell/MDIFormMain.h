@@ -129,6 +129,9 @@ private:
     void InizializzaModello();
     void ResetModello();
     void SolveItem(int indice);
+    // Shows the options window of the internal analysis of TipoAnalisi
+    // modally and runs the analysis when it was confirmed.
+    void ImpostaEdEseguiAnalisi();
     void ToolsItem(int indice);
     void PurgaMesh();
     void ZoomF3();

@@ -497,9 +497,10 @@ private slots:
         // Hidden items stay hidden; the windows still to come leave their items visible and disabled.
         QVERIFY(!w.Voce("mnuGlobalItem", 3)->isVisible());
         QVERIFY(!w.Voce("mnuDrainItem", 4)->isVisible());
-        // Linear static is solved here; the other analyses and the external solver are still to come.
-        QVERIFY(w.Voce("mnuSolveItem", 0)->isEnabled());
-        for (int i : {1, 3, 5, 6, 7}) {
+        // Linear static, buckling and second order are solved here; the other
+        // analyses and the external solver are still to come.
+        for (int i : {0, 1, 3}) QVERIFY(w.Voce("mnuSolveItem", i)->isEnabled());
+        for (int i : {5, 6, 7}) {
             QVERIFY(w.Voce("mnuSolveItem", i)->isVisible());
             QVERIFY(!w.Voce("mnuSolveItem", i)->isEnabled());
         }

@@ -1,0 +1,96 @@
+#pragma once
+// The analysis-options window: one dialog whose frames are the pages of a
+// stacked widget; the role is chosen when it opens (OpzioniAnalisi.h). The
+// internal role shows frame 1 (second-order static), frame 3 (linear
+// buckling, natural frequency) or frame 4 (spectral response); the solve of
+// the chosen analysis is left to the caller, which runs it when the window
+// has cleared AnalisiFallita. Controls are named as the program names them,
+// with the frame index after an underscore ("cmdSolve_3").
+
+#include "nonlinear/OpzioniAnalisi.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QToolButton;
+
+namespace brumak {
+
+class FrmDrain : public QDialog {
+    Q_OBJECT
+public:
+    // Opens in the role the shared state and ApriRisultati choose.
+    explicit FrmDrain(QWidget* genitore = nullptr);
+
+    // Read when the window opens: -1 open a result file, 1 delete result
+    // files, 0 the analysis options.
+    static int ApriRisultati;
+
+    RuoloFrmDrain Ruolo() const { return ruolo_; }
+    // The frame shown; -1 when none.
+    int FrameCorrente() const { return frame_; }
+    int ContestoAiuto() const { return contestoAiuto_; }
+    const OpzioniAnalisiInterna& Opzioni() const { return opz_; }
+
+    void done(int esito) override;
+
+private:
+    void CreaFrame1();
+    void CreaFrame3();
+    void CreaFrame4();
+    void AnalisiNonDrain();
+    void ImpostaFrameAnalisi(const FrameAnalisi& f);
+    // Controls from the logic's values, and back.
+    void Mostra();
+    void Leggi();
+    void Solve();
+    void Cancel();
+    QComboBox* ComboCorrente() const;
+
+    RuoloFrmDrain ruolo_ = RuoloFrmDrain::Drain;
+    int frame_ = -1;
+    int contestoAiuto_ = 0;
+    OpzioniAnalisiInterna opz_;
+    bool aggiornando_ = false;
+
+    QStackedWidget* pagine_ = nullptr;
+    QWidget* vuota_ = nullptr;
+    QWidget* frame1_ = nullptr;
+    QWidget* frame3_ = nullptr;
+    QWidget* frame4_ = nullptr;
+    // Frame 1.
+    QComboBox* comboLoads1_ = nullptr;
+    // Frame 3.
+    QLineEdit* txtModes3_ = nullptr;
+    QToolButton* modiSu_ = nullptr;
+    QToolButton* modiGiu_ = nullptr;
+    QLabel* lblBuck3_ = nullptr;
+    QComboBox* comboLoads3_ = nullptr;
+    QCheckBox* chkPDelta3_ = nullptr;
+    QCheckBox* chkModePartecipation1_ = nullptr;
+    QGroupBox* frameDir1_ = nullptr;
+    QLineEdit* txtX1_ = nullptr;
+    QLineEdit* txtY1_ = nullptr;
+    // Frame 4.
+    QLabel* lblSpect0_ = nullptr;
+    QLineEdit* txtSpect_ = nullptr;
+    QPushButton* cmdCreateSpc_ = nullptr;
+    QPushButton* cmdOpenAcc0_ = nullptr;
+    QPushButton* cmdGraph4_ = nullptr;
+    QLabel* lblSpect1_ = nullptr;
+    QTableWidget* flexSpect_ = nullptr;
+    QLabel* lblSpect3_ = nullptr;
+    QCheckBox* chkSRSS_ = nullptr;
+    QLineEdit* txtX0_ = nullptr;
+    QLineEdit* txtY0_ = nullptr;
+    QCheckBox* chkSpectLoad_ = nullptr;
+};
+
+} // namespace brumak

@@ -1,0 +1,251 @@
+// Solve > Linear Buckling and Second Order Static through the main window and
+// the options window, on the portal example: results mode, the result file
+// read back, and the first load factor against a dense solution made here.
+#include "common/Cartelle.h"
+#include "common/DialoghiFile.h"
+#include "common/Shell.h"
+#include "common/Unita.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/StatoModello.h"
+#include "nonlinear/FrmDrain.h"
+#include "results/FileRisultati.h"
+#include "shell/MDIFormMain.h"
+
+#include "Fixtures.h"
+#include "MessaggiRegistrati.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <deque>
+#include <functional>
+
+using namespace brumak;
+
+extern "C" void dgeev_(const char* jobvl, const char* jobvr, const int* n, double* a, const int* lda, double* wr,
+                       double* wi, double* vl, const int* ldvl, double* vr, const int* ldvr, double* work,
+                       const int* lwork, int* info, std::size_t, std::size_t);
+extern "C" void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b,
+                       const int* ldb, int* info);
+
+namespace {
+
+struct DialoghiFinti : ServizioDialoghiFile {
+    std::deque<std::optional<QString>> risposte;
+    DialoghiFinti() { InstallaDialoghiFile(this); }
+    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
+    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
+        if (risposte.empty()) return std::nullopt;
+        auto r = risposte.front();
+        risposte.pop_front();
+        return r;
+    }
+    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
+        return std::nullopt;
+    }
+};
+
+// Runs `azione` on the options window once it is shown modally; false when none came.
+void SulleOpzioni(std::function<void(FrmDrain&)> azione, bool* visto) {
+    QTimer::singleShot(0, [azione, visto] {
+        auto* f = qobject_cast<FrmDrain*>(QApplication::activeModalWidget());
+        if (!f) return;
+        *visto = true;
+        azione(*f);
+    });
+}
+
+// The smallest positive lambda of K x = lambda G x on the free freedoms, by a
+// dense eigen solution of K^-1 G (mu = 1 / lambda).
+double PrimoFattoreDenso(int caso) {
+    auto& s = Stato();
+    const int n = 3 * ListaNodi().Count();
+    std::vector<double> K(static_cast<std::size_t>(n * n)), G(static_cast<std::size_t>(n * n));
+    s.TipoAnalisi = AnalisiBuckling;
+    s.iLoadCaseBuckling = caso;
+    for (const auto& e : ListaElementi()) {
+        Matrice<double> Ke, Ge;
+        e->MK_ElemGlobale(Ke, AnalisiLineareStatica);
+        e->MK_ElemGlobale(Ge, AnalisiBuckling);
+        Vettore<int> c;
+        e->VettorePosizionamento(c);
+        for (int a = 1; a <= 6; ++a)
+            for (int b = 1; b <= 6; ++b) {
+                K[static_cast<std::size_t>((c(b) - 1) * n + c(a) - 1)] += Ke(a, b);
+                G[static_cast<std::size_t>((c(b) - 1) * n + c(a) - 1)] += Ge(a, b);
+            }
+    }
+    std::vector<int> liberi;
+    for (const auto& nd : ListaNodi()) {
+        const int b = 3 * nd->iNodo;
+        if (nd->Dx != 1) liberi.push_back(b - 2);
+        if (nd->Dy != 1) liberi.push_back(b - 1);
+        if (nd->r != 1) liberi.push_back(b);
+    }
+    const int m = static_cast<int>(liberi.size());
+    std::vector<double> Kr(static_cast<std::size_t>(m * m)), Gr(static_cast<std::size_t>(m * m));
+    for (int j = 0; j < m; ++j)
+        for (int i = 0; i < m; ++i) {
+            Kr[static_cast<std::size_t>(j * m + i)] = K[static_cast<std::size_t>((liberi[j] - 1) * n + liberi[i] - 1)];
+            Gr[static_cast<std::size_t>(j * m + i)] = G[static_cast<std::size_t>((liberi[j] - 1) * n + liberi[i] - 1)];
+        }
+    std::vector<int> piv(static_cast<std::size_t>(m));
+    int info = 0;
+    dgesv_(&m, &m, Kr.data(), &m, piv.data(), Gr.data(), &m, &info);
+    std::vector<double> wr(static_cast<std::size_t>(m)), wi(static_cast<std::size_t>(m)), lavoro(static_cast<std::size_t>(8 * m));
+    const int lw = 8 * m, uno = 1;
+    double v = 0;
+    dgeev_("N", "N", &m, Gr.data(), &m, wr.data(), wi.data(), &v, &uno, &v, &uno, lavoro.data(), &lw, &info, 1, 1);
+    double mu = 0;
+    for (int i = 0; i < m; ++i)
+        if (std::abs(wi[static_cast<std::size_t>(i)]) < 1e-12 * std::abs(wr[static_cast<std::size_t>(i)]))
+            mu = std::max(mu, wr[static_cast<std::size_t>(i)]);
+    return 1 / mu;
+}
+
+} // namespace
+
+class BucklingTest : public QObject {
+    Q_OBJECT
+
+    static QString ApriPortale(MDIFormMain& w, DialoghiFinti& dialoghi, const QString& cartella) {
+        const QString percorso = QDir(cartella).filePath("Portal.bmk");
+        if (!QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso)) return QString();
+        dialoghi.risposte.push_back(percorso);
+        w.FileOpen();
+        return percorso;
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        Stato().Azzera();
+        Unita().Reset();
+        AzzeraCollezioniModello();
+        ListaProperties().Clear();
+    }
+
+    void bucklingThroughTheOptionsWindow() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+        }
+        test::MessaggiRegistrati msg;
+        QVERIFY(!ApriPortale(w, dialoghi, dir.path()).isEmpty());
+        QVERIFY(w.Voce("mnuSolveItem", 1)->isEnabled());
+        QVERIFY(w.Voce("mnuSolveItem", 3)->isEnabled());
+
+        // Before any linear static run: the reader says so, nothing else happens.
+        bool visto = false;
+        SulleOpzioni([](FrmDrain& f) { f.reject(); }, &visto);
+        w.Voce("mnuSolveItem", 1)->trigger();
+        QVERIFY(!visto);
+        QVERIFY(msg.Contiene(QStringLiteral("Do Linear Static Analysis first.")));
+        QVERIFY(!Stato().ModoRisultati);
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(1))));
+        QApplication::processEvents();
+        msg.registro.clear();
+
+        w.Voce("mnuSolveItem", 0)->trigger();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        // The pencil of the dead load's axial forces, solved full here.
+        const double atteso = PrimoFattoreDenso(1);
+        Stato().TipoAnalisi = AnalisiLineareStatica;
+
+        // Cancel: nothing runs, nothing is written.
+        visto = false;
+        SulleOpzioni([](FrmDrain& f) { f.findChild<QPushButton*>("cmdCancSolve_3")->click(); }, &visto);
+        w.Voce("mnuSolveItem", 1)->trigger();
+        QVERIFY(visto);
+        QVERIFY(!Stato().ModoRisultati);
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(1))));
+
+        // Solve: dead load, two modes.
+        visto = false;
+        QString caption;
+        SulleOpzioni(
+            [&caption](FrmDrain& f) {
+                caption = f.windowTitle();
+                auto* combo = f.findChild<QComboBox*>("comboLoads_3");
+                QCOMPARE(combo->count(), 3);
+                QCOMPARE(combo->currentIndex(), 0);
+                f.findChild<QLineEdit*>("txtModes_3")->setText("2");
+                f.findChild<QPushButton*>("cmdSolve_3")->click();
+            },
+            &visto);
+        w.Voce("mnuSolveItem", 1)->trigger();
+        QVERIFY(visto);
+        QCOMPARE(caption, QStringLiteral("Linear Buckling"));
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        QVERIFY(Stato().ModoRisultati);
+        QCOMPARE(Stato().TipoAnalisi, int(AnalisiBuckling));
+        QCOMPARE(Stato().nModiBuckling, 2);
+        QCOMPARE(w.ComboResults()->count(), 2);
+        const double l1 = Stato().Autovalori(1);
+
+        // The result file of type 1 read back.
+        Stato().Autovalori.ReDim(1, 1);
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), false,
+                                        QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(1)));
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        QCOMPARE(Stato().nSoluzioni, 2);
+        QVERIFY(std::abs(Stato().Autovalori(1) - l1) <= 1e-9 * l1);
+
+        // Against the dense solution of the same pencil.
+        QVERIFY2(std::abs(l1 - atteso) <= 1e-6 * atteso, qPrintable(QString("%1 vs %2").arg(l1).arg(atteso)));
+    }
+
+    void secondOrderThroughTheOptionsWindow() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+        }
+        test::MessaggiRegistrati msg;
+        QVERIFY(!ApriPortale(w, dialoghi, dir.path()).isEmpty());
+        w.Voce("mnuSolveItem", 0)->trigger();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        const double uLineare = Stato().Spost(3 * 2 - 2, 3);
+
+        bool visto = false;
+        SulleOpzioni(
+            [](FrmDrain& f) {
+                QCOMPARE(f.windowTitle(), QStringLiteral("Second Order Static"));
+                auto* combo = f.findChild<QComboBox*>("comboLoads_1");
+                combo->setCurrentIndex(0);
+                emit combo->activated(0);
+                f.findChild<QPushButton*>("cmdSolve_1")->click();
+            },
+            &visto);
+        w.Voce("mnuSolveItem", 3)->trigger();
+        QVERIFY(visto);
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(Stato().iLoadCaseSecondoOrdine, 1);
+        QVERIFY(Stato().ModoRisultati);
+        QCOMPARE(Stato().TipoAnalisi, int(AnalisiSecondoOrdine));
+        QVERIFY(QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(2))));
+        // The wind case with the columns compressed by the dead load: a little more sway.
+        const double u = Stato().Spost(3 * 2 - 2, 3);
+        QVERIFY(std::abs(u) > std::abs(uLineare));
+        QVERIFY(std::abs(u) < 1.1 * std::abs(uLineare));
+    }
+};
+
+QTEST_MAIN(BucklingTest)
+#include "buckling_qtest.moc"
