@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -81,18 +82,73 @@ FiguraSezione::FiguraSezione(QWidget* parent) : QWidget(parent), superficie_(1, 
 }
 
 void FiguraSezione::Cls() {
+    schizzo_ = -1;
     superficie_.Cls();
+    update();
+}
+
+void FiguraSezione::MostraSchizzo(int tipo) {
+    superficie_.Cls();
+    schizzo_ = tipo;
     update();
 }
 
 void FiguraSezione::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, superficie_.Pixmap());
+    if (schizzo_ < 0) return;
+    // The kind's sketch in a unit square, y downwards.
+    const double lato = std::min(width(), height()) * 0.7;
+    p.translate((width() - lato) / 2, (height() - lato) / 2);
+    p.scale(lato, lato);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(QColor(200, 200, 200));
+    QPainterPath figura;
+    figura.setFillRule(Qt::OddEvenFill);
+    switch (schizzo_) {
+    case 0: figura.addRect(0.3, 0, 0.4, 1); break;
+    case 1:
+        figura.addPolygon(QPolygonF({{0, 0}, {1, 0}, {1, 0.2}, {0.6, 0.2}, {0.6, 1}, {0.4, 1}, {0.4, 0.2}, {0, 0.2}}));
+        figura.closeSubpath();
+        break;
+    case 2:
+        figura.addPolygon(QPolygonF({{0.1, 0}, {0.9, 0}, {0.9, 0.2}, {0.55, 0.2}, {0.55, 0.8}, {0.75, 0.8}, {0.75, 1},
+                                     {0.25, 1}, {0.25, 0.8}, {0.45, 0.8}, {0.45, 0.2}, {0.1, 0.2}}));
+        figura.closeSubpath();
+        break;
+    case 3:
+        figura.addPolygon(QPolygonF({{0, 0}, {1, 0}, {0.7, 1}, {0.3, 1}}));
+        figura.closeSubpath();
+        break;
+    case 4:
+        figura.addEllipse(QPointF(0.5, 0.5), 0.5, 0.5);
+        figura.addEllipse(QPointF(0.5, 0.5), 0.3, 0.3);
+        break;
+    case 5:
+        figura.addPolygon(QPolygonF({{0.1, 0.1}, {0.9, 0.3}, {0.7, 0.9}, {0.2, 0.7}}));
+        figura.closeSubpath();
+        break;
+    default: {
+        QPolygonF esterno, interno;
+        for (int i = 0; i < 6; ++i) {
+            const double a = i * 3.14159265358979 / 3;
+            esterno << QPointF(0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a));
+            interno << QPointF(0.5 + 0.3 * std::cos(a), 0.5 + 0.3 * std::sin(a));
+        }
+        figura.addPolygon(esterno);
+        figura.closeSubpath();
+        figura.addPolygon(interno);
+        figura.closeSubpath();
+    }
+    }
+    p.drawPath(figura);
 }
 
 void FiguraSezione::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     superficie_.Ridimensiona(std::max(width(), 1), std::max(height(), 1));
+    if (Ridisegna) Ridisegna();
 }
 
 void FiguraSezione::mousePressEvent(QMouseEvent*) {
@@ -277,6 +333,7 @@ QWidget* FrmProperty::CreaBase() {
     gl->addWidget(txtDidSezione, 0, 1, 1, 2);
     PictureEdit = new FiguraSezione(geo);
     PictureEdit->setObjectName(QStringLiteral("PictureEdit"));
+    PictureEdit->Ridisegna = [this] { SezionePlotta(PictureEdit); };
     gl->addWidget(PictureEdit, 1, 0, 4, 2);
     lblGeo = new QLabel(QStringLiteral("Rotated Section"), geo);
     lblGeo->setObjectName(QStringLiteral("lblGeo"));
@@ -451,6 +508,10 @@ QWidget* FrmProperty::CreaEditor() {
     g->addWidget(FiguraEdit, 0, 2, 2, 2);
     g->addWidget(lblFigura, 2, 2, 1, 2, Qt::AlignTop);
     connect(FiguraEdit, &FiguraSezione::Cliccata, this, [this] { FiguraClick(); });
+    FiguraEdit->Ridisegna = [this] {
+        if (FiguraEdit->Schizzo() < 0 && !sezioneErrata_ && Risultati[1] && !Risultati[1]->text().isEmpty())
+            SezionePlotta(FiguraEdit);
+    };
 
     const char* nomiRis[] = {"", "Area", "I", "X (C)", "Y (C)"};
     auto* ris = new QGridLayout;
@@ -1083,7 +1144,7 @@ void FrmProperty::OpTipoSezioneClick(int k) {
     // The editor is open only on a drawn section; a profile's kind text is never touched.
     if (p.SezioneConEdit) p.SezioneEd.TipoSezione = k;
     OpTipoSezione[k]->setChecked(true);
-    FiguraEdit->Cls();
+    FiguraEdit->MostraSchizzo(k);
     txtEdit0->FineModificaCella();
     if (k == SezCircolare || k == SezPoligono) {
         LblRigheGriglia0->setVisible(false);
@@ -1131,7 +1192,7 @@ void FrmProperty::FiguraClick() {
         p.TipoSezione = p.SezioneEd.TipoSezione;
         p.RaggioInterno = p.SezioneEd.RaggioInterno();
         p.CoordinateCarStat(L);
-        FiguraEdit->Superficie().Cls();
+        FiguraEdit->Cls();
         SezionePlotta(FiguraEdit);
         Risultati[1]->setText(FormatoArea(p.Contorno.Area).trimmed());
         Risultati[2]->setText(FormatoInerzia(p.Contorno.jota_xG).trimmed());

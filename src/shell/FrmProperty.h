@@ -44,7 +44,13 @@ class FiguraSezione : public QWidget {
 public:
     explicit FiguraSezione(QWidget* parent = nullptr);
     SuperficieVideo& Superficie() { return superficie_; }
+    // Clears the drawing and the sketch.
     void Cls();
+    // Shows the sketch of a section kind (0..6) until the next Cls.
+    void MostraSchizzo(int tipo);
+    int Schizzo() const { return schizzo_; }
+    // Draws the picture again after a resize (a new surface is blank).
+    std::function<void()> Ridisegna;
 
 signals:
     void Cliccata();
@@ -56,6 +62,7 @@ protected:
 
 private:
     SuperficieVideo superficie_;
+    int schizzo_ = -1;
 };
 
 class FrmProperty : public QDialog, public VistaSezione {

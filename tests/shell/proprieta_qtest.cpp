@@ -305,6 +305,29 @@ private slots:
         QCOMPARE(cinque->SezioneEd.MatSezione_()(1, 2), 0.3f);
     }
 
+    void copiaNumeroNonValidoOChiusura() {
+        test::MessaggiRegistrati msg;
+        Aggiungi(1);
+        Aggiungi(2);
+        Stato().iPropertyCorrente = 1;
+        iPropCopy() = 7;
+        {
+            FrmInfor c(FrmInfor::CopiaProprieta);
+            QCOMPARE(c.txtiPropCopy->text(), QStringLiteral("2"));
+            c.show();
+            for (const char* t : {"abc", "0", "-3", "99999999"}) {
+                c.txtiPropCopy->setText(QString::fromLatin1(t));
+                c.cbOK(1);
+                QVERIFY2(c.isVisible(), t);
+            }
+            QCOMPARE(msg.Conta(MessaggioNumeroNonValido()), 4);
+            QCOMPARE(iPropCopy(), 7);
+            // The close box counts as Cancel.
+            c.close();
+            QCOMPARE(iPropCopy(), 0);
+        }
+    }
+
     void trussNascondeInerziaPoissonInstabilita() {
         test::MessaggiRegistrati msg;
         Aggiungi(1);
@@ -379,6 +402,16 @@ private slots:
         QCOMPARE(p->Jota, double(p->SezionePr.Jy));
         QCOMPARE(p->fyBeam, 235e6);
         QCOMPARE(d->txtDidSezione->text(), QStringLiteral("IPE 200"));
+        {
+            // The profile is drawn on the Geometry tab: its outline in black.
+            QApplication::processEvents();
+            const QImage figura = d->PictureEdit->Superficie().Pixmap().toImage();
+            QVERIFY(figura.width() > 50);
+            int neri = 0;
+            for (int y = 0; y < figura.height(); ++y)
+                for (int x = 0; x < figura.width(); ++x) neri += figura.pixelColor(x, y) == Qt::black;
+            QVERIFY(neri > 50);
+        }
         QCOMPARE(d->txtSec[0]->text(), QStringLiteral("28.48"));
         QCOMPARE(d->txtSec[1]->text(), QStringLiteral("1,943"));
         QCOMPARE(p->CurvaInstab(), QStringLiteral("a"));
@@ -465,6 +498,7 @@ private slots:
         QCOMPARE(d->pagine->currentWidget(), d->FrameEdit);
         QVERIFY(&VistaSezioneCorrente() == d);
         d->OpTipoSezione[1]->click();
+        QCOMPARE(d->FiguraEdit->Schizzo(), 1); // the T's sketch until the figure is computed
         QCOMPARE(d->FlexGrid0->rowCount(), 3);
         QCOMPARE(LeggeTestoCella(0, 1, *d->FlexGrid0), QStringLiteral("b (cm)"));
         // Flange 20 x 2 on a web 2 x 18 (cm).
@@ -473,6 +507,7 @@ private slots:
             for (int c = 1; c <= 2; ++c) ScriveCella(QString::fromLatin1(celle[r - 1][c - 1]), r, c, *d->FlexGrid0);
         d->FiguraClick();
         QVERIFY(!d->SezioneErrata());
+        QCOMPARE(d->FiguraEdit->Schizzo(), -1);
         // By hand: A = 40 + 36; centroid from the top (40·1 + 36·11) / 76;
         // I by parallel axes.
         const double A = 76, yc = (40.0 * 1 + 36.0 * 11) / 76;
