@@ -1,0 +1,10 @@
+#include "results/StatoGrafico.h"
+
+namespace brumak {
+
+StatoFrmGraph& StatoGraph() {
+    static StatoFrmGraph stato;
+    return stato;
+}
+
+} // namespace brumak
