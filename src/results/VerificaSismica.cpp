@@ -92,6 +92,8 @@ TestiVerifica CalcolaVerifica() {
     return t;
 }
 
+bool BottoneVerificaVisibile() { return !StatoGraph().CurvaFattoreCarico && Stato().GammaPushOver != 0; }
+
 QString TitoloFrameVerifica() {
     return Stato().NormativaSpettro == 0 ? QStringLiteral("NTC 2008") : QStringLiteral("OPCM 3274");
 }

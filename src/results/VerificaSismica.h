@@ -48,6 +48,9 @@ void ConfrontaPeriodi(float Tstar, float TC, float Se, double mStar, double FySt
 // The whole assessment from the state of the chart window (StatoGraph()) and
 // the pushover values of Stato(); writes Tstar, TCTstar and SeTstar.
 TestiVerifica CalcolaVerifica();
+// The Assesment button is offered on the base-shear curve of a run whose
+// load pattern has a participation factor.
+bool BottoneVerificaVisibile();
 // Caption of the assessment frame for the current spectrum standard.
 QString TitoloFrameVerifica();
 
