@@ -921,6 +921,7 @@ void FrmProperty::GeoClick(int indice) {
         catalogo.exec();
         // Closing the catalogue without a choice leaves the section as it was.
         show();
+        mnuEdit->setEnabled(true);
         break;
     }
     case 1: {

@@ -772,6 +772,8 @@ void MDIFormMain::NascondiSelezionati(QAction* pulsante) {
 void MDIFormMain::Ridisegna() { plotta_->PlottaBrumak(); }
 
 void MDIFormMain::MostraProprieta() {
+    // The open tool window stores its edits before the dialog reads the properties.
+    if (QWidget* w = FormStrumenti()) w->close();
     auto* dialogo = new FrmProperty(this);
     dialogo->Ridisegna = [this] { Ridisegna(); };
     dialogo->AggiornaStatusBar = [this] { StatusBarCarica(); };

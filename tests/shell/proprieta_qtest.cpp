@@ -328,6 +328,20 @@ private slots:
         }
     }
 
+    void riaperturaDalMenuTieneLeModifiche() {
+        test::MessaggiRegistrati msg;
+        PropertyPtr p = AggiungiRettangolo(1, 0.1, 0.2, 2.1e11);
+        FrmProperty* d = Apri();
+        Digita(d->txtStru[0], "200000");
+        d->txtMateriale->setText("S235");
+        FrmProperty* e = Apri();
+        QVERIFY(e != d);
+        QCOMPARE(e->txtStru[0]->text(), QStringLiteral("200,000"));
+        QCOMPARE(e->txtMateriale->text(), QStringLiteral("S235"));
+        e->close();
+        QCOMPARE(p->E, 2e11);
+    }
+
     void trussNascondeInerziaPoissonInstabilita() {
         test::MessaggiRegistrati msg;
         Aggiungi(1);
