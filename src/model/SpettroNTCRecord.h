@@ -29,6 +29,7 @@ struct DatiSpettroNTC {
     int TipoRicercaSito = 0;     // 0 by coordinates, 1 by municipality, 2 island
     int iRegione = 0, iProvincia = 0, iComune = 0, iIsola = 0; // list positions from 1; 0 never chosen
     QString NomeComune;          // municipality name and its province key in brackets
+    QString NomeIsola;           // island name of the last island search (not in the file)
 };
 
 // The one instance. A model file older than the block leaves it as it was.
