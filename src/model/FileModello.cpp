@@ -215,6 +215,12 @@ void ImpostazioniModello(const QString& Ist, FileDati& f) {
         FileInOut(Ist, f, s.MostraParametriInstab);
         FileInOut(Ist, f, s.GammaM1);
     }
+    if (Ist == QLatin1String("L")) {
+        // A file without the block must not inherit the previous model's site.
+        SpettroNTC().Azzera();
+        Assicura(s.TitoliSpettro, 3);
+        s.TitoliSpettro(3).clear();
+    }
     if (ConVersione(Ist, "3.2")) {                                  // M26
         FileInOut(Ist, f, s.NormativaSpettro);
         LeggeScriveSpettroNTC(Ist, f);

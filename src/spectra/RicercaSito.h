@@ -66,6 +66,8 @@ public:
     // The window of the node picture round the filled slots and the site.
     void FinestraNodi(float lon, float lat, double& xMin, double& xMax, double& yMin, double& yMax) const;
 
+    const QString& Cartella() const { return cartella_; }
+
 private:
     QString cartella_;
 };
