@@ -309,7 +309,8 @@ TEST_F(FileModello, OlderVersionsLoadWithTheDefaultsOfTheirTime) {
         EXPECT_EQ(s.MostraParametriInstab, c.m25);
         EXPECT_EQ(s.GammaM1, c.m25 ? 1.05f : 1.1f);
         EXPECT_EQ(s.NormativaSpettro, c.m26 ? 0 : 1);
-        EXPECT_EQ(SpettroNTC().PeriodoVR, c.m26 ? 50.0f : 99.0f);
+        // A file without the NTC block starts from an empty one, not the previous model's.
+        EXPECT_EQ(SpettroNTC().PeriodoVR, c.m26 ? 50.0f : 0.0f);
         EXPECT_EQ(s.ScalaDeformataImp(2).toInt(), 50);
     }
 }
