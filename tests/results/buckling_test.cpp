@@ -225,6 +225,22 @@ TEST_F(AnalisiBucklingProva, ResultFileOfType1ReadsBack) {
     EXPECT_NEAR(Stato().Spost(3 * 5 - 2, 1), s1, 1e-9 * std::abs(s1) + 1e-300);
 }
 
+TEST_F(AnalisiBucklingProva, MechanismSaysTheStiffnessIsSingular) {
+    // The results of a cantilever, then its base turned into a pin and its
+    // top held vertically only: it can turn about the base.
+    const double L = 4, P = 2500;
+    auto top = Colonna(4, L, 1, 0, P);
+    Prepara(AnalisiBuckling);
+    ListaNodi()(1)->r = 0;
+    top->Dy = 1;
+    msg.registro.clear();
+    Stato().iLoadCaseBuckling = 1;
+    Stato().nModiBuckling = 2;
+    EseguiAnalisi();
+    EXPECT_NE(Stato().AnalisiFallita, 0);
+    EXPECT_EQ(msg.Testi(), QStringList{QString::fromLatin1(MsgMatriceSingolare)});
+}
+
 // ---- second order
 
 TEST_F(AnalisiBucklingProva, BeamColumnTipMatchesTheClosedForm) {
