@@ -16,6 +16,7 @@
 #include "model/StatoModello.h"
 #include "model/UndoModello.h"
 #include "nonlinear/FrmDrain.h"
+#include "results/FrmGraph.h"
 #include "results/FileRisultati.h"
 #include "results/ModoRisultati.h"
 #include "results/TastiDialogo.h"
@@ -611,6 +612,7 @@ void MDIFormMain::AbilitaRisultati(bool on) {
     risultati->setChecked(false);
     comboResults_->setEnabled(true);
     upDownRes_->hide();
+    FrmGraph::Chiudi();
     LasciaModoRisultatiStato();
     RiempiComboLoadCases();
     AnnullaSelezione();
