@@ -164,7 +164,8 @@ EsitoFile FileApreSalva(int modo, const QString& descrizione, QString& nome, con
             return EsitoFile::Annullato;
         }
         if (e.Numero() == ErrVersioneFile) return EsitoFile::Fatto;
-        MsgBox(e.Testo(), vbOKOnly);
+        // An incomplete read has shown its message, naming the file and line.
+        if (e.Numero() != ErrLetturaIncompleta) MsgBox(e.Testo(), vbOKOnly);
         return EsitoFile::Fallito;
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8(e.what()), vbOKOnly);
@@ -217,7 +218,7 @@ bool ApreFileLineaComando(const QStringList& argomenti, QString& nome, Proprieta
         }
         if (e.Numero() == 53)
             MsgBox(QStringLiteral("File ") + completo + QStringLiteral(" non trovato "), vbCritical);
-        else
+        else if (e.Numero() != ErrLetturaIncompleta)
             MsgBox(e.Testo(), vbCritical);
         nome.clear();
         return false;

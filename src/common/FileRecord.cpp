@@ -3,10 +3,12 @@
 #include "common/Messaggi.h"
 #include "common/Windows1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cfloat>
 #include <climits>
@@ -271,8 +273,9 @@ void ScriviRecord(FileDati& f, std::span<const Campo> campi) {
 
 [[noreturn]] void FallisceLettura(FileDati& f) {
     f.ChiudiLettura();
-    MsgBox(kLetturaIncompleta, vbOKOnly);
-    throw ErroreNumerato(ErrLetturaIncompleta, kLetturaIncompleta);
+    const QString testo = TestoLetturaIncompleta(f);
+    MsgBox(testo, vbOKOnly);
+    throw ErroreNumerato(ErrLetturaIncompleta, testo);
 }
 
 void LeggiRecord(FileDati& f, std::span<const Campo> campi) {
@@ -352,7 +355,8 @@ bool FileDati::ApriLettura(const QString& percorso) {
     if (!f.open(QIODevice::ReadOnly)) return false;
     dati_ = f.readAll();
     if (f.error() != QFileDevice::NoError) { dati_.clear(); return false; }
-    pos_ = 0;
+    pos_ = inizioLetto_ = 0;
+    rigaChiusura_ = 0;
     modo_ = Modo::Lettura;
     return true;
 }
@@ -362,7 +366,8 @@ bool FileDati::ApriLetturaDati(const QByteArray& contenuto) {
     percorso_.clear();
     scritturaFallita_ = messaggioMostrato_ = false;
     dati_ = contenuto;
-    pos_ = 0;
+    pos_ = inizioLetto_ = 0;
+    rigaChiusura_ = 0;
     modo_ = Modo::Lettura;
     return true;
 }
@@ -430,8 +435,25 @@ bool FileDati::InLettura() const { return modo_ == Modo::Lettura; }
 bool FileDati::InScrittura() const { return modo_ == Modo::Scrittura; }
 bool FileDati::FineFile() const { return modo_ != Modo::Lettura || pos_ >= dati_.size(); }
 
+qint64 FileDati::ByteRimanenti() const { return modo_ == Modo::Lettura ? dati_.size() - pos_ : 0; }
+
+int FileDati::RigaLettura() const {
+    if (modo_ != Modo::Lettura) return rigaChiusura_;
+    qsizetype fine = std::min(inizioLetto_, dati_.size());
+    // At the end of the file: the last line, not the empty one after its break.
+    if (fine == dati_.size())
+        while (fine > 0 && (dati_[fine - 1] == '\r' || dati_[fine - 1] == '\n')) --fine;
+    int riga = 1;
+    for (qsizetype i = 0; i < fine; ++i) {
+        if (dati_[i] == '\n') ++riga;
+        else if (dati_[i] == '\r' && (i + 1 >= fine || dati_[i + 1] != '\n')) ++riga;
+    }
+    return riga;
+}
+
 void FileDati::ChiudiLettura() {
     if (modo_ == Modo::Lettura) {
+        rigaChiusura_ = RigaLettura();
         dati_.clear();
         pos_ = 0;
         modo_ = Modo::Chiuso;
@@ -439,9 +461,16 @@ void FileDati::ChiudiLettura() {
 }
 
 std::optional<QByteArray> FileDati::LeggiRiga() {
-    if (modo_ != Modo::Lettura || pos_ >= dati_.size()) return std::nullopt;
+    if (modo_ != Modo::Lettura) return std::nullopt;
+    inizioLetto_ = pos_;
+    if (pos_ >= dati_.size()) return std::nullopt;
     qsizetype i = pos_;
     while (i < dati_.size() && dati_[i] != '\r' && dati_[i] != '\n') ++i;
+    // Every line is written with its break: a last line without one was cut.
+    if (i >= dati_.size()) {
+        pos_ = i;
+        return std::nullopt;
+    }
     QByteArray riga = dati_.mid(pos_, i - pos_);
     if (i < dati_.size() && dati_[i] == '\r') {
         ++i;
@@ -457,12 +486,15 @@ std::optional<FileDati::Valore> FileDati::LeggiValore() {
     if (modo_ != Modo::Lettura) return std::nullopt;
     const qsizetype n = dati_.size();
     while (pos_ < n && Bianco(dati_[pos_])) ++pos_;
+    inizioLetto_ = pos_;
     if (pos_ >= n) return std::nullopt;
 
-    // Consumes the separator after a value: a comma or a line end.
+    // Consumes the separator after a value: a comma or a line end. Every
+    // record is written with its line break, so a value that runs into the
+    // end of the file was cut (a "1" left of "1.05") and is no value.
     auto separatore = [&]() -> bool {
         while (pos_ < n && Bianco(dati_[pos_])) ++pos_;
-        if (pos_ >= n) return true;
+        if (pos_ >= n) return false;
         char c = dati_[pos_];
         if (c == ',') { ++pos_; return true; }
         if (c == '\r') {
@@ -497,7 +529,7 @@ std::optional<FileDati::Valore> FileDati::LeggiValore() {
     while (i < n && dati_[i] != ',' && dati_[i] != '\r' && dati_[i] != '\n') ++i;
     v.testo = dati_.mid(pos_, i - pos_).trimmed();
     pos_ = i;
-    separatore();
+    if (!separatore()) v.valido = false;
     if (v.testo.isEmpty()) v.tipo = Valore::Vuoto;
     else if (v.testo == "#TRUE#" || v.testo == "#FALSE#") {
         v.tipo = Valore::Booleano;
@@ -531,6 +563,21 @@ void FileDati::SegnalaErroreScrittura() {
 }
 
 // ---------------------------------------------------------------- records
+
+QString TestoLetturaIncompleta(const FileDati& f) {
+    QString testo = kLetturaIncompleta;
+    if (f.Percorso().isEmpty()) return testo;
+    testo += QLatin1Char(' ') + QDir::toNativeSeparators(f.Percorso());
+    if (const int riga = f.RigaLettura(); riga > 0) testo += QStringLiteral("\r\nriga ") + QString::number(riga);
+    return testo;
+}
+
+void ControllaConteggio(FileDati& f, qint64 n, qint64 campiPerElemento) {
+    if (!f.InLettura()) FallisceLettura(f);
+    const qint64 campi = std::max<qint64>(campiPerElemento, 1);
+    // n * campi > rest, without overflowing.
+    if (n < 0 || n > f.ByteRimanenti() / campi) FallisceLettura(f);
+}
 
 void FileInOutCampi(const QString& Ist, FileDati& NFile, std::span<const Campo> campi) {
     if (Ist == QLatin1String("S")) ScriviRecord(NFile, campi);

@@ -83,6 +83,11 @@ public:
     bool ScritturaFallita() const { return scritturaFallita_; }
     // Reading: nothing left to read.
     bool FineFile() const;
+    // Reading: bytes not read yet (0 when not reading).
+    qint64 ByteRimanenti() const;
+    // Reading: the line (from 1) of the value or line read last, or of the
+    // end of the file; after a failed read, the line where it stopped.
+    int RigaLettura() const;
     QString Percorso() const { return percorso_; }
 
     // The version text of the file being read or written, for the openers.
@@ -104,7 +109,7 @@ public:
     // Records a write failure: shows the message once per operation and drops
     // the rest of the write.
     void SegnalaErroreScrittura();
-    // Closes after a read failure.
+    // Closes after a read failure, keeping the line where reading stopped.
     void ChiudiLettura();
 
 private:
@@ -113,11 +118,25 @@ private:
     QString percorso_;
     QByteArray dati_;
     qsizetype pos_ = 0;
+    qsizetype inizioLetto_ = 0; // where the value or line read last began
+    int rigaChiusura_ = 0;      // line where a failed read stopped
     std::unique_ptr<QSaveFile> salva_;
     QIODevice* dispositivo_ = nullptr;
     bool scritturaFallita_ = false;
     bool messaggioMostrato_ = false;
 };
+
+// The message of a read that stopped: "Lettura incompleta del file", then
+// the file's path and the line where reading stopped (a read from memory
+// has no path and gives the text alone).
+QString TestoLetturaIncompleta(const FileDati& f);
+
+// A count read from a file, before it sizes anything: each of its n items
+// takes at least campiPerElemento more fields (one byte each at the least),
+// so a count that the rest of the file cannot hold, or a negative one, is
+// damaged. Such a count fails like any incomplete read (the file is closed,
+// the message shown, ErroreNumerato(1000) thrown).
+void ControllaConteggio(FileDati& f, qint64 n, qint64 campiPerElemento = 1);
 
 // An empty field of a record: written as nothing, its value ignored on reading.
 struct CampoVuoto {};

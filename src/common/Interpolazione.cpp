@@ -33,6 +33,8 @@ double RisolviEquazione(const std::function<double(double)>& f, double& x1, doub
 
     int limite = 100;
     int passi = 0;
+    // Yes for ever (a silent message service answers Yes) must still end.
+    constexpr int PassiMassimi = 10000;
     double f1 = f(x1);
     if (std::abs(f1) < tolleranza) return esito(true, x1);
     double f2 = f(x2);
@@ -58,6 +60,7 @@ double RisolviEquazione(const std::function<double(double)>& f, double& x1, doub
         f2 = f3;
         ++passi;
         if (passi > limite) {
+            if (passi > PassiMassimi) return nonConvergente();
             const QString domanda = QStringLiteral("ERRORE! Il procedimento non converge!\rSuperate ") +
                                     QStringLiteral(" ") + QString::number(passi) +
                                     QStringLiteral(" iterazioni.\rProseguire ?");

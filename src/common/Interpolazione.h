@@ -32,7 +32,7 @@ double InterpolaTabella(int n, const Vettore<T>& X, const Vettore<U>& Y, double 
 // A root of f between x1 and x2 by the regula falsi with the Illinois halving,
 // stopped when |f| < tolleranza (a positive tolerance). x1 and x2 are updated
 // with the bracket of the last completed step. Every 100 steps the user is
-// asked whether to go on. On failure (no sign change, the user stops, a
+// asked whether to go on, up to 10000 steps in all. On failure (no sign change, the user stops, a
 // residual that is not a number) the messages are shown and the result is 0;
 // *riuscito, when given, tells a failure from a root at 0.
 double RisolviEquazione(const std::function<double(double)>& f, double& x1, double& x2, double tolleranza,

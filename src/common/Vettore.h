@@ -5,6 +5,7 @@
 // LAPACK and ARPACK as it is (data(), Righe() as the leading dimension).
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
@@ -19,6 +20,16 @@ class IndiceFuoriLimiti : public std::out_of_range {
 public:
     explicit IndiceFuoriLimiti(const std::string& what) : std::out_of_range(what) {}
 };
+
+namespace dettaglio {
+// Elements between two bounds; more than an int can index is no array.
+inline std::size_t Elementi(int lb, int ub) {
+    const long long n = static_cast<long long>(ub) - lb + 1;
+    if (n <= 0) return 0;
+    if (n > INT_MAX) throw std::length_error("array bounds too large");
+    return static_cast<std::size_t>(n);
+}
+} // namespace dettaglio
 
 template <class T>
 class Vettore {
@@ -41,15 +52,17 @@ public:
     int Size() const { return allocato_ ? static_cast<int>(dati_.size()) : 0; }
 
     // New bounds, every element the type's default. ub < lb gives an allocated empty array.
+    // An allocation that fails (std::bad_alloc, std::length_error) leaves the array as it was.
     void ReDim(int lb, int ub) {
+        std::vector<T> nuovi(dettaglio::Elementi(lb, ub), T{});
         lb_ = lb;
-        dati_.assign(ub >= lb ? static_cast<std::size_t>(ub - lb + 1) : 0, T{});
+        dati_ = std::move(nuovi);
         allocato_ = true;
     }
     // New bounds keeping the elements whose indices survive.
     void ReDimPreserve(int lb, int ub) {
         if (!allocato_) { ReDim(lb, ub); return; }
-        std::vector<T> nuovi(ub >= lb ? static_cast<std::size_t>(ub - lb + 1) : 0, T{});
+        std::vector<T> nuovi(dettaglio::Elementi(lb, ub), T{});
         for (int i = std::max(lb, lb_); i <= std::min(ub, UBound()); ++i)
             nuovi[static_cast<std::size_t>(i - lb)] = std::move(dati_[static_cast<std::size_t>(i - lb_)]);
         lb_ = lb;
@@ -115,11 +128,15 @@ public:
     int Righe() const { return allocato_ ? nr_ : 0; }
     int Colonne() const { return allocato_ ? nc_ : 0; }
 
+    // The bounds change only once the new buffer exists: a failed allocation
+    // leaves the matrix as it was.
     void ReDim(int lb1, int ub1, int lb2, int ub2) {
+        const std::size_t nr = dettaglio::Elementi(lb1, ub1), nc = dettaglio::Elementi(lb2, ub2);
+        std::vector<T> nuovi(nr * nc, T{});
         lb1_ = lb1; lb2_ = lb2;
-        nr_ = std::max(0, ub1 - lb1 + 1);
-        nc_ = std::max(0, ub2 - lb2 + 1);
-        dati_.assign(static_cast<std::size_t>(nr_) * static_cast<std::size_t>(nc_), T{});
+        nr_ = static_cast<int>(nr);
+        nc_ = static_cast<int>(nc);
+        dati_ = std::move(nuovi);
         allocato_ = true;
     }
     void ReDimPreserve(int lb1, int ub1, int lb2, int ub2) {

@@ -18,15 +18,35 @@ namespace brumak {
 
 namespace {
 
-const QString kLetturaIncompleta = QStringLiteral("Lettura incompleta del file");
 const QString kScritturaIncompleta = QStringLiteral("Scrittura incompleta del file");
 
 bool Lettura(const QString& Ist) { return Ist == QLatin1String("L"); }
+
+// Fields of the records that a count multiplies, the fewest a file may hold.
+constexpr qint64 CampiNodo = 11;           // M5
+constexpr qint64 CampiCaricoNodale = 3;    // per node and load case
+constexpr qint64 CampiElemento = 12;       // M7, two records
+constexpr qint64 CampiCaricoElemento = 4;  // per element and load case (files before 1.4)
+constexpr qint64 CampiProperty = 13;       // M9: P1 and the nonlinear flag
 
 // A record of a later version: always written, read only from files of at
 // least that version.
 bool ConVersione(const QString& Ist, const char* versione) {
     return !Lettura(Ist) || VersioneModelloAlmeno(QString::fromLatin1(versione));
+}
+
+// A count of the file, which sizes what follows it. Reading: the count must
+// fit the rest of the file, each item taking campi fields, before it reaches
+// the model; a damaged one fails like an incomplete read and never stays.
+void Conteggio(const QString& Ist, FileDati& f, int& n, qint64 campi) {
+    if (!Lettura(Ist)) {
+        FileInOut(Ist, f, n);
+        return;
+    }
+    int letto = 0;
+    FileInOut(Ist, f, letto);
+    ControllaConteggio(f, letto, campi);
+    n = letto;
 }
 
 // Arrays of fixed size that the records index directly.
@@ -101,7 +121,7 @@ void NomiLoadCase(const QString& Ist, FileDati& f) {
 // A count, then (when it is at least 1) the two titles and the table of
 // (1..count, 1..2): the spectrum, the force history, the accelerogram.
 void TabellaConTitoli(const QString& Ist, FileDati& f, int& n, Vettore<QString>& titoli, Matrice<float>& t) {
-    FileInOut(Ist, f, n);
+    Conteggio(Ist, f, n, 2);
     if (n < 1) return;
     Assicura(titoli, 2);
     FileInOut(Ist, f, titoli(1), titoli(2));
@@ -125,7 +145,15 @@ void Impostazioni(const QString& Ist, FileDati& f) {
     FileInOut(Ist, f, s.DirezioneSpettro(1), s.DirezioneSpettro(2), s.DirezioneSpettro(3));  // S3
     FileInOut(Ist, f, s.DirezionePartecipazione(1), s.DirezionePartecipazione(2),
               s.DirezionePartecipazione(3));                                                   // S4
-    FileInOut(Ist, f, s.nModi, s.nModiBuckling);                                               // S5
+    if (Lettura(Ist)) {                                                                        // S5
+        int nModi = 0, nModiBuckling = 0;
+        FileInOut(Ist, f, nModi, nModiBuckling);
+        ControllaConteggio(f, nModi, 1);
+        s.nModi = nModi;
+        s.nModiBuckling = nModiBuckling;
+    } else {
+        FileInOut(Ist, f, s.nModi, s.nModiBuckling);
+    }
     if (s.nModi >= 1) {                                                                        // S6
         if (Lettura(Ist)) {
             s.ModiInclusi.ReDim(1, s.nModi);
@@ -195,11 +223,11 @@ void ImpostazioniModello(const QString& Ist, FileDati& f) {
     NomiLoadCase(Ist, f);                                           // M12
     FileLeggeScriveGruppi(Ist, f);                                  // M13
     FileInOut(Ist, f, s.PassoSpostNLStat, s.SpostTotaleNLStat);     // M14
-    FileInOut(Ist, f, s.nCombinazioni);                             // M15
+    Conteggio(Ist, f, s.nCombinazioni, s.nLoadCases);               // M15
     if (s.nCombinazioni >= 1) Tabella(Ist, f, s.FattoriCombinazioni, s.nLoadCases, s.nCombinazioni);
-    FileInOut(Ist, f, s.nInviluppo);                                // M16
+    Conteggio(Ist, f, s.nInviluppo, 2);                             // M16
     if (s.nInviluppo >= 1) Tabella(Ist, f, s.FattoriInviluppo, s.nInviluppo, 2);
-    FileInOut(Ist, f, s.nInviluppo9);                               // M17
+    Conteggio(Ist, f, s.nInviluppo9, 2);                            // M17
     if (s.nInviluppo9 >= 1) Tabella(Ist, f, s.FattoriInviluppo9, s.nInviluppo9, 2);
     Assicura(s.DirezioneSpettro, 3);
     Assicura(s.DirezionePartecipazione, 3);
@@ -295,15 +323,21 @@ void Leggi(FileDati& f) {
     FileInOutVersione(Ist, f, testo, s.VersioneFileModello, VersioneFileModelloCorrente); // M1
     FileInOutStringColl(Ist, f, s.Sommario);                                             // M2
     ResetModello();
+    // Every node and element sizes its loads by the load-case count before
+    // its records are read: the counts must fit the file first.
     int nNodi = 0;
     FileInOut(Ist, f, nNodi);                                                            // M3
+    ControllaConteggio(f, nNodi, CampiNodo);
     FileInOut(Ist, f, s.nLoadCases);                                                     // M4
+    ControllaConteggio(f, s.nLoadCases, 1 + qint64(nNodi) * CampiCaricoNodale);
     if (nNodi > 0) ListaNodi().LeggeScriveDatiNew(f, Ist, nNodi);                        // M5
     int nElementi = 0;
     FileInOut(Ist, f, nElementi);                                                        // M6
+    ControllaConteggio(f, nElementi, CampiElemento + qint64(s.nLoadCases) * CampiCaricoElemento);
     if (nElementi > 0) ListaElementi().LeggeScriveDatiNew(f, Ist, nElementi);            // M7
     int nProp = 0;
     FileInOut(Ist, f, nProp);                                                            // M8
+    ControllaConteggio(f, nProp, CampiProperty);
     for (int i = 1; i <= nProp; ++i) {                                                   // M9
         auto p = std::make_shared<Property>();
         p->LeggeScrive(f, Ist);
@@ -316,9 +350,10 @@ void Leggi(FileDati& f) {
         ImpostazioniModello(Ist, f);
     } catch (const ErroreNumerato& e) {
         // The record routines have said it already; the table routines have not.
-        if (e.Numero() != ErrLetturaIncompleta && e.Numero() != ErrVersioneFile) MsgBox(kLetturaIncompleta, vbOKOnly);
+        if (e.Numero() != ErrLetturaIncompleta && e.Numero() != ErrVersioneFile)
+            MsgBox(TestoLetturaIncompleta(f), vbOKOnly);
     } catch (const std::exception&) {
-        MsgBox(kLetturaIncompleta, vbOKOnly);
+        MsgBox(TestoLetturaIncompleta(f), vbOKOnly);
     }
 }
 
@@ -375,10 +410,6 @@ void RipristinaModello(const QByteArray& copia) {
 
 } // namespace
 
-QString MsgModelloNonCaricato() {
-    return QStringLiteral("The file was not loaded: the model open before is kept.");
-}
-
 void LeggeScriveModello(FileDati& NFile, const QString& Ist) {
     if (!Lettura(Ist)) {
         Scrivi(NFile);
@@ -391,12 +422,17 @@ void LeggeScriveModello(FileDati& NFile, const QString& Ist) {
         // A half-read model must not stand in for the file: a plain Save
         // would overwrite it. The model open before comes back.
         const auto* numerato = dynamic_cast<const ErroreNumerato*>(&e);
-        const int numero = numerato ? numerato->Numero() : ErrLetturaIncompleta;
-        // The record routines have said it already; the others have not.
-        if (!numerato || numero != ErrLetturaIncompleta) MsgBox(kLetturaIncompleta, vbOKOnly);
+        QString testo;
+        if (numerato && numerato->Numero() == ErrLetturaIncompleta) {
+            testo = numerato->Testo(); // the record routines have said it already
+        } else {
+            testo = TestoLetturaIncompleta(NFile);
+            MsgBox(testo, vbOKOnly);
+        }
         if (NFile.InLettura()) NFile.ChiudiLettura();
         RipristinaModello(copia);
-        throw ErroreNumerato(numero, MsgModelloNonCaricato());
+        // Said once: the openers show no other box for it.
+        throw ErroreNumerato(ErrLetturaIncompleta, testo);
     }
 }
 
@@ -411,7 +447,7 @@ bool ApriModello(const QString& percorso) {
     } catch (const ErroreNumerato& e) {
         if (f.Aperto()) f.Chiudi();
         if (e.Numero() == ErrVersioneFile) return true;
-        MsgBox(e.Testo(), vbOKOnly);
+        if (e.Numero() != ErrLetturaIncompleta) MsgBox(e.Testo(), vbOKOnly);
         return false;
     }
     if (f.Aperto()) f.Chiudi();

@@ -19,14 +19,14 @@ class FileDati;
 
 inline const QString VersioneFileModelloCorrente = QStringLiteral("3.3");
 
-// Description of the error that reaches the caller when a file could not be
-// loaded and the model open before was kept.
-QString MsgModelloNonCaricato();
-
 // The whole model on an open file: "S" writes it, "L" reads it. Throws
 // ErroreNumerato when a read fails before the load-case accelerations (the
 // previous model is then back in memory), or when a write cannot go on
-// (the caller drops the file: the old one stays).
+// (the caller drops the file: the old one stays). A failed read has shown
+// its one message, naming the file and the line where reading stopped, and
+// throws ErroreNumerato(1000) with that text: no other box is due.
+// Counts are checked against what the rest of the file can hold before they
+// size anything.
 // With SalvaDeformata set, every node is written, and left in memory, at its
 // drawn deformed position; the deformed-shape multiplier is computed once,
 // before the first node moves.

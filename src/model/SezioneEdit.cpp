@@ -20,7 +20,14 @@ constexpr double DuePiGreco = 6.28318530717958;
 bool Circolare(int tipo) { return tipo == SezCircolare || tipo == SezPoligono; }
 int ColonneRiga(int tipo) { return tipo == SezTrapezi ? 3 : 2; }
 
-int Intero16(double v) { return static_cast<int>(std::nearbyint(v)); }
+constexpr int ErrOverflow = 6;
+
+// A value of the list into its 16-bit field. One that does not fit (a damaged
+// file's 3E+10) is refused, never converted out of range.
+int Intero16(double v) {
+    if (!(v >= -32768.5 && v < 32767.5)) throw ErroreNumerato(ErrOverflow, QStringLiteral("Overflow"));
+    return static_cast<int>(std::nearbyint(v));
+}
 
 // The row count typed in the editor, as a whole number; text that is not a
 // number is a conversion error for the dialog to catch.

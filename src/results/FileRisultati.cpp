@@ -23,7 +23,6 @@ const QString kL = QStringLiteral("L");
 const QString kS = QStringLiteral("S");
 const QString kErroreCorpo = QStringLiteral("errore FileLeggeScriveRisultatiAnalisiSub");
 
-constexpr int ErrOverflow = 6;
 constexpr int ErrFileNonTrovato = 53;
 constexpr int ErrAccessoFile = 75;
 constexpr int MassimoI2 = 32767;
@@ -42,9 +41,14 @@ bool AccodaSpettrali() {
     return s.TipoAnalisi == AnalisiCombinazioneSpettraleStatica && s.nRisultatiStatici > 0;
 }
 
-// A count read from a file sizes arrays: it must be a 16-bit count.
-void ControllaConteggio(int n) {
-    if (n < 0 || n > MassimoI2) throw ErroreNumerato(ErrOverflow, QStringLiteral("Overflow"));
+// Records per result set that every file holds after the set count: the
+// displacements (one line per freedom) and seven fields per element.
+qint64 CampiPerSoluzione(int nGdl) {
+    const auto& s = Stato();
+    const qint64 elementi = 7 * qint64(ListaElementi().Count());
+    // A dynamic run stores its kinds only when flagged; its step time always.
+    if (s.TipoAnalisi == AnalisiDinamicaLineare || s.TipoAnalisi == AnalisiDinamicaNonLineare) return 1 + elementi;
+    return qint64(nGdl) + elementi;
 }
 
 // A fixed-size array of the state with at least 1..n (a model may have left it smaller).
@@ -273,7 +277,12 @@ void LeggeScriveRisultatiDinamici(FileDati& NFile, const QString& Ist) {
     const bool L = Lettura(Ist);
     AlmenoFino(s.RisultatiDinamica, 3);
     FileInOut(Ist, NFile, s.RisultatiDinamica(1), s.RisultatiDinamica(2), s.RisultatiDinamica(3));
-    // Only the kinds stored are sized; the others keep what they held.
+    // Only the kinds stored are sized; the others keep what they held. Each
+    // kind stored holds nGdl values per step.
+    if (L) {
+        const int kinds = (s.RisultatiDinamica(1) == 1) + (s.RisultatiDinamica(2) == 1) + (s.RisultatiDinamica(3) == 1);
+        ControllaConteggio(NFile, s.nSoluzioni, qint64(kinds) * s.nGdl);
+    }
     if (s.RisultatiDinamica(1) == 1) {
         if (L) s.Spost.ReDim(1, s.nGdl, 1, s.nSoluzioni);
         LeggeScriveVettoriPasso(NFile, Ist, s.nSoluzioni, 1, s.Spost);
@@ -291,14 +300,18 @@ void LeggeScriveRisultatiDinamici(FileDati& NFile, const QString& Ist) {
 void LeggeScriveSpostamenti(FileDati& NFile, const QString& Ist) {
     auto& s = Stato();
     const bool L = Lettura(Ist);
-    FileInOut(Ist, NFile, s.nGdl);
     int primo = 1;
     if (L) {
-        // Freedom counts are 32-bit; the only valid one is that of the model's nodes.
-        if (s.nGdl < 0 || s.nGdl > 3 * ListaNodi().Count()) throw ErroreNumerato(ErrOverflow, QStringLiteral("Overflow"));
-        int letti = 0;
+        // Counts are 32-bit; what they size must fit the rest of the file,
+        // nGdl x nSoluzioni included, before anything is allocated, and a
+        // count refused never reaches the results. The only valid freedom
+        // count is at most that of the model's nodes.
+        int nGdl = 0, letti = 0;
+        FileInOut(Ist, NFile, nGdl);
+        if (nGdl < 0 || nGdl > 3 * ListaNodi().Count()) ControllaConteggio(NFile, -1);
         FileInOut(Ist, NFile, letti);
-        ControllaConteggio(letti);
+        ControllaConteggio(NFile, letti, CampiPerSoluzione(nGdl));
+        s.nGdl = nGdl;
         if (AccodaSpettrali()) {
             primo = s.nRisultatiStatici + 1;
             s.nSoluzioni = s.nRisultatiStatici + letti;
@@ -306,6 +319,7 @@ void LeggeScriveSpostamenti(FileDati& NFile, const QString& Ist) {
             s.nSoluzioni = letti;
         }
     } else {
+        FileInOut(Ist, NFile, s.nGdl);
         FileInOut(Ist, NFile, s.nSoluzioni);
     }
 
@@ -354,9 +368,17 @@ void LeggeScriveDatiFrequenze(FileDati& NFile, const QString& Ist) {
 void LeggeScriveDatiSpettrali(FileDati& NFile, const QString& Ist) {
     auto& s = Stato();
     int zero = 0;
-    FileInOut(Ist, NFile, zero, s.nModi, s.CombinaSRSS);
     if (Lettura(Ist)) {
-        ControllaConteggio(s.nModi);
+        // A count refused never reaches the model (a later Save writes nModi records).
+        int nModi = 0, srss = 0;
+        FileInOut(Ist, NFile, zero, nModi, srss);
+        ControllaConteggio(NFile, nModi, 2);
+        s.nModi = nModi;
+        s.CombinaSRSS = srss;
+    } else {
+        FileInOut(Ist, NFile, zero, s.nModi, s.CombinaSRSS);
+    }
+    if (Lettura(Ist)) {
         s.Autovalori.ReDim(1, s.nModi);
         s.ModiInclusi.ReDim(1, s.nModi);
         s.PartecipazioneSpettrale.ReDimPreserve(1, s.nModi);

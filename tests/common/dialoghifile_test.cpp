@@ -180,11 +180,20 @@ TEST(DialoghiFile, CommandLineFailures) {
     {   // any other error of the reader: its description, no model
         test::MessaggiRegistrati msg;
         Documento doc;
-        doc.erroreLettura = 1000;
+        doc.erroreLettura = 5;
         QString nome;
         EXPECT_FALSE(ApreFileLineaComando({vecchio}, nome, doc));
         EXPECT_TRUE(nome.isEmpty());
         EXPECT_EQ(msg.Conta(QStringLiteral("broken")), 1);
+    }
+    {   // an incomplete read: the record layer's message alone, naming file and line
+        test::MessaggiRegistrati msg;
+        Documento doc;
+        Scrivi(vecchio, "\"cut");
+        QString nome;
+        EXPECT_FALSE(ApreFileLineaComando({vecchio}, nome, doc));
+        EXPECT_EQ(msg.Testi(), QStringList{QStringLiteral("Lettura incompleta del file ") +
+                                           QDir::toNativeSeparators(vecchio) + QStringLiteral("\r\nriga 1")});
     }
 }
 
@@ -249,6 +258,35 @@ TEST(DialoghiFile, OpenReadsTheChosenFileAndFollowsItsFolder) {
               EsitoFile::Fallito);
     EXPECT_EQ(doc.caption, QStringLiteral("Brumak2DNothing"));
     EXPECT_EQ(msg.Conta(QStringLiteral("File not found")), 1);
+}
+
+// A file that cannot be read is said once, while the caption names it.
+TEST(DialoghiFile, AnIncompleteReadIsReportedOnceUnderTheNewCaption) {
+    struct MessaggiConCaption : test::MessaggiRegistrati {
+        const Documento* doc = nullptr;
+        QStringList captions;
+        int MsgBox(const QString& testo, int stile, const QString& titolo) override {
+            captions << doc->caption;
+            return test::MessaggiRegistrati::MsgBox(testo, stile, titolo);
+        }
+    };
+    CartelleSalvate salvate;
+    DialoghiFinti dialoghi;
+    QTemporaryDir dir;
+    const QString scelto = QDir(dir.path()).filePath(QStringLiteral("picture.bmk"));
+    Scrivi(scelto, "\"half");
+    dialoghi.risposte.push_back(scelto);
+    Documento doc;
+    MessaggiConCaption msg;
+    msg.doc = &doc;
+    DialogoComune d;
+    QString nome = QStringLiteral("Frame1");
+    EXPECT_EQ(FileApreSalva(FileApri, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                            QStringLiteral("Brumak2D")),
+              EsitoFile::Fallito);
+    EXPECT_EQ(msg.Testi(), QStringList{QStringLiteral("Lettura incompleta del file ") +
+                                       QDir::toNativeSeparators(scelto) + QStringLiteral("\r\nriga 1")});
+    EXPECT_EQ(msg.captions, QStringList{QStringLiteral("Brumak2Dpicture")});
 }
 
 TEST(DialoghiFile, SaveWritesSilentlyWithANameAndAsksWithout) {

@@ -5,6 +5,9 @@
 #include "support/MessaggiRegistrati.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -111,5 +114,94 @@ TEST(FileRecordLimiti, ValuesThatNoReaderAcceptsAreNotWritten) {
         EXPECT_TRUE(b.data().startsWith("3\r\n")) << c.nome;
         EXPECT_FALSE(b.data().toLower().contains("nan")) << c.nome;
         EXPECT_FALSE(b.data().toLower().contains("inf")) << c.nome;
+    }
+}
+
+// Every record is written with its line break: a value that runs into the
+// end of the file was cut, and fails like any other incomplete read.
+TEST(FileRecordLimiti, AValueCutByTheEndOfTheFileIsNoValue) {
+    struct Caso { const char* dati; bool letto; };
+    const Caso casi[] = {
+        {"#TRUE#\r\n1.05\r\n", true},
+        {"#TRUE#\r\n1.05\n", true},
+        {"#TRUE#\r\n1.05\r", true},
+        {"#TRUE#\r\n1", false},     // 1.05 cut to 1
+        {"#TRUE#\r\n1.05", false},
+        {"#TRUE#\r\n\"text\"", false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.dati);
+        MessaggiRegistrati msg;
+        FileDati f;
+        f.ApriLetturaDati(c.dati);
+        bool b = false;
+        QVariant v = 7;
+        const int errore = NumeroErrore([&] {
+            FileInOut("L", f, b);
+            FileInOut("L", f, v);
+        });
+        EXPECT_EQ(errore, c.letto ? 0 : 1000);
+        EXPECT_TRUE(b);
+        EXPECT_EQ(msg.registro.size(), c.letto ? 0u : 1u);
+        if (!c.letto) EXPECT_EQ(v, QVariant(7));
+    }
+    // A line of texts needs its break too.
+    FileDati f;
+    f.ApriLetturaDati("\"\",\"3.3\"");
+    Collezione<QString> coll;
+    EXPECT_EQ(NumeroErrore([&] { FileInOutStringColl("L", f, coll); }), ErrFineFile);
+}
+
+// The read's message names the file and the line where reading stopped; a
+// read from memory has no file to name.
+TEST(FileRecordLimiti, TheMessageNamesTheFileAndTheLine) {
+    QTemporaryDir dir;
+    const QString percorso = QDir(dir.path()).filePath("dati.txt");
+    {
+        QFile q(percorso);
+        ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+        q.write("1,2\r\n3\r\nnove,4\r\n");
+    }
+    MessaggiRegistrati msg;
+    FileDati f;
+    ASSERT_TRUE(f.ApriLettura(percorso));
+    int a = 0, b = 0, c = 0, d = 0;
+    EXPECT_EQ(NumeroErrore([&] { FileInOut("L", f, a, b, c, d); }), 1000);
+    const QString atteso = QStringLiteral("Lettura incompleta del file ") + QDir::toNativeSeparators(percorso) +
+                           QStringLiteral("\r\nriga 3");
+    EXPECT_EQ(msg.Testi(), QStringList{atteso});
+    EXPECT_EQ(TestoLetturaIncompleta(f), atteso);
+
+    // At the end of the file: its last line.
+    ASSERT_TRUE(f.ApriLettura(percorso));
+    EXPECT_EQ(NumeroErrore([&] { for (int i = 0; i < 6; ++i) FileInOut("L", f, a); }), 1000);
+    EXPECT_EQ(f.RigaLettura(), 3);
+
+    MessaggiRegistrati msg2;
+    f.ApriLetturaDati("1\r\n");
+    EXPECT_EQ(NumeroErrore([&] { FileInOut("L", f, a, b); }), 1000);
+    EXPECT_EQ(msg2.Testi(), QStringList{"Lettura incompleta del file"});
+}
+
+// A count sizes a table before its rows are read: one that the rest of the
+// file cannot hold (each item at least its fields, one byte each) is refused.
+TEST(FileRecordLimiti, ACountMustFitTheRestOfTheFile) {
+    struct Caso { qint64 n, campi; bool accettato; };
+    // 12 bytes follow the count: "1,2,3,4,5,6\n"
+    const Caso casi[] = {
+        {6, 2, true}, {12, 1, true}, {0, 1000, true}, {13, 1, false}, {7, 2, false},
+        {-1, 1, false}, {2147483647, 1, false}, {2147483647, 2147483647, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.n);
+        MessaggiRegistrati msg;
+        FileDati f;
+        f.ApriLetturaDati("9\r\n1,2,3,4,5,6\n");
+        int n = 0;
+        FileInOut("L", f, n);
+        EXPECT_EQ(f.ByteRimanenti(), 12);
+        EXPECT_EQ(NumeroErrore([&] { ControllaConteggio(f, c.n, c.campi); }), c.accettato ? 0 : 1000);
+        EXPECT_EQ(f.InLettura(), c.accettato);
+        EXPECT_EQ(msg.Conta("Lettura incompleta del file"), c.accettato ? 0 : 1);
     }
 }

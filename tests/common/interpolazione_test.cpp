@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 using namespace brumak;
@@ -152,6 +153,28 @@ TEST(RisolviEquazione, AsksAfterEveryHundredStepsAndStopsOnNo) {
         EXPECT_EQ(chiamate, 2 + 201);
         EXPECT_EQ(msg.Testi(), (QStringList{Domanda(101), Domanda(201), NonConvergente}));
     }
+}
+
+// Answered Yes for ever (as a silent message service answers), the steps still
+// end: after 10000 the routine stops as on No.
+TEST(RisolviEquazione, YesForEverStillEnds) {
+    int chiamate = 0;
+    auto gradino = [&](double x) {
+        // Far past the bound: the steps would never end.
+        if (++chiamate > 1000000) throw std::runtime_error("no end");
+        return x < 1 ? -1.0 : 1.0;
+    };
+    MessaggiRegistrati msg; // answers Yes to every question
+    double x1 = 0, x2 = 2;
+    bool ok = true;
+    ASSERT_NO_THROW(EXPECT_EQ(RisolviEquazione(gradino, x1, x2, 1e-9, &ok), 0));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(chiamate, 2 + 10001);
+    // 99 questions (after steps 101 ... 9901), then the end without one more.
+    ASSERT_EQ(msg.registro.size(), 100u);
+    EXPECT_EQ(msg.registro[0].testo, Domanda(101));
+    EXPECT_EQ(msg.registro[98].testo, Domanda(9901));
+    EXPECT_EQ(msg.registro.back().testo, NonConvergente);
 }
 
 TEST(RisolviEquazione, ANaNResidualStopsWithoutAsking) {

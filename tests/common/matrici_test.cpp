@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 using namespace brumak;
@@ -203,4 +204,29 @@ TEST(Matrici, ScalaMatriceNormeWithAZeroDiagonalInPLeavesQ) {
     ScalaMatriceNorme(P, Q, f);
     EXPECT_EQ(f, 1);
     EXPECT_EQ(Q, Diagonale({1, 1}));
+}
+
+// A table sized from a damaged count must not keep the size it asked for when
+// the memory cannot be had: later code trusts its bounds.
+TEST(Matrici, FailedResizeKeepsTheArrayAsItWas) {
+    Matrice<double> m(1, 2, 1, 3);
+    m(2, 3) = 7;
+    // 2^31 x 2^31 elements: more than any vector may hold.
+    EXPECT_ANY_THROW(m.ReDim(1, INT_MAX, 1, INT_MAX));
+    EXPECT_EQ(m.UBound(1), 2);
+    EXPECT_EQ(m.UBound(2), 3);
+    EXPECT_EQ(m(2, 3), 7);
+    // Bounds whose span does not fit an int.
+    EXPECT_ANY_THROW(m.ReDim(INT_MIN, INT_MAX, 1, 1));
+    EXPECT_ANY_THROW(m.ReDimPreserve(0, INT_MAX, 1, INT_MAX));
+    EXPECT_EQ(m.Righe(), 2);
+    EXPECT_EQ(m(2, 3), 7);
+
+    Vettore<double> v(1, 4);
+    v(4) = 5;
+    EXPECT_ANY_THROW(v.ReDim(INT_MIN, INT_MAX));
+    EXPECT_ANY_THROW(v.ReDimPreserve(-2, INT_MAX));
+    EXPECT_EQ(v.LBound(), 1);
+    EXPECT_EQ(v.UBound(), 4);
+    EXPECT_EQ(v(4), 5);
 }

@@ -257,13 +257,22 @@ TEST_F(FileModello, EmptyModelHasCountsAndNoBlocks) {
 TEST_F(FileModello, OlderVersionsLoadWithTheDefaultsOfTheirTime) {
     struct Caso {
         const char* versione;
-        bool temperature, accPerCaso, gruppi, k56, p234, s29, m25, m26;
+        bool temperature, accPerCaso, gruppi, k5, k6, p234, s29, m25, m26;
     } casi[] = {
-        {"1.3", false, false, false, false, false, false, false, false},
-        {"2.2", true, true, false, false, false, false, false, false},
-        {"3.0", true, true, true, true, true, false, false, false},
-        {"3.1", true, true, true, true, true, true, true, false},
-        {"3.2", true, true, true, true, true, true, true, true},
+        // One file just below and one at every version gate: a gate moved
+        // by one version reads one of them wrong.
+        {"1.3", false, false, false, false, false, false, false, false, false},
+        {"1.4", true, false, false, false, false, false, false, false, false},
+        {"1.5", true, true, false, false, false, false, false, false, false},
+        {"2.2", true, true, false, false, false, false, false, false, false},
+        {"2.3", true, true, true, false, false, false, false, false, false},
+        {"2.5", true, true, true, false, false, false, false, false, false},
+        {"2.6", true, true, true, true, false, false, false, false, false},
+        {"2.7", true, true, true, true, true, false, false, false, false},
+        {"2.9", true, true, true, true, true, false, false, false, false},
+        {"3.0", true, true, true, true, true, true, false, false, false},
+        {"3.1", true, true, true, true, true, true, true, true, false},
+        {"3.2", true, true, true, true, true, true, true, true, true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.versione);
@@ -296,7 +305,8 @@ TEST_F(FileModello, OlderVersionsLoadWithTheDefaultsOfTheirTime) {
 
         auto rett = ListaProperties().Item(1), profilo = ListaProperties().Item(2);
         ASSERT_TRUE(rett && profilo);
-        EXPECT_EQ(profilo->SezionePr.R1, c.k56 ? .012f : 0.0f);
+        EXPECT_EQ(profilo->SezionePr.R1, c.k6 ? .012f : 0.0f);
+        EXPECT_FALSE(profilo->Doppi);
         EXPECT_EQ(rett->SezioneRuotata, c.p234);
         EXPECT_EQ(rett->CurvaZ, c.p234 ? "c" : "");
         // The turned rectangle bends about its weak axis.
@@ -343,7 +353,8 @@ TEST_F(FileModello, FileCutAtEveryRecordLoadsWithOneMessage) {
             LeggiModello(tagliato);
         } catch (const ErroreNumerato& e) {
             errore = true;
-            EXPECT_EQ(e.Testo(), MsgModelloNonCaricato());
+            EXPECT_EQ(e.Numero(), ErrLetturaIncompleta);
+            EXPECT_EQ(e.Testo(), kLetturaIncompleta);
         }
         EXPECT_EQ(msg.Conta(kLetturaIncompleta), 1) << msg.Testi().join("|").toStdString();
         EXPECT_EQ(msg.registro.size(), 1u);
@@ -398,8 +409,11 @@ TEST_F(FileModello, RepeatedPropertyNumberKeepsThePreviousModel) {
 
     MessaggiRegistrati msg;
     EXPECT_FALSE(ApriModello(percorso));
-    EXPECT_EQ(msg.Conta(kLetturaIncompleta), 1);
-    EXPECT_EQ(msg.Conta(MsgModelloNonCaricato()), 1);
+    // One message, naming the file and the line where reading stopped.
+    ASSERT_EQ(msg.registro.size(), 1u);
+    EXPECT_TRUE(msg.registro[0].testo.startsWith(kLetturaIncompleta + u' ' + QDir::toNativeSeparators(percorso) +
+                                                 QStringLiteral("\r\nriga ")))
+        << msg.registro[0].testo.toStdString();
     EXPECT_EQ(ScriviModello(), prima);
 }
 

@@ -106,22 +106,28 @@ TEST_F(ErroriRisultati, UnreadableFilesReportTheirError) {
         QByteArray dati;
         QStringList messaggi;
     };
-    const QStringList incompleto{QStringLiteral("Lettura incompleta del file"),
-                                 QStringLiteral("errore FileLeggeScriveRisultatiAnalisiSub")};
+    // The record layer names the file and the line where reading stopped.
+    const auto incompleta = [&](int riga) {
+        return QStringLiteral("Lettura incompleta del file ") + QDir::toNativeSeparators(Percorso("Telaio.lsa")) +
+               QStringLiteral("\r\nriga ") + QString::number(riga);
+    };
+    const QString corpo = QStringLiteral("errore FileLeggeScriveRisultatiAnalisiSub");
     const Caso casi[] = {
         {"empty file", QByteArray(),
          {QStringLiteral("Error Reading File: Telaio.lsa\r\nError number 62 Input past end of file")}},
         {"header with an open quote", "\"3.3\",\"2\r\n",
          {QStringLiteral("Error Reading File: Telaio.lsa\r\nError number 5 Invalid procedure call or argument")}},
-        {"ends inside the displacements", "\"3.3\",\"2\",\"3\",\"4\"\r\n0\r\n3\r\n2\r\n#TRUE#,0\r\n9\r\n1\r\n.5\r\n",
-         incompleto},
-        {"a field that is not a number", "0\r\n3\r\n2\r\n#TRUE#,0\r\nnove\r\n", incompleto},
-        {"a count that cannot be a 16-bit count", "0\r\n3\r\n2\r\n#TRUE#,0\r\n9\r\n-1\r\n",
-         {QStringLiteral("errore FileLeggeScriveRisultatiAnalisiSub")}},
-        // a frequency file cut before its eigenvalue: reported, passed over, then the next record fails
-        {"ends before the eigenvalues", "3\r\n3\r\n2\r\n#TRUE#,0\r\n0\r\n1\r\n0\r\n",
-         {QStringLiteral("Lettura incompleta del file"), QStringLiteral("Errore in "),
-          QStringLiteral("Lettura incompleta del file"), QStringLiteral("errore FileLeggeScriveRisultatiAnalisiSub")}},
+        {"ends inside the displacements",
+         "\"3.3\",\"2\",\"3\",\"4\"\r\n0\r\n3\r\n2\r\n#TRUE#,0\r\n9\r\n1\r\n.5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
+         {incompleta(15), corpo}},
+        {"a field that is not a number", "0\r\n3\r\n2\r\n#TRUE#,0\r\nnove\r\n", {incompleta(5), corpo}},
+        {"a negative count", "0\r\n3\r\n2\r\n#TRUE#,0\r\n9\r\n-1\r\n", {incompleta(6), corpo}},
+        // a count of result sets whose records the rest of the file cannot hold
+        {"ends after the count of result sets", "3\r\n3\r\n2\r\n#TRUE#,0\r\n0\r\n1\r\n0\r\n",
+         {incompleta(6), corpo}},
+        // an eigenvalue that is not a number: reported, passed over, then the next record fails
+        {"an eigenvalue that is not a number", "3\r\n3\r\n2\r\n#TRUE#,0\r\n0\r\n1\r\n0\r\nnove\r\nnove,nove,nove\r\n",
+         {incompleta(8), QStringLiteral("Errore in "), incompleta(8), corpo}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

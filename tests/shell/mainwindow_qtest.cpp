@@ -291,6 +291,48 @@ private slots:
         QVERIFY(!w.ComboResults()->isEnabled());
     }
 
+    // A file that cannot be read is reported once, by the reader: the file and
+    // the line where reading stopped; the caption meanwhile names the file.
+    void failedOpenSaysWhyOnce() {
+        struct MessaggiConTitolo : test::MessaggiRegistrati {
+            QWidget* finestra = nullptr;
+            QStringList titoli;
+            int MsgBox(const QString& testo, int stile, const QString& titolo) override {
+                titoli << finestra->windowTitle();
+                return test::MessaggiRegistrati::MsgBox(testo, stile, titolo);
+            }
+        };
+        QTemporaryDir dir;
+        const QByteArray modello = Contenuto(test::Fixture("shell/mensola.bmk"));
+        // Cut after a whole line: reading stops at the end of its last line.
+        const QByteArray meta = modello.left(modello.indexOf("\r\n", modello.size() / 4) + 2);
+        struct Caso { const char* nome; QByteArray dati; int riga; } casi[] = {
+            {"picture.bmk", "Shopping list\r\nmilk, eggs\r\n", 2},
+            {"half.bmk", meta, int(meta.count('\n'))},
+        };
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+            ApriMensola(w, dialoghi, dir.path());
+        }
+        for (const Caso& c : casi) {
+            const QString percorso = QDir(dir.path()).filePath(c.nome);
+            Scrivi(percorso, c.dati);
+            MessaggiConTitolo msg;
+            msg.finestra = &w;
+            dialoghi.risposte.push_back(percorso);
+            w.FileOpen();
+            QCOMPARE(msg.registro.size(), size_t(1));
+            const QString atteso = QStringLiteral("Lettura incompleta del file ") + QDir::toNativeSeparators(percorso) +
+                                   QStringLiteral("\r\nriga ");
+            QCOMPARE(msg.registro[0].testo, atteso + QString::number(c.riga));
+            QCOMPARE(msg.titoli, QStringList{QStringLiteral("Brumak2D") + QFileInfo(percorso).completeBaseName()});
+            QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: mensola"));
+        }
+    }
+
     void saveAsThatFailsKeepsTheModel() {
         QTemporaryDir dir;
         DialoghiFinti dialoghi;
