@@ -55,6 +55,12 @@ protected:
 TEST_F(RisultatiGrandi, AModelOfMoreThanElevenThousandNodesReadsItsResultsBack) {
     const int n = 11001;
     Mensola(n);
+    // A bar: every node held across and against turning, so that the system
+    // stays well conditioned over 22 km; the file still holds 3 freedoms a node.
+    for (int k = 2; k <= n; ++k) {
+        auto& nodo = *ListaNodi().Item(k);
+        nodo.Dy = nodo.r = 1;
+    }
     ListaNodi().Item(n)->Carico(1).Fx = 4;
     EseguiAnalisi();
     ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(QLatin1Char('|')).toStdString();
