@@ -22,6 +22,7 @@
 #include "results/TastiDialogo.h"
 #include "shell/FormStrumenti.h"
 #include "shell/FrmProperty.h"
+#include "shell/FrmInformation.h"
 #include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
 #include "solver/Analisi.h"
@@ -195,7 +196,8 @@ void MDIFormMain::CreaMenu() {
     connect(pieni, &QAction::triggered, this, [this] { Ridisegna(); });
 
     QMenu* sommario = aggiungiMenu(QStringLiteral("mnuSummary"), QStringLiteral("S&ummary"));
-    aggiungiVoce(sommario, QStringLiteral("mnuSummaryItem"), 0, QStringLiteral("&Information"), nessuno, false, nullptr);
+    aggiungiVoce(sommario, QStringLiteral("mnuSummaryItem"), 0, QStringLiteral("&Information"), nessuno, true,
+                 [this] { MostraFinestraInPrimoPiano(new FrmInformation(this), this); });
 
     QMenu* globale = aggiungiMenu(QStringLiteral("mnuGlobal"), QStringLiteral("&Global"));
     const QString g = QStringLiteral("mnuGlobalItem");

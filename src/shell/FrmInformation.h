@@ -1,0 +1,32 @@
+#pragma once
+// The model summary window "Information": the model's name, and its title
+// and comments in two boxes. It reads the summary once when it opens; OK
+// writes the boxes into the summary of the model loaded at that moment
+// (logic in shell/SommarioLogica.h). Nothing is written to disk here.
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace brumak {
+
+class FrmInformation : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmInformation(QWidget* parent = nullptr);
+
+    // OK (0) and Cancel (1).
+    void Command1(int indice);
+
+    QLabel* lblFileName = nullptr;
+    QLineEdit* txtTitolo = nullptr;        // txtSummary(1)
+    QPlainTextEdit* txtCommenti = nullptr; // txtSummary(2)
+    std::array<QPushButton*, 2> Command1Pulsanti{};
+};
+
+} // namespace brumak
