@@ -7,6 +7,7 @@
 #include "shell/ProprietaLogica.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,10 @@ FrmInfor::FrmInfor(int tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
     auto* lay = new QVBoxLayout(this);
     // One frame per role; the frame of the role alone is built and shown.
     switch (tipo_) {
+    case Informazioni:
+        setWindowTitle(QStringLiteral("About Program Brumak2D"));
+        lay->addWidget(CreaInformazioni());
+        break;
     case CopiaProprieta:
         setWindowTitle(QStringLiteral("Copy property"));
         lay->addWidget(CreaCopiaProprieta());
@@ -30,6 +35,46 @@ FrmInfor::FrmInfor(int tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
         break;
     }
     setFixedSize(sizeHint());
+}
+
+QWidget* FrmInfor::CreaInformazioni() {
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("fraInfor0"));
+    auto* v = new QVBoxLayout(frame);
+    auto* nome = new QLabel(QString::fromLatin1(TitoloProgramma), frame);
+    nome->setObjectName(QStringLiteral("lblProgramma"));
+    QFont f = nome->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    nome->setFont(f);
+    auto* versione = new QLabel(QStringLiteral("Version ") + QStringLiteral(BRUMAK_VERSION), frame);
+    versione->setObjectName(QStringLiteral("lblVersione"));
+    auto* crediti = new QLabel(QStringLiteral("Static and dynamic, linear and nonlinear analysis of plane frames"),
+                               frame);
+    crediti->setWordWrap(true);
+    for (QLabel* l : {nome, versione, crediti}) {
+        l->setAlignment(Qt::AlignCenter);
+        v->addWidget(l);
+    }
+    auto* ok = new QPushButton(QStringLiteral("&OK"), frame);
+    ok->setObjectName(QStringLiteral("cbOK0"));
+    cbOKPulsanti[0] = ok;
+    v->addWidget(ok, 0, Qt::AlignCenter);
+    connect(ok, &QPushButton::clicked, this, [this] { cbOK(0); });
+    return frame;
+}
+
+FrmInfor* FrmInfor::MostraInformazioni(QWidget* parent) {
+    for (FrmInfor* d : parent->findChildren<FrmInfor*>(Qt::FindDirectChildrenOnly))
+        if (d->tipo() == Informazioni && d->isVisible()) {
+            d->raise();
+            d->activateWindow();
+            return d;
+        }
+    auto* d = new FrmInfor(Informazioni, parent);
+    d->setAttribute(Qt::WA_DeleteOnClose, true);
+    d->show();
+    return d;
 }
 
 QWidget* FrmInfor::CreaCopiaProprieta() {

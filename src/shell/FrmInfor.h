@@ -1,7 +1,8 @@
 #pragma once
 // The small multipurpose dialog. Its role is chosen by `tipo` before it is
-// shown; each role has a frame of its own. Role 1 asks for the number of the
-// property to copy from and leaves it in iPropCopy() (0 when cancelled).
+// shown; each role has a frame of its own. Role 0 is the about box; role 1
+// asks for the number of the property to copy from and leaves it in
+// iPropCopy() (0 when cancelled).
 
 #include <QDialog>
 
@@ -21,6 +22,9 @@ public:
     explicit FrmInfor(int tipo, QWidget* parent = nullptr);
     int tipo() const { return tipo_; }
 
+    // The about box, modeless; when one is open it is brought forward instead.
+    static FrmInfor* MostraInformazioni(QWidget* parent);
+
     // Role 1: the number proposed in the box.
     static int PropDaCopiare();
 
@@ -39,6 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QWidget* CreaInformazioni();
     QWidget* CreaCopiaProprieta();
     int tipo_;
     bool risposto_ = false;

@@ -22,6 +22,7 @@
 #include "results/TastiDialogo.h"
 #include "shell/FormStrumenti.h"
 #include "shell/FrmProperty.h"
+#include "shell/FrmInfor.h"
 #include "shell/FrmInformation.h"
 #include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
@@ -299,7 +300,7 @@ void MDIFormMain::CreaMenu() {
     const QString a = QStringLiteral("mnuAiutoItem");
     aggiungiVoce(aiuto, a, 0, QStringLiteral("&Help"), QKeySequence(Qt::Key_F1), true, [this] { Help(); });
     aggiungiVoce(aiuto, a, 1, QStringLiteral("&Example Files"), nessuno, true, [this] { HelpExampleFiles(); });
-    aggiungiVoce(aiuto, a, 2, QStringLiteral("&About"), nessuno, false, nullptr);
+    aggiungiVoce(aiuto, a, 2, QStringLiteral("&About"), nessuno, true, [this] { FrmInfor::MostraInformazioni(this); });
 
     menuModello_ = {QStringLiteral("mnuVisualizza"), QStringLiteral("mnuSummary"), QStringLiteral("mnuGlobal"),
                     QStringLiteral("mnuCreate"),     QStringLiteral("mnuAttributes"), QStringLiteral("mnuTools"),
