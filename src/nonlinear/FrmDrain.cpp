@@ -193,9 +193,13 @@ void FrmDrain::CreaFrame4() {
     auto* cancel = Pulsante(QStringLiteral("&Cancel"), QStringLiteral("cmdCancSolve_4"), frame4_);
     g->addWidget(solve, 9, 0);
     g->addWidget(cancel, 9, 2);
-    // The spectrum windows come with the seismic spectra.
+    // The spectrum window comes with the seismic spectra.
     cmdCreateSpc_->setEnabled(false);
-    cmdOpenAcc0_->setEnabled(false);
+    connect(cmdOpenAcc0_, &QPushButton::clicked, this, [this] {
+        Leggi();
+        opz_.ApriFileSpettro();
+        Mostra();
+    });
 
     connect(flexSpect_, &QTableWidget::cellClicked, this, [this](int riga, int) {
         opz_.ClickGrigliaModi(riga + 1);

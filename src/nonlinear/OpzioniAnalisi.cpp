@@ -1,5 +1,7 @@
 #include "nonlinear/OpzioniAnalisi.h"
 
+#include "common/Cartelle.h"
+#include "common/DialoghiFile.h"
 #include "common/FormatoNumeri.h"
 #include "common/Messaggi.h"
 #include "common/NumeriRegionali.h"
@@ -7,6 +9,7 @@
 #include "model/FinestreModello.h"
 #include "model/ModoSelezione.h"
 #include "model/StatoModello.h"
+#include "nonlinear/FileDinamico.h"
 #include "results/FileRisultati.h"
 
 #include <cmath>
@@ -214,6 +217,23 @@ void OpzioniAnalisiInterna::ClickGrigliaModi(int r) {
     riga.include = include ? QStringLiteral("Yes") : QStringLiteral("No");
     s.ModiInclusi(r) = include;
     SommaPartecipazione();
+}
+
+void OpzioniAnalisiInterna::ApriFileSpettro() {
+    DialogoComune dialogo;
+    dialogo.Filter = QStringLiteral("Response Spectrum File (*.Srf)|*.Srf|");
+    dialogo.InitDir = CartellaLavoro();
+    if (!dialogo.ShowOpen()) return;
+    try {
+        ApreFileSpettro(dialogo.FileName);
+    } catch (const std::exception& e) {
+        // The table in use stays as it was.
+        MsgBox(QString::fromStdString(e.what()), vbOKOnly);
+        return;
+    }
+    lblSpect0 = QStringLiteral("Response Spectrum File:");
+    txtSpect = dialogo.FileName;
+    cmdGraphAbilitato = true;
 }
 
 void OpzioniAnalisiInterna::Annulla() {

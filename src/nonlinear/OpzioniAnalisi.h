@@ -64,6 +64,10 @@ public:
     void ClickSpectLoad(bool spuntato);
     // A click on the modes grid: row r (1-based) toggles its "Include".
     void ClickGrigliaModi(int r);
+    // The spectral frame's open button: a spectrum file (.Srf) through the
+    // open dialog becomes the spectrum table; a file that cannot be read is
+    // reported and changes nothing.
+    void ApriFileSpettro();
     void FrecciaModi(bool su) { txtModes = brumak::FrecciaModi(txtModes, su); }
 
     // Solve: stores the options and checks them. AnalisiFallita is 0 when

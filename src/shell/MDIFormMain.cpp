@@ -18,6 +18,8 @@
 #include "nonlinear/FrmDrain.h"
 #include "results/FrmGraph.h"
 #include "results/FileRisultati.h"
+#include "results/FrmEcho.h"
+#include "results/ListeFrequenze.h"
 #include "results/ModoRisultati.h"
 #include "results/TastiDialogo.h"
 #include "shell/FormStrumenti.h"
@@ -27,6 +29,7 @@
 #include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
 #include "solver/Analisi.h"
+#include "solver/Frequenze.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -124,9 +127,17 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
     InstallaShell(shell_.get());
     finestre_ = std::make_unique<FinestrePrincipali>(*this);
     InstallaFinestreModello(finestre_.get());
+    // The frequency and spectral listings of the internal solver.
+    MostraListaAnalisi() = [this](int tipo, const Vettore<double>& A, const Vettore<double>& q) {
+        if (tipo == AnalisiFrequenze)
+            FrmEcho::MostraLista(QString::fromLatin1(TitoloListaFrequenze), TestoListaFrequenze(), this);
+        else
+            FrmEcho::MostraLista(QString::fromLatin1(TitoloListaSpettrale), TestoListaRispostaSpettrale(A, q), this);
+    };
 }
 
 MDIFormMain::~MDIFormMain() {
+    MostraListaAnalisi() = nullptr;
     if (&FinestreModello() == finestre_.get()) InstallaFinestreModello(nullptr);
     if (&Shell() == shell_.get()) InstallaShell(nullptr);
 }
@@ -267,8 +278,8 @@ void MDIFormMain::CreaMenu() {
     aggiungiSeparatore(risolvi, s, 2);
     aggiungiVoce(risolvi, s, 3, QStringLiteral("Second &Order Static"), nessuno, true, [this] { SolveItem(3); });
     aggiungiSeparatore(risolvi, s, 4);
-    aggiungiVoce(risolvi, s, 5, QStringLiteral("Natural &Frequency"), nessuno, false, nullptr);
-    aggiungiVoce(risolvi, s, 6, QStringLiteral("Spectral Response"), nessuno, false, nullptr);
+    aggiungiVoce(risolvi, s, 5, QStringLiteral("Natural &Frequency"), nessuno, true, [this] { SolveItem(5); });
+    aggiungiVoce(risolvi, s, 6, QStringLiteral("Spectral Response"), nessuno, true, [this] { SolveItem(6); });
     aggiungiVoce(risolvi, s, 7, QStringLiteral("&Combine Spectral+Static"), nessuno, false, nullptr);
 
     QMenu* drain = aggiungiMenu(QStringLiteral("mnuDrain"), QStringLiteral("&Drain Solver"));
@@ -659,6 +670,21 @@ void MDIFormMain::SolveItem(int indice) {
             ImpostaEdEseguiAnalisi();
             break;
         }
+        case 5:
+            s.TipoAnalisi = AnalisiFrequenze;
+            ImpostaEdEseguiAnalisi();
+            break;
+        case 6:
+            // On the modes of the natural-frequency results.
+            s.TipoAnalisi = AnalisiSpettrale;
+            FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, PercorsoFileRisultati(QStringLiteral("nfa")));
+            s.SolutoreInterno = true;
+            if (s.AnalisiFallita) {
+                AbilitaRisultati(false);
+                return;
+            }
+            ImpostaEdEseguiAnalisi();
+            break;
         default: return; // the other analyses are not in the program yet
         }
         if (!s.AnalisiFallita) {

@@ -7,6 +7,7 @@
 #include "model/Modello.h"
 #include "model/StatoModello.h"
 #include "solver/Buckling.h"
+#include "solver/Frequenze.h"
 
 #include <cmath>
 #include <limits>
@@ -64,6 +65,15 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     if (!RisolviSistemaLineare(sistema, s.Spost, TipoFattorizzazione::LU)) return;
     if (s.AnalisiFallita) return;
     ListaElementi().CalcolaStresses();
+}
+
+// K (or K - G with the frequency P-delta option) and the lumped masses.
+void AnalisiFrequenzeNaturali(SistemaGlobale& sistema) {
+    AssemblaSistema(sistema, AnalisiFrequenze, true);
+    SubBrumak::AnalisiFrequenze(sistema);
+    if (Stato().AnalisiFallita) return;
+    ListaElementi().CalcolaStresses();
+    if (MostraListaAnalisi()) MostraListaAnalisi()(AnalisiFrequenze, Vettore<double>(), Vettore<double>());
 }
 
 } // namespace
@@ -185,8 +195,14 @@ void EseguiAnalisi() {
             AnalisiSecondoOrdineLineare(sistema);
             break;
         case AnalisiFrequenze:
+            s.Spost.ReDim(1, s.nGdl, 1, s.nLoadCases);
+            AnalisiFrequenzeNaturali(sistema);
+            break;
         case AnalisiSpettrale:
-            throw std::logic_error("analysis type not available");
+            // On the modes read from the frequency results: nothing is assembled.
+            SubBrumak::AnalisiSpettrale(s.nGdl);
+            ListaElementi().CalcolaStresses();
+            break;
         default:
             break;
         }

@@ -34,9 +34,10 @@ SistemaGlobale& SistemaCorrente();
 
 // Runs the analysis of TipoAnalisi: linear static (0), linear buckling (1,
 // solver/Buckling.h; the linear static end forces must have been read) and
-// second order (2, K - G of the axial forces of iLoadCaseSecondoOrdine).
-// The frequency and spectral analyses are not available and end as failed
-// with "Error! Check model data"; other codes do nothing beyond the set-up.
+// second order (2, K - G of the axial forces of iLoadCaseSecondoOrdine),
+// natural frequencies (3, solver/Frequenze.h) and the spectral response
+// (4, on the modes read from the frequency results); other codes do nothing
+// beyond the set-up.
 void EseguiAnalisi();
 
 // True (after its message, error icon) when the restraints cannot hold the

@@ -1,0 +1,266 @@
+#include "solver/Frequenze.h"
+
+#include "common/Errori.h"
+#include "common/Interpolazione.h"
+#include "common/Messaggi.h"
+#include "model/Modello.h"
+#include "model/StatoModello.h"
+#include "solver/Arpack.h"
+#include "solver/Buckling.h"
+#include "solver/SistemaGlobale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace brumak {
+
+VisualizzatoreLista& MostraListaAnalisi() {
+    static VisualizzatoreLista v;
+    return v;
+}
+
+namespace SubBrumak {
+
+namespace {
+
+constexpr int Vero = -1;
+constexpr int ErrOggettoMancante = 91;
+constexpr double SogliaCarichi = 1e7;
+
+void SegnaFallita() { Stato().AnalisiFallita = Vero; }
+
+void AggiungiMassa(Vettore<double>& M, const Nodo& n, double mx, double my) {
+    if (n.Dx == 0) M(n.GdlNodoX()) += mx;
+    if (n.Dy == 0) M(n.GdlNodoY()) += my;
+}
+
+} // namespace
+
+void AssemblaMasse(Vettore<double>& M, int nGdl) {
+    M.ReDim(1, nGdl);
+    const auto& nodi = ListaNodi();
+    for (const auto& el : ListaElementi()) {
+        const auto prop = el->PropertyEl();
+        if (!prop) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
+        const double m = prop->Area * prop->Density * el->Luce / 2;
+        AggiungiMassa(M, *nodi.Item(el->iStart), m, m);
+        AggiungiMassa(M, *nodi.Item(el->iEnd), m, m);
+    }
+    for (const auto& n : nodi) AggiungiMassa(M, *n, n->MassX, n->MassY);
+}
+
+void AnalisiFrequenze(SistemaGlobale& MK) {
+    auto& s = Stato();
+    const int nGdl = MK.nGdl();
+    Vettore<double> M;
+    AssemblaMasse(M, nGdl);
+
+    const std::vector<int> gdl = RiduciGdlVincolati(MK);
+    const int nR = static_cast<int>(gdl.size());
+    int nMasse = 0;
+    for (int g : gdl)
+        if (M(g) > 0) ++nMasse;
+    if (nMasse == 0) {
+        MsgBox(QString::fromLatin1(MsgNessunaMassa), vbCritical);
+        SegnaFallita();
+        return;
+    }
+
+    std::vector<double> Bdiag(static_cast<std::size_t>(nGdl));
+    for (int i = 1; i <= nGdl; ++i) Bdiag[static_cast<std::size_t>(i - 1)] = M(i);
+    ProblemaBanda P(MK, std::move(Bdiag), gdl);
+    int nModi = s.nModi;
+    double sigma = 0;
+    int info = 0, nTrovati = 0;
+    Vettore<double> lambda;
+    Matrice<double> V;
+    CalcolaAutovaloriArpack(nMasse, nR, nModi, P, lambda, V, sigma, 3, info, nTrovati);
+    if (info == CodiceMatriceSingolare) {
+        // K itself has no inverse: the structure is a mechanism.
+        MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+        SegnaFallita();
+        return;
+    }
+    if (info != 0) {
+        MessaggioErroreArpack(info);
+        SegnaFallita();
+        return;
+    }
+
+    try {
+        s.nModi = nTrovati;
+        s.nSoluzioni = nTrovati;
+        s.Autovalori.ReDim(1, nTrovati);
+        for (int i = 1; i <= nTrovati; ++i) {
+            // A negative eigenvalue has no frequency: K was not positive (P-delta beyond buckling).
+            if (!(lambda(i) >= 0)) throw std::domain_error("negative eigenvalue");
+            s.Autovalori(i) = std::sqrt(lambda(i)) / 2 / std::numbers::pi;
+        }
+        EspandiAutovettori(V, nTrovati, nGdl, gdl);
+        s.Spost = std::move(V);
+        if (s.DirezionePartecipazione.Allocato() && s.DirezionePartecipazione(1) > 0) {
+            Vettore<double> L;
+            CalcolaPartecipazione(M, nGdl, s.DirezionePartecipazione, L, s.PartecipazioneFrequenze);
+        }
+    } catch (...) {
+        MsgBox(QString::fromLatin1(MsgPremiOK), vbInformation);
+        throw;
+    }
+}
+
+void CalcolaFattoriModali(const Vettore<double>& M, const Vettore<double>& d, Vettore<double>& L,
+                          Vettore<double>& r, Vettore<double>& Mr, int n) {
+    const auto& s = Stato();
+    const double modulo = std::hypot(d(2), d(3));
+    if (!(modulo > 0)) throw std::invalid_argument("null direction vector");
+    const double ux = d(2) / modulo, uy = d(3) / modulo;
+    r.ReDim(1, n);
+    Mr.ReDim(1, n);
+    for (int i = 1; i + 2 <= n; i += 3) {
+        r(i) = ux;
+        r(i + 1) = uy;
+    }
+    for (int i = 1; i <= n; ++i) Mr(i) = r(i) * M(i);
+    L.ReDim(1, std::max(s.nModi, 0));
+    for (int k = 1; k <= s.nModi; ++k) {
+        double v = 0;
+        for (int i = 1; i <= n; ++i)
+            if (Mr(i) != 0) v += Mr(i) * s.Spost(i, k);
+        L(k) = v;
+    }
+}
+
+void CalcolaPartecipazione(const Vettore<double>& M, int n, const Vettore<double>& d, Vettore<double>& L,
+                           Vettore<double>& P) {
+    const auto& s = Stato();
+    Vettore<double> r, Mr;
+    CalcolaFattoriModali(M, d, L, r, Mr, n);
+    double Mtot = 0;
+    for (int i = 1; i <= n; ++i) Mtot += Mr(i) * r(i);
+    P.ReDim(1, std::max(s.nModi, 0));
+    // No mass in the direction: nothing to share out (every L is 0 too).
+    for (int k = 1; k <= s.nModi; ++k) P(k) = Mtot > 0 ? L(k) * L(k) / Mtot : 0.0;
+}
+
+void InterpolaSpettroModi() {
+    auto& s = Stato();
+    const int n = s.nSpettro;
+    Vettore<double> T(1, std::max(n, 1)), Sd(1, std::max(n, 1));
+    for (int i = 1; i <= n; ++i) {
+        T(i) = s.TabellaSpettro(i, 1);
+        Sd(i) = s.TabellaSpettro(i, 2);
+    }
+    s.SdModi.ReDim(1, std::max(s.nModi, 0));
+    for (int i = 1; i <= s.nModi; ++i) s.SdModi(i) = InterpolaTabella(n, T, Sd, 1.0 / s.Autovalori(i));
+}
+
+void AnalisiSpettrale(int nGdl) {
+    auto& s = Stato();
+    const int nModi = s.nModi;
+    Vettore<double> M;
+    AssemblaMasse(M, nGdl);
+    InterpolaSpettroModi();
+    Vettore<double> L;
+    CalcolaPartecipazione(M, nGdl, s.DirezioneSpettro, L, s.PartecipazioneSpettrale);
+    const double modulo = std::hypot(s.DirezioneSpettro(2), s.DirezioneSpettro(3));
+
+    Vettore<double> A(1, nModi), omega(1, nModi), q(1, nModi);
+    for (int i = 1; i <= nModi; ++i) {
+        A(i) = std::abs(L(i)) * modulo;
+        omega(i) = 2 * std::numbers::pi * s.Autovalori(i);
+        q(i) = s.SdModi(i) * AccelerazioneGravita * A(i) / (omega(i) * omega(i));
+    }
+    for (int i = 1; i <= nModi; ++i)
+        for (int k = 1; k <= nGdl; ++k) s.Spost(k, i) *= q(i);
+
+    s.ModoDominante = 1;
+    for (int i = 2; i <= nModi; ++i)
+        if (s.PartecipazioneSpettrale(i) > s.PartecipazioneSpettrale(s.ModoDominante)) s.ModoDominante = i;
+
+    if (s.CombinaSRSS == 1) {
+        s.nSoluzioni = nModi + 1;
+        s.Spost.ReDimPreserve(1, nGdl, 1, s.nSoluzioni);
+        for (int k = 1; k <= nGdl; ++k) {
+            double somma = 0;
+            for (int i = 1; i <= nModi; ++i)
+                if (s.ModiInclusi(i)) somma += s.Spost(k, i) * s.Spost(k, i);
+            const double v = std::sqrt(somma);
+            s.Spost(k, s.nSoluzioni) = s.Spost(k, s.ModoDominante) < 0 ? -v : v;
+        }
+    }
+    if (MostraListaAnalisi()) MostraListaAnalisi()(brumak::AnalisiSpettrale, A, q);
+
+    if (s.CreaLoadCasesSpettrali != 1) return;
+    for (int i = 1; i <= nModi; ++i) {
+        if (!s.ModiInclusi(i)) continue;
+        const int iLoad = CreaCarichiSpettrali(M, omega, i);
+        if (s.PDeltaSpettrale == 1 && iLoad > 0) AggiungiCaricoVerticale(iLoad);
+    }
+}
+
+int CreaCarichiSpettrali(const Vettore<double>& M, const Vettore<double>& omega, int modo) {
+    auto& s = Stato();
+    const QString nome = QStringLiteral("Spectral loads ") + QString::number(modo);
+    int indice = 0;
+    if (!CreaLoadCase(nome, indice)) return 0;
+    s.iLoadCase = indice;
+    s.iResultsCase = modo;
+    const double w2 = omega(modo) * omega(modo);
+    double sx = 0, sy = 0;
+    for (const auto& n : ListaNodi()) {
+        const double fx = M(n->GdlNodoX()) * w2 * n->SnX().Valore;
+        const double fy = M(n->GdlNodoY()) * w2 * n->SnY().Valore;
+        n->Fx(fx);
+        n->Fy(fy);
+        sx += fx;
+        sy += fy;
+    }
+    const double t = std::max(std::abs(sx), std::abs(sy)) / SogliaCarichi;
+    for (const auto& n : ListaNodi()) {
+        if (std::abs(n->Fx()) < t) n->Fx(0.0);
+        if (std::abs(n->Fy()) < t) n->Fy(0.0);
+    }
+    return indice;
+}
+
+bool CreaLoadCase(const QString& nome, int& indice) {
+    auto& s = Stato();
+    int risposta = 0;
+    if (CercaLoadCase(nome, indice, risposta)) return risposta == vbYes;
+    AggiungiLoadCase(nome, s.nLoadCases);
+    indice = s.nLoadCases;
+    return true;
+}
+
+bool CercaLoadCase(const QString& nome, int& indice, int& risposta) {
+    const auto& s = Stato();
+    for (int i = 1; i <= s.nLoadCases; ++i) {
+        if (s.NomiLoadCases(i) != nome) continue;
+        risposta = MsgBox(QStringLiteral("Load case '") + nome + QStringLiteral("' already exists!") +
+                              QStringLiteral("\r\n") + QStringLiteral("Replace it?"),
+                          vbYesNo);
+        indice = i;
+        return true;
+    }
+    return false;
+}
+
+void AggiungiLoadCase(const QString& nome, int& n) {
+    auto& s = Stato();
+    AggiungiColonnaCaso(n, s.AccLoadCases);
+    s.NomiLoadCases.ReDimPreserve(0, n);
+    s.NomiLoadCases(n) = nome;
+    ListaNodi().AggiornaLoadCases(n);
+    ListaElementi().AggiornaLoadCases(n);
+}
+
+void AggiungiCaricoVerticale(int iLoad) {
+    auto& s = Stato();
+    s.iLoadCase = iLoad;
+    for (const auto& n : ListaNodi()) n->Fy(n->FyLoad(s.iLoadCasePDeltaSpettrale) + n->Fy());
+}
+
+} // namespace SubBrumak
+} // namespace brumak

@@ -1,0 +1,87 @@
+#pragma once
+// Natural frequencies and mode participation, and the spectral response on
+// those modes.
+//
+// Masses are lumped: half of each element's mass (Area * Density * Luce) at
+// each end node and the node masses MassX, MassY, in X and Y only, never on
+// a restrained translation. The mass matrix is diagonal and is only ever held
+// as its diagonal M(1..nGdl).
+//
+// AnalisiFrequenze solves K phi = omega^2 M phi in shift-invert mode at 0
+// through the eigen driver (Arpack.h); the modes come back with
+// phi^T M phi = 1, so the participation L^2 / Mtot is the share of the
+// total mass in the direction that each mode mobilises.
+//
+// AnalisiSpettrale scales the modes read from the frequency results by
+// their amplitude q = Sd * g * A / omega^2. The spectrum table holds Sd in
+// units of g (as its window and files show it): the amplitude takes it in
+// m/s^2, otherwise every response would be g times too small.
+
+#include "common/Vettore.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace brumak {
+
+class SistemaGlobale;
+
+inline const char* MsgNessunaMassa = "No masses in model!";
+inline const char* MsgPremiOK = "Press OK";
+// The acceleration of gravity the spectral ordinates are scaled by.
+inline constexpr double AccelerazioneGravita = 9.81;
+
+// Shows the listing of a run: tipo 3 (frequencies; A and q empty) or 4
+// (spectral response with the excitation factors A and the amplitudes q).
+// The shell installs it; without one nothing is shown.
+using VisualizzatoreLista = std::function<void(int tipo, const Vettore<double>& A, const Vettore<double>& q)>;
+VisualizzatoreLista& MostraListaAnalisi();
+
+namespace SubBrumak {
+
+// M(1..nGdl) the diagonal of the lumped mass matrix of the model (the
+// elements must have been set up: Luce).
+void AssemblaMasse(Vettore<double>& M, int nGdl);
+
+// Fills Autovalori (Hz), Spost (1..nGdl, 1..modes found), nModi,
+// nSoluzioni and, when asked, PartecipazioneFrequenze. MK: the stiffness
+// with restraints; not changed. Failures show their message and set
+// AnalisiFallita; a negative eigenvalue shows "Press OK" and throws to the
+// dispatcher's error path.
+void AnalisiFrequenze(SistemaGlobale& MK);
+
+// r = the unit direction (d(2), d(3)) on every node's translations, Mr =
+// M r, L(k) = Mr . Spost(., k) for k = 1..nModi. d must not be null.
+void CalcolaFattoriModali(const Vettore<double>& M, const Vettore<double>& d, Vettore<double>& L,
+                          Vettore<double>& r, Vettore<double>& Mr, int n);
+// P(k) = L(k)^2 / (r^T M r), k = 1..nModi.
+void CalcolaPartecipazione(const Vettore<double>& M, int n, const Vettore<double>& d, Vettore<double>& L,
+                           Vettore<double>& P);
+
+// SdModi(i): the spectrum (TabellaSpettro rows 1..nSpettro, extended
+// beyond its ends along the end segments) at T = 1 / Autovalori(i).
+void InterpolaSpettroModi();
+
+// The spectral response on the modes in Spost, Autovalori (read from the
+// frequency results): scaled modes, the signed SRSS column when asked, the
+// listing, then the spectral load cases.
+void AnalisiSpettrale(int nGdl);
+
+// "Spectral loads " & modo with the nodal forces M omega^2 phi of the mode
+// (the scaled column modo of Spost); forces below 1e-7 of the larger
+// resultant become 0. Returns the load case written, 0 when the user kept
+// the existing one.
+int CreaCarichiSpettrali(const Vettore<double>& M, const Vettore<double>& omega, int modo);
+// True with the case number: the existing case of that name once the user
+// agrees to replace it, or a new one appended. False when the user refuses.
+bool CreaLoadCase(const QString& nome, int& indice);
+// True (after asking) when a load case of that name exists.
+bool CercaLoadCase(const QString& nome, int& indice, int& risposta);
+// Appends a load case named nome; n grows by 1.
+void AggiungiLoadCase(const QString& nome, int& n);
+// Adds the nodal Fy of iLoadCasePDeltaSpettrale to every node's Fy in case iLoad.
+void AggiungiCaricoVerticale(int iLoad);
+
+} // namespace SubBrumak
+} // namespace brumak

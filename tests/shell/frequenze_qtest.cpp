@@ -1,0 +1,191 @@
+// Solve > Natural Frequency and Solve > Spectral Response through the main
+// window and the options window, on the portal example with floor masses:
+// the listings, results mode with the modes, the result file read back.
+#include "common/DialoghiFile.h"
+#include "common/Unita.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/StatoModello.h"
+#include "nonlinear/FrmDrain.h"
+#include "results/FileRisultati.h"
+#include "results/FrmEcho.h"
+#include "shell/MDIFormMain.h"
+
+#include "Fixtures.h"
+#include "MessaggiRegistrati.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <deque>
+#include <functional>
+
+using namespace brumak;
+
+namespace {
+
+struct DialoghiFinti : ServizioDialoghiFile {
+    std::deque<std::optional<QString>> risposte;
+    DialoghiFinti() { InstallaDialoghiFile(this); }
+    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
+    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
+        if (risposte.empty()) return std::nullopt;
+        auto r = risposte.front();
+        risposte.pop_front();
+        return r;
+    }
+    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
+        return std::nullopt;
+    }
+};
+
+// The options window gets `azione`; the listing that may follow is read into
+// *lista and closed.
+void SulleOpzioni(std::function<void(FrmDrain&)> azione, bool* visto, QString* lista, QString* titolo) {
+    QTimer::singleShot(0, [azione, visto, lista, titolo] {
+        auto* f = qobject_cast<FrmDrain*>(QApplication::activeModalWidget());
+        if (!f) return;
+        *visto = true;
+        std::function<void()> chiudiLista;
+        chiudiLista = [lista, titolo] {
+            auto* e = qobject_cast<FrmEcho*>(QApplication::activeModalWidget());
+            if (!e) return;
+            *lista = e->Testo();
+            *titolo = e->windowTitle();
+            e->accept();
+        };
+        // The listing's own loop starts after the options window closes.
+        QTimer::singleShot(0, chiudiLista);
+        azione(*f);
+    });
+}
+
+} // namespace
+
+class FrequenzeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        Stato().Azzera();
+        Unita().Reset();
+        AzzeraCollezioniModello();
+        ListaProperties().Clear();
+    }
+
+    void naturalFrequencyAndSpectralResponse() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+        }
+        test::MessaggiRegistrati msg;
+        const QString percorso = QDir(dir.path()).filePath("Portal.bmk");
+        QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso));
+        dialoghi.risposte.push_back(percorso);
+        w.FileOpen();
+        QVERIFY(w.Voce("mnuSolveItem", 5)->isEnabled());
+        QVERIFY(w.Voce("mnuSolveItem", 6)->isEnabled());
+
+        // Without masses: the message, nothing written.
+        bool visto = false;
+        QString lista, titolo;
+        auto risolviModi = [&](const QString& modi) {
+            visto = false;
+            lista.clear();
+            SulleOpzioni(
+                [modi](FrmDrain& f) {
+                    f.findChild<QLineEdit*>("txtModes_3")->setText(modi);
+                    auto* p = f.findChild<QCheckBox*>("chkModePartecipation_1");
+                    if (!p->isChecked()) p->click();
+                    f.findChild<QLineEdit*>("txtX_1")->setText("1");
+                    f.findChild<QLineEdit*>("txtY_1")->setText("0");
+                    f.findChild<QPushButton*>("cmdSolve_3")->click();
+                },
+                &visto, &lista, &titolo);
+            w.Voce("mnuSolveItem", 5)->trigger();
+        };
+        risolviModi("2");
+        QVERIFY(visto);
+        QVERIFY(msg.Contiene(QStringLiteral("No masses in model!")));
+        QVERIFY(!Stato().ModoRisultati);
+        QVERIFY(lista.isEmpty());
+        const QString nfa = QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(3));
+        QVERIFY(!QFileInfo::exists(nfa));
+        msg.registro.clear();
+
+        for (const auto& n : ListaNodi())
+            if (n->Dx == 0) n->MassX = n->MassY = 8000;
+        risolviModi("2");
+        QVERIFY(visto);
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        QCOMPARE(titolo, QStringLiteral("Natural Frequency List"));
+        QVERIFY(lista.startsWith(QStringLiteral("FREQUENCY RESULTS")));
+        QVERIFY(lista.contains(QStringLiteral("MODE PARTICIPATION")));
+        QVERIFY(Stato().ModoRisultati);
+        QCOMPARE(Stato().TipoAnalisi, int(AnalisiFrequenze));
+        QCOMPARE(Stato().nModi, 2);
+        QCOMPARE(w.ComboResults()->count(), 2);
+        QVERIFY(Stato().Autovalori(1) > 0 && Stato().Autovalori(1) < Stato().Autovalori(2));
+        const double f1 = Stato().Autovalori(1), f2 = Stato().Autovalori(2);
+
+        // The result file of type 3 read back.
+        Stato().Autovalori.ReDim(1, 1);
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), false, nfa);
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        QCOMPARE(Stato().nSoluzioni, 2);
+        QVERIFY(std::abs(Stato().Autovalori(1) - f1) <= 1e-9 * f1);
+        QVERIFY(std::abs(Stato().Autovalori(2) - f2) <= 1e-9 * f2);
+
+        // Spectral response on those modes, with a spectrum file.
+        const QString srf = QDir(dir.path()).filePath("s.Srf");
+        {
+            QFile f(srf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Flat 0.2 g\r\nPeriodo       Sd\r\n0             0.2\r\n4             0.2\r\n");
+        }
+        dialoghi.risposte.push_back(srf);
+        visto = false;
+        lista.clear();
+        SulleOpzioni(
+            [](FrmDrain& f) {
+                QCOMPARE(f.windowTitle(), QStringLiteral("Spectral Response"));
+                f.findChild<QPushButton*>("cmdOpenAcc_0")->click();
+                auto* g = f.findChild<QTableWidget*>("flexSpect");
+                QCOMPARE(g->rowCount(), 2);
+                for (int r = 0; r < 2; ++r)
+                    if (g->item(r, 3)->text() != QStringLiteral("Yes")) emit g->cellClicked(r, 3);
+                f.findChild<QLineEdit*>("txtX_0")->setText("1");
+                f.findChild<QLineEdit*>("txtY_0")->setText("0");
+                f.findChild<QPushButton*>("cmdSolve_4")->click();
+            },
+            &visto, &lista, &titolo);
+        w.Voce("mnuSolveItem", 6)->trigger();
+        QVERIFY(visto);
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        QCOMPARE(titolo, QStringLiteral("Spectral Response List"));
+        QVERIFY(lista.contains(QStringLiteral("SPECTRAL TABLE:   Flat 0.2 g")));
+        QCOMPARE(Stato().TipoAnalisi, int(AnalisiSpettrale));
+        QVERIFY(Stato().ModoRisultati);
+        QVERIFY(QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(4))));
+        QCOMPARE(Stato().nSoluzioni, 2);
+    }
+};
+
+QTEST_MAIN(FrequenzeTest)
+#include "frequenze_qtest.moc"
