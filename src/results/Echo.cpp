@@ -3,6 +3,7 @@
 #include "common/FormatoNumeri.h"
 #include "common/Windows1252.h"
 #include "model/Modello.h"
+#include "model/Property.h"
 #include "model/RigidezzaElemento.h"
 #include "model/StatoModello.h"
 

@@ -4,6 +4,7 @@
 #include "common/Interpolazione.h"
 #include "common/Messaggi.h"
 #include "model/Modello.h"
+#include "model/Property.h"
 #include "model/StatoModello.h"
 #include "solver/Arpack.h"
 #include "solver/Buckling.h"
@@ -31,9 +32,12 @@ constexpr double SogliaCarichi = 1e7;
 
 void SegnaFallita() { Stato().AnalisiFallita = Vero; }
 
+int GdlX(const Nodo& n) { return 3 * n.iNodo - 2; }
+int GdlY(const Nodo& n) { return 3 * n.iNodo - 1; }
+
 void AggiungiMassa(Vettore<double>& M, const Nodo& n, double mx, double my) {
-    if (n.Dx == 0) M(n.GdlNodoX()) += mx;
-    if (n.Dy == 0) M(n.GdlNodoY()) += my;
+    if (n.Dx == 0) M(GdlX(n)) += mx;
+    if (n.Dy == 0) M(GdlY(n)) += my;
 }
 
 } // namespace
@@ -210,8 +214,8 @@ int CreaCarichiSpettrali(const Vettore<double>& M, const Vettore<double>& omega,
     const double w2 = omega(modo) * omega(modo);
     double sx = 0, sy = 0;
     for (const auto& n : ListaNodi()) {
-        const double fx = M(n->GdlNodoX()) * w2 * n->SnX().Valore;
-        const double fy = M(n->GdlNodoY()) * w2 * n->SnY().Valore;
+        const double fx = M(GdlX(*n)) * w2 * n->SnX().Valore;
+        const double fy = M(GdlY(*n)) * w2 * n->SnY().Valore;
         n->Fx(fx);
         n->Fy(fy);
         sx += fx;

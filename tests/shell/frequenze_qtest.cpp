@@ -118,6 +118,12 @@ private slots:
                 &visto, &lista, &titolo);
             w.Voce("mnuSolveItem", 5)->trigger();
         };
+        std::vector<double> densita;
+        for (const auto& p : ListaProperties()) {
+            densita.push_back(p->Density);
+            p->Density = 0;
+        }
+        for (const auto& n : ListaNodi()) n->MassX = n->MassY = 0;
         risolviModi("2");
         QVERIFY(visto);
         QVERIFY(msg.Contiene(QStringLiteral("No masses in model!")));
@@ -127,6 +133,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(nfa));
         msg.registro.clear();
 
+        std::size_t k = 0;
+        for (const auto& p : ListaProperties()) p->Density = densita[k++];
         for (const auto& n : ListaNodi())
             if (n->Dx == 0) n->MassX = n->MassY = 8000;
         risolviModi("2");

@@ -241,7 +241,9 @@ TEST_F(Frequenze, SrssKeepsTheDominantSignAndLeavesExcludedModesOut) {
     for (int i = 0; i < 2; ++i) {
         const double L = std::abs(m1 * phi[i][0] + m2 * phi[i][1]);
         const double q = Sd * g * L / lambda[i];
-        for (int p = 0; p < 2; ++p) EXPECT_NEAR(Spost(4 + 3 * p, i + 1), q * modi[i][p], 1e-9) << i << p;
+        // Sd is held in single precision.
+        for (int p = 0; p < 2; ++p)
+            EXPECT_NEAR(Spost(4 + 3 * p, i + 1), q * modi[i][p], 1e-6 * std::abs(q * modi[i][p])) << i << p;
     }
     // Mode 2 left out: the SRSS column is mode 1 alone, with its sign.
     for (int p = 0; p < 2; ++p) EXPECT_NEAR(Spost(4 + 3 * p, 3), Spost(4 + 3 * p, 1), 1e-12);
