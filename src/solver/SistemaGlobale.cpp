@@ -96,6 +96,7 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
             gdlProgramma_[3 * pos[i] + k] = 3 * i + k;
         }
     // The LU store goes first, so that the two are never held together by a resize.
+    stato_ = StatoStore::Matrice;
     LiberaFattorizzazione();
     banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
     stato_ = StatoStore::Matrice;
@@ -110,6 +111,7 @@ void SistemaGlobale::DimensionaCome(const SistemaGlobale& altro, int nCasi) {
     nCasi_ = nCasi;
     gdlInterno_ = altro.gdlInterno_;
     gdlProgramma_ = altro.gdlProgramma_;
+    stato_ = StatoStore::Matrice;
     LiberaFattorizzazione();
     banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
     stato_ = StatoStore::Matrice;
@@ -270,6 +272,7 @@ void SistemaGlobale::LiberaFattorizzazione() {
     ipiv_.clear();
     ipiv_.shrink_to_fit();
     fattorizzato_ = false;
+    tentato_ = false;
     if (stato_ != StatoStore::Matrice) {
         // The factor took MK's place: what is left is a zero matrix of the same numbering.
         if (banda_.size()) std::memset(banda_.data(), 0, banda_.size() * sizeof(double));
@@ -281,6 +284,7 @@ EsitoSoluzione SistemaGlobale::Fattorizza(TipoFattorizzazione tipo) {
     if (stato_ == StatoStore::FattoreCholesky && tipo == TipoFattorizzazione::Cholesky) return esito_;
     richiediMatrice();
     fattorizzato_ = false;
+    tentato_ = true;
     esito_ = EsitoSoluzione{};
     tipo_ = tipo;
     if (n_ == 0) {
@@ -389,7 +393,8 @@ EsitoSoluzione SistemaGlobale::fattorizzaLU() {
 }
 
 EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
-    if (!fattorizzato_ && stato_ != StatoStore::Perso) Fattorizza();
+    // A failed factorisation of this MK stands: it is not tried again another way.
+    if (!fattorizzato_ && !tentato_) Fattorizza();
     Spost.ReDim(1, n_, 1, nCasi_);
     if (!fattorizzato_ || !esito_.Riuscita || n_ == 0 || nCasi_ == 0) return esito_;
     std::copy(mn_.data(), mn_.data() + static_cast<std::size_t>(n_) * static_cast<std::size_t>(nCasi_),

@@ -158,7 +158,7 @@ public:
     // after Dimensiona (its values are gone).
     void LiberaFattorizzazione();
     // Solves MK * Spost = MN for every load case with one factorisation (a
-    // Cholesky one made here unless a current one exists). Spost becomes
+    // Cholesky one made here unless one of the current MK was tried). Spost becomes
     // (1..nGdl, 1..nCasi) in program numbering; zero when the matrix is singular.
     EsitoSoluzione Risolvi(Matrice<double>& Spost);
     // With a current factorisation: overwrites the nrhs columns of x (program
@@ -176,6 +176,7 @@ private:
     void modificato() {
         richiediMatrice();
         fattorizzato_ = false;
+        tentato_ = false;
     }
     void richiediMatrice() const;
     EsitoSoluzione fattorizzaCholesky();
@@ -191,6 +192,7 @@ private:
     MemoriaBanda fattori_;          // (3kd+1) x n, the LAPACK banded LU layout
     std::vector<int> ipiv_;
     bool fattorizzato_ = false;
+    bool tentato_ = false; // a factorisation of the current MK was tried (esito_ tells how it went)
     TipoFattorizzazione tipo_ = TipoFattorizzazione::Cholesky;
     StatoStore stato_ = StatoStore::Matrice;
     EsitoSoluzione esito_;

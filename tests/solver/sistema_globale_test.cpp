@@ -196,7 +196,10 @@ TEST(SistemaGlobale, SingularSystemsAreReported) {
         Matrice<double> Spost;
         EsitoSoluzione e = s.Fattorizza(tipo);
         EXPECT_EQ(e.Riuscita, !c.singolare) << c.nome;
-        EXPECT_EQ(s.Risolvi(Spost).Riuscita, !c.singolare) << c.nome;
+        // The solve reports that factorisation, without trying another.
+        const EsitoSoluzione r = s.Risolvi(Spost);
+        EXPECT_EQ(r.Riuscita, !c.singolare) << c.nome;
+        EXPECT_EQ(r.GdlSingolare, e.GdlSingolare) << c.nome;
         if (!c.singolare) continue;
         EXPECT_FALSE(s.Fattorizzato()) << c.nome;
         EXPECT_NE(std::find(c.gdlPossibili.begin(), c.gdlPossibili.end(), e.GdlSingolare), c.gdlPossibili.end())
