@@ -1,6 +1,6 @@
 // Assembly and solve of regular frames: S storeys x B bays, fixed bases,
 // three load cases (gravity, lateral, both), through the element stiffness
-// and the banded global system.
+// and the banded global system (Cholesky, one thread).
 #include "model/RigidezzaElemento.h"
 #include "solver/SistemaGlobale.h"
 
@@ -51,21 +51,21 @@ void Risolvi(const Telaio& t, double& tNumera, double& tAssembla, double& tRisol
     banda = s.Banda();
 
     auto t1 = std::chrono::steady_clock::now();
-    Matrice<double> St;
-    Vettore<int> NCODE(1, 6);
+    double St[6][6];
+    int gdl[6];
     for (const auto& a : t.aste) {
         const double dx = t.x[a.j - 1] - t.x[a.i - 1], dy = t.y[a.j - 1] - t.y[a.i - 1];
         const double L = std::hypot(dx, dy);
         // Columns HEB 300, beams IPE 400.
         DatiRigidezza d{L, E * (a.colonna ? 25170e-8 : 23130e-8), E * (a.colonna ? 149.1e-4 : 84.46e-4), TipoBeam,
                         false};
-        MK_ElemLocale(St, d);
-        RuotaInGlobale(St, dx / L, dy / L);
-        for (int k = 1; k <= 3; ++k) {
-            NCODE(k) = 3 * (a.i - 1) + k;
-            NCODE(k + 3) = 3 * (a.j - 1) + k;
+        MK_ElemLocale6(St, d);
+        RuotaInGlobale6(St, dx / L, dy / L);
+        for (int k = 0; k < 3; ++k) {
+            gdl[k] = 3 * (a.i - 1) + k + 1;
+            gdl[k + 3] = 3 * (a.j - 1) + k + 1;
         }
-        s.AggiungiBlocco(NCODE, St);
+        s.AggiungiBlocco6(gdl, St);
     }
     Matrice<double>& MN = s.MN();
     for (int p = 1; p <= t.S; ++p)

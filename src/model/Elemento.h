@@ -288,6 +288,11 @@ private:
 
     // End force i of the column that a single-set read takes (no envelope rule).
     double IperstatColonna(int i) const;
+    // The local matrix of the end forces (elastic, minus the geometric one
+    // where the analysis takes it), and one result column from it.
+    bool RigidezzaConGeometrica() const;
+    void RigidezzaEndForces(double (&K)[6][6]) const;
+    void StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6]);
     // The result set shown is the envelope.
     bool ColonnaInviluppo() const;
 };

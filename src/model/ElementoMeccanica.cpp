@@ -14,6 +14,7 @@
 #include "common/Messaggi.h"
 
 #include "common/Errori.h"
+#include "common/Gdl.h"
 #include "common/FileRecord.h"
 
 #include <cmath>
@@ -81,7 +82,8 @@ void Elemento::MKGeo_ElemLocale(Matrice<double>& St) const {
     brumak::MKGeo_ElemLocale(St, d, N, EndRel_, modo);
 }
 
-void Elemento::MK_ElemGlobale(Matrice<double>& St, int TipoAnal) const {
+namespace {
+ImpostazioniPDelta PDeltaCorrente() {
     const auto& s = Stato();
     ImpostazioniPDelta pd;
     pd.PDeltaFrequenze = s.PDeltaFrequenze;
@@ -90,6 +92,12 @@ void Elemento::MK_ElemGlobale(Matrice<double>& St, int TipoAnal) const {
     pd.PDeltaQSpettrale = s.PDeltaQSpettrale;
     pd.FattoreQ2Ordine = s.FattoreQ2Ordine;
     pd.FattoreQSpettrale = s.FattoreQSpettrale;
+    return pd;
+}
+} // namespace
+
+void Elemento::MK_ElemGlobale(Matrice<double>& St, int TipoAnal) const {
+    const ImpostazioniPDelta pd = PDeltaCorrente();
     brumak::MK_ElemGlobale(
         St, TipoAnal, CosBeam, SinBeam, pd, [this](Matrice<double>& K) { MK_ElemLocale(K); },
         MatriceGeometrica(*this));
@@ -100,6 +108,16 @@ void Elemento::VN_ElemGlobale(Vettore<double>& FNEG, int iLo) {
 }
 
 void Elemento::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
+    if (!SvincoliPresenti && TipoAnal != AnalisiBuckling && !UsaMKGeo(TipoAnal, PDeltaCorrente())) {
+        // The elastic matrix alone, on the stack: the assembly loop of large frames.
+        double K[6][6];
+        MK_ElemLocale6(K, DatiRigidezzaEl());
+        RuotaInGlobale6(K, CosBeam, SinBeam);
+        const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
+                            GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
+        MK.AggiungiBlocco6(gdl, K);
+        return;
+    }
     Matrice<double> St;
     MK_ElemGlobale(St, TipoAnal);
     Vettore<int> NCODE;
@@ -108,13 +126,13 @@ void Elemento::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
 }
 
 void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int) {
-    Vettore<int> NCODE;
-    VettorePosizionamento(NCODE);
-    Vettore<double> FNEG;
+    const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
+                        GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
+    double F[6];
     for (int c = 1; c <= Stato().nLoadCases; ++c) {
-        VN_ElemGlobale(FNEG, c);
-        for (int i = 1; i <= 6; ++i)
-            if (FNEG(i) != 0.0) MN(NCODE(i), c) += FNEG(i);
+        brumak::VN_ElemGlobale6(F, Carico(c).ReazioniIncastro, CosBeam, SinBeam);
+        for (int i = 0; i < 6; ++i)
+            if (F[i] != 0.0) MN(gdl[i], c) += F[i];
     }
 }
 
@@ -129,52 +147,82 @@ void Elemento::Stresses(const Matrice<double>& Spost, int nGdl) {
     if (s.TipoAnalisi != AnalisiSecondoOrdine) DimensionaIperstatiche();
     const bool srss = s.TipoAnalisi == AnalisiSpettrale && s.CombinaSRSS == 1;
     const int n = srss ? s.nSoluzioni - 1 : s.nSoluzioni;
-    for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase) StressesIstante(Spost, nGdl, s.iResultsCase);
+    if (RigidezzaConGeometrica()) {
+        // The geometric part follows the column being computed.
+        for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase) StressesIstante(Spost, nGdl, s.iResultsCase);
+    } else {
+        // The same local stiffness for every column: built once.
+        double K[6][6];
+        RigidezzaEndForces(K);
+        for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase)
+            StressesColonna(Spost, s.iResultsCase, K);
+    }
     if (srss) IperstatSRSS();
 }
 
+bool Elemento::RigidezzaConGeometrica() const {
+    const int t = Stato().TipoAnalisi;
+    return t == AnalisiSecondoOrdine || t == AnalisiModiBuckling;
+}
+
+void Elemento::RigidezzaEndForces(double (&K)[6][6]) const {
+    if (!SvincoliPresenti) {
+        MK_ElemLocale6(K, DatiRigidezzaEl());
+    } else {
+        Matrice<double> M;
+        MK_ElemLocale(M);
+        for (int b = 0; b < 6; ++b)
+            for (int a = 0; a < 6; ++a) K[a][b] = M(a + 1, b + 1);
+    }
+    if (!RigidezzaConGeometrica()) return;
+    const CostruttoreMatrice geometrica = MatriceGeometrica(*this);
+    if (!geometrica) throw std::logic_error("no geometric stiffness for the end forces");
+    Matrice<double> G(6, 6);
+    geometrica(G);
+    G(2, 2) = 2 * G(2, 3) / Luce;
+    G(2, 5) = -G(2, 2);
+    for (int b = 1; b <= 6; ++b)
+        for (int a = 1; a <= 6; ++a) K[a - 1][b - 1] -= G(a, b);
+}
+
 void Elemento::StressesIstante(const Matrice<double>& Spost, int, int c) {
+    double K[6][6];
+    RigidezzaEndForces(K);
+    StressesColonna(Spost, c, K);
+}
+
+void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6]) {
     const auto& s = Stato();
     const int j = s.iResultsCase;
-    Matrice<double> K;
-    MK_ElemLocale(K);
-    if (s.TipoAnalisi == AnalisiSecondoOrdine || s.TipoAnalisi == AnalisiModiBuckling) {
-        const CostruttoreMatrice geometrica = MatriceGeometrica(*this);
-        if (!geometrica) throw std::logic_error("no geometric stiffness for the end forces");
-        Matrice<double> G(6, 6);
-        geometrica(G);
-        G(2, 2) = 2 * G(2, 3) / Luce;
-        G(2, 5) = -G(2, 2);
-        for (int b = 1; b <= 6; ++b)
-            for (int a = 1; a <= 6; ++a) K(a, b) -= G(a, b);
+    const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
+                        GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
+    // Local displacements: T^T times the global ones, T two blocks (c, -s; s, c).
+    const double co = CosBeam, si = SinBeam;
+    double dl[6];
+    for (int e = 0; e < 6; e += 3) {
+        const double X = Spost(gdl[e], j), Y = Spost(gdl[e + 1], j);
+        dl[e] = co * X + si * Y;
+        dl[e + 1] = -si * X + co * Y;
+        dl[e + 2] = Spost(gdl[e + 2], j);
     }
-    Matrice<double> T;
-    MatTrasform(T);
-    Vettore<int> NCODE;
-    VettorePosizionamento(NCODE);
-
-    double dg[7] = {}, dl[7] = {};
-    for (int i = 1; i <= 6; ++i) dg[i] = Spost(NCODE(i), j);
-    for (int b = 1; b <= 6; ++b)
-        for (int i = 1; i <= 6; ++i) dl[b] += T(i, b) * dg[i];
 
     // Modes carry no span load.
     const int t = s.TipoAnalisi;
     const bool conCarichi =
         t != AnalisiBuckling && t != AnalisiFrequenze && t != AnalisiSpettrale && t != AnalisiModiBuckling;
-    double f[7] = {};
+    double f[6] = {};
     if (conCarichi) {
         const Vettore<double>& R = Carico(c).ReazioniIncastro;
-        for (int r = 1; r <= 6; ++r) f[r] = R(r);
+        for (int r = 0; r < 6; ++r) f[r] = R(r + 1);
     }
-    for (int r = 1; r <= 6; ++r)
-        for (int k = 1; k <= 6; ++k) f[r] += K(r, k) * dl[k];
+    for (int r = 0; r < 6; ++r)
+        for (int k = 0; k < 6; ++k) f[r] += K[r][k] * dl[k];
     if (t == AnalisiModiBuckling) {
         const double N = static_cast<double>(ForzaAssialeInstab()) * s.Autovalori(j);
-        f[1] = N;
-        f[4] = N;
+        f[0] = N;
+        f[3] = N;
     }
-    for (int r = 1; r <= 6; ++r) Iperstat_(r, j) = f[r];
+    for (int r = 0; r < 6; ++r) Iperstat_(r + 1, j) = f[r];
 }
 
 void Elemento::IperstatSRSS() {

@@ -14,6 +14,30 @@ void SimmetrizzaMatrice(Matrice<double>& M, int n) {
         for (int j = 1; j < i; ++j) M(i, j) = M(j, i);
 }
 
+void MK_ElemLocale6(double (&K)[6][6], const DatiRigidezza& d) {
+    if (d.SvincoliPresenti) throw std::logic_error("element with releases in the plain stiffness");
+    for (auto& riga : K)
+        for (double& v : riga) v = 0;
+    const double L = d.Luce;
+    K[0][0] = d.EA / L;
+    K[0][3] = -K[0][0];
+    K[3][3] = K[0][0];
+    if (d.tipo != TipoTruss) {
+        K[1][1] = 12 * d.EJ / (L * L * L);
+        K[1][2] = 6 * d.EJ / (L * L);
+        K[1][4] = -K[1][1];
+        K[1][5] = K[1][2];
+        K[2][2] = 4 * d.EJ / L;
+        K[2][4] = -K[1][2];
+        K[2][5] = K[2][2] / 2;
+        K[4][4] = K[1][1];
+        K[4][5] = -K[1][2];
+        K[5][5] = K[2][2];
+    }
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < i; ++j) K[i][j] = K[j][i];
+}
+
 void MK_ElemLocale(Matrice<double>& St, const DatiRigidezza& d, const CostruttoreMatrice& MK_Svincoli) {
     Azzera6(St);
     if (d.SvincoliPresenti) {
@@ -21,23 +45,52 @@ void MK_ElemLocale(Matrice<double>& St, const DatiRigidezza& d, const Costruttor
         MK_Svincoli(St);
         return;
     }
-    const double L = d.Luce;
-    St(1, 1) = d.EA / L;
-    St(1, 4) = -St(1, 1);
-    St(4, 4) = St(1, 1);
-    if (d.tipo != TipoTruss) {
-        St(2, 2) = 12 * d.EJ / (L * L * L);
-        St(2, 3) = 6 * d.EJ / (L * L);
-        St(2, 5) = -St(2, 2);
-        St(2, 6) = St(2, 3);
-        St(3, 3) = 4 * d.EJ / L;
-        St(3, 5) = -St(2, 3);
-        St(3, 6) = St(3, 3) / 2;
-        St(5, 5) = St(2, 2);
-        St(5, 6) = -St(2, 3);
-        St(6, 6) = St(3, 3);
+    double K[6][6];
+    MK_ElemLocale6(K, d);
+    for (int b = 0; b < 6; ++b)
+        for (int a = 0; a < 6; ++a) St(a + 1, b + 1) = K[a][b];
+}
+
+namespace {
+// The 6 x 6 rotation: two blocks (c, -s, 0; s, c, 0; 0, 0, 1).
+void Trasformazione6(double (&T)[6][6], double c, double s) {
+    for (auto& riga : T)
+        for (double& v : riga) v = 0;
+    for (int b = 0; b <= 3; b += 3) {
+        T[b][b] = c;
+        T[b][b + 1] = -s;
+        T[b + 1][b] = s;
+        T[b + 1][b + 1] = c;
+        T[b + 2][b + 2] = 1;
     }
-    SimmetrizzaMatrice(St, 6);
+}
+} // namespace
+
+void RuotaInGlobale6(double (&K)[6][6], double c, double s) {
+    double T[6][6], W[6][6];
+    Trasformazione6(T, c, s);
+    for (int i = 0; i < 6; ++i)
+        for (int a = 0; a < 6; ++a) {
+            double v = 0;
+            for (int k = 0; k < 6; ++k) v += T[i][k] * K[k][a];
+            W[i][a] = v;
+        }
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 6; ++b) {
+            double v = 0;
+            for (int k = 0; k < 6; ++k) v += W[a][k] * T[b][k];
+            K[a][b] = v;
+        }
+}
+
+void VN_ElemGlobale6(double (&F)[6], const Vettore<double>& R, double c, double s) {
+    double T[6][6];
+    Trasformazione6(T, c, s);
+    for (int i = 0; i < 6; ++i) {
+        double v = 0;
+        for (int j = 0; j < 6; ++j) v -= T[i][j] * R(j + 1);
+        F[i] = v;
+    }
 }
 
 void MatTrasform(Matrice<double>& T, double c, double s) {
@@ -52,21 +105,12 @@ void MatTrasform(Matrice<double>& T, double c, double s) {
 }
 
 void RuotaInGlobale(Matrice<double>& St, double c, double s) {
-    Matrice<double> T;
-    MatTrasform(T, c, s);
-    Matrice<double> W(6, 6);
-    for (int i = 1; i <= 6; ++i)
-        for (int a = 1; a <= 6; ++a) {
-            double v = 0;
-            for (int k = 1; k <= 6; ++k) v += T(i, k) * St(k, a);
-            W(i, a) = v;
-        }
-    for (int a = 1; a <= 6; ++a)
-        for (int b = 1; b <= 6; ++b) {
-            double v = 0;
-            for (int k = 1; k <= 6; ++k) v += W(a, k) * T(b, k);
-            St(a, b) = v;
-        }
+    double K[6][6];
+    for (int b = 0; b < 6; ++b)
+        for (int a = 0; a < 6; ++a) K[a][b] = St(a + 1, b + 1);
+    RuotaInGlobale6(K, c, s);
+    for (int b = 0; b < 6; ++b)
+        for (int a = 0; a < 6; ++a) St(a + 1, b + 1) = K[a][b];
 }
 
 bool UsaMKGeo(int TipoAnal, const ImpostazioniPDelta& pd) {
@@ -106,11 +150,10 @@ void MK_ElemGlobale(Matrice<double>& St, int TipoAnal, double c, double s, const
 }
 
 void VN_ElemGlobale(Vettore<double>& FNEG, const Vettore<double>& R, double c, double s) {
-    Matrice<double> T;
-    MatTrasform(T, c, s);
+    double F[6];
+    VN_ElemGlobale6(F, R, c, s);
     FNEG.ReDim(1, 6);
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 6; ++j) FNEG(i) -= T(i, j) * R(j);
+    for (int i = 0; i < 6; ++i) FNEG(i + 1) = F[i];
 }
 
 } // namespace brumak

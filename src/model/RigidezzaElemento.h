@@ -52,6 +52,15 @@ void SimmetrizzaMatrice(Matrice<double>& M, int n);
 // and spring formulation); calling without one throws std::logic_error.
 void MK_ElemLocale(Matrice<double>& St, const DatiRigidezza& d, const CostruttoreMatrice& MK_Svincoli = {});
 
+// Fixed-size forms for the assembly and end-force loops (no heap), K[a][b]
+// 0-based. The elastic local stiffness of an element without releases
+// (d.SvincoliPresenti must be false; it throws std::logic_error otherwise).
+void MK_ElemLocale6(double (&K)[6][6], const DatiRigidezza& d);
+// K <- T * K * T^T, as RuotaInGlobale.
+void RuotaInGlobale6(double (&K)[6][6], double CosBeam, double SinBeam);
+// F = -T * R for fixed-end reactions R(1..6), as VN_ElemGlobale.
+void VN_ElemGlobale6(double (&F)[6], const Vettore<double>& R, double CosBeam, double SinBeam);
+
 // T: two 3 x 3 blocks (c, -s, 0; s, c, 0; 0, 0, 1) on the diagonal, zero
 // elsewhere; global = T * local. Sets every entry.
 void MatTrasform(Matrice<double>& T, double CosBeam, double SinBeam);

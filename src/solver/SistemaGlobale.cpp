@@ -405,37 +405,45 @@ EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
 
 namespace {
 
-// U^T U x = b for nrhs columns (leading dimension n) with U upper banded
+// U^T U x = b for NC columns (leading dimension n) with U upper banded
 // (kd + 1 rows per column, diagonal in row kd): each column of U is read once
-// per sweep for all the right-hand sides, which dpbtrs reads once per column.
-void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs) {
+// per sweep for all the columns of b, where dpbtrs reads U once per column.
+template <int NC>
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1), nn = static_cast<std::size_t>(n);
-    constexpr int Blocco = 4;
-    for (int c0 = 0; c0 < nrhs; c0 += Blocco) {
-        const int nc = std::min(Blocco, nrhs - c0);
-        double* x = b + static_cast<std::size_t>(c0) * nn;
-        // U^T y = b: y_j = (b_j - sum_i U(i, j) y_i) / U(j, j).
-        for (int j = 0; j < n; ++j) {
-            const double* col = U + static_cast<std::size_t>(j) * ld + kd;
-            const int i0 = std::max(0, j - kd);
-            double s[Blocco] = {};
-            for (int i = i0; i < j; ++i) {
-                const double u = col[i - j];
-                for (int c = 0; c < nc; ++c) s[c] += u * x[c * nn + i];
-            }
-            for (int c = 0; c < nc; ++c) x[c * nn + j] = (x[c * nn + j] - s[c]) / col[0];
+    // U^T y = b: y_j = (b_j - sum_i U(i, j) y_i) / U(j, j).
+    for (int j = 0; j < n; ++j) {
+        const double* col = U + static_cast<std::size_t>(j) * ld + kd;
+        const int i0 = std::max(0, j - kd);
+        double somma[NC] = {};
+        for (int i = i0; i < j; ++i) {
+            const double u = col[i - j];
+            for (int c = 0; c < NC; ++c) somma[c] += u * x[c * nn + i];
         }
-        // U x = y, by columns from the last: x_j = y_j / U(j, j), then y_i -= U(i, j) x_j.
-        for (int j = n - 1; j >= 0; --j) {
-            const double* col = U + static_cast<std::size_t>(j) * ld + kd;
-            const int i0 = std::max(0, j - kd);
-            double xj[Blocco];
-            for (int c = 0; c < nc; ++c) xj[c] = x[c * nn + j] /= col[0];
-            for (int i = i0; i < j; ++i) {
-                const double u = col[i - j];
-                for (int c = 0; c < nc; ++c) x[c * nn + i] -= u * xj[c];
-            }
+        for (int c = 0; c < NC; ++c) x[c * nn + j] = (x[c * nn + j] - somma[c]) / col[0];
+    }
+    // U x = y, by columns from the last: x_j = y_j / U(j, j), then y_i -= U(i, j) x_j.
+    for (int j = n - 1; j >= 0; --j) {
+        const double* col = U + static_cast<std::size_t>(j) * ld + kd;
+        const int i0 = std::max(0, j - kd);
+        double xj[NC];
+        for (int c = 0; c < NC; ++c) xj[c] = x[c * nn + j] /= col[0];
+        for (int i = i0; i < j; ++i) {
+            const double u = col[i - j];
+            for (int c = 0; c < NC; ++c) x[c * nn + i] -= u * xj[c];
         }
+    }
+}
+
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs) {
+    const std::size_t nn = static_cast<std::size_t>(n);
+    int c = 0;
+    for (; c + 4 <= nrhs; c += 4) RisolviCholeskyBanda<4>(U, n, kd, b + static_cast<std::size_t>(c) * nn);
+    switch (nrhs - c) {
+    case 3: RisolviCholeskyBanda<3>(U, n, kd, b + static_cast<std::size_t>(c) * nn); break;
+    case 2: RisolviCholeskyBanda<2>(U, n, kd, b + static_cast<std::size_t>(c) * nn); break;
+    case 1: RisolviCholeskyBanda<1>(U, n, kd, b + static_cast<std::size_t>(c) * nn); break;
+    default: break;
     }
 }
 
