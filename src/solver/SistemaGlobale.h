@@ -30,8 +30,9 @@
 namespace brumak {
 
 // A large array of doubles for the band stores, allocated for what is used:
-// zero pages arrive from the system as they are first written, and a store
-// of the same size is kept (and cleared) rather than given back and taken again.
+// zero pages arrive from the system as they are first written (huge pages
+// where the system grants them, never faulted in ahead), and a store of the
+// same size is kept (and cleared) rather than given back and taken again.
 class MemoriaBanda {
 public:
     MemoriaBanda() = default;
