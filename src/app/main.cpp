@@ -3,6 +3,7 @@
 #include "shell/DialoghiQt.h"
 #include "shell/MDIFormMain.h"
 #include "shell/MessaggiQt.h"
+#include "spectra/FrmSpettro.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     brumak::InstallaDialoghiFile(&dialoghi);
     brumak::DialogoStampaQt stampa;
     brumak::InstallaDialogoStampa(&stampa);
+    brumak::InstallaSpettroVerifica();
 
     int rc = 0;
     {

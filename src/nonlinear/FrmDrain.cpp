@@ -1,4 +1,5 @@
 #include "nonlinear/FrmDrain.h"
+#include "nonlinear/FinestraSpettro.h"
 
 #include "model/Modello.h"
 #include "model/ModoSelezione.h"
@@ -193,8 +194,16 @@ void FrmDrain::CreaFrame4() {
     auto* cancel = Pulsante(QStringLiteral("&Cancel"), QStringLiteral("cmdCancSolve_4"), frame4_);
     g->addWidget(solve, 9, 0);
     g->addWidget(cancel, 9, 2);
-    // The spectrum window comes with the seismic spectra.
-    cmdCreateSpc_->setEnabled(false);
+    cmdCreateSpc_->setEnabled(FinestraSpettroDisponibile());
+    connect(cmdCreateSpc_, &QPushButton::clicked, this, [this] {
+        Leggi();
+        if (const auto titolo = MostraFinestraSpettro(this)) {
+            opz_.lblSpect0 = QStringLiteral("Spectrum Title:");
+            opz_.txtSpect = *titolo;
+            opz_.cmdGraphAbilitato = true;
+        }
+        Mostra();
+    });
     connect(cmdOpenAcc0_, &QPushButton::clicked, this, [this] {
         Leggi();
         opz_.ApriFileSpettro();

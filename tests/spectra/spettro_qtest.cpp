@@ -1,0 +1,185 @@
+// The spectrum window and the site search through their controls: the OPCM
+// table, the spectrum file, Close handing the table over, a municipality
+// search filling the NTC panel, and the settings saved with the model.
+#include "common/Cartelle.h"
+#include "common/DialoghiFile.h"
+#include "common/FormatoNumeri.h"
+#include "model/FileModello.h"
+#include "model/SpettroNTCRecord.h"
+#include "model/StatoModello.h"
+#include "results/StatoGrafico.h"
+#include "spectra/FrmSpettro.h"
+#include "spectra/FrmSpettroNTC.h"
+#include "spectra/NTC.h"
+
+#include "Fixtures.h"
+#include "MessaggiRegistrati.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brumak;
+
+namespace {
+
+struct DialoghiFinti : ServizioDialoghiFile {
+    std::optional<QString> salva;
+    DialoghiFinti() { InstallaDialoghiFile(this); }
+    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
+    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
+        return salva;
+    }
+};
+
+} // namespace
+
+class SpettroQTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        Stato().Azzera();
+        SpettroNTC().Azzera();
+        CalcoliNTC() = ValoriNTC();
+        StatoGraph().Verif = false;
+        CartellaProgramma() = QStringLiteral(BRUMAK_BIN);
+        FrmSpettro::AperturaRicercaSito = nullptr;
+    }
+
+    void opcmTableExportAndClose() {
+        test::MessaggiRegistrati msg;
+        Stato().NormativaSpettro = 1;
+        Stato().ZonaSismica = 1;
+        Stato().CategoriaSuolo = 1;
+        Stato().FattoreStruttura = 1;
+        FrmSpettro f;
+        QCOMPARE(f.txtNpunti->text(), QStringLiteral("20"));
+        QCOMPARE(f.Grid1->rowCount(), 24);
+        QCOMPARE(f.Grid1->item(1, 0)->text().trimmed(), QStringLiteral("0.0750"));
+        QCOMPARE(f.txtT[0]->text().trimmed(), QStringLiteral("1")); // no frequency held: 1 s
+        QCOMPARE(f.txtSd->text().trimmed(), QStringLiteral("0.350"));
+
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        dialoghi.salva = dir.filePath(QStringLiteral("spettro.Srf"));
+        f.cmdFile->click();
+        QFile file(*dialoghi.salva);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> righe = file.readAll().split('\n');
+        QCOMPARE(righe.size(), 27);
+        QCOMPARE(righe[0], QByteArray("Horizontal-Spectrum-OPCM-Zona=1-Suolo=1-q=1-SLU\r"));
+        QCOMPARE(righe[1], QByteArray("Periodo       Sd\r"));
+        QCOMPARE(righe[3], QByteArray("0.075         0.6125\r"));
+        QCOMPARE(f.txtTitolo->text(), QStringLiteral("Horizontal-Spectrum-OPCM-Zona=1-Suolo=1-q=1-SLU"));
+
+        f.cmdClose->click();
+        QVERIFY(f.Consegnato());
+        QCOMPARE(Stato().nSpettro, 24);
+        QCOMPARE(Stato().TitoliSpettro(2), QStringLiteral("Period Sd"));
+        QCOMPARE(Stato().TabellaSpettro(2, 1), 0.075f);
+        QCOMPARE(Stato().TabellaSpettro(2, 2), 0.6125f);
+        QCOMPARE(Stato().TabellaSpettro(24, 1), 4.0f);
+        QVERIFY(msg.registro.empty());
+    }
+
+    void periodBoxes() {
+        Stato().NormativaSpettro = 1;
+        Stato().FattoreStruttura = 1;
+        FrmSpettro f;
+        f.txtT[0]->setText(QStringLiteral("0"));
+        emit f.txtT[0]->textEdited(f.txtT[0]->text());
+        QCOMPARE(f.Calcolo().T, 0.0001f);
+        QCOMPARE(f.txtT[1]->text().remove(u',').trimmed(), QStringLiteral("10000"));
+        f.txtT[1]->setText(QStringLiteral("2"));
+        emit f.txtT[1]->textEdited(f.txtT[1]->text());
+        QCOMPARE(f.Calcolo().T, 0.5f);
+        QCOMPARE(f.txtT[0]->text().trimmed(), QStringLiteral("0.5"));
+        f.txtT[0]->setText(QStringLiteral("-1"));
+        emit f.txtT[0]->textEdited(f.txtT[0]->text());
+        QCOMPARE(f.Calcolo().T, 0.5f);
+    }
+
+    void badPointsAndZeroQAreTold() {
+        test::MessaggiRegistrati msg;
+        Stato().NormativaSpettro = 1;
+        Stato().FattoreStruttura = 1;
+        FrmSpettro f;
+        const int righe = f.Grid1->rowCount();
+        f.txtNpunti->setText(QStringLiteral("0"));
+        f.cmdCalcola->click();
+        QCOMPARE(msg.registro.size(), size_t(1));
+        QCOMPARE(f.Grid1->rowCount(), righe);
+        f.txtNpunti->setText(QStringLiteral("20"));
+        f.TxtQ->setText(QStringLiteral("0"));
+        f.cmdCalcola->click();
+        QVERIFY(msg.Contiene(QStringLiteral("q deve essere >= 1")));
+        for (int i = 0; i < f.Grid1->rowCount(); ++i) QCOMPARE(f.Grid1->item(i, 1)->text().trimmed(), QStringLiteral("0"));
+    }
+
+    void municipalitySearchFillsTheNtcPanelAndTravelsWithTheModel() {
+        test::MessaggiRegistrati msg;
+        DatiSpettroNTC& d = SpettroNTC();
+        d.PeriodoVR = 50;
+        d.StatoLimite = 3;
+        d.CategoriaSuoloNTC = 2;
+        d.CategoriaTopografica = 1;
+        Stato().NormativaSpettro = 0;
+        Stato().FattoreStruttura = 1;
+        FrmSpettro f;
+        FrmSpettro::AperturaRicercaSito = [](FrmSpettroNTC& r) {
+            r.show();
+            r.optTipoRicerca[1]->click();
+            r.cmbComune[0]->setCurrentText(QStringLiteral("Lazio"));
+            r.cmbComune[1]->setCurrentText(QStringLiteral("Roma"));
+            r.cmbComune[2]->setCurrentText(QStringLiteral("Roma"));
+            QCOMPARE(r.txtCoord[0]->text(), TestoSingolo(12.48366723f));
+            r.findChild<QPushButton*>(QStringLiteral("cmdOK0"))->click();
+        };
+        f.cmdNtcRicerca->click();
+        QCOMPARE(d.TipoRicercaSito, 1);
+        QCOMPARE(d.NomeComune, QStringLiteral("Roma (RM)"));
+        QCOMPARE(f.txtNTC[5]->text(), QStringLiteral("0.120"));
+        QCOMPARE(f.txtNTC[6]->text(), QStringLiteral("2.626"));
+        QCOMPARE(f.txtNTC[1]->text(), QStringLiteral("1.200"));
+        QCOMPARE(f.txtTitolo->text(), QStringLiteral("Horizontal-Spectrum-NTC - Comune Roma (RM) - SLV VR=50 Suolo=B Topo=T1 h/H=0"));
+        // Plateau of Roma, soil B: 0.37890 g.
+        f.txtT[0]->setText(QStringLiteral("0.3"));
+        emit f.txtT[0]->textEdited(f.txtT[0]->text());
+        QCOMPARE(f.txtSd->text().trimmed(), QStringLiteral("0.379"));
+        f.cmdClose->click();
+
+        // Saved with a model and read back.
+        QVERIFY(ApriModello(test::Fixture(QStringLiteral("modelfile/modello_v3.2.bmk"))));
+        d.TipoRicercaSito = 1;
+        d.NomeComune = QStringLiteral("Roma (RM)");
+        d.agSito(7) = 0.12022f;
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(QStringLiteral("m.bmk"));
+        QVERIFY(SalvaModello(percorso));
+        d.Azzera();
+        QVERIFY(ApriModello(percorso));
+        QCOMPARE(SpettroNTC().NomeComune, QStringLiteral("Roma (RM)"));
+        QCOMPARE(SpettroNTC().agSito(7), 0.12022f);
+    }
+
+    void lettersAsCoordinatesSearchNothing() {
+        test::MessaggiRegistrati msg;
+        FrmSpettroNTC r;
+        r.show();
+        r.optTipoRicerca[0]->click();
+        SpettroNTC().agSito(7) = 0.3f;
+        r.txtCoord[0]->setText(QStringLiteral("abc"));
+        r.txtCoord[1]->setText(QStringLiteral("42"));
+        r.CercaSitoDaCoordinate();
+        QCOMPARE(SpettroNTC().agSito(7), 0.3f);
+        QVERIFY(msg.registro.empty());
+    }
+};
+
+QTEST_MAIN(SpettroQTest)
+#include "spettro_qtest.moc"
