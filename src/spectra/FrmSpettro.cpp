@@ -604,8 +604,9 @@ void FrmSpettro::AggiornaPeriodo(int i) {
 
 QString FrmSpettro::TitoloSpettro() {
     LeggeDatiOPCM();
+    // OPCM 3274 has no vertical form here: a vertical flag left by NTC 2008 must not label it.
+    if (Stato().NormativaSpettro != 0) return QStringLiteral("Horizontal-") + c_.TitoloSpettroOPCM();
     const QString prefisso = Stato().SpettroVerticale ? QStringLiteral("Vertical-") : QStringLiteral("Horizontal-");
-    if (Stato().NormativaSpettro != 0) return prefisso + c_.TitoloSpettroOPCM();
     const QString sl = cmbStatoLimite->currentIndex() >= 0 ? cmbStatoLimite->currentText() : QStringLiteral("?");
     const QString suolo = cmbSuolo->currentIndex() >= 0 ? cmbSuolo->currentText() : QStringLiteral("?");
     const QString topo = cmbTopo->currentIndex() >= 0 ? cmbTopo->currentText() : QStringLiteral("?");

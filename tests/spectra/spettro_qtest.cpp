@@ -57,6 +57,7 @@ private slots:
         Stato().ZonaSismica = 1;
         Stato().CategoriaSuolo = 1;
         Stato().FattoreStruttura = 1;
+        Stato().SpettroVerticale = true; // left by an NTC 2008 spectrum
         FrmSpettro f;
         QCOMPARE(f.txtNpunti->text(), QStringLiteral("20"));
         QCOMPARE(f.Grid1->rowCount(), 24);
