@@ -280,7 +280,9 @@ void SuperficieDisegno::ArcoDispositivo(QPointF c, double r, double a1, double a
     p->setBrush(Qt::NoBrush);
     const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
     if (cerchio) {
+        if (FillStyle == RiempimentoPieno) p->setBrush(ColoreQt(FillColor));
         p->drawEllipse(box);
+        p->setBrush(Qt::NoBrush);
         return;
     }
     const double inizio = Normalizza(a1);

@@ -48,6 +48,8 @@ public:
 
 // Scale modes of a surface.
 enum : int { ScalaUtente = 0, ScalaTwips = 1, ScalaPixel = 3, ScalaMillimetri = 6 };
+// Fill styles of a surface's circles.
+enum : int { RiempimentoPieno = 0, RiempimentoTrasparente = 1 };
 
 class SuperficieDisegno : public DestinazioneDisegno {
 public:
@@ -96,6 +98,10 @@ public:
 
     int DrawWidth = 1;
     std::int32_t ForeColor = 0;
+    // Circles are filled with FillColor (RGB 0x00BBGGRR) while FillStyle is
+    // RiempimentoPieno; they start hollow. Arcs are never filled.
+    int FillStyle = RiempimentoTrasparente;
+    std::int32_t FillColor = 0;
     QFont Font;
     // Drawing position of the next text, user units.
     double CurrentX = 0;

@@ -31,6 +31,10 @@ void DestinazioneRegistrata::PolilineaChiusa(int n, const Vettore<double>& x, co
 }
 void DestinazioneRegistrata::Cerchio(double x, double y, double r) {
     registra(QStringLiteral("Cerchio"), {x, y, r});
+    if (FillStyle == RiempimentoPieno) {
+        Chiamate.back().pieno = true;
+        Chiamate.back().riempimento = FillColor;
+    }
 }
 void DestinazioneRegistrata::Arco(double x, double y, double r, double a1, double a2) {
     registra(QStringLiteral("Arco"), {x, y, r, a1, a2});

@@ -22,6 +22,9 @@ struct ChiamataDisegno {
     QString testo;
     std::int32_t colore = 0;
     int spessore = 0;
+    // Cerchio: filled, and with which colour (the surface's fill in force).
+    bool pieno = false;
+    std::int32_t riempimento = 0;
 };
 
 class DestinazioneRegistrata : public SuperficieDisegno {

@@ -200,8 +200,64 @@ Vettore<double> InDouble(const Vettore<float>& v) {
     return r;
 }
 
+namespace {
+
+// The surface of the screen family for a target: the object on screen, the
+// printer for any other text.
+SuperficieDisegno& SuperficieDi(const QString& Uscita, SuperficieDisegno* Oggetto) {
+    // The current target's kind is kept; another text is looked at anew.
+    const Tipo t = &Uscita == &statoUscita.UscitaCorrente ? TipoCorrente() : TipoDi(Uscita);
+    SuperficieDisegno* s = t == Tipo::Video ? Oggetto : stampante;
+    if (!s) OggettoMancante();
+    return *s;
+}
+
+// DXF and CAD draw through their own writers, everything else through the screen family.
+DestinazioneDisegno* FileOCadCorrente() {
+    return FileOCad(TipoCorrente()) ? &DestinazioneCorrente() : nullptr;
+}
+
+const QString& UscitaVideo() { return statoUscita.UscitaCorrente; }
+SuperficieDisegno* OggettoVideo() { return statoUscita.OggettoCorrente; }
+
+} // namespace
+
+void LineaVideo(double x1, double y1, double x2, double y2, const QString& Uscita, SuperficieDisegno* Oggetto) {
+    SuperficieDi(Uscita, Oggetto).Linea(x1, y1, x2, y2);
+}
+
+void PolilineaVideo(int n, const Vettore<double>& x, const Vettore<double>& y, const QString& Uscita,
+                    SuperficieDisegno* Oggetto) {
+    SuperficieDi(Uscita, Oggetto).Polilinea(n, x, y);
+}
+
+void PolilineaChiusaVideo(int n, const Vettore<double>& x, const Vettore<double>& y, const QString& Uscita,
+                          SuperficieDisegno* Oggetto) {
+    SuperficieDi(Uscita, Oggetto).PolilineaChiusa(n, x, y);
+}
+
+void CerchioVideo(double x, double y, double r, const QString& Uscita, SuperficieDisegno* Oggetto) {
+    SuperficieDi(Uscita, Oggetto).Cerchio(x, y, r);
+}
+
+void ArcoVideo(double x, double y, double r, double a1, double a2, const QString& Uscita,
+               SuperficieDisegno* Oggetto) {
+    SuperficieDi(Uscita, Oggetto).Arco(x, y, r, a1, a2);
+}
+
+void TestoVideo(double x, double y, double h, const QString& testo, const QString& Uscita,
+                SuperficieDisegno* Oggetto) {
+    SuperficieDi(Uscita, Oggetto).Testo(x, y, h, testo);
+}
+
+void SolidoVideo(int n, const Vettore<double>& x, const Vettore<double>& y) {
+    SuperficieDi(UscitaVideo(), OggettoVideo()).Solido(n, x, y);
+}
+
 void PlottaLinea(double x1, double y1, double x2, double y2, double ScalaY) {
-    DestinazioneCorrente().Linea(x1, MappaY(y1, ScalaY), x2, MappaY(y2, ScalaY));
+    const double a = MappaY(y1, ScalaY), b = MappaY(y2, ScalaY);
+    if (DestinazioneDisegno* d = FileOCadCorrente()) d->Linea(x1, a, x2, b);
+    else LineaVideo(x1, a, x2, b, UscitaVideo(), OggettoVideo());
 }
 
 void PlottaLinee(int n, const Vettore<double>& x1, const Vettore<double>& y1, const Vettore<double>& x2,
@@ -212,7 +268,9 @@ void PlottaLinee(int n, const Vettore<double>& x1, const Vettore<double>& y1, co
 
 void PlottaPolilinea(int n, const Vettore<double>& x, const Vettore<double>& y, double ScalaY) {
     YMappate m;
-    DestinazioneCorrente().Polilinea(n, x, m.Mappa(0, n, y, ScalaY));
+    const Vettore<double>& ym = m.Mappa(0, n, y, ScalaY);
+    if (DestinazioneDisegno* d = FileOCadCorrente()) d->Polilinea(n, x, ym);
+    else PolilineaVideo(n, x, ym, UscitaVideo(), OggettoVideo());
 }
 void PlottaPolilinea(int n, const Vettore<float>& x, const Vettore<float>& y, double ScalaY) {
     PlottaPolilinea(n, InDouble(x, n), InDouble(y, n), ScalaY);
@@ -220,28 +278,39 @@ void PlottaPolilinea(int n, const Vettore<float>& x, const Vettore<float>& y, do
 
 void PolilineaChiusa(int n, const Vettore<double>& x, const Vettore<double>& y, double ScalaY) {
     YMappate m;
-    DestinazioneCorrente().PolilineaChiusa(n, x, m.Mappa(0, n, y, ScalaY));
+    const Vettore<double>& ym = m.Mappa(0, n, y, ScalaY);
+    if (DestinazioneDisegno* d = FileOCadCorrente()) d->PolilineaChiusa(n, x, ym);
+    else PolilineaChiusaVideo(n, x, ym, UscitaVideo(), OggettoVideo());
 }
 void PolilineaChiusa(int n, const Vettore<float>& x, const Vettore<float>& y, double ScalaY) {
     PolilineaChiusa(n, InDouble(x, n), InDouble(y, n), ScalaY);
 }
 
 void PlottaCerchio(double x, double y, double r, double ScalaY) {
-    DestinazioneCorrente().Cerchio(x, MappaY(y, ScalaY), r);
+    const double ym = MappaY(y, ScalaY);
+    if (DestinazioneDisegno* d = FileOCadCorrente()) d->Cerchio(x, ym, r);
+    else CerchioVideo(x, ym, r, UscitaVideo(), OggettoVideo());
 }
 
 void PlottaArco(double x, double y, double r, double a1, double a2, double ScalaY) {
-    DestinazioneCorrente().Arco(x, MappaY(y, ScalaY), r, a1, a2);
+    const double ym = MappaY(y, ScalaY);
+    if (DestinazioneDisegno* d = FileOCadCorrente()) d->Arco(x, ym, r, a1, a2);
+    else ArcoVideo(x, ym, r, a1, a2, UscitaVideo(), OggettoVideo());
 }
 
 void PlottaTesto(double x, double y, double h, const QString& testo, double ScalaY, bool abbassa) {
     double ym = MappaY(y, ScalaY);
-    if (abbassa && FileOCad(TipoCorrente())) ym -= 1.5 * h;
-    DestinazioneCorrente().Testo(x, ym, h, testo);
+    if (DestinazioneDisegno* d = FileOCadCorrente()) {
+        if (abbassa) ym -= 1.5 * h;
+        d->Testo(x, ym, h, testo);
+    } else {
+        TestoVideo(x, ym, h, testo, UscitaVideo(), OggettoVideo());
+    }
 }
 
 void PlottaSolido(int n, const Vettore<double>& x, const Vettore<double>& y) {
-    DestinazioneCorrente().Solido(n, x, y);
+    if (DestinazioneDisegno* d = FileOCadCorrente()) d->Solido(n, x, y);
+    else SolidoVideo(n, x, y);
 }
 void PlottaSolido(int n, const Vettore<float>& x, const Vettore<float>& y) {
     PlottaSolido(n, InDouble(x), InDouble(y));

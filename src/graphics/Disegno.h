@@ -85,6 +85,27 @@ void PlottaTesto(double x, double y, double h, const QString& testo, double Scal
 void PlottaSolido(int n, const Vettore<double>& x, const Vettore<double>& y);
 void PlottaSolido(int n, const Vettore<float>& x, const Vettore<float>& y);
 
+// The screen family, where the primitives send everything that is not a DXF
+// file or the CAD model space: drawn on the surface Oggetto when Uscita is
+// "VIDEO", on the printer otherwise, in ColoreCorrente. Coordinates arrive
+// mapped. Throws ErroreNumerato 91 when that surface or printer is missing.
+void LineaVideo(double x1, double y1, double x2, double y2, const QString& Uscita, SuperficieDisegno* Oggetto);
+// n - 1 lines; nothing for n < 2.
+void PolilineaVideo(int n, const Vettore<double>& x, const Vettore<double>& y, const QString& Uscita,
+                    SuperficieDisegno* Oggetto);
+// n - 1 lines and the line back from point n to point 1.
+void PolilineaChiusaVideo(int n, const Vettore<double>& x, const Vettore<double>& y, const QString& Uscita,
+                          SuperficieDisegno* Oggetto);
+// Filled with the surface's FillColor while its FillStyle is solid.
+void CerchioVideo(double x, double y, double r, const QString& Uscita, SuperficieDisegno* Oggetto);
+void ArcoVideo(double x, double y, double r, double a1, double a2, const QString& Uscita, SuperficieDisegno* Oggetto);
+// The text's top-left corner at (x, y) in the surface's font; h is not used.
+void TestoVideo(double x, double y, double h, const QString& testo, const QString& Uscita,
+                SuperficieDisegno* Oggetto);
+// On the current target: the outline of the first n - 1 points and a hatch
+// of 20 horizontal strips.
+void SolidoVideo(int n, const Vettore<double>& x, const Vettore<double>& y);
+
 // Doubles copy of points 1..n, or of the whole array with its bounds (for
 // callers holding singles).
 Vettore<double> InDouble(const Vettore<float>& v, int n);

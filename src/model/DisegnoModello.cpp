@@ -5,6 +5,7 @@
 #include "common/Shell.h"
 #include "graphics/Disegno.h"
 #include "graphics/Plottaggio.h"
+#include "model/FinestreModello.h"
 #include "model/GruppoElementi.h"
 #include "model/Modello.h"
 #include "model/StatoModello.h"
@@ -21,6 +22,26 @@ bool PremutoSx(const char* chiave) { return PulsantePremuto(QStringLiteral("Tool
 bool SchermoOStampante(const QString& u) { return u == QLatin1String("VIDEO") || u == QLatin1String("STAMPANTE"); }
 
 bool Attivo(const QVariant& v) { return v.isValid() && v.toDouble() != 0; }
+
+// The window's circles filled while it lives; the fill style in force before
+// comes back after it (the fill colour stays).
+class DischiPieni {
+public:
+    explicit DischiPieni(SuperficieDisegno* finestra) : finestra_(finestra) {
+        if (!finestra_) return;
+        prima_ = finestra_->FillStyle;
+        finestra_->FillStyle = RiempimentoPieno;
+    }
+    ~DischiPieni() {
+        if (finestra_) finestra_->FillStyle = prima_;
+    }
+    DischiPieni(const DischiPieni&) = delete;
+    DischiPieni& operator=(const DischiPieni&) = delete;
+
+private:
+    SuperficieDisegno* finestra_;
+    int prima_ = RiempimentoTrasparente;
+};
 
 } // namespace
 
@@ -139,7 +160,7 @@ void DisegnoModello::PlottaBrumak() {
     // Every element and node reads the toolbar: the shell is asked once a button.
     MemoriaPulsanti pulsanti;
     try {
-        ApplicaVisibilitaGruppi();
+        ApplicaGruppi();
         if (Pulisci && Uscita == QLatin1String("VIDEO")) Pulisci();
         const auto& nodi = ListaNodi();
         const auto& elementi = ListaElementi();
@@ -150,6 +171,7 @@ void DisegnoModello::PlottaBrumak() {
         for (const auto& el : elementi) {
             el->PlottaElemento();
             el->PlottaEndRel();
+            DischiPieni pieni(MiaForm);
             el->PlottaHinges();
         }
         for (const auto& n : nodi) {
@@ -173,7 +195,7 @@ void DisegnoModello::PlottaBrumak() {
                 PlottaCarichiElementi();
             }
         }
-        const bool risultati = s.ModoRisultati != 0;
+        const bool risultati = RisultatiAttivi();
         if (risultati && Attivo(s.ScalaDeformataImp(2))) PltDeformata();
         if (risultati && PremutoSx("Beam") && s.TipoAnalisi != 3) {
             if (Attivo(s.ImpostazioniDiagrammi(1))) ListaElementi().PltMNT(QStringLiteral("M"));
@@ -226,6 +248,8 @@ void DisegnoModello::PlottaMasseNodali() {
         const float raggio = 2 * Stato().AltezzaTesto / 3;
         ImpostaColore(5);
         ImpostaSpessore(1);
+        DischiPieni pieni(MiaForm);
+        if (MiaForm) MiaForm->FillColor = 0xFF0000;  // blue
         for (const auto& n : ListaNodi()) n->PlottaMasse(static_cast<float>(massimo), raggio);
     } catch (const std::exception& e) {
         ErrorePlottaggio(QStringLiteral("PlottaMasseNodali"), e);

@@ -254,7 +254,7 @@ public:
     void DeformElementoSub(int nPunti, double Molt, Collezione<double>& xD, Collezione<double>& yD, bool IstInv,
                            bool CalcolaMax);
     // The six local end displacements u1, v1, θ1, u2, v2, θ2 of column iResultsCase.
-    Vettore<double> SpostamentiLocaliColonna() const;
+    void SpostamentiLocali(Vettore<double>& d) const;
 
     // ---- drawing (ElementoDisegno.cpp)
     void PlottaElemento();

@@ -48,7 +48,7 @@ public:
         d.P(1) = d.Q(1) = d.R(1) = 0;
         for (int i = 2; i <= n_; ++i) d.Q(i) = 0;
         el_.LuceSub();
-        d.S = el_.SpostamentiLocaliColonna();
+        el_.SpostamentiLocali(d.S);
         const double L = el_.Luce;
         const double Delta = d.S(4) - d.S(1);
         const double passo = L / (n_ - 1);
@@ -187,13 +187,13 @@ private:
 
 } // namespace
 
-Vettore<double> Elemento::SpostamentiLocaliColonna() const {
+void Elemento::SpostamentiLocali(Vettore<double>& S) const {
     const auto& s = Stato();
     Vettore<int> ncode;
     VettorePosizionamento(ncode);
     const int c = s.iResultsCase;
     const double cs = CosBeam, sn = SinBeam;
-    Vettore<double> S(1, 6);
+    S.ReDim(1, 6);
     for (int e = 0; e < 2; ++e) {
         const double X = s.Spost(ncode(3 * e + 1), c);
         const double Y = s.Spost(ncode(3 * e + 2), c);
@@ -201,7 +201,6 @@ Vettore<double> Elemento::SpostamentiLocaliColonna() const {
         S(3 * e + 2) = -sn * X + cs * Y;
         S(3 * e + 3) = s.Spost(ncode(3 * e + 3), c);
     }
-    return S;
 }
 
 void Elemento::DeformElementoSub(int nPunti, double Molt, Collezione<double>& xD, Collezione<double>& yD, bool IstInv,

@@ -342,6 +342,8 @@ void Elemento::PlottaHingesSub(double x, double y, double segno, float Lung, dou
     if (rot > s.LimiteInferioreLegenda && rot <= s.LimiteMedioLegenda) colore = 3;
     if (rot <= s.LimiteInferioreLegenda) colore = 4;
     ImpostaColore(colore);
+    // The drawing window fills the circle in the class colour.
+    if (SuperficieDisegno* finestra = StatoDisegno().OggettoCorrente) finestra->FillColor = ColoreRGB(colore);
     PlottaCerchio(px, py, s.AltezzaTesto / 4, 1);
     PlottaTesto(px, py, s.AltezzaTesto, QString::number(Start ? iHingeStart : iHingeEnd), 1);
 }

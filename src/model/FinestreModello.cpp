@@ -24,6 +24,8 @@ InterfacciaFinestreModello& FinestreModello() { return installata ? *installata 
 
 void InstallaFinestreModello(InterfacciaFinestreModello* f) { installata = f; }
 
+bool RisultatiAttivi() { return Stato().ModoRisultati != 0; }
+
 void LasciaModoRisultatiStato() {
     auto& s = Stato();
     s.ModoRisultati = 0;

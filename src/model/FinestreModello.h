@@ -35,6 +35,9 @@ InterfacciaFinestreModello& FinestreModello();
 // Installs f (not owned); nullptr goes back to the neutral one.
 void InstallaFinestreModello(InterfacciaFinestreModello* f);
 
+// Results mode is on: the results held are drawn and queried.
+bool RisultatiAttivi();
+
 // The shared-state part of leaving results mode: ModoRisultati clear,
 // TipoAnalisi 0, iLoadCase 1, no node or element selected, Ctrl and Shift
 // flags clear.

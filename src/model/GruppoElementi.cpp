@@ -38,7 +38,7 @@ std::unique_ptr<CollezioneGruppi>& Gruppi() {
     return gruppi;
 }
 
-void ApplicaVisibilitaGruppi() {
+void ApplicaGruppi() {
     const auto& gruppi = Gruppi();
     if (!gruppi || gruppi->Count() == 0) return;
     if (gruppi->Item(1)->Checked) {

@@ -37,7 +37,7 @@ std::unique_ptr<CollezioneGruppi>& Gruppi();
 // The visibility of the groups, applied before every redraw: no groups
 // changes nothing; group 1 checked shows every element; otherwise every
 // element is hidden and groups 2, 3, ... apply their check marks in order.
-void ApplicaVisibilitaGruppi();
+void ApplicaGruppi();
 
 // The group section of the model file: the group count, then each group.
 // Files older than "2.3" hold none: reading them leaves no groups.

@@ -27,17 +27,24 @@ double Passo(int i, int j) {
     return s.TabellaPassi.Allocato() ? s.TabellaPassi(i, j) : 0;
 }
 
-// The result set of the p-th spectral entry: the p-th included mode, or the
-// SRSS set after them.
-int ModoDaVoce(int p) {
+} // namespace
+
+int ModoDaIndiceCombo(int k) {
     const auto& s = Stato();
-    int k = 0;
+    if (k < 1) return 0;
+    int i = 0;
     for (int m = 1; m <= s.nModi; ++m)
-        if (Incluso(m) && ++k == p) return m;
-    return s.nModi + 1;
+        if (Incluso(m) && ++i == k) return m;
+    // The SRSS set only when it is combined: without it there is no such set.
+    return s.CombinaSRSS == 1 && k == i + 1 ? s.nModi + 1 : 0;
 }
 
-} // namespace
+int iResultsCase9(int p) {
+    const int statici = Stato().nRisultatiStatici;
+    if (p <= statici) return p;
+    const int modo = ModoDaIndiceCombo(p - statici);
+    return modo > 0 ? statici + modo : 0;
+}
 
 QStringList AggiungiVociSpettrali() {
     const auto& s = Stato();
@@ -114,25 +121,31 @@ int VoceLoadCaseIniziale(int nVoci) {
     return std::max(s.iLoadCase, 1);
 }
 
-void SelezionaVoce(int p, const QString& voce) {
+bool SelezionaVoce(int p, int nVoci, const QString& voce) {
     auto& s = Stato();
-    s.iResultsCase = p;
+    if (p < 1 || p > nVoci) return false;
     switch (s.TipoAnalisi) {
-    case AnalisiSpettrale:
-        s.iResultsCase = ModoDaVoce(p);
-        s.iLoadCase = s.iResultsCase;
-        break;
+    case AnalisiSpettrale: {
+        const int modo = ModoDaIndiceCombo(p);
+        if (modo == 0) return false;
+        s.iResultsCase = s.iLoadCase = modo;
+        return true;
+    }
     case AnalisiBuckling:
     case AnalisiSecondoOrdine:
-        break;
-    case AnalisiCombinazioneSpettraleStatica:
-        if (voce.endsWith(QLatin1String("[Envelope]"))) s.iResultsCase = s.nSoluzioni + 1;
-        else if (p > s.nRisultatiStatici) s.iResultsCase = s.nRisultatiStatici + ModoDaVoce(p - s.nRisultatiStatici);
-        s.iLoadCase = s.iResultsCase;
-        break;
+        s.iResultsCase = p;
+        return true;
+    case AnalisiCombinazioneSpettraleStatica: {
+        // Only the last entry is the envelope: a load case may carry the same words.
+        const int colonna =
+            p == nVoci && voce.endsWith(QLatin1String("[Envelope]")) ? s.nSoluzioni + 1 : iResultsCase9(p);
+        if (colonna == 0) return false;
+        s.iResultsCase = s.iLoadCase = colonna;
+        return true;
+    }
     default:
-        s.iLoadCase = p;
-        break;
+        s.iResultsCase = s.iLoadCase = p;
+        return true;
     }
 }
 

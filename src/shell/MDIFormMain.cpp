@@ -38,7 +38,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointF>
+#include <QScopedValueRollback>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -426,6 +428,12 @@ void MDIFormMain::CreaToolbar() {
     connect(comboResults_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) ComboResultsClick(i + 1);
     });
+    txtLoadCase_ = new QLineEdit(toolbar1_);
+    txtLoadCase_->setObjectName(QStringLiteral("txtLoadCase"));
+    txtLoadCase_->setToolTip(QStringLiteral("Load case used in analysis"));
+    txtLoadCase_->setReadOnly(true);
+    azioneTxtLoadCase_ = toolbar1_->addWidget(txtLoadCase_);
+    azioneTxtLoadCase_->setVisible(false);  // no analysis yet
     addToolBar(Qt::TopToolBarArea, toolbar1_);
 }
 
@@ -488,56 +496,33 @@ void MDIFormMain::StatusBarCarica() {
         for (int i = 1; i <= 5; ++i)
             Pannello(3 + i)->setText(NoUnits() ? QStringLiteral(" - ")
                                                : QLatin1Char(' ') + UnitaCorrenti()(i) + QLatin1Char(' '));
-        Pannello(10)->setText(Stato().ModoRisultati ? TestoStatoAnalisi(Stato().TipoAnalisi) : QStringLiteral("Input"));
+        AggiornaStatoAnalisi();
     } catch (...) {
         // The status bar is only information: a failure leaves it as it is.
     }
 }
 
-int MDIFormMain::ModoDaIndiceCombo(int k) {
-    const StatoModello& s = Stato();
-    QVector<int> colonne;
-    for (int i = 1; i <= s.nModi; ++i)
-        if (s.ModiInclusi.Allocato() && i <= s.ModiInclusi.UBound() && s.ModiInclusi(i)) colonne.append(i);
-    if (s.CombinaSRSS == 1) colonne.append(s.nModi + 1);
-    return k >= 1 && k <= colonne.size() ? colonne.at(k - 1) : 0;
-}
+void MDIFormMain::AggiornaStatoAnalisi() { Pannello(10)->setText(TestoPannelloAnalisi()); }
 
-int MDIFormMain::iResultsCase9(int iCombo) const {
-    const int statici = Stato().nRisultatiStatici;
-    if (iCombo <= statici) return iCombo;
-    const int modo = ModoDaIndiceCombo(iCombo - statici);
-    return modo > 0 ? modo + statici : 0;
-}
+int MDIFormMain::iResultsCase9(int iCombo) const { return brumak::iResultsCase9(iCombo); }
 
 void MDIFormMain::ComboResultsClick(int k) {
-    StatoModello& s = Stato();
-    switch (s.TipoAnalisi) {
-    case AnalisiSpettrale: {
-        const int colonna = ModoDaIndiceCombo(k);
-        if (colonna == 0) return;
-        s.iResultsCase = s.iLoadCase = colonna;
-        break;
-    }
-    case AnalisiCombinazioneSpettraleStatica: {
-        int colonna;
-        if (comboResults_->itemText(k - 1).endsWith(QStringLiteral("[Envelope]")) && k == comboResults_->count())
-            colonna = s.nSoluzioni + 1;
-        else
-            colonna = iResultsCase9(k);
-        if (colonna == 0) return;
-        s.iResultsCase = s.iLoadCase = colonna;
-        break;
-    }
-    case AnalisiBuckling:
-    case AnalisiSecondoOrdine: s.iResultsCase = k; break;
-    default:
-        s.iResultsCase = k;
-        s.iLoadCase = k;
-        break;
-    }
-    Ridisegna();
+    if (SelezionaVoce(k, comboResults_->count(), comboResults_->itemText(k - 1)) && !riempiendoRisultati_)
+        Ridisegna();
 }
+
+void MDIFormMain::SelezionaComboResults(int p) {
+    if (p < 1 || p > comboResults_->count()) return;
+    {
+        QSignalBlocker blocco(comboResults_);
+        comboResults_->setCurrentIndex(p - 1);
+    }
+    ComboResultsClick(p);
+}
+
+bool MDIFormMain::TxtLoadCaseVisibile() const { return azioneTxtLoadCase_->isVisible(); }
+
+void MDIFormMain::MostraTxtLoadCase(bool mostra) { azioneTxtLoadCase_->setVisible(mostra); }
 
 void MDIFormMain::UpDownResPasso(int passi) {
     const int i = comboResults_->currentIndex();
@@ -549,18 +534,20 @@ void MDIFormMain::UpDownResPasso(int passi) {
 }
 
 void MDIFormMain::RiempiComboLoadCases() {
+    MostraTxtLoadCase(false);
     comboResults_->show();
-    QSignalBlocker blocco(comboResults_);
-    comboResults_->clear();
-    comboResults_->addItems(VociLoadCases());
-    blocco.unblock();
-    // Selecting runs the selector's click.
-    const int scelta = VoceLoadCaseIniziale(comboResults_->count());
-    if (scelta > 0) comboResults_->setCurrentIndex(scelta - 1);
+    {
+        QSignalBlocker blocco(comboResults_);
+        comboResults_->clear();
+        comboResults_->addItems(VociLoadCases());
+    }
+    SelezionaComboResults(VoceLoadCaseIniziale(comboResults_->count()));
 }
 
 void MDIFormMain::RiempiComboRisultati() {
     StatoModello& s = Stato();
+    // One redraw at the end, not one for every selection on the way.
+    const QScopedValueRollback<bool> riempiendo(riempiendoRisultati_, true);
     s.iResultsCase = 1;
     comboResults_->show();
     switch (s.TipoAnalisi) {
@@ -569,38 +556,48 @@ void MDIFormMain::RiempiComboRisultati() {
         if (!s.SolutoreInterno) {
             // Results of the external solver hold one load case: shown, and fixed.
             s.iResultsCase = s.iLoadCaseDrain;
-            if (s.iLoadCaseDrain >= 1 && s.iLoadCaseDrain <= comboResults_->count())
-                comboResults_->setCurrentIndex(s.iLoadCaseDrain - 1);
+            SelezionaComboResults(s.iLoadCaseDrain);
             comboResults_->setEnabled(false);
         }
         s.iLoadCase = s.iResultsCase;
         break;
-    case AnalisiSecondoOrdine:
+    case AnalisiSecondoOrdine: {
         RiempiComboLoadCases();
         s.iResultsCase = s.iLoadCase = s.iLoadCaseSecondoOrdine;
-        if (s.iLoadCaseSecondoOrdine >= 1 && s.iLoadCaseSecondoOrdine <= comboResults_->count())
-            comboResults_->setCurrentIndex(s.iLoadCaseSecondoOrdine - 1);
+        SelezionaComboResults(s.iLoadCaseSecondoOrdine);
         comboResults_->setEnabled(false);
+        bool mostra = false, cambia = false;
+        txtLoadCase_->setText(TestoLoadCaseRisultati(mostra, cambia));
+        MostraTxtLoadCase(mostra);
         break;
+    }
     case AnalisiCombinazioneSpettraleStatica:
         RiempiComboLoadCases();
-        if (comboResults_->count() > 0) comboResults_->setCurrentIndex(comboResults_->count() - 1);
+        MostraTxtLoadCase(false);
+        SelezionaComboResults(comboResults_->count());
         break;
     default: {
         // Modes, spectral entries, steps and increments.
         const QStringList voci = VociRisultati();
         if (s.TipoAnalisi >= AnalisiDinamicaLineare && s.TipoAnalisi <= AnalisiStaticaNonLineare) upDownRes_->show();
+        bool mostra = false, cambia = false;
+        const QString caso = TestoLoadCaseRisultati(mostra, cambia);
+        if (cambia) {
+            txtLoadCase_->setText(caso);
+            MostraTxtLoadCase(mostra);
+        }
         {
             QSignalBlocker blocco(comboResults_);
             comboResults_->clear();
             comboResults_->addItems(voci);
         }
         s.iLoadCase = s.TipoAnalisi == AnalisiBuckling ? s.iLoadCaseBuckling : s.iResultsCase;
-        if (!voci.isEmpty()) comboResults_->setCurrentIndex(0);
+        SelezionaComboResults(1);
         comboResults_->setFocus();
         break;
     }
     }
+    riempiendoRisultati_ = false;
     Ridisegna();
 }
 
@@ -619,7 +616,7 @@ void MDIFormMain::AbilitaRisultati(bool on) {
     if (on) {
         risultati->setChecked(true);
         RiempiComboRisultati();
-        StatusBarCarica();
+        AggiornaStatoAnalisi();
         return;
     }
     Voce(QStringLiteral("mnuResultsItem"), 2)->setEnabled(false);
@@ -893,7 +890,9 @@ void MDIFormMain::ResetModello() { brumak::ResetModello(); }
 
 void MDIFormMain::PreparaDisegno(bool nuovoModello) {
     Stato().DisegnoPronto = 0;
-    Ridisegna();
+    // Cleared here: a model without nodes is not drawn at all below.
+    plotta_->Disegno().Pulisci();
+    plotta_->update();
     AbilitaMenu(true);
     if (nuovoModello) {
         ResetModello();

@@ -16,6 +16,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QSpinBox;
 class QToolBar;
@@ -57,19 +58,20 @@ public:
     QLabel* Pannello(int i) const;
     QComboBox* ComboResults() const { return comboResults_; }
     QSpinBox* UpDownRes() const { return upDownRes_; }
+    // The load case an analysis used, beside the selector.
+    QLineEdit* TxtLoadCase() const { return txtLoadCase_; }
+    bool TxtLoadCaseVisibile() const;
 
     // ---- public members
     // Enables or disables the model menus and buttons (File and ? untouched).
     void AbilitaMenu(bool abilitato);
     // Counts, units and analysis state in the status bar.
     void StatusBarCarica();
-    // The result column of a selector entry of a spectral + static combination.
+    // The result column of a selector entry of a spectral + static combination
+    // (0 past the end of its entries).
     int iResultsCase9(int iCombo) const;
     // The language file: "S" writes Lingua, anything else reads it.
     void LeggeScriveLingua(const QString& Ist);
-    // The k-th spectral result column: the included modes in order, then the
-    // SRSS column when chosen; 0 when there is no k-th entry.
-    static int ModoDaIndiceCombo(int k);
 
     // ---- the model document
     QString FormCaption() const override { return formCaption_; }
@@ -104,6 +106,8 @@ public:
     void RiempiComboRisultati();
     // No node or element selected, no Ctrl or Shift pick.
     void AnnullaSelezione();
+    // The analysis panel of the status bar.
+    void AggiornaStatoAnalisi();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -144,6 +148,9 @@ private:
     void ToolbarSxClick(const QString& chiave);
     void NascondiSelezionati(QAction* pulsante);
     void ComboResultsClick(int k);
+    // Selects entry p and runs the selector's click, also when p was selected.
+    void SelezionaComboResults(int p);
+    void MostraTxtLoadCase(bool mostra);
     void UpDownResPasso(int passi);
     void Ridisegna();
 
@@ -153,6 +160,8 @@ private:
     QToolBar* toolbar1_ = nullptr;
     QComboBox* comboResults_ = nullptr;
     QSpinBox* upDownRes_ = nullptr;
+    QLineEdit* txtLoadCase_ = nullptr;
+    QAction* azioneTxtLoadCase_ = nullptr;  // its place on the toolbar shows or hides it
     QVector<QLabel*> pannelli_;
     QHash<QPair<QString, int>, Voce_> voci_;
     QHash<QString, QAction*> menuBarra_;
@@ -162,6 +171,7 @@ private:
     QSet<QString> pulsantiNonDisponibili_;
     QString formCaption_;
     bool elementiNascosti_ = false;
+    bool riempiendoRisultati_ = false;
     bool chiusura_ = false;
     std::unique_ptr<ShellPrincipale> shell_;
     std::unique_ptr<FinestrePrincipali> finestre_;

@@ -120,6 +120,41 @@ TEST(RisolviEquazione, NoSignChangeIsAFailureTellableFromARootAtZero) {
     EXPECT_TRUE(ok);
 }
 
+// x^8 - 1 on [0, 2]: the end at 2 (f = 255) stays put while the steps creep
+// up from 0. Plain regula falsi then shrinks the error by about
+// 1 - f'(1) (2 - 1) / f(2) = 247/255 a step, so reaching |f| < 1e-9
+// (|x - 1| < 1.25e-10) from |x - 1| ~ 1 takes more than
+// ln(1.25e-10) / ln(247/255) > 700 steps. Halving the retained end's value
+// brings it down to the slope's size within log2(255 / 8) ~ 5 halvings,
+// after which the steps converge superlinearly: a few dozen steps at most.
+TEST(RisolviEquazione, IllinoisHalvingKeepsAStuckEndFromSlowingTheSteps) {
+    MessaggiRegistrati msg;
+    std::vector<double> punti;
+    auto f = [&](double x) {
+        punti.push_back(x);
+        return std::pow(x, 8) - 1;
+    };
+    double x1 = 0, x2 = 2;
+    bool ok = false;
+    const double r = RisolviEquazione(f, x1, x2, 1e-9, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_NEAR(r, 1, 1e-9 / 8);
+    EXPECT_TRUE(msg.registro.empty());
+    EXPECT_LE(punti.size(), 2u + 30u);
+    // By hand: the first step falls at 2 - 255 * 2 / 256 = 1/128 (f < 0, the
+    // bracket becomes [2, 1/128]); the second at 1/128 + (2 - 1/128) / 256,
+    // again below the root, so the end at 2 is kept and its 255 halved: the
+    // third step falls at x = b + (2 - b) f(b) / (f(b) - 127.5) with b the second.
+    ASSERT_GE(punti.size(), 5u);
+    const double a = 1.0 / 128;
+    EXPECT_DOUBLE_EQ(punti[2], a);
+    const double fa = std::pow(a, 8) - 1;
+    const double b = a - fa * (a - 2) / (fa - 255);
+    EXPECT_DOUBLE_EQ(punti[3], b);
+    const double fb = std::pow(b, 8) - 1;
+    EXPECT_DOUBLE_EQ(punti[4], b - fb * (b - 2) / (fb - 127.5));
+}
+
 TEST(RisolviEquazione, AsksAfterEveryHundredStepsAndStopsOnNo) {
     // a step function: the residual never drops below the tolerance
     int chiamate = 0;

@@ -149,6 +149,88 @@ TEST_F(OutputState, UnknownTargetGoesToThePrinter) {
     EXPECT_TRUE(reg.Chiamate.empty());
 }
 
+// The screen family draws on the object given for "VIDEO" and on the
+// printer for any other target, whatever the current output state says.
+TEST_F(OutputState, ScreenFamilyDrawsOnTheObjectOrThePrinter) {
+    DestinazioneRegistrata stampante;
+    InstallaStampante(&stampante);
+    ImpostaUscita(1, QStringLiteral("DXF"), nullptr);
+    const Vettore<double> x{0, 1, 2}, y{0, 1, 0};
+    struct Caso {
+        const char* uscita;
+        DestinazioneRegistrata* atteso;
+    };
+    for (const Caso& c : {Caso{"VIDEO", &reg}, Caso{"STAMPANTE", &stampante}, Caso{"", &stampante}}) {
+        reg.Chiamate.clear();
+        stampante.Chiamate.clear();
+        const QString u = QString::fromLatin1(c.uscita);
+        LineaVideo(0, 0, 1, 1, u, &reg);
+        PolilineaVideo(3, x, y, u, &reg);
+        PolilineaChiusaVideo(3, x, y, u, &reg);
+        CerchioVideo(1, 1, 2, u, &reg);
+        ArcoVideo(1, 1, 2, 0, 1, u, &reg);
+        TestoVideo(1, 1, 0.5, QStringLiteral("N1"), u, &reg);
+        const DestinazioneRegistrata* altro = c.atteso == &reg ? &stampante : &reg;
+        EXPECT_TRUE(altro->Chiamate.empty()) << c.uscita;
+        std::vector<QString> nomi;
+        for (const auto& k : c.atteso->Chiamate) nomi.push_back(k.nome);
+        EXPECT_EQ(nomi, (std::vector<QString>{"Linea", "Polilinea", "PolilineaChiusa", "Cerchio", "Arco", "Testo"}))
+            << c.uscita;
+    }
+    // The solid goes to the current target: the outline and hatch of the screen.
+    reg.Chiamate.clear();
+    ImpostaUscita(1, QStringLiteral("VIDEO"), &reg);
+    SolidoVideo(4, Vettore<double>{0, 1, 0, 0}, Vettore<double>{0, 0, 1, 1});
+    EXPECT_EQ(reg.Conta(QStringLiteral("PolilineaChiusa")), 1);
+    EXPECT_EQ(reg.Conta(QStringLiteral("Linea")), 19);
+    ImpostaUscita(1, QStringLiteral("VIDEO"), nullptr);
+    EXPECT_THROW(LineaVideo(0, 0, 1, 1, QStringLiteral("VIDEO"), nullptr), ErroreNumerato);
+}
+
+// A solid fill style fills circles with the fill colour, on the recording
+// surface and in the screen's pixels; arcs and the hollow style are not filled.
+TEST_F(OutputState, CirclesAreFilledWhileTheFillStyleIsSolid) {
+    SulRegistratore();
+    ImpostaColore(1);
+    PlottaCerchio(0, 0, 1, 1);
+    reg.FillStyle = RiempimentoPieno;
+    reg.FillColor = 0xFF0000;
+    PlottaCerchio(0, 0, 1, 1);
+    PlottaArco(0, 0, 1, 0, 1, 1);
+    const auto cerchi = reg.DiTipo(QStringLiteral("Cerchio"));
+    ASSERT_EQ(cerchi.size(), 2u);
+    EXPECT_FALSE(cerchi[0].pieno);
+    EXPECT_TRUE(cerchi[1].pieno);
+    EXPECT_EQ(cerchi[1].riempimento, 0xFF0000);
+    EXPECT_EQ(cerchi[1].colore, ColoreRGB(1));
+
+    SuperficieVideo v(100, 100);
+    v.BackColor = 0;
+    v.Cls();
+    v.ImpostaScaleMode(ScalaPixel);
+    ImpostaUscita(1, QStringLiteral("VIDEO"), &v);
+    ImpostaYorigine(0);
+    ImpostaColore(1);
+    PlottaCerchio(30, 50, 15, 1);  // hollow: the inside keeps the background
+    v.FillStyle = RiempimentoPieno;
+    v.FillColor = 0xFF0000;
+    PlottaCerchio(70, 50, 15, 1);
+    PlottaArco(70, 20, 10, 0, 3, 1);
+    const QImage img = v.Pixmap().toImage();
+    // The outline, in the drawing colour, crosses the column x near y = 35.
+    auto bordo = [&](int x) {
+        for (int y = 33; y <= 37; ++y)
+            if (img.pixelColor(x, y) == QColor(255, 0, 0)) return true;
+        return false;
+    };
+    EXPECT_TRUE(bordo(30));
+    EXPECT_TRUE(bordo(70));
+    EXPECT_EQ(img.pixelColor(30, 50), QColor(0, 0, 0));
+    for (const QPoint p : {QPoint(70, 50), QPoint(62, 50), QPoint(78, 50), QPoint(70, 42), QPoint(70, 58)})
+        EXPECT_EQ(img.pixelColor(p), QColor(0, 0, 255)) << p.x() << "," << p.y();
+    EXPECT_EQ(img.pixelColor(70, 20), QColor(0, 0, 0));  // arcs are never filled
+}
+
 TEST_F(OutputState, ScreenPolylinesJoinConsecutivePoints) {
     VideoContaLinee v(100, 100);
     v.ImpostaScaleMode(ScalaPixel);

@@ -130,6 +130,64 @@ TEST_F(DisegnoFinestra, CouplesWithoutForcesStillDrawAtTheirRadius) {
     EXPECT_NEAR(archi[0].valori[2], d.DimWin() / 30, 1e-4 * d.DimWin());
 }
 
+// Masses are blue discs on the window; hinge circles are filled in their
+// rotation class colour. The window's fill style comes back afterwards.
+TEST_F(DisegnoFinestra, MassesAndHingesAreFilledCircles) {
+    brumak::test::MessaggiRegistrati msg;
+    shell.Premi("NdAttrib");
+    shell.Premi("Beam");
+    shell.pulsanti[QStringLiteral("ToolbarUp/Hinges")] = 1;
+    auto& s = Stato();
+    s.LimiteInferioreLegenda = 0.001;
+    s.LimiteMedioLegenda = 0.002;
+    s.LimiteSuperioreLegenda = 0.003;
+    auto a = Nodo_(0, 0);
+    auto b = Nodo_(10, 0);
+    a->MassX = 4;
+    a->MassY = 1;
+    b->MassY = 1;
+    Property_(1);
+    auto e = Elemento_(1, 2);
+    Matrice<double> h(1, 6, 1, 1), t(1, 3, 1, 1);
+    h(1, 1) = 0.004;   // start: above the upper limit, red
+    h(4, 1) = -0.0015; // end: between the lower and middle limits, green
+    e->ImpostaRisultatiPlastici(h, t);
+    s.iResultsCase = 1;
+    d.PltInizializza();
+    d.PlottaBrumak();
+    ASSERT_TRUE(msg.registro.empty()) << msg.Testi().join(" | ").toStdString();
+
+    const double hT = s.AltezzaTesto;
+    struct Atteso {
+        double x, r;
+        std::int32_t colore;
+    };
+    // Masses first (radius 2 hT / 3 scaled by the root of the mass ratio), then the hinges at L / 10 from each end.
+    const Atteso attesi[] = {{0, 2 * hT / 3, ColoreRGB(5)},
+                             {10, 2 * hT / 3 * 0.5, ColoreRGB(5)},
+                             {1, hT / 4, ColoreRGB(1)},
+                             {9, hT / 4, ColoreRGB(3)}};
+    const auto cerchi = reg.DiTipo("Cerchio");
+    ASSERT_EQ(cerchi.size(), std::size(attesi));
+    for (size_t i = 0; i < cerchi.size(); ++i) {
+        EXPECT_NEAR(cerchi[i].valori[0], attesi[i].x, 1e-9) << i;
+        EXPECT_NEAR(cerchi[i].valori[2], attesi[i].r, 1e-6 * hT) << i;
+        EXPECT_EQ(cerchi[i].colore, attesi[i].colore) << i;
+        EXPECT_TRUE(cerchi[i].pieno) << i;
+        EXPECT_EQ(cerchi[i].riempimento, attesi[i].colore) << i;
+    }
+    EXPECT_EQ(reg.FillStyle, RiempimentoTrasparente);
+
+    // Only the window is filled: on another target the circles stay hollow.
+    DestinazioneRegistrata carta{1000, 800, 96};
+    InstallaStampante(&carta);
+    d.PlottaInOggetto("STAMPANTE");
+    InstallaStampante(nullptr);
+    const auto suCarta = carta.DiTipo("Cerchio");
+    ASSERT_EQ(suCarta.size(), std::size(attesi));
+    for (const auto& c : suCarta) EXPECT_FALSE(c.pieno);
+}
+
 TEST_F(DisegnoFinestra, FixedScalesTable) {
     int n = 0;
     Vettore<double> v;

@@ -406,7 +406,7 @@ TEST_F(Gruppi_, TheLastGroupOfAnElementDecidesWhetherItIsHidden) {
     };
     for (const auto& c : casi) {
         Gruppi_Di(c.tutti, {{c.g2, Collezione<int>{2, 5}}, {c.g3, Collezione<int>{5}}});
-        ApplicaVisibilitaGruppi();
+        ApplicaGruppi();
         EXPECT_EQ(Nascosti(), c.attesi);
     }
 }
@@ -414,7 +414,7 @@ TEST_F(Gruppi_, TheLastGroupOfAnElementDecidesWhetherItIsHidden) {
 TEST_F(Gruppi_, WithoutGroupsNothingIsHidden) {
     Elemento_(1, 2)->Nascosto = true;
     Elemento_(2, 3);
-    ApplicaVisibilitaGruppi();
+    ApplicaGruppi();
     EXPECT_EQ(Nascosti(), (QList<bool>{true, false}));
 }
 
@@ -431,7 +431,7 @@ TEST_F(Gruppi_, MembersFollowDeletionsAndPurgesAndStaleNumbersAreSkipped) {
 
     // A number beyond the elements (from a file) is skipped, not a failure.
     Gruppi()->Item(2)->ElementiInclusi.Add(40);
-    EXPECT_NO_THROW(ApplicaVisibilitaGruppi());
+    EXPECT_NO_THROW(ApplicaGruppi());
     EXPECT_EQ(Nascosti(), (QList<bool>{true, false, true, false}));
 }
 

@@ -237,3 +237,21 @@ TEST_F(DeformataElemento, NaturalModesIgnoreTheSpanLoad) {
 }
 
 } // namespace
+
+// A 3-4-5 element: the global end displacements turned into its axes,
+// u = c X + s Y along it and v = -s X + c Y across it; rotations unchanged.
+TEST_F(DeformataElemento, LocalEndDisplacementsOfAnInclinedElement) {
+    auto e = Trave(1, 2, 4, 6);
+    auto& s = Stato();
+    const double g[6] = {0.01, -0.02, 0.003, 0.05, 0.04, -0.007};
+    for (int i = 1; i <= 6; ++i) s.Spost(i, 1) = g[i - 1];
+    Vettore<double> d;
+    e->SpostamentiLocali(d);
+    ASSERT_EQ(d.LBound(), 1);
+    ASSERT_EQ(d.UBound(), 6);
+    const double c = 0.6, sn = 0.8;
+    const double attesi[6] = {c * 0.01 + sn * -0.02, -sn * 0.01 + c * -0.02, 0.003,
+                              c * 0.05 + sn * 0.04,  -sn * 0.05 + c * 0.04,  -0.007};
+    for (int b = 1; b <= 6; ++b) EXPECT_NEAR(d(b), attesi[b - 1], 1e-15) << b;
+}
+

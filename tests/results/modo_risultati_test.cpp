@@ -77,7 +77,7 @@ TEST_F(ListaRisultati, LinearStaticEnvelopeEntry) {
     s.ModoRisultati = -1;
     const QStringList voci = VociRisultati();
     EXPECT_EQ(voci, (QStringList{"1: G", "2: Q", "3: W", "4: [Envelope]"}));
-    SelezionaVoce(4, voci.at(3));
+    EXPECT_TRUE(SelezionaVoce(4, static_cast<int>(voci.size()), voci.at(3)));
     EXPECT_EQ(s.iResultsCase, 4);
     EXPECT_EQ(s.iLoadCase, 4);
     // The current case beyond the list selects the last entry.
@@ -96,10 +96,10 @@ TEST_F(ListaRisultati, SpectralEntriesAndTheModeTheyShow) {
     const QStringList voci = VociRisultati();
     EXPECT_EQ(voci, (QStringList{"1: Spectral-Mode 1 [2.0000E+00 Hz]", "2: Spectral-Mode 3 [5.0000E+00 Hz]",
                                  "3: Spectral-SRSS "}));
-    SelezionaVoce(2, voci.at(1));
+    EXPECT_TRUE(SelezionaVoce(2, static_cast<int>(voci.size()), voci.at(1)));
     EXPECT_EQ(s.iResultsCase, 3);
     EXPECT_EQ(s.iLoadCase, 3);
-    SelezionaVoce(3, voci.at(2));
+    EXPECT_TRUE(SelezionaVoce(3, static_cast<int>(voci.size()), voci.at(2)));
     EXPECT_EQ(s.iResultsCase, 4);
 }
 
@@ -117,9 +117,9 @@ TEST_F(ListaRisultati, CombinationOfSpectralAndStaticResults) {
     EXPECT_EQ(voci.at(4), "5: Spectral-Mode 3 [4.0000E+00 Hz]");
     EXPECT_EQ(voci.at(5), "6: [Envelope]");
     EXPECT_EQ(VoceLoadCaseIniziale(6), 6);
-    SelezionaVoce(6, voci.at(5));
+    EXPECT_TRUE(SelezionaVoce(6, static_cast<int>(voci.size()), voci.at(5)));
     EXPECT_EQ(s.iResultsCase, 6);
-    SelezionaVoce(4, voci.at(3));
+    EXPECT_TRUE(SelezionaVoce(4, static_cast<int>(voci.size()), voci.at(3)));
     EXPECT_EQ(s.iResultsCase, 4);
     EXPECT_EQ(s.iLoadCase, 4);
     // SRSS on: its entry is number 6, and so is the envelope's.
@@ -133,8 +133,67 @@ TEST_F(ListaRisultati, CombinationOfSpectralAndStaticResults) {
     voci = VociRisultati();
     EXPECT_EQ(voci, (QStringList{"1: G", "2: Q", "3: Spectral-Mode 1 [1.0000E+00 Hz]",
                                  "4: Spectral-Mode 3 [4.0000E+00 Hz]", "6: [Envelope]"}));
-    SelezionaVoce(4, voci.at(3));
+    EXPECT_TRUE(SelezionaVoce(4, static_cast<int>(voci.size()), voci.at(3)));
     EXPECT_EQ(s.iResultsCase, 2 + 3);
+}
+
+// An entry that stands for no result set held changes nothing: the SRSS set
+// exists only when it was combined, and a position outside the list is no entry.
+TEST_F(ListaRisultati, SelectionPastTheEndOfTheListChangesNothing) {
+    auto& s = Stato();
+    s.ModoRisultati = -1;
+    s.TipoAnalisi = AnalisiSpettrale;
+    Modi({2, 3, 5}, {true, false, true}, 0);
+    const QStringList voci = VociRisultati();
+    ASSERT_EQ(voci.size(), 2);
+    struct Caso {
+        int k, srss, modo;
+    };
+    for (const Caso& c : {Caso{1, 0, 1}, Caso{2, 0, 3}, Caso{3, 0, 0}, Caso{0, 0, 0}, Caso{3, 1, 4}, Caso{4, 1, 0}}) {
+        s.CombinaSRSS = c.srss;
+        EXPECT_EQ(ModoDaIndiceCombo(c.k), c.modo) << "entry " << c.k << " SRSS " << c.srss;
+    }
+    s.CombinaSRSS = 0;
+    s.iResultsCase = s.iLoadCase = 3;
+    // A stale third entry (the list filled while SRSS was on) and positions outside the list.
+    EXPECT_FALSE(SelezionaVoce(3, 3, QStringLiteral("3: Spectral-SRSS ")));
+    EXPECT_FALSE(SelezionaVoce(3, 2, QStringLiteral("")));
+    EXPECT_FALSE(SelezionaVoce(0, 2, voci.at(0)));
+    EXPECT_EQ(s.iResultsCase, 3);
+    EXPECT_EQ(s.iLoadCase, 3);
+
+    // Static load cases past the list are no entries either.
+    s.TipoAnalisi = AnalisiLineareStatica;
+    EXPECT_FALSE(SelezionaVoce(5, 4, QStringLiteral("")));
+    EXPECT_EQ(s.iResultsCase, 3);
+    EXPECT_TRUE(SelezionaVoce(4, 4, QStringLiteral("4: [Envelope]")));
+    EXPECT_EQ(s.iResultsCase, 4);
+}
+
+TEST_F(ListaRisultati, CombinationEnvelopeIsOnlyTheLastEntry) {
+    // A load case named like the envelope entry is still a load case.
+    LoadCases({"Snow [Envelope]", "Q"});
+    auto& s = Stato();
+    s.ModoRisultati = -1;
+    s.TipoAnalisi = AnalisiCombinazioneSpettraleStatica;
+    s.nRisultatiStatici = 2;
+    Modi({1, 2, 4}, {false, true, true}, 1);
+    s.nSoluzioni = 6;
+    const QStringList voci = VociRisultati();
+    ASSERT_EQ(voci, (QStringList{"1: Snow [Envelope]", "2: Q", "3: Spectral-Mode 2 [2.0000E+00 Hz]",
+                                 "4: Spectral-Mode 3 [4.0000E+00 Hz]", "5: Spectral-SRSS ", "6: [Envelope]"}));
+    const int n = static_cast<int>(voci.size());
+    EXPECT_TRUE(SelezionaVoce(1, n, voci.at(0)));
+    EXPECT_EQ(s.iResultsCase, 1);
+    EXPECT_EQ(s.iLoadCase, 1);
+    // Entries 3, 4, 5: modes 2 and 3 and the SRSS set after the two static sets.
+    for (int p : {3, 4, 5}) EXPECT_EQ(iResultsCase9(p), 2 + p - 1) << p;
+    EXPECT_EQ(iResultsCase9(6), 0);
+    EXPECT_TRUE(SelezionaVoce(5, n, voci.at(4)));
+    EXPECT_EQ(s.iResultsCase, 2 + 3 + 1);
+    EXPECT_TRUE(SelezionaVoce(6, n, voci.at(5)));
+    EXPECT_EQ(s.iResultsCase, 7);
+    EXPECT_EQ(s.iLoadCase, 7);
 }
 
 TEST_F(ListaRisultati, LoadCaseBesideTheListAndAnalysisPanel) {
@@ -157,8 +216,10 @@ TEST_F(ListaRisultati, LoadCaseBesideTheListAndAnalysisPanel) {
     EXPECT_TRUE(cambia);
 
     s.ModoRisultati = 0;
+    EXPECT_FALSE(RisultatiAttivi());
     EXPECT_EQ(TestoPannelloAnalisi(), "Input");
     s.ModoRisultati = -1;
+    EXPECT_TRUE(RisultatiAttivi());
     s.TipoAnalisi = AnalisiLineareStatica;
     EXPECT_EQ(TestoPannelloAnalisi(), "[LINEAR STATIC]");
     s.TipoAnalisi = AnalisiStaticaNonLineare;

@@ -44,6 +44,7 @@ class DisegnoFinestraTest : public QObject {
     Q_OBJECT
 private slots:
     void portalBeforeAndAfterTheSolve();
+    void nodalMassesAreBlueDiscs();
 };
 
 void DisegnoFinestraTest::portalBeforeAndAfterTheSolve() {
@@ -136,6 +137,51 @@ void DisegnoFinestraTest::portalBeforeAndAfterTheSolve() {
     InstallaShell(nullptr);
     AzzeraCollezioniModello();
     ListaProperties().Clear();
+}
+
+// Two nodes with masses 4 and 1: discs of radius 2/3 of the text height and
+// half that, filled blue inside (not only their outline) on the screen.
+void DisegnoFinestraTest::nodalMassesAreBlueDiscs() {
+    ShellFinta shell;
+    shell.premuti = {QStringLiteral("NdAttrib")};  // masses without the node marks over them
+    InstallaShell(&shell);
+    AzzeraCollezioniModello();
+    ListaProperties().Clear();
+    auto& s = Stato();
+    s.Azzera();
+    s.AzzeraContatoriModello();
+    s.ImpostaLoadCaseIniziale();
+    UnitaDefault();
+    for (int k = 0; k < 2; ++k) {
+        auto n = std::make_shared<Nodo>();
+        n->iNodo = k + 1;
+        n->x = 10.0 * k;
+        n->MassX = k == 0 ? 4 : 1;
+        ListaNodi().Add(n);
+    }
+    FrmPlotta f;
+    f.resize(800, 600);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    s.DisegnoPronto = -1;
+    f.ZoomF3();
+    const QImage img = f.grab().toImage();
+    const QColor blu(0, 0, 255);
+    auto& v = f.Superficie();
+    const double r = 2 * s.AltezzaTesto / 3;
+    const double rPixel = v.InPixel(r, 0).x() - v.InPixel(0, 0).x();
+    QVERIFY(rPixel > 4);
+    // Points at 60 % of the radius: inside the disc, clear of the outline.
+    for (const auto& [cx, raggio] : {std::pair{0.0, r}, std::pair{10.0, r / 2}}) {
+        const QPointF c = v.InPixel(cx, 0);
+        const double d = 0.6 * raggio * rPixel / r;
+        for (const QPointF p : {c + QPointF(d, 0), c - QPointF(d, 0), c + QPointF(0, d), c - QPointF(0, d)})
+            QCOMPARE(img.pixelColor(p.toPoint()), blu);
+    }
+    QCOMPARE(v.FillStyle, int(RiempimentoTrasparente));
+
+    InstallaShell(nullptr);
+    AzzeraCollezioniModello();
 }
 
 QTEST_MAIN(DisegnoFinestraTest)

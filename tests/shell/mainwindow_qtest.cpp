@@ -9,6 +9,7 @@
 #include "model/Properties.h"
 #include "model/UndoModello.h"
 #include "model/StatoModello.h"
+#include "graphics/DestinazioneDisegno.h"
 #include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
 #include "shell/MDIFormMain.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -87,6 +89,30 @@ const QStringList CasiMensola = {"1: Tip load", "2: Uniform load"};
 const QStringList MenuModello = {"mnuVisualizza", "mnuSummary", "mnuGlobal", "mnuCreate",  "mnuAttributes",
                                  "mnuTools",      "mnuProperty", "mnuSolve", "mnuDrain",   "mnuResults",
                                  "mnuPlot"};
+// Load cases of the shared state.
+void CasiProva(const QStringList& nomi) {
+    StatoModello& s = Stato();
+    s.nLoadCases = static_cast<int>(nomi.size());
+    s.NomiLoadCases.ReDim(0, s.nLoadCases);
+    for (int i = 1; i <= s.nLoadCases; ++i) s.NomiLoadCases(i) = nomi.at(i - 1);
+}
+
+// Spectral results of modes at 2, 3, 5, ... Hz, those of `inclusi` combined.
+void SpettraliProva(int nModi, const QVector<bool>& inclusi, int srss) {
+    StatoModello& s = Stato();
+    const double f[] = {2, 3, 5, 7, 11};
+    s.TipoAnalisi = AnalisiSpettrale;
+    s.nModi = nModi;
+    s.nSoluzioni = nModi + 1;
+    s.Autovalori.ReDim(1, nModi);
+    s.ModiInclusi.ReDim(1, nModi);
+    for (int m = 1; m <= nModi; ++m) {
+        s.Autovalori(m) = f[m - 1];
+        s.ModiInclusi(m) = inclusi.at(m - 1);
+    }
+    s.CombinaSRSS = srss;
+}
+
 const QStringList TastiSx = {"Nodi", "Beam", "NdAttrib", "ElAttrib", "NdNumb", "ElNumb", "ElHide"};
 
 } // namespace
@@ -268,6 +294,50 @@ private slots:
         QVERIFY(Stato().ModoRisultati);
         QVERIFY(QFileInfo::exists(d.filePath("mensola.lsa")));
         QVERIFY(!QFileInfo::exists(d.filePath("half.lsa")));
+    }
+
+    // Opening a model without nodes leaves a clear drawing window, not the
+    // picture of the model before it.
+    void openingAModelWithoutNodesClearsTheDrawing() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        {
+            test::MessaggiRegistrati avvio;
+            w.Carica({});
+        }
+        w.resize(900, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        test::MessaggiRegistrati msg;
+        const auto disegnati = [&] {
+            auto& v = w.Plotta()->Superficie();
+            const QImage img = v.Pixmap().toImage();
+            const QRgb sfondo = ColoreQt(v.BackColor).rgb();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixel(x, y) != sfondo) ++n;
+            return n;
+        };
+        QVERIFY(!ApriMensola(w, dialoghi, dir.path()).isEmpty());
+        QVERIFY(w.Plotta()->Superficie().LarghezzaPixel() > 100);
+        QVERIFY(disegnati() > 0);
+        // The same model emptied of nodes and elements, saved under another name.
+        const QString vuoto = QDir(dir.path()).filePath("vuoto.bmk");
+        AzzeraCollezioniModello();
+        dialoghi.risposte.push_back(vuoto);
+        w.FileSaveAs();
+        QVERIFY(QFileInfo::exists(vuoto));
+
+        QVERIFY(!ApriMensola(w, dialoghi, dir.path()).isEmpty());
+        QVERIFY(disegnati() > 0);
+        dialoghi.risposte.push_back(vuoto);
+        w.FileOpen();
+        QCOMPARE(Stato().NomeModello, QStringLiteral("vuoto"));
+        QCOMPARE(ListaNodi().Count(), 0);
+        QCOMPARE(disegnati(), 0);
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
     }
 
     void failedOpenWithoutAModelLeavesNone() {
@@ -583,42 +653,128 @@ private slots:
         QCOMPARE(Shell().ValorePulsante("ToolbarSx", "Nodi"), 0);
     }
 
-    void spectralSelectorColumns() {
+    // Spectral results: the selector lists the included modes and the SRSS
+    // set; its first entry shows the first included mode (not set 1).
+    void spectralResultsInTheSelector() {
         StatoModello& s = Stato();
-        s.nModi = 4;
-        s.ModiInclusi.ReDim(1, 4);
-        s.ModiInclusi(1) = true;
-        s.ModiInclusi(3) = true;
-        s.CombinaSRSS = 1;
-        // Modes 1 and 3 of 4 and the SRSS column.
-        QCOMPARE(MDIFormMain::ModoDaIndiceCombo(1), 1);
-        QCOMPARE(MDIFormMain::ModoDaIndiceCombo(2), 3);
-        QCOMPARE(MDIFormMain::ModoDaIndiceCombo(3), 5);
-        QCOMPARE(MDIFormMain::ModoDaIndiceCombo(4), 0);
-
+        SpettraliProva(3, {false, true, true}, 1);
         MDIFormMain w;
-        s.nRisultatiStatici = 2;
-        QCOMPARE(w.iResultsCase9(2), 2);
-        QCOMPARE(w.iResultsCase9(3), 3);
-        QCOMPARE(w.iResultsCase9(4), 5);
+        w.AbilitaRisultati(true);
+        QCOMPARE(VociCombo(w.ComboResults()),
+                 (QStringList{"1: Spectral-Mode 2 [3.0000E+00 Hz]", "2: Spectral-Mode 3 [5.0000E+00 Hz]",
+                              "3: Spectral-SRSS "}));
+        QCOMPARE(w.ComboResults()->currentIndex(), 0);
+        QCOMPARE(s.iResultsCase, 2);
+        QCOMPARE(s.iLoadCase, 2);
+        QVERIFY(!w.TxtLoadCaseVisibile());
+        QCOMPARE(w.Pannello(10)->text(), QStringLiteral("[SPECTRAL RESPONSE]"));
+        w.ComboResults()->setCurrentIndex(2);
+        QCOMPARE(s.iResultsCase, 4);  // the SRSS set, nModi + 1
 
-        // Choosing entries of a spectral + static combination.
-        s.TipoAnalisi = AnalisiCombinazioneSpettraleStatica;
-        s.nSoluzioni = 5;
-        w.ComboResults()->setEnabled(true);
-        for (const char* t : {"1: Dead", "2: Live", "Mode 1", "Mode 3", "SRSS", "[Envelope]"}) w.ComboResults()->addItem(t);
-        w.ComboResults()->setCurrentIndex(3);
-        QCOMPARE(s.iResultsCase, 5);  // 2 + mode 3
-        QCOMPARE(s.iLoadCase, 5);
-        w.ComboResults()->setCurrentIndex(5);
-        QCOMPARE(s.iResultsCase, 6);  // the envelope
+        // Past the end of the modes held: the list still shows the SRSS entry
+        // but the SRSS set is no longer combined; choosing it changes nothing.
+        w.ComboResults()->setCurrentIndex(0);
+        s.CombinaSRSS = 0;
+        w.ComboResults()->setCurrentIndex(2);
+        QCOMPARE(s.iResultsCase, 2);
+        QCOMPARE(s.iLoadCase, 2);
+
         // The up-down control steps the selector without going past either end.
         w.ComboResults()->setCurrentIndex(0);
         w.UpDownRes()->stepBy(1);
         QCOMPARE(w.ComboResults()->currentIndex(), 0);
         w.UpDownRes()->stepBy(-1);
         QCOMPARE(w.ComboResults()->currentIndex(), 1);
+        QCOMPARE(s.iResultsCase, 3);
+
+        w.AbilitaRisultati(false);
+        QCOMPARE(s.TipoAnalisi, 0);
+        QVERIFY(!w.TxtLoadCaseVisibile());
+        w.StatusBarCarica();
+        QCOMPARE(w.Pannello(10)->text(), QStringLiteral("Input"));
+    }
+
+    // The combination of spectral and static results selects its envelope,
+    // the last entry; a load case named like it stays a load case.
+    void combinationSelectorAndItsEnvelope() {
+        StatoModello& s = Stato();
+        CasiProva({"Snow [Envelope]", "Live"});
+        SpettraliProva(3, {true, false, true}, 0);
+        s.TipoAnalisi = AnalisiCombinazioneSpettraleStatica;
+        s.nRisultatiStatici = 2;
+        s.nSoluzioni = 6;
+        MDIFormMain w;
+        QCOMPARE(w.iResultsCase9(2), 2);
+        QCOMPARE(w.iResultsCase9(3), 3);
+        QCOMPARE(w.iResultsCase9(4), 5);
+        QCOMPARE(w.iResultsCase9(5), 0);
+        w.AbilitaRisultati(true);
+        QCOMPARE(VociCombo(w.ComboResults()),
+                 (QStringList{"1: Snow [Envelope]", "2: Live", "3: Spectral-Mode 1 [2.0000E+00 Hz]",
+                              "4: Spectral-Mode 3 [5.0000E+00 Hz]", "6: [Envelope]"}));
+        QCOMPARE(w.ComboResults()->currentIndex(), 4);
+        QCOMPARE(s.iResultsCase, 7);
+        QVERIFY(!w.TxtLoadCaseVisibile());
+        QCOMPARE(w.Pannello(10)->text(), QString());
+        w.ComboResults()->setCurrentIndex(0);
+        QCOMPARE(s.iResultsCase, 1);
+        QCOMPARE(s.iLoadCase, 1);
+        w.ComboResults()->setCurrentIndex(3);
+        QCOMPARE(s.iResultsCase, 5);  // 2 + mode 3
+        QCOMPARE(s.iLoadCase, 5);
+    }
+
+    // The load case an analysis used is shown beside the selector.
+    void loadCaseBesideTheSelector() {
+        StatoModello& s = Stato();
+        CasiProva({"Dead", "Live", "Wind"});
+        MDIFormMain w;
+
+        s.TipoAnalisi = AnalisiSecondoOrdine;
+        s.iLoadCaseSecondoOrdine = 2;
+        s.nSoluzioni = 3;
+        w.AbilitaRisultati(true);
+        QCOMPARE(VociCombo(w.ComboResults()), (QStringList{"1: Dead", "2: Live", "3: Wind"}));
+        QCOMPARE(w.ComboResults()->currentIndex(), 1);
+        QVERIFY(!w.ComboResults()->isEnabled());
         QCOMPARE(s.iResultsCase, 2);
+        QCOMPARE(s.iLoadCase, 2);
+        QVERIFY(w.TxtLoadCaseVisibile());
+        QCOMPARE(w.TxtLoadCase()->text(), QStringLiteral("Live"));
+        QCOMPARE(w.TxtLoadCase()->toolTip(), QStringLiteral("Load case used in analysis"));
+        QCOMPARE(w.Pannello(10)->text(), QStringLiteral("[SECOND ORDER]"));
+        w.AbilitaRisultati(false);
+        QVERIFY(!w.TxtLoadCaseVisibile());
+        QCOMPARE(VociCombo(w.ComboResults()), (QStringList{"1: Dead", "2: Live", "3: Wind"}));
+
+        s.TipoAnalisi = AnalisiBuckling;
+        s.iLoadCaseBuckling = 3;
+        s.nSoluzioni = 2;
+        s.Autovalori = Vettore<double>{3.2, 7.5};
+        w.AbilitaRisultati(true);
+        QCOMPARE(VociCombo(w.ComboResults()), (QStringList{"Mode:1 [3.2000E+00]", "Mode:2 [7.5000E+00]"}));
+        QCOMPARE(w.TxtLoadCase()->text(), QStringLiteral("Wind"));
+        QVERIFY(w.TxtLoadCaseVisibile());
+        QCOMPARE(s.iLoadCase, 3);
+        w.ComboResults()->setCurrentIndex(1);
+        QCOMPARE(s.iResultsCase, 2);
+        QCOMPARE(s.iLoadCase, 3);
+        w.AbilitaRisultati(false);
+
+        s.TipoAnalisi = AnalisiPushOver;
+        s.LoadCasesPushOver = Vettore<int>{1, 3};
+        s.nSoluzioni = 2;
+        s.TabellaPassi.ReDim(1, 2, 1, 2);
+        s.TabellaPassi(1, 1) = 1;
+        s.TabellaPassi(1, 2) = 0.25;
+        s.TabellaPassi(2, 1) = 2;
+        s.TabellaPassi(2, 2) = 0.5;
+        w.AbilitaRisultati(true);
+        QCOMPARE(VociCombo(w.ComboResults()),
+                 (QStringList{"Step: 1   Load Factor: 0.250", "Step: 2   Load Factor: 0.500"}));
+        QCOMPARE(w.TxtLoadCase()->text(), QStringLiteral("Dead + Wind"));
+        QVERIFY(w.TxtLoadCaseVisibile());
+        QCOMPARE(w.Pannello(10)->text(), QStringLiteral("[PUSHOVER]"));
     }
 
     void bucklingEntriesChangeOnlyTheResultSet() {
