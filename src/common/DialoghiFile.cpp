@@ -213,7 +213,7 @@ bool ApreFileLineaComando(const QStringList& argomenti, QString& nome, Proprieta
         LeggiDocumento(completo, proprietario);
     } catch (const ErroreNumerato& e) {
         if (e.Numero() == ErrVersioneFile) {
-            proprietario.ImpostaCaption(proprietario.FormCaption() + nome);
+            proprietario.ImpostaCaption(proprietario.TestaCaption() + nome);
             return true;
         }
         if (e.Numero() == 53)
@@ -227,7 +227,7 @@ bool ApreFileLineaComando(const QStringList& argomenti, QString& nome, Proprieta
         nome.clear();
         return false;
     }
-    proprietario.ImpostaCaption(proprietario.FormCaption() + nome);
+    proprietario.ImpostaCaption(proprietario.TestaCaption() + nome);
     return true;
 }
 

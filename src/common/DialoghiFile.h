@@ -64,8 +64,8 @@ public:
     // throw ErroreNumerato; 1010 (a file older than a record) is a complete load.
     virtual void FileLeggeScrive(FileDati& file, const QString& Ist) = 0;
     virtual void ImpostaCaption(const QString& caption) = 0;
-    // Head of the caption put before the document's name.
-    virtual QString FormCaption() const { return QString(); }
+    // Head of the caption put before the document's name (the main window's FormCaption).
+    virtual QString TestaCaption() const { return QString(); }
 };
 
 enum ModoFile : int { FileNuovo = 0, FileApri = 1, FileSalvaConNome = 2, FileSalva = 3 };

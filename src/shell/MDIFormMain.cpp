@@ -842,7 +842,7 @@ void MDIFormMain::LeggeScriveLingua(const QString& Ist) {
 void MDIFormMain::Carica(const QStringList& argomenti) {
     InizializzaAmbiente();
     Stato().ColoreSfondo = 7;
-    formCaption_ = DescrizioneModello;
+    FormCaption = DescrizioneModello;
     Stato().DisegnoPronto = 0;
 
     setWindowTitle(TestaTitolo);
@@ -914,7 +914,7 @@ void MDIFormMain::FileNew() {
         InizializzaModello();
         QString nome = NomeFrameDefault();
         Stato().NomeModello = nome;
-        FileApreSalva(FileNuovo, DescrizioneModello, nome, EstensioneModello, CMDialog1, *this, formCaption_);
+        FileApreSalva(FileNuovo, DescrizioneModello, nome, EstensioneModello, CMDialog1, *this, FormCaption);
         CancellaFileModello();
         setWindowTitle(TestaTitolo + nome);
         if (UnitaCorrenti()(UnitaLunghezza).isEmpty()) UnitaDefault();
@@ -936,7 +936,7 @@ void MDIFormMain::ApriDocumento(const QString& cartella, const QString& nomeProp
     CartellaLavoro() = cartella;
     QString nome = nomeProposto;
     const EsitoFile esito = FileApreSalva(FileApri, DescrizioneModello, nome, EstensioneModello, CMDialog1, *this,
-                                          formCaption_, cartella);
+                                          FormCaption, cartella);
     QCoreApplication::processEvents();
     if (esito == EsitoFile::Fatto) {
         Stato().NomeModello = nome;
@@ -984,7 +984,7 @@ void MDIFormMain::FileSave() {
         QString nome = Stato().NomeModello;
         const QString cartellaPrima = CartellaLavoro();
         const EsitoFile esito =
-            FileApreSalva(FileSalva, DescrizioneModello, nome, EstensioneModello, CMDialog1, *this, formCaption_);
+            FileApreSalva(FileSalva, DescrizioneModello, nome, EstensioneModello, CMDialog1, *this, FormCaption);
         if (esito == EsitoFile::Fatto) {
             Stato().NomeModello = nome;
         } else if (esito == EsitoFile::Fallito) {
@@ -1002,7 +1002,7 @@ EsitoFile MDIFormMain::SalvaConNome(const QString& descrizione, const QString& e
     QString nome = Stato().NomeModello;
     if (Stato().SalvaDeformata) nome += QStringLiteral("-Def");
     const EsitoFile esito =
-        FileApreSalva(FileSalvaConNome, descrizione, nome, estensione, CMDialog1, *this, formCaption_);
+        FileApreSalva(FileSalvaConNome, descrizione, nome, estensione, CMDialog1, *this, FormCaption);
     if (esito != EsitoFile::Fatto) {
         // Nothing was saved: the model keeps its name and folder, and its result files stay as they are.
         CartellaLavoro() = cartellaPrima;

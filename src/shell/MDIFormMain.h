@@ -74,7 +74,10 @@ public:
     void LeggeScriveLingua(const QString& Ist);
 
     // ---- the model document
-    QString FormCaption() const override { return formCaption_; }
+    // The head of the caption that the model-file dialogs and the command-line
+    // open put before the model name: "Brumak2D" from start-up.
+    QString FormCaption;
+    QString TestaCaption() const override { return FormCaption; }
     void ImpostaCaption(const QString& caption) override { setWindowTitle(caption); }
     // Reads or writes the whole model on the open file.
     void FileLeggeScrive(FileDati& file, const QString& Ist) override;
@@ -169,7 +172,6 @@ private:
     QHash<QString, QVector<QAction*>> pulsanti_;  // by toolbar, index - 1
     QHash<QPair<QString, QString>, QAction*> perChiave_; // by toolbar and key
     QSet<QString> pulsantiNonDisponibili_;
-    QString formCaption_;
     bool elementiNascosti_ = false;
     bool riempiendoRisultati_ = false;
     bool chiusura_ = false;

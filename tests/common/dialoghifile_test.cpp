@@ -61,7 +61,7 @@ struct Documento : ProprietarioDocumento {
         }
     }
     void ImpostaCaption(const QString& c) override { caption = c; }
-    QString FormCaption() const override { return QStringLiteral("Brumak2D"); }
+    QString TestaCaption() const override { return QStringLiteral("Brumak2D"); }
 };
 
 void Scrivi(const QString& percorso, const QByteArray& dati) {

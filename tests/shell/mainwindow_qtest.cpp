@@ -557,6 +557,7 @@ private slots:
         w.show();
         w.Carica({});
         QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: "));
+        QCOMPARE(w.FormCaption, QStringLiteral("Brumak2D"));
         QVERIFY(w.centralWidget() == w.Plotta());
         QVERIFY(!w.Plotta()->isVisible());
         QVERIFY(w.MenuBarra("mnuFile")->isEnabled());
