@@ -25,6 +25,7 @@ namespace brumak {
 
 class DestinazioneAssemblaggio;
 class FileDati;
+class Nodo;
 class Property;
 
 class Elemento {
@@ -107,6 +108,43 @@ public:
     void VerificaTruss(int tipo);
     // Blinks a marker at the element's midpoint.
     void BlipElemento();
+
+    // ---- editing and selection (ElementoModifica.cpp)
+    // None of these takes an undo snapshot or redraws the window; the
+    // callers do both.
+    // Swaps the ends: the release codes of the two ends, the stored end
+    // forces of every result column (N1 <-> -N2, V1 <-> -V2, M1 <-> M2) and
+    // the span loads of every load case follow. Twice gives the element back.
+    void ReverseElemento();
+    // Picking distance from (x, y): with "ToggleNode" pressed the distance to
+    // the midpoint; otherwise the perpendicular distance to the member when
+    // the foot falls on it, else the distance to the midpoint.
+    double DistanzaPunto(double x, double y) const;
+    // Before a move by the selected nodes: deselects the element and selects
+    // its two nodes.
+    void Muovi();
+    // Appends a copy shifted by (dx, dy) with the property, the releases and
+    // the span loads of every case; the end nodes are copied (Nodo::Copia),
+    // or reused where a node stands already. When an element already joins
+    // the two nodes: "New element overlaps element n!" / "Copy ignored.",
+    // no element, node copies kept, this element stays selected; false.
+    // Otherwise this element is deselected; true.
+    bool Copia(double dx, double dy);
+    // Splits the element into nDiv equal parts: new nodes at the stations,
+    // this element becomes part 1, parts 2..nDiv-1 and then part nDiv are
+    // appended. Span loads are cut linearly at the parts' ends, temperatures
+    // kept; part 1 keeps the start releases, part nDiv the end releases, the
+    // joints between parts are rigid. nDiv < 2 changes nothing: false.
+    bool Dividi(int nDiv);
+    // Flips the selection and redraws the element.
+    void SelezionaElemento();
+    // After a rubber-band drag with corners (xR(1), yR(1)) where it began and
+    // (xR(2), yR(2)) where it ended, and the closed outline xx, yy (1..5):
+    // a rectangle drawn right to left first flips the selection of an element
+    // crossing the outline; then an element with both nodes strictly inside
+    // flips.
+    void SelezioneRettangolareEvidenzia(const Vettore<double>& xR, const Vettore<double>& yR, const Vettore<double>& xx,
+                                        const Vettore<double>& yy);
 
     // ---- element mechanics (ElementoMeccanica.cpp)
     void SvincoliControlla();
@@ -279,6 +317,13 @@ public:
                          const QString& Ist);
 
 private:
+    // editing helpers (ElementoModifica.cpp)
+    void CopiaCarichi(Elemento& E);
+    void DividiCarichi(Elemento& E, const Matrice<double>& Q, const Matrice<double>& T, int nDiv, int k);
+    void AggiungiNodoIntermedio(const std::shared_ptr<Nodo>& nodo, int stazione);
+    void AggiungiElementoParte(const std::shared_ptr<Elemento>& E);
+    void IntersecaRettangolo(const Vettore<double>& xx, const Vettore<double>& yy);
+
     Vettore<double> EndRel_;                 // 1..6
     Vettore<std::optional<CaricoElem>> qEle_; // 1..nLoadCases
     Matrice<double> HingeRot_;               // 1..6, 1..nSoluzioni
