@@ -157,6 +157,7 @@ int DisegnoModello::LoadCaseCorrente() const {
 void DisegnoModello::PlottaBrumak() {
     auto& s = Stato();
     if (!s.DisegnoPronto) return;
+    ++nPlottaggi;
     // Every element and node reads the toolbar: the shell is asked once a button.
     MemoriaPulsanti pulsanti;
     try {

@@ -26,6 +26,8 @@ public:
     float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     // Arrow and restraint-symbol size of the current target.
     float DimensioneFreccia = 0;
+    // Full redraws made so far (the drawing window's mouse moves must add none).
+    long nPlottaggi = 0;
 
     // Clears the screen surface.
     std::function<void()> Pulisci;

@@ -195,8 +195,8 @@ void Elemento::IntersecaRettangolo(const Vettore<double>& xx, const Vettore<doub
     const auto& nodi = ListaNodi();
     const Nodo& a = *nodi.Item(iStart);
     const Nodo& b = *nodi.Item(iEnd);
-    // A member whose box misses the outline's box cannot cross it; the
-    // exact test below is the costly part of a selection over a large frame.
+    // Members that plainly cannot cross are settled first: the exact test
+    // below is the costly part of a selection over a large frame.
     double xMin = xx(1), xMax = xx(1), yMin = yy(1), yMax = yy(1);
     for (int i = 2; i <= 5; ++i) {
         xMin = std::min(xMin, xx(i));
@@ -207,6 +207,9 @@ void Elemento::IntersecaRettangolo(const Vettore<double>& xx, const Vettore<doub
     if (std::max(a.x, b.x) < xMin || std::min(a.x, b.x) > xMax || std::max(a.y, b.y) < yMin ||
         std::min(a.y, b.y) > yMax)
         return;
+    // Both ends strictly inside: the member cannot reach the outline.
+    auto dentro = [&](const Nodo& n) { return xMin < n.x && n.x < xMax && yMin < n.y && n.y < yMax; };
+    if (dentro(a) && dentro(b)) return;
     Vettore<double> xi, yi;
     Vettore<int> lati;
     int nInt = 0;

@@ -23,7 +23,8 @@ const QString kSelect = QStringLiteral("Select");
 const QString kToggleNode = QStringLiteral("ToggleNode");
 const QString kToggleBeam = QStringLiteral("ToggleBeam");
 
-bool Premuto(const QString& chiave) { return Shell().ValorePulsante(kToolbarUp, chiave) == 1; }
+// Through the button memory: a pick over a large model reads "ToggleNode" once per element.
+bool Premuto(const QString& chiave) { return PulsantePremuto(kToolbarUp, chiave); }
 void Imposta(const QString& chiave, bool premuto) { Shell().ImpostaPulsante(kToolbarUp, chiave, premuto ? 1 : 0); }
 
 // A typed text as a number under the regional separators; the whole text

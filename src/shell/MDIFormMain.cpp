@@ -120,6 +120,9 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(TestaTitolo);
     plotta_ = new FrmPlotta(this);
     plotta_->AggiornaStatusBar = [this] { StatusBarCarica(); };
+    plotta_->MostraCoordinate = [this](const QString& t) {
+        if (QLabel* p = Pannello(9)) p->setText(t);
+    };
     setCentralWidget(plotta_);
     CreaMenu();
     CreaToolbar();
@@ -369,8 +372,7 @@ void MDIFormMain::CreaToolbar() {
         {"ElHide", "Toggle Hide Selected Elements", true},
     };
     // Buttons whose commands belong to windows and analyses not yet in the program.
-    pulsantiNonDisponibili_ = {QStringLiteral("ZoomIn"),    QStringLiteral("ZoomOut"), QStringLiteral("Pan"),
-                               QStringLiteral("Deformata"), QStringLiteral("MNV"),     QStringLiteral("Peek"),
+    pulsantiNonDisponibili_ = {QStringLiteral("Deformata"), QStringLiteral("MNV"),     QStringLiteral("Peek"),
                                QStringLiteral("Graphs"),    QStringLiteral("Hinges"),  QStringLiteral("TrussPl"),
                                QStringLiteral("PlList")};
 
@@ -751,6 +753,12 @@ void MDIFormMain::ToolbarUpClick(const QString& chiave) {
         EseguiUndo();
     } else if (chiave == QStringLiteral("ZoomAll")) {
         ZoomF3();
+    } else if (chiave == QStringLiteral("ZoomIn")) {
+        plotta_->ZoomInWindow();
+    } else if (chiave == QStringLiteral("ZoomOut")) {
+        plotta_->ZoomOut();
+    } else if (chiave == QStringLiteral("Pan")) {
+        plotta_->Pan();
     } else if (chiave == QStringLiteral("ClearSelect")) {
         AnnullaSelezione();
         Ridisegna();
