@@ -54,8 +54,12 @@ bool DialogoComune::ShowOpen() {
 }
 
 bool DialogoComune::ShowSave() {
-    return accetta(DialoghiFile().ScegliFileDaSalvare(InitDir, FileName, Filter, FilterIndex,
-                                                       (Flags & cdlOFNOverwritePrompt) != 0));
+    std::optional<QString> scelto = DialoghiFile().ScegliFileDaSalvare(InitDir, FileName, Filter, FilterIndex,
+                                                                      (Flags & cdlOFNOverwritePrompt) != 0);
+    if (scelto && !scelto->isEmpty() && !DefaultExt.isEmpty() && QFileInfo(*scelto).suffix().isEmpty() &&
+        !scelto->endsWith(QLatin1Char('.')))
+        *scelto += QLatin1Char('.') + DefaultExt;
+    return accetta(scelto);
 }
 
 QString FiltroDocumento(const QString& descrizione, const QString& estensione) {
@@ -99,6 +103,7 @@ EsitoFile SalvaConDialogo(QString& nome, const QString& estensione, DialogoComun
     dialogo.Flags = DialogoComune::cdlOFNOverwritePrompt;
     dialogo.Filter = filtro;
     dialogo.FilterIndex = 2;
+    dialogo.DefaultExt = estensione;
     if (nome.isEmpty()) nome = QStringLiteral("*");
     nome = NomeBaseFile(nome);
     dialogo.FileName = nome + QLatin1Char('.') + estensione;
@@ -193,13 +198,16 @@ QStringList ArgomentiLineaComando(const QString& rigaComando, int massimo) {
 
 bool ApreFileLineaComando(const QStringList& argomenti, QString& nome, ProprietarioDocumento& proprietario) {
     const QString riga = argomenti.join(QLatin1Char(' '));
+    // A relative path is the user's, from the folder the program was started
+    // in (CartellaLavoro at start-up), not from the program's own folder.
+    const QDir avvio(CartellaLavoro().isEmpty() ? QDir::currentPath() : CartellaLavoro());
     // The arguments as given name the file when it exists (a path holding runs
     // of blanks stays whole); otherwise the words of the line, one blank apart.
-    QString percorso = riga;
-    if (riga.trimmed().isEmpty() || !QFileInfo(riga).isFile()) {
+    QString percorso = riga.trimmed().isEmpty() ? riga : avvio.absoluteFilePath(riga);
+    if (riga.trimmed().isEmpty() || !QFileInfo(percorso).isFile()) {
         const QStringList parole = ArgomentiLineaComando(riga, 10);
         if (parole.isEmpty()) return false;
-        percorso = parole.join(QLatin1Char(' '));
+        percorso = avvio.absoluteFilePath(parole.join(QLatin1Char(' ')));
     }
 
     const QFileInfo info(percorso);

@@ -47,6 +47,7 @@ public:
     QString FileName;   // in: proposed name; out: chosen path
     QString FileTitle;  // out: the chosen file's name with its extension
     int Flags = 0;      // 2: ask before overwriting
+    QString DefaultExt; // ShowSave: added to a chosen name without extension
     enum : int { cdlOFNOverwritePrompt = 2 };
 
     bool ShowOpen();
@@ -96,6 +97,8 @@ QStringList ArgomentiLineaComando(const QString& rigaComando, int massimo = 10);
 // Opens the model named by the program's arguments. The arguments are joined
 // with blanks, so a path with blanks is found quoted or not. True when a model
 // was read (a file of an older version included); on failure `nome` is empty.
+// A relative path is taken from CartellaLavoro (at start-up the folder the
+// program was started in).
 bool ApreFileLineaComando(const QStringList& argomenti, QString& nome, ProprietarioDocumento& proprietario);
 
 // Last component of a path without its extension.

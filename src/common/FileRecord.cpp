@@ -343,6 +343,16 @@ template <class T> void Sequenza(const QString& Ist, FileDati& f, Vettore<T>& v)
 
 // ---------------------------------------------------------------- FileDati
 
+bool ConfermaSalvataggio(QSaveFile& file) {
+    if (!file.isOpen()) return false;
+    if (!file.flush()) {
+        file.cancelWriting();
+        file.commit(); // drops the temporary file
+        return false;
+    }
+    return file.commit();
+}
+
 FileDati::FileDati() = default;
 
 FileDati::~FileDati() { Annulla(); }
@@ -399,7 +409,8 @@ bool FileDati::Chiudi() {
     bool ok = !scritturaFallita_;
     if (modo_ == Modo::Scrittura) {
         if (salva_) {
-            if (!salva_->commit()) ok = false;
+            if (!ok) salva_->cancelWriting();
+            if (!ConfermaSalvataggio(*salva_)) ok = false;
             salva_.reset();
         } else if (auto* fd = qobject_cast<QFileDevice*>(dispositivo_)) {
             if (!fd->flush()) ok = false;

@@ -138,6 +138,13 @@ QString TestoLetturaIncompleta(const FileDati& f);
 // the message shown, ErroreNumerato(1000) thrown).
 void ControllaConteggio(FileDati& f, qint64 n, qint64 campiPerElemento = 1);
 
+// Ends a write through a QSaveFile: the file replaces the target only when
+// every byte reached it. Qt's commit() reports success even when its own last
+// flush of the buffered bytes fails (a full disk), so the bytes are flushed
+// here first and the write cancelled when they cannot be. Every file the
+// program writes ends through here.
+bool ConfermaSalvataggio(QSaveFile& file);
+
 // An empty field of a record: written as nothing, its value ignored on reading.
 struct CampoVuoto {};
 inline constexpr CampoVuoto Vuoto{};

@@ -1,6 +1,7 @@
 #include "graphics/Autocad.h"
 
 #include "common/Errori.h"
+#include "common/FileRecord.h"
 #include "common/Messaggi.h"
 #include "graphics/Disegno.h"
 #include "graphics/Dxf.h"
@@ -135,26 +136,39 @@ QString MessaggioAutocadNonDisponibile() {
            QStringLiteral("Controllare che la versione di Autocad non sia LT");
 }
 
+QString MessaggioDisegnoNonAperto(const QString& percorso) {
+    return QStringLiteral("Impossibile aprire il disegno: nessun programma apre i file DXF.") +
+           QStringLiteral("\r\n") + QStringLiteral("Il disegno si trova nel file ") + QDir::toNativeSeparators(percorso);
+}
+
+QString MessaggioDisegnoNonScritto(const QString& percorso) {
+    return QStringLiteral("Scrittura incompleta del file ") + QDir::toNativeSeparators(percorso);
+}
+
 ApplicazioneCad::ApplicazioneCad(const QString& classe) : classe_(classe) {}
 
 void ApplicazioneCad::ZoomExtents() {
     SpazioModelloCad& spazio = *documento_.ModelSpace();
     const QString cartella = Apritore().Cartella();
     const QString percorso = QDir(cartella).filePath(QStringLiteral("DisegnoCad.dxf"));
-    bool ok = QDir().mkpath(cartella);
-    if (ok) {
+    bool scritto = QDir().mkpath(cartella);
+    if (scritto) {
         QSaveFile f(percorso);
         const QByteArray dati = spazio.Dxf();
-        ok = f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.commit();
+        scritto = f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && ConfermaSalvataggio(f);
     }
-    if (ok) {
+    bool aperto = false;
+    if (scritto) {
         fileScritto_ = percorso;
-        ok = Apritore().Apri(percorso);
+        aperto = Apritore().Apri(percorso);
     }
     // The drawing now lives in the file: the next one starts empty.
     spazio.Svuota();
     statoAutocad.TestoAutocad = nullptr;
-    if (!ok) MsgBox(MessaggioAutocadNonDisponibile(), vbCritical);
+    if (!scritto)
+        MsgBox(MessaggioDisegnoNonScritto(percorso), vbCritical);
+    else if (!aperto)
+        MsgBox(MessaggioDisegnoNonAperto(percorso), vbExclamation);
 }
 
 bool OttieneOggettoCom(const QString& progId, std::shared_ptr<ApplicazioneCad>& oggetto) {

@@ -114,6 +114,11 @@ void AzzeraAutocad();
 
 // Message when the CAD program cannot be opened.
 QString MessaggioAutocadNonDisponibile();
+// Messages of a drawing handed over as a file: written but no program opened
+// it (the user can still open it, so the message says where it is), or not
+// written at all.
+QString MessaggioDisegnoNonAperto(const QString& percorso);
+QString MessaggioDisegnoNonScritto(const QString& percorso);
 
 // Connects: the application (version 17, else any), its active document and
 // model space. False, with the message, when no application is obtained.

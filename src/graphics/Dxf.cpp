@@ -1,6 +1,7 @@
 #include "graphics/Dxf.h"
 
 #include "common/Errori.h"
+#include "common/FileRecord.h"
 #include "common/Windows1252.h"
 #include "graphics/Disegno.h"
 
@@ -177,7 +178,7 @@ void ChiudeFileDxf() {
     const QString nome = f->fileName();
     const bool scritto = f->write(s.Dati()) == s.Dati().size();
     if (!scritto) f->cancelWriting();
-    if (!f->commit() || !scritto) ErroreAccesso(nome);
+    if (!ConfermaSalvataggio(*f) || !scritto) ErroreAccesso(nome);
 }
 
 void LineaDxf(double x1, double y1, double x2, double y2) {

@@ -36,6 +36,14 @@ std::optional<QString> Mostra(QFileDialog::AcceptMode modo, const QString& carte
         d.setNameFilters(filtri);
         if (indiceFiltro >= 1 && indiceFiltro <= filtri.size()) d.selectNameFilter(filtri.at(indiceFiltro - 1));
     }
+    // A name typed without extension gets the one of the document's filter ("*.bmk").
+    const QStringList parti = filtro.split(QLatin1Char('|'));
+    if (modo == QFileDialog::AcceptSave && indiceFiltro >= 1 && 2 * indiceFiltro - 1 < parti.size()) {
+        const QString modello = parti.at(2 * indiceFiltro - 1).trimmed();
+        if (modello.startsWith(QStringLiteral("*.")) && modello.indexOf(QLatin1Char('*'), 2) < 0 &&
+            !modello.contains(QLatin1Char(';')))
+            d.setDefaultSuffix(modello.mid(2));
+    }
     if (!cartella.isEmpty() && QDir(cartella).exists()) d.setDirectory(cartella);
     // A proposed name of "*" only sets the filter.
     if (!nomeFile.isEmpty() && !nomeFile.startsWith(QLatin1Char('*'))) d.selectFile(nomeFile);

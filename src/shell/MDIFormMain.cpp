@@ -1091,7 +1091,7 @@ void MDIFormMain::CancellaFileModello(bool confermato) {
     if (!confermato) {
         const QString domanda = QStringLiteral("Delete files ") + nome + QStringLiteral(".*; ") + nome +
                                 QStringLiteral("-ech.*; ") + nome + QStringLiteral("-eng.*  ?");
-        if (MsgBox(domanda, vbYesNo) != vbYes) return;
+        if (MsgBox(domanda, vbYesNo + vbDefaultButton2) != vbYes) return;
     }
     // The names are compared literally: a model name never acts as a wildcard.
     const QDir cartella(CartellaLavoro());

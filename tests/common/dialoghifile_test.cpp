@@ -336,3 +336,56 @@ TEST(DialoghiFile, AFailedWriteIsNotASaveAndKeepsTheOldFile) {
               EsitoFile::Fallito);
     EXPECT_EQ(Leggi(percorso), QByteArray("old\r\n"));
 }
+
+TEST(DialoghiFile, SaveAsAddsTheDocumentsExtensionToANameWithoutOne) {
+    struct Caso {
+        QString scelto, scritto, nome;
+    } casi[] = {
+        {QStringLiteral("telaio"), QStringLiteral("telaio.bmk"), QStringLiteral("telaio")},
+        {QStringLiteral("telaio.bmk"), QStringLiteral("telaio.bmk"), QStringLiteral("telaio")},
+        {QStringLiteral("telaio.old"), QStringLiteral("telaio.old"), QStringLiteral("telaio")},
+    };
+    for (const Caso& c : casi) {
+        CartelleSalvate salvate;
+        test::MessaggiRegistrati msg;
+        DialoghiFinti dialoghi;
+        QTemporaryDir dir;
+        Documento doc;
+        DialogoComune d;
+        dialoghi.risposte.push_back(QDir(dir.path()).filePath(c.scelto));
+        QString nome = QStringLiteral("Beam2");
+        EXPECT_EQ(FileApreSalva(FileSalvaConNome, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                                QStringLiteral("Brumak2D")),
+                  EsitoFile::Fatto);
+        EXPECT_EQ(nome, c.nome);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{c.scritto}) << c.scelto.toStdString();
+        // The next Save writes the same file.
+        EXPECT_EQ(FileApreSalva(FileSalva, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                                QStringLiteral("Brumak2D")),
+                  EsitoFile::Fatto);
+        if (c.scritto.endsWith(QStringLiteral(".bmk")))
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{c.scritto}) << c.scelto.toStdString();
+    }
+}
+
+TEST(DialoghiFile, ARelativeCommandLinePathIsTakenFromTheStartingFolder) {
+    CartelleSalvate salvate;
+    test::MessaggiRegistrati msg;
+    QTemporaryDir avvio, programma;
+    ASSERT_TRUE(QDir(avvio.path()).mkdir(QStringLiteral("sub")));
+    Scrivi(QDir(avvio.path()).filePath(QStringLiteral("sub/rel.bmk")), "\"relativo\"\r\n");
+    // As at start-up: the working folder is where the program was started,
+    // the process already sits in the program's folder.
+    CartellaLavoro() = avvio.path();
+    QDir::setCurrent(programma.path());
+    for (const QStringList& argomenti : {QStringList{QStringLiteral("sub/rel.bmk")},
+                                         QStringList{QStringLiteral("./sub/rel.bmk")}}) {
+        CartellaLavoro() = avvio.path();
+        Documento doc;
+        QString nome;
+        ASSERT_TRUE(ApreFileLineaComando(argomenti, nome, doc)) << msg.Testi().join(" | ").toStdString();
+        EXPECT_EQ(nome, QStringLiteral("rel"));
+        EXPECT_EQ(doc.contenuto, QStringLiteral("relativo"));
+        EXPECT_EQ(CartellaLavoro(), QDir(avvio.path()).filePath(QStringLiteral("sub")));
+    }
+}

@@ -2,10 +2,12 @@
 // to the desktop's DXF program.
 #include "AmbienteDisegno.h"
 #include "MessaggiRegistrati.h"
+#include "support/DiscoPieno.h"
 #include "common/Errori.h"
 #include "common/Messaggi.h"
 #include "graphics/Autocad.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -155,12 +157,35 @@ TEST_F(CadLayer, ZoomExtentsHandsTheDrawingOver) {
     EXPECT_EQ(Spazio().Count(), 0);
 }
 
-TEST_F(CadLayer, ProgramThatDoesNotStartIsReported) {
+TEST_F(CadLayer, AFileNoProgramOpensIsReportedWithItsPlace) {
     Connetti();
     apritore.apre = false;
     PlottaLinea(0, 0, 2, 1, 1);
     Autocad().AppAutocad->ZoomExtents();
-    EXPECT_EQ(msg.Conta(NonApribile), 1);
+    ASSERT_EQ(apritore.aperti.size(), 1);
+    const QString file = apritore.aperti[0];
+    ASSERT_EQ(msg.registro.size(), 1u);
+    EXPECT_EQ(msg.registro[0].testo,
+              QStringLiteral("Impossibile aprire il disegno: nessun programma apre i file DXF.\r\n"
+                             "Il disegno si trova nel file ") + file);
+    EXPECT_TRUE(QFile(file).exists());
+    EXPECT_NE(msg.registro[0].stile & 0x70, 0);
+}
+
+TEST_F(CadLayer, ADrawingThatDoesNotReachAFullDiskIsReported) {
+    Connetti();
+    PlottaLinea(0, 0, 2, 1, 1);
+    const QString file = QDir(apritore.dir.path()).filePath(QStringLiteral("DisegnoCad.dxf"));
+    {
+        brumak::test::DiscoPieno disco(20);
+        ASSERT_TRUE(disco.Attivo());
+        Autocad().AppAutocad->ZoomExtents();
+    }
+    EXPECT_TRUE(apritore.aperti.isEmpty());
+    EXPECT_FALSE(QFile(file).exists());
+    EXPECT_TRUE(QDir(apritore.dir.path()).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(msg.registro.size(), 1u);
+    EXPECT_EQ(msg.registro[0].testo, QStringLiteral("Scrittura incompleta del file ") + file);
 }
 
 TEST(CadFolder, DefaultIsTheUsersDataFolder) {

@@ -3,7 +3,9 @@
 #include "Fixtures.h"
 #include "common/Errori.h"
 #include "graphics/Dxf.h"
+#include "support/DiscoPieno.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -168,4 +170,34 @@ TEST(DxfFile, ExistingFileIsReplacedOnlyWhenComplete) {
     ChiudeFileDxf();
     EXPECT_TRUE(Leggi(p).startsWith("  0\r\nSECTION"));
     AzzeraStatoDisegno();
+}
+
+TEST(DxfFile, AFileThatDoesNotReachAFullDiskIsAnErrorAndTheOldOneStays) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("vecchio.dxf"));
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    for (rlim_t spazio : {rlim_t(0), rlim_t(30)}) {
+        int errore = 0;
+        {
+            brumak::test::DiscoPieno disco(spazio);
+            ASSERT_TRUE(disco.Attivo());
+            try {
+                ApreFileDxf(p, 3);
+                ImpostaUscita(1, QStringLiteral("DXF"), nullptr);
+                PlottaLinea(0, 0, 1, 1, 1);
+                ChiudeFileDxf();
+            } catch (const ErroreNumerato& e) {
+                errore = e.Numero();
+            }
+        }
+        EXPECT_EQ(errore, 75) << spazio;
+        EXPECT_EQ(nFileDxf(), 0);
+        EXPECT_EQ(Leggi(p), QByteArray("old"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("vecchio.dxf")});
+        AzzeraStatoDisegno();
+    }
 }

@@ -5,6 +5,8 @@
 
 #include "solver/Analisi.h"
 
+#include "support/DiscoPieno.h"
+
 namespace brumak::test {
 namespace {
 
@@ -76,6 +78,32 @@ TEST_F(SalvaDopoAnalisi, FailedSolveWritesNothing) {
     ASSERT_NE(Stato().AnalisiFallita, 0);
     EXPECT_FALSE(SalvaRisultati(Percorso(QStringLiteral("Mensola.bmk"))));
     EXPECT_FALSE(QFile::exists(Percorso(QStringLiteral("Mensola.lsa"))));
+}
+
+TEST_F(SalvaDopoAnalisi, AResultFileThatDoesNotReachAFullDiskIsNoResult) {
+    ListaNodi().Item(2)->Carico(1).Fy = -3;
+    Stato().TipoAnalisi = AnalisiLineareStatica;
+    EseguiAnalisi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0);
+    const QByteArray prima = "previous results\r\n";
+    {
+        QFile f(Percorso(QStringLiteral("Mensola.lsa")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(prima);
+    }
+    for (rlim_t spazio : {rlim_t(0), rlim_t(40)}) {
+        bool scritto;
+        {
+            DiscoPieno disco(spazio);
+            ASSERT_TRUE(disco.Attivo());
+            scritto = SalvaRisultati(Percorso(QStringLiteral("Mensola.bmk")));
+        }
+        EXPECT_FALSE(scritto) << spazio;
+        EXPECT_NE(Stato().AnalisiFallita, 0);
+        EXPECT_EQ(Contenuto(QStringLiteral("Mensola.lsa")), prima);
+        EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files), QStringList{QStringLiteral("Mensola.lsa")});
+        Stato().AnalisiFallita = 0;
+    }
 }
 
 } // namespace

@@ -904,6 +904,8 @@ private slots:
             msg.Rispondi(vbNo);
             w.FileNew();
             QCOMPARE(msg.Conta("Delete files Frame1.*; Frame1-ech.*; Frame1-eng.*  ?"), 1);
+            // Enter alone keeps the files: No is the default answer.
+            QCOMPARE(msg.registro.back().stile, vbYesNo + vbDefaultButton2);
             QCOMPARE(d.entryList(QDir::Files).size(), 5);
         }
         QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: Frame1"));
