@@ -28,6 +28,7 @@
 #include "shell/FrmInformation.h"
 #include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
+#include "shell/IconeToolbar.h"
 #include "solver/Analisi.h"
 #include "solver/Frequenze.h"
 
@@ -378,7 +379,7 @@ void MDIFormMain::CreaToolbar() {
 
     auto costruisci = [this](QToolBar* barra, const QString& nome, const PulsanteDef* defs, int n) {
         barra->setObjectName(nome);
-        barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
         QVector<QAction*>& elenco = pulsanti_[nome];
         for (int i = 0; i < n; ++i) {
             if (!defs[i].chiave) {
@@ -386,7 +387,8 @@ void MDIFormMain::CreaToolbar() {
                 continue;
             }
             const QString chiave = QString::fromLatin1(defs[i].chiave);
-            QAction* a = barra->addAction(chiave);
+            // The key names the button for the code; the user sees its picture and caption.
+            QAction* a = barra->addAction(IconaPulsante(chiave), QString::fromLatin1(defs[i].suggerimento));
             a->setObjectName(chiave);
             a->setToolTip(QString::fromLatin1(defs[i].suggerimento));
             a->setCheckable(defs[i].verifica);

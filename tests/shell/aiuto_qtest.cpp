@@ -1,0 +1,33 @@
+// The help pages describe the program as it is: no command it does not have.
+#include "shell/FinestraAiuto.h"
+
+#include <QtTest>
+
+using namespace brumak;
+
+class AiutoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesNameOnlyWhatTheProgramDoes() {
+        FinestraAiuto aiuto;
+        const QStringList pagine = {"index.html", "modello.html", "analisi.html", "file.html"};
+        // Analyses, windows and mouse commands still to come.
+        const QStringList assenti = {"frequenc", "spectr", "drain",
+                                     "external solver", "pushover", "dynamic", "mouse", "zoom in", "zoom out",
+                                     "panning", "F6", "F7", "F10", "Global menu", "Create menu", "Attributes menu",
+                                     "Global >"};
+        for (const QString& p : pagine) {
+            aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/") + p));
+            const QString testo = aiuto.toPlainText();
+            QVERIFY2(testo.size() > 200, qPrintable(p));
+            for (const QString& a : assenti)
+                QVERIFY2(!testo.contains(a, Qt::CaseInsensitive), qPrintable(p + ": " + a));
+        }
+        aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/analisi.html")));
+        QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Linear Static")));
+        QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Linear Buckling")));
+    }
+};
+
+QTEST_MAIN(AiutoTest)
+#include "aiuto_qtest.moc"
