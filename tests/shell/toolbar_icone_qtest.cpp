@@ -51,7 +51,7 @@ private slots:
                 immagini.insert(chiave, propria);
             }
         }
-        QCOMPARE(pulsanti, 20 + 7);
+        QCOMPARE(pulsanti, 21 + 7);
         QCOMPARE(w.Pulsante("ToolbarUp", "ZoomIn")->toolTip(), QStringLiteral("Zoom In Window F6"));
         QCOMPARE(w.Pulsante("ToolbarSx", "NdAttrib")->toolTip(), QStringLiteral("Toggle Node Attributes"));
         // No two buttons look alike.
