@@ -11,7 +11,8 @@ private slots:
     void pagesNameOnlyWhatTheProgramDoes() {
         FinestraAiuto aiuto;
         const QStringList pagine = {"index.html", "modello.html", "analisi.html", "file.html"};
-        // Analyses, windows and mouse commands still to come.
+        // Analyses, windows and mouse commands still to come; the change that
+        // brings one takes it off this list and describes it in the pages.
         const QStringList assenti = {"frequenc", "spectr", "drain",
                                      "external solver", "pushover", "dynamic", "mouse", "zoom in", "zoom out",
                                      "panning", "F6", "F7", "F10", "Global menu", "Create menu", "Attributes menu",
