@@ -10,13 +10,11 @@ class AiutoTest : public QObject {
 private slots:
     void pagesNameOnlyWhatTheProgramDoes() {
         FinestraAiuto aiuto;
-        const QStringList pagine = {"index.html", "modello.html", "analisi.html", "file.html"};
+        const QStringList pagine = {"index.html", "modello.html", "analisi.html", "file.html", "disegno.html"};
         // Analyses, windows and mouse commands still to come; the change that
         // brings one takes it off this list and describes it in the pages.
-        const QStringList assenti = {"frequenc", "spectr", "drain",
-                                     "external solver", "pushover", "dynamic", "mouse", "zoom in", "zoom out",
-                                     "panning", "F6", "F7", "F10", "Global menu", "Create menu", "Attributes menu",
-                                     "Global >"};
+        const QStringList assenti = {"drain", "external solver", "pushover", "dynamic", "Global menu",
+                                     "Create menu", "Attributes menu", "Global >"};
         for (const QString& p : pagine) {
             aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/") + p));
             const QString testo = aiuto.toPlainText();
@@ -27,6 +25,8 @@ private slots:
         aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/analisi.html")));
         QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Linear Static")));
         QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Linear Buckling")));
+        QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Natural Frequency")));
+        QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Ricerca Sito")));
     }
 };
 
