@@ -5,6 +5,7 @@
 // window), then the dispatcher runs the analysis. Peak resident memory of
 // the process is reported as a counter (run one benchmark per process to
 // read it per analysis).
+#include "TelaioBench.h"
 #include "common/Cartelle.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
@@ -22,56 +23,15 @@
 #include <stdexcept>
 
 using namespace brumak;
+using namespace brumak::bench;
 
 namespace {
 
 void CostruisciTelaio(int S, int B) {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
-    auto& s = Stato();
-    s.Azzera();
-    s.AzzeraContatoriModello();
-    s.ImpostaLoadCaseIniziale();
-    s.AccLoadCases.ReDim(1, 1, 1, 2);
-    s.SolutoreInterno = true;
-    // Columns HEB 300, beams IPE 400.
-    const double sezioni[2][2] = {{149.1e-4, 25170e-8}, {84.46e-4, 23130e-8}};
-    for (int k = 1; k <= 2; ++k) {
-        auto p = std::make_shared<Property>();
-        p->iProp = k;
-        p->E = 210e9;
-        p->Area = sezioni[k - 1][0];
-        p->Jota = sezioni[k - 1][1];
-        p->Altezze.Add(0.15);
-        p->Altezze.Add(-0.15);
-        p->nAltezze = 2;
-        ListaProperties().Add(p, QString::number(k));
-    }
-    auto nodo = [B](int p, int f) { return p * (B + 1) + f + 1; };
-    for (int p = 0; p <= S; ++p)
-        for (int f = 0; f <= B; ++f) {
-            auto n = std::make_shared<Nodo>();
-            n->iNodo = ListaNodi().Count() + 1;
-            n->x = 6.0 * f;
-            n->y = 3.5 * p;
-            if (p == 0) n->Dx = n->Dy = n->r = 1;
-            ListaNodi().Add(n);
-            if (p == 0) continue;
-            n->Carico(1).Fy = -60e3;
-            if (f == 0) n->Carico(1).Fx = 1e3; // a small imperfection force
-        }
-    auto asta = [](int i, int j, int prop) {
-        auto e = std::make_shared<Elemento>();
-        e->iElemento = ListaElementi().Count() + 1;
-        e->iStart = i;
-        e->iEnd = j;
-        e->iProperty = prop;
-        ListaElementi().Add(e);
-    };
-    for (int p = 0; p < S; ++p)
-        for (int f = 0; f <= B; ++f) asta(nodo(p, f), nodo(p + 1, f), 1);
-    for (int p = 1; p <= S; ++p)
-        for (int f = 0; f < B; ++f) asta(nodo(p, f), nodo(p, f + 1), 2);
+    bench::CostruisciTelaio(S, B, 1, [](Nodo& n, int, int f) {
+        n.Carico(1).Fy = -60e3;
+        if (f == 0) n.Carico(1).Fx = 1e3; // a small imperfection force
+    });
 }
 
 // Linear static run and its file, in a temporary working folder.
@@ -89,12 +49,6 @@ void LeggeStatica(int tipo) {
     Stato().TipoAnalisi = tipo;
     FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, PercorsoFileRisultati(QStringLiteral("lsa")));
     if (Stato().AnalisiFallita) throw std::runtime_error("linear static results not read");
-}
-
-double PiccoMemoriaMB() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return static_cast<double>(r.ru_maxrss) / 1024.0;
 }
 
 void BM_Buckling10Modi(benchmark::State& state) {

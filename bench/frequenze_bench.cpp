@@ -3,6 +3,7 @@
 // Solve > Natural Frequency runs them through the dispatcher. Peak resident
 // memory of the process is reported as a counter (run one benchmark per
 // process to read it per analysis).
+#include "TelaioBench.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -15,60 +16,13 @@
 #include <stdexcept>
 
 using namespace brumak;
+using namespace brumak::bench;
 
 namespace {
 
 void CostruisciTelaio(int S, int B) {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
-    auto& s = Stato();
-    s.Azzera();
-    s.AzzeraContatoriModello();
-    s.ImpostaLoadCaseIniziale();
-    s.AccLoadCases.ReDim(1, 1, 1, 2);
-    s.SolutoreInterno = true;
-    // Columns HEB 300, beams IPE 400.
-    const double sezioni[2][2] = {{149.1e-4, 25170e-8}, {84.46e-4, 23130e-8}};
-    for (int k = 1; k <= 2; ++k) {
-        auto p = std::make_shared<Property>();
-        p->iProp = k;
-        p->E = 210e9;
-        p->Area = sezioni[k - 1][0];
-        p->Jota = sezioni[k - 1][1];
-        p->Altezze.Add(0.15);
-        p->Altezze.Add(-0.15);
-        p->nAltezze = 2;
-        ListaProperties().Add(p, QString::number(k));
-    }
-    auto nodo = [B](int p, int f) { return p * (B + 1) + f + 1; };
-    for (int p = 0; p <= S; ++p)
-        for (int f = 0; f <= B; ++f) {
-            auto n = std::make_shared<Nodo>();
-            n->iNodo = ListaNodi().Count() + 1;
-            n->x = 6.0 * f;
-            n->y = 3.5 * p;
-            if (p == 0) n->Dx = n->Dy = n->r = 1;
-            else n->MassX = n->MassY = 6000; // 60 kN of floor load per node
-            ListaNodi().Add(n);
-        }
-    auto asta = [](int i, int j, int prop) {
-        auto e = std::make_shared<Elemento>();
-        e->iElemento = ListaElementi().Count() + 1;
-        e->iStart = i;
-        e->iEnd = j;
-        e->iProperty = prop;
-        ListaElementi().Add(e);
-    };
-    for (int p = 0; p < S; ++p)
-        for (int f = 0; f <= B; ++f) asta(nodo(p, f), nodo(p + 1, f), 1);
-    for (int p = 1; p <= S; ++p)
-        for (int f = 0; f < B; ++f) asta(nodo(p, f), nodo(p, f + 1), 2);
-}
-
-double PiccoMemoriaMB() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return static_cast<double>(r.ru_maxrss) / 1024.0;
+    // 60 kN of floor load per node, as mass.
+    bench::CostruisciTelaio(S, B, 1, [](Nodo& n, int, int) { n.MassX = n.MassY = 6000; });
 }
 
 void BM_Frequenze10Modi(benchmark::State& state) {

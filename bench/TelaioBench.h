@@ -1,0 +1,74 @@
+#pragma once
+// The regular frame of the benchmarks: S storeys of 3.5 m by B bays of 6 m,
+// fixed bases, columns HEB 300 (property 1) and beams IPE 400 (property 2),
+// nCasi load cases; `piano` puts loads or masses on each node above the base
+// (node, storey p >= 1, column line f).
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/StatoModello.h"
+
+#include <sys/resource.h>
+
+#include <functional>
+#include <memory>
+
+namespace brumak::bench {
+
+inline void CostruisciTelaio(int S, int B, int nCasi, const std::function<void(Nodo&, int, int)>& piano) {
+    AzzeraCollezioniModello();
+    ListaProperties().Clear();
+    auto& s = Stato();
+    s.Azzera();
+    s.AzzeraContatoriModello();
+    s.ImpostaLoadCaseIniziale();
+    while (s.nLoadCases < nCasi) {
+        s.nLoadCases += 1;
+        ListaNodi().AggiornaLoadCases(s.nLoadCases);
+    }
+    s.AccLoadCases.ReDim(1, nCasi, 1, 2);
+    s.SolutoreInterno = true;
+    const double sezioni[2][2] = {{149.1e-4, 25170e-8}, {84.46e-4, 23130e-8}};
+    for (int k = 1; k <= 2; ++k) {
+        auto p = std::make_shared<Property>();
+        p->iProp = k;
+        p->E = 210e9;
+        p->Area = sezioni[k - 1][0];
+        p->Jota = sezioni[k - 1][1];
+        p->Altezze.Add(0.15);
+        p->Altezze.Add(-0.15);
+        p->nAltezze = 2;
+        ListaProperties().Add(p, QString::number(k));
+    }
+    auto nodo = [B](int p, int f) { return p * (B + 1) + f + 1; };
+    for (int p = 0; p <= S; ++p)
+        for (int f = 0; f <= B; ++f) {
+            auto n = std::make_shared<Nodo>();
+            n->iNodo = ListaNodi().Count() + 1;
+            n->x = 6.0 * f;
+            n->y = 3.5 * p;
+            if (p == 0) n->Dx = n->Dy = n->r = 1;
+            ListaNodi().Add(n);
+            if (p > 0) piano(*n, p, f);
+        }
+    auto asta = [](int i, int j, int prop) {
+        auto e = std::make_shared<Elemento>();
+        e->iElemento = ListaElementi().Count() + 1;
+        e->iStart = i;
+        e->iEnd = j;
+        e->iProperty = prop;
+        ListaElementi().Add(e);
+    };
+    for (int p = 0; p < S; ++p)
+        for (int f = 0; f <= B; ++f) asta(nodo(p, f), nodo(p + 1, f), 1);
+    for (int p = 1; p <= S; ++p)
+        for (int f = 0; f < B; ++f) asta(nodo(p, f), nodo(p, f + 1), 2);
+}
+
+// Peak resident memory of the process so far, MB.
+inline double PiccoMemoriaMB() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return static_cast<double>(r.ru_maxrss) / 1024.0;
+}
+
+} // namespace brumak::bench
