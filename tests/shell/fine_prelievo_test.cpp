@@ -9,6 +9,7 @@
 #include "shell/FinePrelievo.h"
 #include "shell/FormStrumenti.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 
