@@ -1,5 +1,7 @@
 #include "shell/FormStrumenti.h"
 
+#include <QVariant>
+
 namespace brumak {
 
 namespace {
@@ -33,12 +35,17 @@ void RiattivaFinestraStrumenti() {
     QWidget* w = FormStrumenti();
     if (!w) return;
     if (!w->isVisible()) {
-        Corrente() = nullptr;
+        if (!w->property("nascostaApposta").toBool()) Corrente() = nullptr;
         return;
     }
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+void NascostaApposta(QWidget* finestra, bool nascosta) {
+    finestra->setProperty("nascostaApposta", nascosta);
+    finestra->setVisible(!nascosta);
 }
 
 void AzzeraFormStrumenti() { Corrente() = nullptr; }

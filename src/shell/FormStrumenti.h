@@ -19,8 +19,13 @@ QWidget* FormStrumenti();
 void MostraFinestraInPrimoPiano(QWidget* finestra, QWidget* chiamante = nullptr);
 
 // Gives the focus back to the tool window; a tool window that is no longer
-// shown (the user closed it) is forgotten.
+// shown (the user closed it) is forgotten, unless it hid itself on purpose
+// (NascostaApposta) and stays the tool window while hidden.
 void RiattivaFinestraStrumenti();
+
+// Hides (true) or shows again (false) the tool window, keeping it the tool
+// window meanwhile: the graph request behind its chart still takes the picks.
+void NascostaApposta(QWidget* finestra, bool nascosta);
 
 // Forgets the tool window without closing it (a window that unloads itself).
 void AzzeraFormStrumenti();

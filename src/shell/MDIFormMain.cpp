@@ -19,11 +19,13 @@
 #include "results/FrmGraph.h"
 #include "results/FileRisultati.h"
 #include "results/FrmEcho.h"
+#include "results/FrmInviluppo.h"
 #include "results/ListeFrequenze.h"
 #include "results/ModoRisultati.h"
 #include "results/TastiDialogo.h"
 #include "shell/FormStrumenti.h"
 #include "shell/FrmProperty.h"
+#include "shell/FrmGraphInp.h"
 #include "shell/FrmInfor.h"
 #include "shell/FrmInformation.h"
 #include "shell/FinestraAiuto.h"
@@ -125,6 +127,13 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
         if (QLabel* p = Pannello(9)) p->setText(t);
     };
     setCentralWidget(plotta_);
+    // A pick reaches the open tool window.
+    plotta_->Interazione().AggiornaFinestraStrumenti = [](bool nodo, bool elemento) {
+        if (auto* g = qobject_cast<FrmGraphInp*>(FormStrumenti())) {
+            if (nodo) g->RicercaNodo();
+            if (elemento) g->RicercaNodo();
+        }
+    };
     CreaMenu();
     CreaToolbar();
     CreaStatusBar();
@@ -286,7 +295,8 @@ void MDIFormMain::CreaMenu() {
     aggiungiSeparatore(risolvi, s, 4);
     aggiungiVoce(risolvi, s, 5, QStringLiteral("Natural &Frequency"), nessuno, true, [this] { SolveItem(5); });
     aggiungiVoce(risolvi, s, 6, QStringLiteral("Spectral Response"), nessuno, true, [this] { SolveItem(6); });
-    aggiungiVoce(risolvi, s, 7, QStringLiteral("&Combine Spectral+Static"), nessuno, false, nullptr);
+    aggiungiVoce(risolvi, s, 7, QStringLiteral("&Combine Spectral+Static"), nessuno, true,
+                 [this] { CombinaSpettraleStatica(); });
 
     QMenu* drain = aggiungiMenu(QStringLiteral("mnuDrain"), QStringLiteral("&Drain Solver"));
     const QString d = QStringLiteral("mnuDrainItem");
@@ -305,7 +315,7 @@ void MDIFormMain::CreaMenu() {
     const QString r = QStringLiteral("mnuResultsItem");
     aggiungiVoce(risultati, r, 0, QStringLiteral("&Open Result File"), nessuno, false, nullptr);
     aggiungiVoce(risultati, r, 1, QStringLiteral("&Delete Results Files"), nessuno, false, nullptr);
-    aggiungiVoce(risultati, r, 2, QStringLiteral("&Envelope"), nessuno, false, nullptr);
+    aggiungiVoce(risultati, r, 2, QStringLiteral("&Envelope"), nessuno, false, [this] { MostraInviluppo(); });
 
     QMenu* plot = aggiungiMenu(QStringLiteral("mnuPlot"), QStringLiteral("&Plot"));
     const QString p = QStringLiteral("mnuPlotItem");
@@ -374,7 +384,7 @@ void MDIFormMain::CreaToolbar() {
     };
     // Buttons whose commands belong to windows and analyses not yet in the program.
     pulsantiNonDisponibili_ = {QStringLiteral("Deformata"), QStringLiteral("MNV"),     QStringLiteral("Peek"),
-                               QStringLiteral("Graphs"),    QStringLiteral("Hinges"),  QStringLiteral("TrussPl"),
+                               QStringLiteral("Hinges"),  QStringLiteral("TrussPl"),
                                QStringLiteral("PlList")};
 
     auto costruisci = [this](QToolBar* barra, const QString& nome, const PulsanteDef* defs, int n) {
@@ -402,7 +412,9 @@ void MDIFormMain::CreaToolbar() {
     for (QAction* a : pulsanti_.value(QStringLiteral("ToolbarUp"))) {
         if (a->isSeparator()) continue;
         const QString chiave = a->objectName();
-        if (pulsantiNonDisponibili_.contains(chiave)) a->setEnabled(false);
+        // The result buttons wait for results mode.
+        const bool risultato = pulsanti_.value(QStringLiteral("ToolbarUp")).indexOf(a) >= 19 - 1;
+        if (pulsantiNonDisponibili_.contains(chiave) || risultato) a->setEnabled(false);
         connect(a, &QAction::triggered, this, [this, chiave] { ToolbarUpClick(chiave); });
     }
     addToolBar(Qt::TopToolBarArea, toolbarUp_);
@@ -619,6 +631,8 @@ void MDIFormMain::AbilitaRisultati(bool on) {
     QAction* risultati = Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("Results"));
     if (on) {
         risultati->setChecked(true);
+        if (s.TipoAnalisi == AnalisiLineareStatica && s.nSoluzioni > 1)
+            Voce(QStringLiteral("mnuResultsItem"), 2)->setEnabled(true);
         RiempiComboRisultati();
         AggiornaStatoAnalisi();
         return;
@@ -627,6 +641,7 @@ void MDIFormMain::AbilitaRisultati(bool on) {
     risultati->setChecked(false);
     comboResults_->setEnabled(true);
     upDownRes_->hide();
+    if (auto* g = qobject_cast<FrmGraphInp*>(FormStrumenti())) g->close();
     FrmGraph::Chiudi();
     LasciaModoRisultatiStato();
     RiempiComboLoadCases();
@@ -703,6 +718,43 @@ void MDIFormMain::SolveItem(int indice) {
     }
 }
 
+void MDIFormMain::CombinaSpettraleStatica() {
+    try {
+        StatoModello& s = Stato();
+        AbilitaRisultati(false);
+        FrmDrain::ApriRisultati = 0;
+        s.SolutoreInterno = true;
+        if (!LeggiCombinazioneSpettraleStatica()) {
+            AbilitaRisultati(false);
+            return;
+        }
+        // Results mode comes with "Make Envelope"; after Cancel the results
+        // stay in memory and Results > Envelope opens the dialog again.
+        MostraInviluppo();
+        Voce(QStringLiteral("mnuResultsItem"), 2)->setEnabled(true);
+    } catch (const std::exception& e) {
+        Stato().AnalisiFallita = -1;
+        AbilitaRisultati(false);
+        MsgBox(QString::fromUtf8(e.what()), vbCritical);
+    }
+}
+
+void MDIFormMain::MostraInviluppo() {
+    FrmInviluppo dialogo(this);
+    dialogo.exec();
+    switch (dialogo.EsitoDialogo()) {
+    case FrmInviluppo::Esito::Creato:
+        AbilitaRisultati(true);
+        // The combination's Envelope item stays usable in results mode.
+        Voce(QStringLiteral("mnuResultsItem"), 2)->setEnabled(true);
+        break;
+    case FrmInviluppo::Esito::Eliminato:
+        if (Stato().ModoRisultati) RiempiComboRisultati();
+        break;
+    case FrmInviluppo::Esito::Annullato: break;
+    }
+}
+
 void MDIFormMain::ImpostaEdEseguiAnalisi() {
     // The plastic displays give way to the options of the internal analysis.
     FinestreModello().ChiudiLegenda();
@@ -761,6 +813,8 @@ void MDIFormMain::ToolbarUpClick(const QString& chiave) {
         plotta_->ZoomOut();
     } else if (chiave == QStringLiteral("Pan")) {
         plotta_->Pan();
+    } else if (chiave == QStringLiteral("Graphs")) {
+        MostraFinestraInPrimoPiano(new FrmGraphInp(this), this);
     } else if (chiave == QStringLiteral("ClearSelect")) {
         AnnullaSelezione();
         Ridisegna();

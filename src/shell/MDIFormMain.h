@@ -139,6 +139,11 @@ private:
     // Shows the options window of the internal analysis of TipoAnalisi
     // modally and runs the analysis when it was confirmed.
     void ImpostaEdEseguiAnalisi();
+    // Solve > Combine Spectral+Static: the static and spectral results read,
+    // then the factor dialog.
+    void CombinaSpettraleStatica();
+    // Results > Envelope: the factor dialog of the results held.
+    void MostraInviluppo();
     void ToolsItem(int indice);
     void PurgaMesh();
     void ZoomF3();

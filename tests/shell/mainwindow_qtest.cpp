@@ -610,14 +610,10 @@ private slots:
         // Hidden items stay hidden; the windows still to come leave their items visible and disabled.
         QVERIFY(!w.Voce("mnuGlobalItem", 3)->isVisible());
         QVERIFY(!w.Voce("mnuDrainItem", 4)->isVisible());
-        // Linear static, buckling, second order, natural frequency and
-        // spectral response are solved here; the combination and the
-        // external solver are still to come.
-        for (int i : {0, 1, 3, 5, 6}) QVERIFY(w.Voce("mnuSolveItem", i)->isEnabled());
-        for (int i : {7}) {
-            QVERIFY(w.Voce("mnuSolveItem", i)->isVisible());
-            QVERIFY(!w.Voce("mnuSolveItem", i)->isEnabled());
-        }
+        // Linear static, buckling, second order, natural frequency, spectral
+        // response and their combination are solved here; the external
+        // solver is still to come.
+        for (int i : {0, 1, 3, 5, 6, 7}) QVERIFY(w.Voce("mnuSolveItem", i)->isEnabled());
         for (int i : {0, 1, 2, 7, 8}) QVERIFY(!w.Voce("mnuDrainItem", i)->isEnabled());
         QStringList barra;
         for (QAction* a : w.menuBar()->actions()) barra << a->text();
