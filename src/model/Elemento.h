@@ -220,6 +220,11 @@ public:
     // Rows of the plastic tables in column iResultsCase.
     double HingeRot(int i) const;
     void HingeRot(int i, double v);
+    // The hinge table holds column c (linear results have none).
+    bool TabellaCernierePresente(int c) const {
+        return HingeRot_.Allocato() && HingeRot_.LBound(1) <= 1 && HingeRot_.UBound(1) >= 6 &&
+               c >= HingeRot_.LBound(2) && c <= HingeRot_.UBound(2);
+    }
     double DefPlTruss(int i) const;
     void DefPlTruss(int i, double v);
     // Accumulated positive and negative plastic end rotation (HingeRot rows

@@ -23,6 +23,8 @@ public:
     virtual void AbilitaComboResults(bool abilitato) {}
     // Closes the hinge-legend window.
     virtual void ChiudiLegenda() {}
+    // Shows the hinge-legend window as the tool window (it numbers the hinges).
+    virtual void MostraLegenda() {}
     // The drawing window shows the whole model and redraws it.
     virtual void ZoomF3();
     // View > Solid Elements is checked.

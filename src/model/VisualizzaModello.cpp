@@ -3,6 +3,7 @@
 #include "common/Shell.h"
 #include "common/Vettori.h"
 #include "graphics/Disegno.h"
+#include "model/FinestreModello.h"
 #include "model/Modello.h"
 #include "model/StatoModello.h"
 
@@ -39,6 +40,30 @@ double ScalaDeformata() {
     if (s.ScalaDeformataImp(1).toString() != QLatin1String("Percent")) return valore;
     CalcolaDeformazioneMassima(5);
     return s.DimensioneModello * (valore / 100) / s.DeformazioneMassima;
+}
+
+namespace {
+// The largest deformation of the results shown; without results the last one
+// computed (1 when none was).
+double DeformazioneMassimaCorrente() {
+    auto& s = Stato();
+    if (RisultatiAttivi()) CalcolaDeformazioneMassima(5);
+    else if (!(s.DeformazioneMassima > 0)) s.DeformazioneMassima = 1.0;
+    return s.DeformazioneMassima;
+}
+} // namespace
+
+double PercentualeInAssoluta(double percento) {
+    DeformazioneMassimaCorrente();
+    const auto& s = Stato();
+    return percento / 100 * s.DimensioneModello / s.DeformazioneMassima;
+}
+
+double AssolutaInPercentuale(double assoluta) {
+    DeformazioneMassimaCorrente();
+    const auto& s = Stato();
+    if (s.DimensioneModello == 0) return 0;
+    return s.DeformazioneMassima * assoluta / s.DimensioneModello * 100;
 }
 
 void LampeggiaPunto(double x, double y) {

@@ -22,6 +22,12 @@ void CalcolaDeformazioneMassima(int nPunti);
 // "Percent" the factor that draws the largest deformation as that
 // percentage of DimensioneModello.
 double ScalaDeformata();
+// The deformed-shape dialog's conversions between a percent of the model
+// size and an absolute multiplier, on the largest deformation of the results
+// shown (computed anew each time: the one kept may belong to other results).
+// A model whose nodes all lie at one point has no size: the percent is 0.
+double PercentualeInAssoluta(double percento);
+double AssolutaInPercentuale(double assoluta);
 
 // Blinks three growing circles (radius 1, 2, 3 × DimensioneSimbolo) at
 // (x, y), then redraws the model.

@@ -52,6 +52,7 @@ FrmDrain::FrmDrain(QWidget* genitore) : QDialog(genitore) {
     CreaFrame1();
     CreaFrame3();
     CreaFrame4();
+    CreaFrameHinges();
 
     // Load: closing other than by a successful Solve leaves the analysis cancelled.
     Stato().AnalisiFallita = -1;
@@ -59,6 +60,8 @@ FrmDrain::FrmDrain(QWidget* genitore) : QDialog(genitore) {
     if (ruolo_ == RuoloFrmDrain::Interno) {
         contestoAiuto_ = ContestoAiutoInterno(Stato().TipoAnalisi);
         AnalisiNonDrain();
+    } else if (ruolo_ == RuoloFrmDrain::Cerniere || ruolo_ == RuoloFrmDrain::PlasticoTruss) {
+        ImpostaOpzioniPlastiche(ruolo_ == RuoloFrmDrain::Cerniere);
     } else if (ruolo_ == RuoloFrmDrain::Drain) {
         contestoAiuto_ = 120;
     }

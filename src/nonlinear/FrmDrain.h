@@ -8,6 +8,7 @@
 // with the frame index after an underscore ("cmdSolve_3").
 
 #include "nonlinear/OpzioniAnalisi.h"
+#include "nonlinear/OpzioniPlastiche.h"
 
 #include <QDialog>
 
@@ -17,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 class QToolButton;
@@ -46,6 +48,9 @@ private:
     void CreaFrame3();
     void CreaFrame4();
     void AnalisiNonDrain();
+    // Plastic display role (FrmDrainPlastico.cpp).
+    void CreaFrameHinges();
+    void ImpostaOpzioniPlastiche(bool cerniere);
     void ImpostaFrameAnalisi(const FrameAnalisi& f);
     // Controls from the logic's values, and back.
     void Mostra();
@@ -91,6 +96,10 @@ private:
     QLineEdit* txtX0_ = nullptr;
     QLineEdit* txtY0_ = nullptr;
     QCheckBox* chkSpectLoad_ = nullptr;
+    // Plastic display role.
+    QWidget* frameHinges_ = nullptr;
+    QRadioButton* optHinges_[3] = {};
+    OpzioniPlastiche plastiche_;
 };
 
 } // namespace brumak

@@ -33,8 +33,8 @@ QString TestoNumero(double v) { return QString::number(v, 'g', 15); }
 } // namespace
 
 RuoloFrmDrain ScegliRuoloFrmDrain(int ApriRisultati) {
-    if (PulsantePremuto(QStringLiteral("ToolbarSx"), QStringLiteral("Hinges"))) return RuoloFrmDrain::Cerniere;
-    if (PulsantePremuto(QStringLiteral("ToolbarSx"), QStringLiteral("TrussPl"))) return RuoloFrmDrain::PlasticoTruss;
+    if (PulsantePremuto(QStringLiteral("ToolbarUp"), QStringLiteral("Hinges"))) return RuoloFrmDrain::Cerniere;
+    if (PulsantePremuto(QStringLiteral("ToolbarUp"), QStringLiteral("TrussPl"))) return RuoloFrmDrain::PlasticoTruss;
     if (ApriRisultati != 0) return RuoloFrmDrain::FileRisultati;
     if (Stato().SolutoreInterno) return RuoloFrmDrain::Interno;
     return RuoloFrmDrain::Drain;

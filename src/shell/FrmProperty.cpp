@@ -1,4 +1,5 @@
 #include "shell/FrmProperty.h"
+#include "shell/FrmCarteNonLineari.h"
 
 #include "common/Cartelle.h"
 #include "common/Errori.h"
@@ -189,6 +190,25 @@ void FrmProperty::CreaControlli() {
     pagine->addWidget(FrameNew);
     pagine->addWidget(FrameMaterials);
     pagine->addWidget(FrameEdit);
+    FrameNonLinBeam_ = new FrameNonLinBeam(this);
+    FrameNonLinTruss_ = new FrameNonLinTruss(this);
+    pagine->addWidget(FrameNonLinBeam_);
+    pagine->addWidget(FrameNonLinTruss_);
+    FrameNonLinBeam_->Chiusa = [this] { ChiudiCarta(); };
+    FrameNonLinTruss_->Chiusa = [this] { ChiudiCarta(); };
+}
+
+void FrmProperty::NonLineare() {
+    if (!propertyCorrente_) return;
+    mnuEdit->setVisible(false);
+    if (optTipo[0]->isChecked()) {
+        FrameNonLinBeam_->Apri(propertyCorrente_.get(), 0);
+        MostraPagina(FrameNonLinBeam_);
+    } else {
+        FrameNonLinTruss_->Apri(propertyCorrente_.get(), 1);
+        MostraPagina(FrameNonLinTruss_);
+    }
+    CentraSuPrincipale();
 }
 
 QWidget* FrmProperty::CreaBase() {
@@ -255,12 +275,11 @@ QWidget* FrmProperty::CreaBase() {
     ml->addWidget(new QLabel(QString::fromUtf8("°C<sup>-1</sup>"), mat), 4, 2);
     cmdMaterials = Pulsante(QStringLiteral("Materials ..."), QStringLiteral("cmdMaterials"), mat);
     cmdNonLinear = Pulsante(QStringLiteral("Non linear ..."), QStringLiteral("cmdNonLinear"), mat);
-    // The nonlinear cards are not in the program yet.
-    cmdNonLinear->setEnabled(false);
     ml->addWidget(cmdMaterials, 5, 0);
     ml->addWidget(cmdNonLinear, 5, 1);
     ml->setRowStretch(6, 1);
     connect(cmdMaterials, &QPushButton::clicked, this, [this] { ApriMateriali(); });
+    connect(cmdNonLinear, &QPushButton::clicked, this, [this] { NonLineare(); });
     SSTab1->addTab(mat, QStringLiteral("Material"));
 
     // Section

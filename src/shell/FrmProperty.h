@@ -36,6 +36,8 @@ class QToolButton;
 namespace brumak {
 
 class EditorGriglia;
+class FrameNonLinBeam;
+class FrameNonLinTruss;
 
 // A picture box for a section drawing: a backing surface shown as painted; a
 // click is reported.
@@ -181,6 +183,10 @@ public:
     std::array<QLabel*, 5> Risultati{};     // 1..4
     std::array<QLabel*, 5> lblRisultati{};  // 1..4
     QPushButton *cmdOKEdit = nullptr, *cmdAnnullaEdit = nullptr;
+    // Nonlinear data cards (shell/FrmCarteNonLineari.h)
+    FrameNonLinBeam* FrameNonLinBeam_ = nullptr;
+    FrameNonLinTruss* FrameNonLinTruss_ = nullptr;
+    void NonLineare();
 
     // The materials table of the card.
     TabellaMateriali& Materiali() { return materiali_; }

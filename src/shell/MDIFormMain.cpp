@@ -23,6 +23,7 @@
 #include "results/ListeFrequenze.h"
 #include "results/ModoRisultati.h"
 #include "results/TastiDialogo.h"
+#include "shell/ComandiRisultati.h"
 #include "shell/FormStrumenti.h"
 #include "shell/FrmProperty.h"
 #include "shell/FrmGraphInp.h"
@@ -85,6 +86,8 @@ public:
     void RiempiComboLoadCases() override { f_.RiempiComboLoadCases(); }
     void AbilitaComboResults(bool abilitato) override { f_.comboResults_->setEnabled(abilitato); }
     void ZoomF3() override { f_.ZoomF3(); }
+    void ChiudiLegenda() override { brumak::ChiudiLegenda(); }
+    void MostraLegenda() override { brumak::MostraLegenda(&f_); }
     bool ElementiPieniAttivo() const override {
         QAction* a = f_.Voce(QStringLiteral("mnuVisualizzaItem"), 3);
         return a && a->isChecked();
@@ -383,9 +386,7 @@ void MDIFormMain::CreaToolbar() {
         {"ElHide", "Toggle Hide Selected Elements", true},
     };
     // Buttons whose commands belong to windows and analyses not yet in the program.
-    pulsantiNonDisponibili_ = {QStringLiteral("Deformata"), QStringLiteral("MNV"),     QStringLiteral("Peek"),
-                               QStringLiteral("Hinges"),  QStringLiteral("TrussPl"),
-                               QStringLiteral("PlList")};
+    pulsantiNonDisponibili_ = {QStringLiteral("Peek"), QStringLiteral("PlList")};
 
     auto costruisci = [this](QToolBar* barra, const QString& nome, const PulsanteDef* defs, int n) {
         barra->setObjectName(nome);
@@ -643,6 +644,7 @@ void MDIFormMain::AbilitaRisultati(bool on) {
     upDownRes_->hide();
     if (auto* g = qobject_cast<FrmGraphInp*>(FormStrumenti())) g->close();
     FrmGraph::Chiudi();
+    ChiudiDialoghiRisultati();
     LasciaModoRisultatiStato();
     RiempiComboLoadCases();
     AnnullaSelezione();
@@ -758,8 +760,8 @@ void MDIFormMain::MostraInviluppo() {
 void MDIFormMain::ImpostaEdEseguiAnalisi() {
     // The plastic displays give way to the options of the internal analysis.
     FinestreModello().ChiudiLegenda();
-    Shell().ImpostaPulsante(QStringLiteral("ToolbarSx"), QStringLiteral("Hinges"), 0);
-    Shell().ImpostaPulsante(QStringLiteral("ToolbarSx"), QStringLiteral("TrussPl"), 0);
+    Shell().ImpostaPulsante(QStringLiteral("ToolbarUp"), QStringLiteral("Hinges"), 0);
+    Shell().ImpostaPulsante(QStringLiteral("ToolbarUp"), QStringLiteral("TrussPl"), 0);
     {
         FrmDrain opzioni(this);
         opzioni.exec();
@@ -828,7 +830,19 @@ void MDIFormMain::ToolbarUpClick(const QString& chiave) {
         }
         Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("TrussPl"))->setChecked(false);
         AbilitaRisultati(false);
+        QAction* cerniere = Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("Hinges"));
+        if (cerniere->isChecked()) {
+            brumak::ChiudiLegenda();
+            cerniere->setChecked(false);
+        }
         Ridisegna();
+    } else if (chiave == QStringLiteral("Deformata")) {
+        ApriScalaDeformata(this, [this] { Ridisegna(); });
+    } else if (chiave == QStringLiteral("MNV")) {
+        ApriDiagrammi(this, [this] { Ridisegna(); });
+    } else if (chiave == QStringLiteral("Hinges") || chiave == QStringLiteral("TrussPl")) {
+        PulsantePlastico(chiave == QStringLiteral("Hinges"), Pulsante(QStringLiteral("ToolbarUp"), chiave)->isChecked(),
+                         this, [this] { Ridisegna(); });
     }
 }
 

@@ -37,10 +37,10 @@ TEST_F(OpzioniProva, RoleChoiceInOrder) {
     EXPECT_EQ(ScegliRuoloFrmDrain(-1), RuoloFrmDrain::FileRisultati);
     s.SolutoreInterno = false;
     EXPECT_EQ(ScegliRuoloFrmDrain(0), RuoloFrmDrain::Drain);
-    shell.Premi(QStringLiteral("TrussPl"));
+    shell.pulsanti[QStringLiteral("ToolbarUp/TrussPl")] = 1;
     EXPECT_EQ(ScegliRuoloFrmDrain(1), RuoloFrmDrain::PlasticoTruss);
     // "Hinges" wins whatever the rest holds.
-    shell.Premi(QStringLiteral("Hinges"));
+    shell.pulsanti[QStringLiteral("ToolbarUp/Hinges")] = 1;
     s.SolutoreInterno = true;
     EXPECT_EQ(ScegliRuoloFrmDrain(1), RuoloFrmDrain::Cerniere);
 }

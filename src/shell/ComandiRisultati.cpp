@@ -1,0 +1,101 @@
+#include "shell/ComandiRisultati.h"
+
+#include "common/Shell.h"
+#include "nonlinear/FrmDrain.h"
+#include "shell/FormStrumenti.h"
+#include "shell/FrmLegend.h"
+#include "shell/FrmScalaDiagrammi.h"
+
+namespace brumak {
+
+namespace {
+QPointer<FrmDiagrammi>& Diagrammi() {
+    static QPointer<FrmDiagrammi> d;
+    return d;
+}
+QPointer<FrmDeformata>& Deformata() {
+    static QPointer<FrmDeformata> d;
+    return d;
+}
+QPointer<FrmLegend>& Legenda() {
+    static QPointer<FrmLegend> l;
+    return l;
+}
+QPointer<FrmDrain>& FinestraPlastica() {
+    static QPointer<FrmDrain> f;
+    return f;
+}
+
+void Centra(QWidget* w, QWidget* principale) {
+    if (!principale) return;
+    const QRect g = principale->frameGeometry();
+    w->move(g.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+} // namespace
+
+void ApriScalaDeformata(QWidget* principale, const std::function<void()>& ridisegna) {
+    FrmDeformata d(principale);
+    d.Ridisegna = ridisegna;
+    Deformata() = &d;
+    d.adjustSize();
+    Centra(&d, principale);
+    d.exec();
+    Deformata() = nullptr;
+}
+
+FrmDiagrammi* ApriDiagrammi(QWidget* principale, const std::function<void()>& ridisegna) {
+    if (Diagrammi()) Diagrammi()->close();
+    auto* d = new FrmDiagrammi(principale);
+    d->setAttribute(Qt::WA_DeleteOnClose, true);
+    d->Ridisegna = ridisegna;
+    Diagrammi() = d;
+    d->adjustSize();
+    Centra(d, principale);
+    d->show();
+    return d;
+}
+
+void ChiudiDialoghiRisultati() {
+    if (Diagrammi()) Diagrammi()->close();
+    if (Deformata()) Deformata()->reject();
+}
+
+void PulsantePlastico(bool cerniere, bool premuto, QWidget* principale, const std::function<void()>& ridisegna) {
+    if (premuto) {
+        if (FinestraPlastica()) FinestraPlastica()->close();
+        auto* f = new FrmDrain(principale);
+        f->setAttribute(Qt::WA_DeleteOnClose, true);
+        FinestraPlastica() = f;
+        Centra(f, principale);
+        f->show();
+        if (!cerniere && ridisegna) ridisegna();
+        return;
+    }
+    if (cerniere) ChiudiLegenda();
+    if (ridisegna) ridisegna();
+}
+
+FrmLegend* MostraLegenda(QWidget* principale) {
+    // A legend already open gives the toggles back before the new one keeps them.
+    if (Legenda()) {
+        const int cerniere = Shell().ValorePulsante(QStringLiteral("ToolbarUp"), QStringLiteral("Hinges"));
+        Legenda()->close();
+        Shell().ImpostaPulsante(QStringLiteral("ToolbarUp"), QStringLiteral("Hinges"), cerniere);
+    }
+    auto* l = new FrmLegend(principale);
+    Legenda() = l;
+    MostraFinestraInPrimoPiano(l, principale);
+    if (principale) {
+        const QRect g = principale->geometry();
+        l->move(g.left() + g.width() - int(1.5 * l->width()), g.top() + l->height() / 2);
+    }
+    return l;
+}
+
+void ChiudiLegenda() {
+    if (Legenda()) Legenda()->close();
+}
+
+FrmLegend* LegendaAperta() { return Legenda().data(); }
+
+} // namespace brumak
