@@ -15,6 +15,7 @@
 #include "model/Property.h"
 #include "model/StatoModello.h"
 #include "model/UndoModello.h"
+#include "nonlinear/AttesaSolutore.h"
 #include "nonlinear/FrmDrain.h"
 #include "results/FrmGraph.h"
 #include "results/FileRisultati.h"
@@ -27,6 +28,8 @@
 #include "shell/FormStrumenti.h"
 #include "shell/FrmProperty.h"
 #include "shell/FrmGraphInp.h"
+#include "shell/FrmCreate.h"
+#include "shell/FrmGlobal.h"
 #include "shell/FrmInfor.h"
 #include "shell/FrmInformation.h"
 #include "shell/FinestraAiuto.h"
@@ -146,6 +149,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
     finestre_ = std::make_unique<FinestrePrincipali>(*this);
     InstallaFinestreModello(finestre_.get());
     // The frequency and spectral listings of the internal solver.
+    InstallaAttesaSolutore([this](QProcess& processo) { return FrmInfor::AttendiProcesso(processo, this); });
     MostraListaAnalisi() = [this](int tipo, const Vettore<double>& A, const Vettore<double>& q) {
         if (tipo == AnalisiFrequenze)
             FrmEcho::MostraLista(QString::fromLatin1(TitoloListaFrequenze), TestoListaFrequenze(), this);
@@ -155,6 +159,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 MDIFormMain::~MDIFormMain() {
+    InstallaAttesaSolutore(nullptr);
     MostraListaAnalisi() = nullptr;
     if (&FinestreModello() == finestre_.get()) InstallaFinestreModello(nullptr);
     if (&Shell() == shell_.get()) InstallaShell(nullptr);
@@ -231,9 +236,16 @@ void MDIFormMain::CreaMenu() {
 
     QMenu* globale = aggiungiMenu(QStringLiteral("mnuGlobal"), QStringLiteral("&Global"));
     const QString g = QStringLiteral("mnuGlobalItem");
-    aggiungiVoce(globale, g, 0, QStringLiteral("&Load Cases"), nessuno, false, nullptr);
-    aggiungiVoce(globale, g, 1, QStringLiteral("&Units"), nessuno, false, nullptr);
-    aggiungiVoce(globale, g, 2, QStringLiteral("&Groups"), nessuno, false, nullptr);
+    const char* vociGlobali[] = {"&Load Cases", "&Units", "&Groups"};
+    for (int i = 0; i < 3; ++i)
+        aggiungiVoce(globale, g, i, QString::fromLatin1(vociGlobali[i]), nessuno, true, [this, i] {
+            // The open tool window puts its pick mode back before this one saves it.
+            if (QWidget* w = FormStrumenti()) w->close();
+            auto* finestra = new FrmGlobal(i, this);
+            finestra->AggiornaStatusBar = [this] { StatusBarCarica(); };
+            finestra->Ridisegna = [this] { Ridisegna(); };
+            MostraFinestraInPrimoPiano(finestra, this);
+        });
     QMenu* lingua = globale->addMenu(QStringLiteral("&Language"));
     lingua->menuAction()->setVisible(false);
     voci_.insert({g, 3}, Voce_{lingua->menuAction(), true});
@@ -249,8 +261,18 @@ void MDIFormMain::CreaMenu() {
     }
 
     QMenu* crea = aggiungiMenu(QStringLiteral("mnuCreate"), QStringLiteral("&Create"));
-    aggiungiVoce(crea, QStringLiteral("mnuCreateItem"), 0, QStringLiteral("&Node"), nessuno, false, nullptr);
-    aggiungiVoce(crea, QStringLiteral("mnuCreateItem"), 1, QStringLiteral("&Element"), nessuno, false, nullptr);
+    const char* vociCrea[] = {"&Node", "&Element"};
+    for (int i = 0; i < 2; ++i)
+        aggiungiVoce(crea, QStringLiteral("mnuCreateItem"), i, QString::fromLatin1(vociCrea[i]), nessuno, true, [this, i] {
+            try {
+                if (QWidget* w = FormStrumenti()) w->close();
+                auto* finestra = new FrmCreate(i, plotta_, this);
+                finestra->AggiornaStatusBar = [this] { StatusBarCarica(); };
+                MostraFinestraInPrimoPiano(finestra, this);
+            } catch (...) {
+                MsgBox(QStringLiteral("aaaaa"));
+            }
+        });
 
     QMenu* attributi = aggiungiMenu(QStringLiteral("mnuAttributes"), QStringLiteral("&Attributes"));
     QMenu* nodo = attributi->addMenu(QStringLiteral("&Node"));

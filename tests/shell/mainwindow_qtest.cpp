@@ -615,6 +615,9 @@ private slots:
         // solver is still to come.
         for (int i : {0, 1, 3, 5, 6, 7}) QVERIFY(w.Voce("mnuSolveItem", i)->isEnabled());
         for (int i : {0, 1, 2, 7, 8}) QVERIFY(!w.Voce("mnuDrainItem", i)->isEnabled());
+        // Load cases, units, groups and the create window are in the program.
+        for (int i : {0, 1, 2}) QVERIFY(w.Voce("mnuGlobalItem", i)->isEnabled());
+        for (int i : {0, 1}) QVERIFY(w.Voce("mnuCreateItem", i)->isEnabled());
         QStringList barra;
         for (QAction* a : w.menuBar()->actions()) barra << a->text();
         QCOMPARE(barra, (QStringList{"&File", "&View", "S&ummary", "&Global", "&Create", "&Attributes", "&Tools",

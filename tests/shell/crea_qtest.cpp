@@ -1,0 +1,293 @@
+// A model built from an empty start inside the program: nodes typed in the
+// create window, the member drawn by two clicks, a load case added in the
+// global window, restraints and the span load set through the model
+// services, Solve > Linear Static. The propped cantilever (fixed at x = 0,
+// propped at x = L, uniform q) gives by compatibility of the tip deflection,
+// q L^4 / 8EI = R L^3 / 3EI: R = 3qL/8 at the prop, 5qL/8 and qL^2/8 at the
+// fixed end. Then the create window's property controls and refusals.
+#include "common/Cartelle.h"
+#include "common/DialoghiFile.h"
+#include "common/Unita.h"
+#include "model/FinestreModello.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/StatoModello.h"
+#include "shell/FormStrumenti.h"
+#include "shell/FrmCreate.h"
+#include "shell/FrmGlobal.h"
+#include "shell/FrmPlotta.h"
+#include "shell/MDIFormMain.h"
+
+#include "MessaggiRegistrati.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <deque>
+
+using namespace brumak;
+
+namespace {
+
+struct DialoghiFinti : ServizioDialoghiFile {
+    std::deque<std::optional<QString>> risposte;
+    DialoghiFinti() { InstallaDialoghiFile(this); }
+    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
+    std::optional<QString> prossima() {
+        if (risposte.empty()) return std::nullopt;
+        auto r = risposte.front();
+        risposte.pop_front();
+        return r;
+    }
+    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
+        return prossima();
+    }
+    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
+        return prossima();
+    }
+};
+
+QByteArray Contenuto(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class CreaTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    DialoghiFinti dialoghi_;
+    std::unique_ptr<MDIFormMain> w_;
+
+    FrmCreate* Apri(int faccia) {
+        QAction* voce = w_->Voce("mnuCreateItem", faccia);
+        if (!voce || !voce->isEnabled()) return nullptr;
+        voce->trigger();
+        return qobject_cast<FrmCreate*>(FormStrumenti());
+    }
+    static void Elimina() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void Clic(double x, double y) {
+        FrmPlotta* p = w_->Plotta();
+        QTest::mouseClick(p, Qt::LeftButton, {}, p->InPixel(x, y).toPoint());
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        Stato().Azzera();
+        Unita().Reset();
+        AzzeraCollezioniModello();
+        ListaProperties().Clear();
+        w_ = std::make_unique<MDIFormMain>();
+        {
+            test::MessaggiRegistrati avvio;
+            w_->Carica({});
+        }
+        w_->resize(1000, 750);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+    }
+    void cleanupTestCase() { w_.reset(); }
+
+    void proppedCantileverFromAnEmptyStart() {
+        test::MessaggiRegistrati msg;
+        CartellaLavoro() = dir_.path();
+        w_->FileNew();
+        msg.registro.clear();  // the Delete question of a new model's name
+        QCOMPARE(ListaNodi().Count(), 0);
+        QCOMPARE(Stato().nLoadCases, 1);
+
+        // Nodes typed in the create window, in the display length unit (m).
+        QPointer<FrmCreate> n = Apri(FrmCreate::FacciaNodo);
+        QVERIFY(n);
+        QCOMPARE(n->windowTitle(), QStringLiteral("Node"));
+        QCOMPARE(n->txtnNodo->text(), QStringLiteral("1"));
+        QCOMPARE(n->lblLeng[0]->text(), QStringLiteral("m"));
+        QCOMPARE(n->txtCoord[1]->text(), QStringLiteral("0"));
+        n->cmdApply->click();
+        QCOMPARE(n->txtnNodo->text(), QStringLiteral("2"));
+        // Letters, and a place that has a node: refused, nothing made.
+        n->txtCoord[0]->setText(QStringLiteral("5m"));
+        n->cmdApply->click();
+        n->txtCoord[0]->setText(QStringLiteral("0"));
+        n->cmdApply->click();
+        QCOMPARE(ListaNodi().Count(), 1);
+        QVERIFY2(msg.Testi().size() == 2, qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(msg.Testi(), (QStringList{"The X coordinate is not a number: 5m",
+                                           "Node 1 already stands at these coordinates"}));
+        msg.registro.clear();
+        // A disabled box is still read.
+        n->txtCoord[0]->setText(QStringLiteral("5"));
+        n->chkCoord[1]->click();
+        QVERIFY(!n->txtCoord[1]->isEnabled());
+        n->cmdApply->click();
+        QCOMPARE(ListaNodi().Count(), 2);
+        QCOMPARE(ListaNodi()(2)->x, 5.0);
+        QCOMPARE(ListaNodi()(2)->y, 0.0);
+        QCOMPARE(w_->Pannello(1)->text(), QStringLiteral(" [2] NODES "));
+
+        // The member: Create > Element, then two clicks on the nodes.
+        QPointer<FrmCreate> c = Apri(FrmCreate::FacciaConnessioni);
+        Elimina();
+        QVERIFY(!n);
+        QVERIFY(c);
+        QCOMPARE(c->windowTitle(), QStringLiteral("Connections"));
+        QVERIFY(w_->Plotta()->Interazione().CreaBeamAttivo);
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("1"));
+        QCOMPARE(c->ComboProp->count(), 0);
+        QCOMPARE(c->ComType->currentText(), QStringLiteral("Beam2"));
+        Clic(0, 0);
+        Clic(5, 0);
+        QCOMPARE(ListaElementi().Count(), 1);
+        QCOMPARE(ListaElementi()(1)->iStart, 1);
+        QCOMPARE(ListaElementi()(1)->iEnd, 2);
+        QCOMPARE(ListaElementi()(1)->iProperty, 1);
+        // The drawing window made property 1 and the list followed.
+        QCOMPARE(c->ComboProp->count(), 1);
+        QCOMPARE(c->ComboProp->currentText(), QStringLiteral("1: Beam Property 1"));
+        c->close();
+        Elimina();
+        QVERIFY(!c);
+        QVERIFY(!w_->Plotta()->Interazione().CreaBeamAttivo);
+
+        // A second load case, named in the global window.
+        w_->Voce("mnuGlobalItem", 0)->trigger();
+        QPointer<FrmGlobal> g = qobject_cast<FrmGlobal*>(FormStrumenti());
+        QVERIFY(g);
+        g->cmdNewLoad->click();
+        msg.RispondiTesto(QStringLiteral("Uniform"));
+        g->lstLoadCasesDblClick();
+        g->cmdOKPulsanti[1]->click();
+        Elimina();
+        QCOMPARE(Stato().nLoadCases, 2);
+        QCOMPARE(Stato().NomiLoadCases(2), QStringLiteral("Uniform"));
+
+        // Section, restraints and the span load through the model services.
+        const double L = 5.0, q = 10000.0, E = 3.0e10, b = 0.2, H = 0.4, A = b * H, I = b * H * H * H / 12;
+        auto p = ListaProperties().Item(QStringLiteral("1"));
+        QVERIFY(p);
+        p->RettangoloEquivalenteInserisce(b, H);
+        p->E = E;
+        p->Area = A;  // the inertia comes from the section, as the property dialog gives it
+        QVERIFY(std::abs(p->Jota - I) < 1e-7 * I);
+        auto& nodi = ListaNodi();
+        nodi(1)->Dx = nodi(1)->Dy = nodi(1)->r = 1;
+        nodi(2)->Dy = 1;
+        {
+            GuardiaLoadCase guardia;
+            Stato().iLoadCase = 2;
+            ListaElementi()(1)->qEle(3, -q);
+            ListaElementi()(1)->qEle(4, -q);
+        }
+        w_->FileSave();
+        const QString percorso = QDir(dir_.path()).filePath(QStringLiteral("Frame1.bmk"));
+        QVERIFY(QFile::exists(percorso));
+
+        w_->Voce("mnuSolveItem", 0)->trigger();
+        QVERIFY2(!Stato().AnalisiFallita, qPrintable(msg.Testi().join(" | ")));
+        QVERIFY2(RisultatiAttivi(), qPrintable(msg.Testi().join(" | ")));
+        GuardiaCasi guardia;
+        Stato().iResultsCase = 2;
+        Stato().iLoadCase = 2;
+        const double tolleranza = 1e-9 * q * L;
+        QVERIFY(std::abs(nodi(2)->Reazione(1).Valore - 3 * q * L / 8) < tolleranza);
+        QVERIFY(std::abs(nodi(1)->Reazione(1).Valore - 5 * q * L / 8) < tolleranza);
+        QVERIFY(std::abs(std::abs(nodi(1)->Reazione(2).Valore) - q * L * L / 8) < tolleranza * L);
+        QVERIFY(std::abs(nodi(1)->Reazione(0).Valore) < tolleranza);
+        // The unloaded first case has no reactions.
+        Stato().iResultsCase = 1;
+        Stato().iLoadCase = 1;
+        QVERIFY(std::abs(nodi(2)->Reazione(1).Valore) < tolleranza);
+
+        // The saved file opens again as it was written.
+        const QByteArray scritto = Contenuto(percorso);
+        dialoghi_.risposte.push_back(percorso);
+        w_->FileOpen();
+        QCOMPARE(ListaNodi().Count(), 2);
+        QCOMPARE(ListaElementi().Count(), 1);
+        QCOMPARE(Stato().NomiLoadCases(2), QStringLiteral("Uniform"));
+        QCOMPARE(ListaNodi()(2)->Dy, 1);
+        w_->FileSave();
+        QCOMPARE(Contenuto(percorso), scritto);
+        // The name asked for the new case, and nothing else.
+        QCOMPARE(msg.Testi(), QStringList{"Case name"});
+    }
+
+    void connectionsPropertyControls() {
+        test::MessaggiRegistrati msg;
+        w_->Voce("mnuSolveItem", 0)->trigger();
+        QVERIFY(RisultatiAttivi());
+        // Properties 1, 5 and 6 with 5 current: cut to the 3 entries, and
+        // entry 3 holds property 6, which becomes current.
+        for (int k : {1, 5, 6}) {
+            if (ListaProperties().iPropEsistente(k)) continue;
+            auto p = std::make_shared<Property>();
+            p->iProp = k;
+            p->NomeProp = QStringLiteral("P%1").arg(k);
+            ListaProperties().Add(p, QString::number(k));
+        }
+        QCOMPARE(ListaProperties().Count(), 3);
+        Stato().iPropertyCorrente = 5;
+        // Opening leaves results mode and clears the pick.
+        ElementoCorrente() = ListaElementi()(1);
+        QPointer<FrmCreate> c = Apri(FrmCreate::FacciaConnessioni);
+        QVERIFY(c);
+        QVERIFY(!RisultatiAttivi());
+        QVERIFY(!ElementoCorrente());
+        QCOMPARE(Stato().iPropertyCorrente, 6);
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("6"));
+        QCOMPARE(c->ComboProp->currentIndex(), 2);
+        // Texts that are no positive number change nothing.
+        for (const char* t : {"0", "-2", "abc"}) {
+            c->txtProperty->setText(QString::fromLatin1(t));
+            QCOMPARE(Stato().iPropertyCorrente, 6);
+        }
+        // A number without a property: the list's text empties.
+        c->txtProperty->setText(QStringLiteral("3"));
+        QCOMPARE(Stato().iPropertyCorrente, 3);
+        QCOMPARE(c->ComboProp->currentText(), QString());
+        c->txtProperty->setText(QStringLiteral("5"));
+        QCOMPARE(c->ComboProp->currentText(), QStringLiteral("5: P5"));
+        // The arrows: up without bound, down not below 1.
+        c->UpDown1Click(+1);
+        QCOMPARE(Stato().iPropertyCorrente, 6);
+        c->UpDown1Click(+1);
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("7"));
+        Stato().iPropertyCorrente = 1;
+        c->UpDown1Click(-1);
+        QCOMPARE(Stato().iPropertyCorrente, 1);
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("1"));
+        // Choosing from the list.
+        c->ComboPropClick(1);
+        QCOMPARE(Stato().iPropertyCorrente, 5);
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("5"));
+        c->close();
+        Elimina();
+
+        // With no property at all: "1" and an empty list.
+        ListaProperties().Clear();
+        Stato().iPropertyCorrente = 4;
+        c = Apri(FrmCreate::FacciaConnessioni);
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("1"));
+        QCOMPARE(c->ComboProp->count(), 0);
+        c->close();
+        Elimina();
+        QVERIFY(msg.Testi().isEmpty());
+    }
+};
+
+QTEST_MAIN(CreaTest)
+#include "crea_qtest.moc"
