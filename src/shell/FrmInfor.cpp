@@ -322,9 +322,10 @@ void FrmInfor::ValoreAnnullato() {
 
 void FrmInfor::cmdCancel(int indice) {
     if (risposto_) return;
+    // Answered first: the killed process's end must not count as its own.
+    risposto_ = true;
     if (indice == AttesaSolutore && AnnullaProcesso) AnnullaProcesso();
     ValoreAnnullato();
-    risposto_ = true;
     if (orologio_) orologio_->stop();
     reject();
 }
