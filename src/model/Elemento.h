@@ -283,6 +283,8 @@ public:
     double ForzaEstremoColonna(int i, int k) const { return Iperstat_(i, k); }
     // Replaces the whole end-force table (6 rows x result sets).
     void ImpostaForzeEstremo(const Matrice<double>& forze) { Iperstat_ = forze; }
+    // The end axial forces kept for the buckling check (2 x load cases), replaced whole.
+    void ImpostaForzaAssialeInstab(const Matrice<float>& forze) { ForzaAssialeInstab_ = forze; }
     // The hinge and truss plastic tables, replaced whole.
     void ImpostaRisultatiPlastici(const Matrice<double>& hinge, const Matrice<double>& truss) {
         HingeRot_ = hinge;
@@ -298,6 +300,21 @@ public:
                            bool CalcolaMax);
     // The six local end displacements u1, v1, θ1, u2, v2, θ2 of column iResultsCase.
     void SpostamentiLocali(Vettore<double>& d) const;
+    // The member axis at nPunti evenly spaced points in local axes, for the
+    // result set shown (the minimum branch of the envelope): U the axial
+    // positions (the start node's axial displacement and the axial spring
+    // give included), V the transverse displacements.
+    void DeformataLocale(int nPunti, Vettore<double>& U, Vettore<double>& V);
+    // The displacements across the non-rigid releases of result column
+    // iResultsCase into EndRelDef(1..6): translations 1, 2, 4, 5 are the
+    // member end minus the node along the local axes; a released rotation
+    // (code 0) is the member end's rotation from the chord of the release
+    // translations, the simply supported rotation of the span load of
+    // iLoadCase and the far end moment; a spring rotation is the node's
+    // rotation minus M / k. Rigid freedoms keep what the caller put there;
+    // an element without releases leaves the array alone. The envelope has
+    // no column: IndiceFuoriLimiti.
+    void MolleDeformazioni(Vettore<double>& EndRelDef);
 
     // ---- drawing (ElementoDisegno.cpp)
     void PlottaElemento();

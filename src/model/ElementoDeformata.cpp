@@ -203,6 +203,47 @@ void Elemento::SpostamentiLocali(Vettore<double>& S) const {
     }
 }
 
+void Elemento::DeformataLocale(int nPunti, Vettore<double>& U, Vettore<double>& V) {
+    if (nPunti < 2) throw ErroreNumerato(5, QStringLiteral("Invalid procedure call or argument"));
+    Deformata calcolo(*this, nPunti);
+    Locale d;
+    if (Stato().iResultsCase <= Stato().nSoluzioni) calcolo.Caso(d);
+    else calcolo.Inviluppo(d, false);
+    U = d.R;
+    V = d.Q;
+}
+
+void Elemento::MolleDeformazioni(Vettore<double>& D) {
+    if (!SvincoliPresenti) return;
+    const auto& s = Stato();
+    const int c = s.iResultsCase;
+    if (c < 1 || c > s.nSoluzioni)
+        throw IndiceFuoriLimiti("release deformations asked for the envelope of element " + std::to_string(iElemento));
+    const Vettore<double> rel = EndRel_;
+    const double L = Luce;
+    Vettore<double> U, V, S;
+    DeformataLocale(3, U, V);
+    // The nodes' displacements along the element's own axes, so that the
+    // values are the gaps across the releases for any direction of the member.
+    SpostamentiLocali(S);
+    if (rel(1) != -1) D(1) = U(1) - S(1);
+    if (rel(4) != -1) D(4) = (U(3) - L) - S(4);
+    if (rel(2) != -1) D(2) = V(1) - S(2);
+    if (rel(5) != -1) D(5) = V(3) - S(5);
+    if (rel(3) == -1 && rel(6) == -1) return;
+    double fi10 = 0, fi20 = 0;
+    if (s.iLoadCase >= 1 && s.iLoadCase <= s.nLoadCases && s.iLoadCase <= nCarichi())
+        Carico(s.iLoadCase).RotazioniTraveAppoggiata(L, EJ, fi10, fi20);
+    double kR1 = 0, kR2 = 0;
+    MolleRigidezzeControllo(kR1, kR2, 'R', DatiMolle(*this), rel);
+    const double M1 = Iperstat_(3, c), M2 = Iperstat_(6, c);
+    const auto& nodi = ListaNodi();
+    if (rel(3) == 0) D(3) = brumak::Dividi(D(5) - D(2), L) + fi10 - brumak::Dividi(M2 * L, 6 * EJ);
+    else if (rel(3) > 0) D(3) = nodi.Item(iStart)->SnR().Valore - M1 / kR1;
+    if (rel(6) == 0) D(6) = brumak::Dividi(D(5) - D(2), L) + fi20 - brumak::Dividi(M1 * L, 6 * EJ);
+    else if (rel(6) > 0) D(6) = nodi.Item(iEnd)->SnR().Valore - M2 / kR2;
+}
+
 void Elemento::DeformElementoSub(int nPunti, double Molt, Collezione<double>& xD, Collezione<double>& yD, bool IstInv,
                                  bool CalcolaMax) {
     if (nPunti < 2) throw ErroreNumerato(5, QStringLiteral("Invalid procedure call or argument"));
