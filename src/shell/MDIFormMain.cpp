@@ -18,6 +18,7 @@
 #include "nonlinear/AttesaSolutore.h"
 #include "nonlinear/FrmDrain.h"
 #include "results/FrmGraph.h"
+#include "results/FrmPeek.h"
 #include "results/FileRisultati.h"
 #include "results/FrmEcho.h"
 #include "results/FrmInviluppo.h"
@@ -133,12 +134,15 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
         if (QLabel* p = Pannello(9)) p->setText(t);
     };
     setCentralWidget(plotta_);
-    // A pick reaches the open tool window.
-    plotta_->Interazione().AggiornaFinestraStrumenti = [](bool nodo, bool elemento) {
+    // A pick reaches the open tool window (the query window: once for the
+    // node, once more for the element).
+    plotta_->Interazione().AggiornaFinestraStrumenti = [this](bool nodo, bool elemento) {
         if (auto* g = qobject_cast<FrmGraphInp*>(FormStrumenti())) {
             if (nodo) g->RicercaNodo();
             if (elemento) g->RicercaNodo();
         }
+        if (FrmPeek* peek = FinestraPeek(); peek && nodo) peek->AggiornaPeek();
+        if (FrmPeek* peek = FinestraPeek(); peek && elemento) peek->AggiornaPeek();
     };
     CreaMenu();
     CreaToolbar();
@@ -408,7 +412,7 @@ void MDIFormMain::CreaToolbar() {
         {"ElHide", "Toggle Hide Selected Elements", true},
     };
     // Buttons whose commands belong to windows and analyses not yet in the program.
-    pulsantiNonDisponibili_ = {QStringLiteral("Peek"), QStringLiteral("PlList")};
+    pulsantiNonDisponibili_ = {QStringLiteral("PlList")};
 
     auto costruisci = [this](QToolBar* barra, const QString& nome, const PulsanteDef* defs, int n) {
         barra->setObjectName(nome);
@@ -546,8 +550,22 @@ void MDIFormMain::AggiornaStatoAnalisi() { Pannello(10)->setText(TestoPannelloAn
 int MDIFormMain::iResultsCase9(int iCombo) const { return brumak::iResultsCase9(iCombo); }
 
 void MDIFormMain::ComboResultsClick(int k) {
-    if (SelezionaVoce(k, comboResults_->count(), comboResults_->itemText(k - 1)) && !riempiendoRisultati_)
+    if (SelezionaVoce(k, comboResults_->count(), comboResults_->itemText(k - 1)) && !riempiendoRisultati_) {
         Ridisegna();
+        if (FrmPeek* peek = FinestraPeek()) peek->AggiornaPeek();
+    }
+}
+
+FrmPeek* MDIFormMain::FinestraPeek() const {
+    QWidget* w = FormStrumenti();
+    return w && w->objectName() == QStringLiteral("frmPeek") ? qobject_cast<FrmPeek*>(w) : nullptr;
+}
+
+void MDIFormMain::MostraPeek() {
+    auto* peek = new FrmPeek(this);
+    peek->RidisegnaModello = [this] { Ridisegna(); };
+    peek->AggiornaDisegno = [this] { Ridisegna(); };
+    MostraFinestraInPrimoPiano(peek, this);
 }
 
 void MDIFormMain::SelezionaComboResults(int p) {
@@ -667,6 +685,7 @@ void MDIFormMain::AbilitaRisultati(bool on) {
     if (auto* g = qobject_cast<FrmGraphInp*>(FormStrumenti())) g->close();
     FrmGraph::Chiudi();
     ChiudiDialoghiRisultati();
+    if (FrmPeek* peek = FinestraPeek()) peek->close();
     LasciaModoRisultatiStato();
     RiempiComboLoadCases();
     AnnullaSelezione();
@@ -839,6 +858,8 @@ void MDIFormMain::ToolbarUpClick(const QString& chiave) {
         plotta_->Pan();
     } else if (chiave == QStringLiteral("Graphs")) {
         MostraFinestraInPrimoPiano(new FrmGraphInp(this), this);
+    } else if (chiave == QStringLiteral("Peek")) {
+        MostraPeek();
     } else if (chiave == QStringLiteral("ClearSelect")) {
         AnnullaSelezione();
         Ridisegna();

@@ -23,6 +23,7 @@ class QToolBar;
 
 namespace brumak {
 
+class FrmPeek;
 class FrmPlotta;
 
 class MDIFormMain : public QMainWindow, public ProprietarioDocumento {
@@ -156,6 +157,9 @@ private:
     void ToolbarSxClick(const QString& chiave);
     void NascondiSelezionati(QAction* pulsante);
     void ComboResultsClick(int k);
+    // The result query window when it is the open tool window.
+    FrmPeek* FinestraPeek() const;
+    void MostraPeek();
     // Selects entry p and runs the selector's click, also when p was selected.
     void SelezionaComboResults(int p);
     void MostraTxtLoadCase(bool mostra);

@@ -1,0 +1,407 @@
+// The result query window on small solved frames: tabs and what they
+// remember, the grids and number boxes, the displays of the Beams tab, the
+// Find buttons, the Instab tab after a buckling run, closing.
+#include "solver/ModelloAnalisi.h"
+
+#include "common/Cartelle.h"
+#include "common/FormatoNumeri.h"
+#include "common/Gdl.h"
+#include "common/Shell.h"
+#include "common/NumeriRegionali.h"
+#include "common/Unita.h"
+#include "model/ModoSelezione.h"
+#include "results/FileRisultati.h"
+#include "results/FrmPeek.h"
+#include "results/PeekInstab.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace brumak;
+
+namespace {
+
+constexpr double E = 210e9, A = 53.8e-4, J = 8356e-8, W = 557e-6;
+
+// The fixture's model helpers, usable from a Qt Test.
+struct Modello : test::ModelloAnalisi {
+    void TestBody() override {}
+    using ModelloAnalisi::Azzera;
+    using ModelloAnalisi::Carico;
+    using ModelloAnalisi::Elemento_;
+    using ModelloAnalisi::LoadCases;
+    using ModelloAnalisi::Nodo;
+    using ModelloAnalisi::Risolvi;
+    using ModelloAnalisi::Sezione;
+    void Prepara() {
+        Azzera();
+        Stato().SolutoreInterno = true;
+        Stato().AccLoadCases.ReDim(1, 1, 1, 2);
+        UnitaDefault();
+        FrmPeek::Memoria() = {};
+    }
+    PropertyPtr Profilo() {
+        auto p = Sezione(1, E, A, J);
+        p->WxSup = p->WxInf = W;
+        p->fyInstab = 275e6;
+        p->NomeProp = QStringLiteral("HEB 200");
+        return p;
+    }
+};
+
+// Toolbar buttons that keep what is set.
+struct ShellPulsanti : InterfacciaShell {
+    QHash<QString, int> valori;
+    int ValorePulsante(const QString& t, const QString& k) const override { return valori.value(t + "/" + k, 0); }
+    void ImpostaPulsante(const QString& t, const QString& k, int v) override { valori[t + "/" + k] = v; }
+};
+
+} // namespace
+
+class FrmPeekTest : public QObject {
+    Q_OBJECT
+
+    Modello m;
+    ShellPulsanti shell;
+    test::MessaggiRegistrati* msg = nullptr;
+
+    // Simply supported beam of two elements under a uniform load w, case 1
+    // shown; a cantilever beside it under a tip load.
+    void TelaioSemplice(double w = 10e3) {
+        m.Profilo();
+        m.Nodo(0, 0, 1, 1, 0);
+        m.Nodo(3, 0);
+        m.Nodo(6, 0, 0, 1, 0);
+        for (int e : {1, 2}) {
+            auto el = m.Elemento_(e, e + 1);
+            el->qEle(3, -w);
+            el->qEle(4, -w);
+        }
+        m.Nodo(0, 4, 1, 1, 1);
+        auto punta = m.Nodo(2, 4);
+        m.Elemento_(4, 5);
+        m.Carico(punta, 1, 0, -5e3, 0);
+        m.Risolvi();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        Stato().iResultsCase = Stato().iLoadCase = 1;
+    }
+
+private slots:
+    void init() {
+        m.Prepara();
+        shell.valori.clear();
+        InstallaShell(&shell);
+        msg = new test::MessaggiRegistrati;
+    }
+    void cleanup() {
+        delete msg;
+        msg = nullptr;
+        Unita().Reset();
+        m.Azzera();
+        InstallaShell(nullptr);
+    }
+
+    void openingShowsNodeOneAndTwoTabs() {
+        TelaioSemplice();
+        FrmPeek f;
+        QCOMPARE(f.windowTitle(), QStringLiteral("Peek: Linear Static"));
+        QCOMPARE(f.TabStripPeek->count(), 2);
+        QCOMPARE(f.txtNode->text(), QStringLiteral("1"));
+        QCOMPARE(f.lblQuantN->text(), QStringLiteral("Displacement"));
+        QCOMPARE(f.GrigliaNode->item(0, 0)->text(), QStringLiteral("DX (m) "));
+        QCOMPARE(f.FindNode->title(), QStringLiteral("Find DX"));
+        QVERIFY(SelezioneAttiva());
+        QVERIFY(ToggleNodoAttivo());
+        QVERIFY(!ToggleBeamAttivo());
+        QVERIFY(ListaNodi()(1)->Selezionato);
+        QVERIFY(f.OptionQuantN[1]->isEnabled());
+    }
+
+    void reactionsDisabledAfterFrequencies() {
+        TelaioSemplice();
+        Stato().TipoAnalisi = AnalisiFrequenze;
+        {
+            FrmPeek f;
+            QVERIFY(!f.OptionQuantN[1]->isEnabled());
+            QCOMPARE(f.windowTitle(), QStringLiteral("Peek: Natural Frequency"));
+        }
+        Stato().TipoAnalisi = AnalisiLineareStatica;
+        FrmPeek g;
+        QVERIFY(g.OptionQuantN[1]->isEnabled());
+    }
+
+    void tabsRememberTheirObjectAndRow() {
+        TelaioSemplice();
+        FrmPeek f;
+        f.txtNode->setText(QStringLiteral("5"));
+        f.TxtNodeInvio();
+        QCOMPARE(f.GrigliaNode->item(1, 1)->text(), FormatoLunghezza(ListaNodi()(5)->SnY().Valore));
+        f.GrigliaNode->setCurrentCell(1, 1);
+        f.GrigliaNodeClick();
+        QCOMPARE(f.FindNode->title(), QStringLiteral("Find DY"));
+        f.TabStripPeek->setCurrentIndex(1);
+        QVERIFY(ToggleBeamAttivo());
+        QVERIFY(!ToggleNodoAttivo());
+        QCOMPARE(f.txtBeam->text(), QStringLiteral("1"));
+        f.txtBeam->setText(QStringLiteral("3"));
+        f.TxtBeamInvio();
+        QCOMPARE(f.lblNodes->text(), QStringLiteral("[4,5]"));
+        QCOMPARE(f.lblProperty->text(), QStringLiteral("1: HEB 200"));
+        // Back on the Node tab: the node shown before, its row highlighted again.
+        f.TabStripPeek->setCurrentIndex(0);
+        QCOMPARE(f.txtNode->text(), QStringLiteral("5"));
+        QCOMPARE(f.FindNode->title(), QStringLiteral("Find DY"));
+        QCOMPARE(f.GrigliaNode->item(1, 0)->background().color(), QColor(0, 255, 255));
+        f.TabStripPeek->setCurrentIndex(1);
+        QCOMPARE(f.txtBeam->text(), QStringLiteral("3"));
+    }
+
+    void numberBoxesAreForcedIntoTheModel() {
+        TelaioSemplice();
+        FrmPeek f;
+        struct Caso {
+            const char* testo;
+            const char* dopo;
+        };
+        const Caso nodi[] = {{"0", "1"}, {"-3", "1"}, {"abc", "1"}, {"99", "5"}, {"1e12", "5"}, {"4", "4"}};
+        for (const Caso& c : nodi) {
+            f.txtNode->setText(QString::fromLatin1(c.testo));
+            f.TxtNodeInvio();
+            QCOMPARE(f.txtNode->text(), QString::fromLatin1(c.dopo));
+        }
+        f.TabStripPeek->setCurrentIndex(1);
+        f.txtBeam->setText(QStringLiteral("77"));
+        f.TxtBeamInvio();
+        QCOMPARE(f.txtBeam->text(), QStringLiteral("3"));
+    }
+
+    void endForceGridRowsAndDrift() {
+        TelaioSemplice();
+        FrmPeek f;
+        f.TabStripPeek->setCurrentIndex(1);
+        QCOMPARE(f.FindBeam->title(), QStringLiteral("Find N"));
+        f.GrigliaBeam->setCurrentCell(7, 1);
+        f.GrigliaBeamClick();
+        QCOMPARE(f.GrigliaBeam->currentRow(), 3);
+        QCOMPARE(f.FindBeam->title(), QStringLiteral("Find M"));
+        QCOMPARE(FrmPeek::Memoria().RigaBeam, 3);
+        f.FraDriftClick();
+        QCOMPARE(f.FindBeam->title(), QStringLiteral("Find Drift"));
+        for (int r = 0; r < 8; ++r) QVERIFY(f.GrigliaBeam->item(r, 0)->background().color() != QColor(0, 255, 255));
+        // The cantilever has the largest drift magnitude (its tip sinks, no sway: every drift is 0 but rounding)
+        f.cmdFindBeam[1]->click();
+        QVERIFY(!f.txtBeam->text().isEmpty());
+        // "Max" of M on the grid: the largest shown end moment is the
+        // simply supported beam's mid-span node.
+        f.GrigliaBeam->setCurrentCell(3, 1);
+        f.GrigliaBeamClick();
+        f.cmdFindBeam[1]->click();
+        QVERIFY(f.txtBeam->text() == QStringLiteral("1") || f.txtBeam->text() == QStringLiteral("2"));
+    }
+
+    void releaseHidesFindAndAbscissaAndKeepsDrift() {
+        TelaioSemplice();
+        FrmPeek f;
+        f.TabStripPeek->setCurrentIndex(1);
+        const QString drift = f.lblDrift[1]->text();
+        QVERIFY(!drift.isEmpty());
+        f.OptionQuant[3]->click();
+        QVERIFY(f.FindBeam->isHidden());
+        QVERIFY(f.FrameX->isHidden());
+        QCOMPARE(f.lblDrift[1]->text(), drift);
+        QCOMPARE(f.GrigliaBeam->item(1, 0)->text(), QStringLiteral("Trans. 1 (m) "));
+        QCOMPARE(f.GrigliaBeam->item(1, 1)->text(), FormatoLunghezza(0));
+    }
+
+    void diagramsValuesAndTheirSearch() {
+        const double w = 10e3;
+        TelaioSemplice(w);
+        FrmPeek f;
+        f.TabStripPeek->setCurrentIndex(1);
+        f.OptionQuant[1]->click();
+        QCOMPARE(f.FrameDisplay->currentWidget(), f.FrameDiaNVM);
+        QVERIFY(!f.FrameX->isHidden());
+        QCOMPARE(f.lblX->text(), QStringLiteral("m"));
+        // Nothing clicked: "Max" marks the N picture and finds the largest N.
+        f.cmdFindBeam[1]->click();
+        QCOMPARE(f.FindBeam->title(), QStringLiteral("Find N"));
+        QVERIFY(f.Picture1[0]->Evidenziata());
+        // The M picture: "Max" finds mid-span of the 6 m beam, w L^2 / 8.
+        f.Picture1[2]->Cliccata();
+        QCOMPARE(f.FindBeam->title(), QStringLiteral("Find M"));
+        QVERIFY(!f.Picture1[0]->Evidenziata());
+        f.cmdFindBeam[1]->click();
+        const int e = f.txtBeam->text().toInt();
+        QVERIFY(e == 1 || e == 2);
+        const double x = LeggeLunghezza(f.txtX->text());
+        QVERIFY(std::abs(3 * (e - 1) + x - 3) < 1e-3);
+        QCOMPARE(f.lblValX[2]->text(), QStringLiteral("M(x) = ") + FormatoMomento(w * 36 / 8) + QStringLiteral(" kNm"));
+        QCOMPARE(f.Picture1[2]->Marcatore(), x);
+        // Letters in the box: 0 and the values at the start node.
+        f.txtX->setText(QStringLiteral("abc"));
+        f.TxtXInvio();
+        QCOMPARE(f.txtX->text(), QStringLiteral("0"));
+        // Beyond the span: the span with three digits.
+        f.txtX->setText(QStringLiteral("9"));
+        f.TxtXInvio();
+        QCOMPARE(f.txtX->text(), FormatoLunghezza(3, 3));
+        // Choosing "Dia NVM" again keeps the highlighted picture.
+        f.OptionQuant[0]->click();
+        f.OptionQuant[1]->click();
+        QVERIFY(f.Picture1[2]->Evidenziata());
+    }
+
+    void stressDisplay() {
+        const double w = 10e3;
+        TelaioSemplice(w);
+        FrmPeek f;
+        f.TabStripPeek->setCurrentIndex(1);
+        f.OptionQuant[2]->click();
+        QCOMPARE(f.FindBeam->title(), QStringLiteral("Find stress"));
+        f.txtX->setText(QStringLiteral("3"));
+        f.TxtXInvio();
+        // Element 1 ends at mid-span: top fibre -w L^2 / 8 / W.
+        QCOMPARE(f.lblSigma[0]->text(), QStringLiteral(" sup = ") + FormatoTensione(-w * 36 / 8 / W) + " MPa");
+        f.chkAction[2]->click();
+        QCOMPARE(f.lblSigma[0]->text(), QStringLiteral(" sup = ") + FormatoTensione(0) + " MPa");
+    }
+
+    void emptyModelAndDeletedProperty() {
+        {
+            FrmPeek f;
+            QCOMPARE(f.txtNode->text(), QString());
+            f.cmdFindNode[1]->click();
+            f.TabStripPeek->setCurrentIndex(1);
+            QCOMPARE(f.txtBeam->text(), QString());
+            f.cmdFindBeam[0]->click();
+            f.OptionQuant[1]->click();
+            f.OptionQuant[2]->click();
+        }
+        TelaioSemplice();
+        ListaProperties().Clear();
+        FrmPeek f;
+        f.TabStripPeek->setCurrentIndex(1);
+        QCOMPARE(f.txtBeam->text(), QStringLiteral("1"));
+        QCOMPARE(f.lblProperty->text(), QStringLiteral("1"));
+        for (int r = 0; r < 8; ++r) QVERIFY(f.GrigliaBeam->item(r, 1)->text().isEmpty());
+        f.OptionQuant[2]->click();
+        QVERIFY(f.lblSigma[0]->text().isEmpty());
+    }
+
+    void closingLeavesBothPickingsOn() {
+        TelaioSemplice();
+        auto* f = new FrmPeek;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+        QVERIFY(!ToggleBeamAttivo());
+        f->close();
+        QVERIFY(ToggleNodoAttivo());
+        QVERIFY(ToggleBeamAttivo());
+        QVERIFY(SelezioneAttiva());
+        for (const auto& n : ListaNodi()) QVERIFY(!n->Selezionato);
+    }
+
+    void instabTabAfterBuckling() {
+        QTemporaryDir dir;
+        CartellaLavoro() = dir.path();
+        Stato().NomeModello = QStringLiteral("Colonna");
+        auto p = m.Profilo();
+        p->CurvaInstab(QString());
+        const double L = 6, P = 100e3;
+        m.Nodo(0, 0, 1, 1, 0);
+        NodoPtr top;
+        for (int k = 1; k <= 8; ++k) {
+            top = m.Nodo(0, L * k / 8, k == 8 ? 1 : 0, 0, 0);
+            m.Elemento_(k, k + 1);
+        }
+        m.Carico(top, 1, 0, -P, 0);
+        m.Risolvi();
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+        Stato().TipoAnalisi = AnalisiBuckling;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, QDir(dir.path()).filePath("Colonna.lsa"));
+        Stato().iLoadCaseBuckling = 1;
+        Stato().nModiBuckling = 1;
+        EseguiAnalisi();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        Stato().iResultsCase = 1;
+        Stato().GammaM1 = 0;
+        msg->registro.clear();
+
+        FrmPeek f;
+        QCOMPARE(f.TabStripPeek->count(), 3);
+        f.TabStripPeek->setCurrentIndex(2);
+        QCOMPARE(Stato().GammaM1, 1.05f);
+        QCOMPARE(f.txtInstab[BoxGammaM1]->text(), QStringLiteral("1.05"));
+        QCOMPARE(f.txtInstab[BoxFy]->text(), FormatoTensione(275e6));
+        // An empty curve is shown and used as "d".
+        QCOMPARE(f.txtInstab[BoxCurva]->text(), QStringLiteral("d"));
+        QCOMPARE(f.txtInstab[BoxAlfa]->text(), FormatoNumeroColonna(4, 10, 0.76f));
+        QVERIFY(!f.CaricamentoInstab);
+        const int scelto = f.txtInstab[BoxElemento]->text().toInt();
+        QVERIFY(scelto >= 1 && scelto <= 8);
+        // Every value from the logic for that element.
+        Elemento& el = *ListaElementi()(scelto);
+        const RisultatoInstab r = CalcolaInstab(DatiInstabElemento(el, 275e6, QStringLiteral("d")));
+        for (const auto& [box, t] : r.testi) QCOMPARE(f.txtInstab[box]->text(), t);
+        QVERIFY2(msg->Testi().isEmpty(), qPrintable(msg->Testi().join(" | ")));
+
+        // Editing the curve: "A" is not a curve; its message, alpha 0, the rest computed.
+        f.txtInstab[BoxCurva]->setText(QStringLiteral("A"));
+        f.TxtInstabModificato(BoxCurva);
+        QVERIFY(msg->Contiene(QStringLiteral("Invalid buckling curve for property 1")));
+        QCOMPARE(f.txtInstab[BoxAlfa]->text(), FormatoNumeroColonna(4, 10, 0));
+        QCOMPARE(el.CurvaInstab(), QStringLiteral("A"));
+
+        // fy 0: the property is told, no crash.
+        msg->registro.clear();
+        f.txtInstab[BoxFy]->setText(QStringLiteral("0"));
+        f.TxtInstabModificato(BoxFy);
+        QVERIFY(msg->Contiene(QStringLiteral("Null yield stress fy in property 1")));
+
+        // An element number outside the model: element 1.
+        f.txtInstab[BoxElemento]->setText(QStringLiteral("42"));
+        f.TxtInstabModificato(BoxElemento);
+        QCOMPARE(f.txtInstab[BoxElemento]->text(), QStringLiteral("1"));
+
+        // "Set Deform Scale" after typing 2,5 with the comma as separator.
+        SeparatoriProvvisori sep(u',', u'.');
+        int ridisegni = 0;
+        f.RidisegnaModello = [&ridisegni] { ++ridisegni; };
+        f.txtInstab[BoxScala]->setText(QStringLiteral("2,5"));
+        f.cmdSetDeformScale->click();
+        QCOMPARE(Stato().ScalaDeformataImp(1).toString(), QStringLiteral("Absolute"));
+        QCOMPARE(Stato().ScalaDeformataImp(2).toDouble(), 2.5);
+        QCOMPARE(ridisegni, 1);
+        CartellaLavoro().clear();
+    }
+
+    void instabOnATrussOnlyModel() {
+        m.Sezione(1, E, A, J, 1)->fyInstab = 235e6;
+        m.Nodo(0, 0, 1, 1, 1);
+        m.Nodo(3, 0, 0, 1, 1);
+        m.Elemento_(1, 2);
+        Stato().TipoAnalisi = AnalisiBuckling;
+        Stato().nSoluzioni = 1;
+        Stato().iResultsCase = 1;
+        FrmPeek f;
+        f.TabStripPeek->setCurrentIndex(2);
+        QVERIFY(!f.lblSoloTruss->isHidden());
+        f.cmdFindInstab->click();
+        QVERIFY(f.txtInstab[BoxN]->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(FrmPeekTest)
+#include "frmpeek_qtest.moc"
