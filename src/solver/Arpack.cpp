@@ -4,6 +4,7 @@
 #include "common/MessaggiLingua.h"
 #include "solver/Lapack.h"
 #include "solver/SistemaGlobale.h"
+#include "solver/ThreadBlas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,16 +17,14 @@ namespace brumak {
 // ---------------------------------------------------------------- banded problem
 
 ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, const SistemaGlobale& B, std::vector<int> gdl)
-    : K_(K), Bbanda_(&B), gdl_(std::move(gdl)) {
+    : K_(K), Bbanda_(&B), gdl_(std::move(gdl)), Ks_(K, gdl_), Bs_(B, gdl_) {
     pieno_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
-    pieno2_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
 }
 
 ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl)
-    : K_(K), Bdiag_(std::move(Bdiag)), gdl_(std::move(gdl)) {
+    : K_(K), Bdiag_(std::move(Bdiag)), gdl_(std::move(gdl)), Ks_(K, gdl_) {
     if (static_cast<int>(Bdiag_.size()) != K.nGdl()) throw std::invalid_argument("mass vector of the wrong size");
     pieno_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
-    pieno2_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
 }
 
 ProblemaBanda::~ProblemaBanda() = default;
@@ -41,31 +40,22 @@ void ProblemaBanda::Espandi(const double* x) const {
     for (std::size_t r = 0; r < gdl_.size(); ++r) pieno_[static_cast<std::size_t>(gdl_[r] - 1)] = x[r];
 }
 
-void ProblemaBanda::Riduci(double* y) const {
-    for (std::size_t r = 0; r < gdl_.size(); ++r) y[r] = pieno2_[static_cast<std::size_t>(gdl_[r] - 1)];
-}
-
-void ProblemaBanda::MoltiplicaK(const double* x, double* y) const {
-    Espandi(x);
-    K_.Moltiplica(pieno_.data(), pieno2_.data());
-    Riduci(y);
-}
+void ProblemaBanda::MoltiplicaK(const double* x, double* y) const { Ks_.Moltiplica(x, y); }
 
 void ProblemaBanda::MoltiplicaB(const double* x, double* y) const {
     if (!Bbanda_) {
         for (std::size_t r = 0; r < gdl_.size(); ++r) y[r] = Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)] * x[r];
         return;
     }
-    Espandi(x);
-    Bbanda_->Moltiplica(pieno_.data(), pieno2_.data());
-    Riduci(y);
+    Bs_.Moltiplica(x, y);
 }
 
 bool ProblemaBanda::FattorizzaSpostato(double sigma) {
     if (!A_) A_ = std::make_unique<SistemaGlobale>();
-    A_->DimensionaCome(K_, 1);
-    A_->AggiungiScalato(1.0, K_);
-    if (sigma != 0) {
+    auto componi = [&] {
+        A_->DimensionaCome(K_, 1);
+        A_->AggiungiScalato(1.0, K_);
+        if (sigma == 0) return;
         if (Bbanda_) {
             A_->AggiungiScalato(-sigma, *Bbanda_);
         } else {
@@ -74,12 +64,18 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
                 if (m != 0) A_->AggiungiMK(g, g, -sigma * m);
             }
         }
-    }
+    };
     // Restrained freedoms keep K's unit row: the solve gives zero there.
     // Unshifted it is the stiffness itself, positive definite unless a
-    // mechanism; shifted it need not be definite.
-    const auto tipo = sigma == 0 ? TipoFattorizzazione::Cholesky : TipoFattorizzazione::LU;
-    return A_->Fattorizza(tipo).Riuscita;
+    // mechanism. Shifted it need not be definite, but usually is (a shift
+    // below the first eigenvalue): Cholesky is tried first, with a third of
+    // the memory and of the traffic of every solve, and pivoted LU of the
+    // same matrix takes over when it finds a pivot that is not positive.
+    componi();
+    if (A_->Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) return true;
+    if (sigma == 0) return false;
+    componi();
+    return A_->Fattorizza(TipoFattorizzazione::LU).Riuscita;
 }
 
 void ProblemaBanda::RisolviSpostato(double* x) const {
@@ -194,6 +190,7 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
         info = -3; // NCV must be greater than NEV and less than or equal to N
         return;
     }
+    ThreadBlasSingolo unThread;
     if (!P.FattorizzaSpostato(sigma)) {
         info = CodiceMatriceSingolare;
         return;

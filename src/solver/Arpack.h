@@ -15,6 +15,7 @@
 // the mode of eigenvalue i, also after the residual test has dropped modes.
 
 #include "common/Vettore.h"
+#include "solver/ProdottoSparso.h"
 
 #include <QString>
 
@@ -61,14 +62,14 @@ public:
 
 private:
     void Espandi(const double* x) const;
-    void Riduci(double* y) const;
 
     const SistemaGlobale& K_;
     const SistemaGlobale* Bbanda_ = nullptr;
     std::vector<double> Bdiag_;
     std::vector<int> gdl_;
+    ProdottoSparso Ks_, Bs_; // the products, on the non-zero terms of K and of a banded B
     std::unique_ptr<SistemaGlobale> A_; // K - sigma B
-    mutable std::vector<double> pieno_, pieno2_;
+    mutable std::vector<double> pieno_;
 };
 
 // Small full matrices (1..n, 1..n), copied.

@@ -88,12 +88,9 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     }
     double fattore = ScalaKg * std::sqrt(sommaKg) / std::sqrt(sommaK);
     if (!(fattore >= 1)) fattore = 1;
-    SistemaGlobale KgScalato;
-    KgScalato.DimensionaCome(MK, 1);
-    KgScalato.AggiungiScalato((TuttiNegativi ? -1.0 : 1.0) / fattore, Kg);
-    Kg = SistemaGlobale{};
+    Kg.Scala((TuttiNegativi ? -1.0 : 1.0) / fattore);
 
-    ProblemaBanda P(MK, KgScalato, gdl);
+    ProblemaBanda P(MK, Kg, gdl);
     int nev = s.nModiBuckling;
     EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 0.0, 3, TuttiNegativi, fattore, gdl, nGdl);
     if (run1.info == CodiceMatriceSingolare) {

@@ -1,6 +1,7 @@
 #include "solver/SistemaGlobale.h"
 
 #include "solver/Lapack.h"
+#include "solver/ThreadBlas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,39 +19,12 @@
 
 namespace brumak {
 
-// OpenBLAS's thread control, when OpenBLAS is the BLAS behind LAPACK.
 extern "C" {
-void openblas_set_num_threads(int) __attribute__((weak));
-int openblas_get_num_threads() __attribute__((weak));
 void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab, int* info,
              std::size_t uplo_len);
+void dsbmv_(const char* uplo, const int* n, const int* k, const double* alpha, const double* a, const int* lda,
+            const double* x, const int* incx, const double* beta, double* y, const int* incy, std::size_t uplo_len);
 }
-
-namespace {
-
-// The band factorisations run on one BLAS thread. On frames up to 303,000
-// freedoms (half bands 125 to 305) one thread was the fastest on an idle
-// machine, and more threads collapse on a busy one (they spin waiting for
-// each other: 0.26 s became 6.7 s with two threads, 29 s with four).
-class ThreadBlasSingolo {
-public:
-    ThreadBlasSingolo() {
-        if (openblas_set_num_threads && openblas_get_num_threads) {
-            prima_ = openblas_get_num_threads();
-            if (prima_ > 1) openblas_set_num_threads(1);
-        }
-    }
-    ~ThreadBlasSingolo() {
-        if (prima_ > 1) openblas_set_num_threads(prima_);
-    }
-    ThreadBlasSingolo(const ThreadBlasSingolo&) = delete;
-    ThreadBlasSingolo& operator=(const ThreadBlasSingolo&) = delete;
-
-private:
-    int prima_ = 0;
-};
-
-} // namespace
 
 namespace {
 constexpr std::size_t PaginaGrande = std::size_t(2) << 20;
@@ -238,21 +212,25 @@ void SistemaGlobale::AggiungiScalato(double alfa, const SistemaGlobale& altro) {
 
 void SistemaGlobale::Moltiplica(const double* x, double* y) const {
     richiediMatrice();
-    std::fill(y, y + n_, 0.0);
-    const std::size_t ld = static_cast<std::size_t>(kd_ + 1);
-    for (int j = 0; j < n_; ++j) {
-        const int pj = gdlProgramma_[j];
-        const double xj = x[pj];
-        const double* col = banda_.data() + static_cast<std::size_t>(j) * ld;
-        double yj = col[kd_] * xj;
-        for (int i = std::max(0, j - kd_); i < j; ++i) {
-            const double a = col[kd_ + i - j];
-            const int pi = gdlProgramma_[i];
-            y[pi] += a * xj;
-            yj += a * x[pi];
-        }
-        y[pj] += yj;
+    if (n_ == 0) return;
+    // In band order the product reads the store once, column by column.
+    const std::size_t nn = static_cast<std::size_t>(n_);
+    lavoro_.resize(2 * nn);
+    double* xb = lavoro_.data();
+    double* yb = xb + nn;
+    for (int i = 0; i < n_; ++i) xb[gdlInterno_[i]] = x[i];
+    const int n = n_, kd = kd_, ld = kd_ + 1, uno = 1;
+    const double alfa = 1.0, beta = 0.0;
+    {
+        ThreadBlasSingolo unThread;
+        dsbmv_("U", &n, &kd, &alfa, banda_.data(), &ld, xb, &uno, &beta, yb, &uno, 1);
     }
+    for (int i = 0; i < n_; ++i) y[i] = yb[gdlInterno_[i]];
+}
+
+void SistemaGlobale::Scala(double alfa) {
+    modificato();
+    for (std::size_t k = 0; k < banda_.size(); ++k) banda_[k] *= alfa;
 }
 
 void SistemaGlobale::AggiungiDistorsione(int k, double delta) {
@@ -453,9 +431,19 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
         const int i0 = std::max(0, j - kd);
         double somma[NC] = {};
-        for (int i = i0; i < j; ++i) {
-            const double u = col[i - j];
-            for (int c = 0; c < NC; ++c) somma[c] += u * x[c * nn + i];
+        if constexpr (NC == 1) {
+            // Four partial sums: one running sum waits on every addition.
+            double s4[4] = {};
+            int i = i0;
+            for (; i + 4 <= j; i += 4)
+                for (int k = 0; k < 4; ++k) s4[k] += col[i + k - j] * x[i + k];
+            for (; i < j; ++i) s4[0] += col[i - j] * x[i];
+            somma[0] = (s4[0] + s4[1]) + (s4[2] + s4[3]);
+        } else {
+            for (int i = i0; i < j; ++i) {
+                const double u = col[i - j];
+                for (int c = 0; c < NC; ++c) somma[c] += u * x[c * nn + i];
+            }
         }
         for (int c = 0; c < NC; ++c) x[c * nn + j] = (x[c * nn + j] - somma[c]) / col[0];
     }
@@ -492,23 +480,25 @@ void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx) const {
     if (ldx < n_ || nrhs < 0) throw std::invalid_argument("bad right-hand side dimensions");
     if (n_ == 0 || nrhs == 0) return;
     const std::size_t nn = static_cast<std::size_t>(n_);
-    std::vector<double> b(nn * static_cast<std::size_t>(nrhs));
+    // The work array stays with the system: an eigen run solves hundreds of times.
+    lavoro_.resize(nn * static_cast<std::size_t>(std::max(nrhs, 2)));
+    double* b = lavoro_.data();
     for (int c = 0; c < nrhs; ++c) {
         const double* xc = x + static_cast<std::size_t>(c) * static_cast<std::size_t>(ldx);
-        double* bc = b.data() + static_cast<std::size_t>(c) * nn;
+        double* bc = b + static_cast<std::size_t>(c) * nn;
         for (int i = 0; i < n_; ++i) bc[gdlInterno_[i]] = xc[i];
     }
     if (tipo_ == TipoFattorizzazione::Cholesky) {
-        RisolviCholeskyBanda(banda_.data(), n_, kd_, b.data(), nrhs);
+        RisolviCholeskyBanda(banda_.data(), n_, kd_, b, nrhs);
     } else {
         int n = n_, kl = kd_, ku = kd_, ld = 3 * kd_ + 1, nr = nrhs, info = 0;
         ThreadBlasSingolo unThread;
-        dgbtrs_("N", &n, &kl, &ku, &nr, fattori_.data(), &ld, ipiv_.data(), b.data(), &n, &info, 1);
+        dgbtrs_("N", &n, &kl, &ku, &nr, fattori_.data(), &ld, ipiv_.data(), b, &n, &info, 1);
         if (info != 0) throw std::logic_error("dgbtrs: argument " + std::to_string(-info) + " is invalid");
     }
     for (int c = 0; c < nrhs; ++c) {
         double* xc = x + static_cast<std::size_t>(c) * static_cast<std::size_t>(ldx);
-        const double* bc = b.data() + static_cast<std::size_t>(c) * nn;
+        const double* bc = b + static_cast<std::size_t>(c) * nn;
         for (int i = 0; i < n_; ++i) xc[i] = bc[gdlInterno_[i]];
     }
 }

@@ -122,6 +122,20 @@ public:
     void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override;
     // MK += alfa * altro.MK; 'altro' must have this system's numbering (DimensionaCome).
     void AggiungiScalato(double alfa, const SistemaGlobale& altro);
+    // f(i, j, v) for every non-zero stored term v = MK(i, j) = MK(j, i), each
+    // pair once (i and j program freedoms, 1-based; i == j on the diagonal).
+    template <class F>
+    void PerOgniTermine(F&& f) const {
+        richiediMatrice();
+        const std::size_t ld = static_cast<std::size_t>(kd_ + 1);
+        for (int j = 0; j < n_; ++j) {
+            const double* col = banda_.data() + static_cast<std::size_t>(j) * ld + kd_;
+            for (int i = j - kd_ < 0 ? 0 : j - kd_; i <= j; ++i)
+                if (const double v = col[i - j]; v != 0.0) f(gdlProgramma_[i] + 1, gdlProgramma_[j] + 1, v);
+        }
+    }
+    // MK *= alfa.
+    void Scala(double alfa);
     // y = MK x for vectors of nGdl values in program order (x[0] is freedom 1).
     void Moltiplica(const double* x, double* y) const;
 
@@ -197,6 +211,9 @@ private:
     TipoFattorizzazione tipo_ = TipoFattorizzazione::Cholesky;
     StatoStore stato_ = StatoStore::Matrice;
     EsitoSoluzione esito_;
+    // Scratch for products and solves, in band order. The system is used by
+    // one thread at a time.
+    mutable std::vector<double> lavoro_;
 };
 
 } // namespace brumak

@@ -249,3 +249,64 @@ TEST(Arpack, BandedProblemMatchesTheFullOneAndLeavesTheStoreUnchanged) {
     EXPECT_EQ(K.MK(4, 7), k47);
     EXPECT_TRUE(K.IsGdlVincolato(1));
 }
+
+TEST(Arpack, BandedProductsAndShiftedSolvesMatchTheFullMatrices) {
+    // Five nodes linked out of order (RCM renumbers them), every freedom
+    // coupled to every freedom of a linked node; node 3 restrained. B is an
+    // indefinite banded matrix, as a geometric stiffness is; the second shift
+    // makes K - sigma B indefinite.
+    SistemaGlobale K, B;
+    const std::vector<Collegamento> c = {{1, 5}, {5, 2}, {2, 4}, {4, 3}};
+    K.Dimensiona(5, c, 1);
+    B.DimensionaCome(K, 1);
+    auto valore = [](int a, int b, double s) { return s * std::cos(0.7 * a + 1.3 * b); };
+    for (int n = 1; n <= 5; ++n)
+        for (int d = 0; d < 3; ++d) {
+            K.AggiungiMK(3 * n - 2 + d, 3 * n - 2 + d, 1000.0);
+            B.AggiungiMK(3 * n - 2 + d, 3 * n - 2 + d, (d == 1 ? -2.0 : 3.0));
+        }
+    for (const auto& l : c)
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q) {
+                const int a = 3 * l.first - 2 + p, b = 3 * l.second - 2 + q;
+                K.AggiungiMK(a, b, valore(a, b, 40.0));
+                B.AggiungiMK(a, b, valore(b, a, 1.0));
+            }
+    for (int g = 7; g <= 9; ++g) {
+        K.InserisciVincolo(g, 0.0);
+        B.InserisciVincolo(g, 0.0, true);
+    }
+    std::vector<int> gdl;
+    for (int g = 1; g <= 15; ++g)
+        if (g < 7 || g > 9) gdl.push_back(g);
+    const int n = static_cast<int>(gdl.size());
+    Matrice<double> Kd(n, n), Bd(n, n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            Kd(i, j) = K.MK(gdl[i - 1], gdl[j - 1]);
+            Bd(i, j) = B.MK(gdl[i - 1], gdl[j - 1]);
+        }
+    ProblemaBanda Pb(K, B, gdl);
+    ProblemaDenso Pd(Kd, Bd, n);
+    std::vector<double> x(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = 1.0 + 0.37 * i - 0.05 * i * i;
+    std::vector<double> yb(x.size()), yd(x.size());
+    Pb.MoltiplicaK(x.data(), yb.data());
+    Pd.MoltiplicaK(x.data(), yd.data());
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(yb[i], yd[i], 1e-9 * std::abs(yd[i]) + 1e-9);
+    Pb.MoltiplicaB(x.data(), yb.data());
+    Pd.MoltiplicaB(x.data(), yd.data());
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(yb[i], yd[i], 1e-12 * std::abs(yd[i]) + 1e-12);
+
+    // K is diagonally dominant (1000 against at most 6 x 40 off the diagonal):
+    // K - B is positive definite. K - 2000 B has diagonal terms of both signs.
+    for (double s : {1.0, 2000.0}) {
+        ASSERT_TRUE(Pb.FattorizzaSpostato(s));
+        ASSERT_TRUE(Pd.FattorizzaSpostato(s));
+        yb = x;
+        yd = x;
+        Pb.RisolviSpostato(yb.data());
+        Pd.RisolviSpostato(yd.data());
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(yb[i], yd[i], 1e-9 * std::abs(yd[i]) + 1e-12) << "shift " << s;
+    }
+}
