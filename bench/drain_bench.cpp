@@ -53,6 +53,7 @@ void CostruisciPushover(int S, int B) {
 void BM_DrainInputPushover(benchmark::State& state) {
     const int S = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
     CostruisciPushover(S, B);
+    const double modello = PiccoMemoriaMB();
     QTemporaryDir dir;
     ControlliDrain c;
     c.chkPDelta7 = true;
@@ -65,6 +66,7 @@ void BM_DrainInputPushover(benchmark::State& state) {
     state.counters["elements"] = ListaElementi().Count();
     state.counters["fileMB"] = static_cast<double>(QFileInfo(w.PercorsoInput()).size()) / (1024.0 * 1024.0);
     state.counters["peakMB"] = PiccoMemoriaMB();
+    state.counters["modelMB"] = modello;
 }
 
 } // namespace

@@ -42,10 +42,49 @@ QString ADestra(const QString& t, int n) { return t.size() >= n ? t : QString(n 
 // that 2.25 rounds up and 0.1 * 3 reads as 0.3.
 double Quindici(double v) { return QString::number(v, 'g', 15).toDouble(); }
 
-QString TestoScientifico(int cifre, int larghezza, double v) {
-    // Zero has no integer digit: ".000E+00".
-    if (std::fabs(v) < 1e-99) return ADestra(QStringLiteral(".") + QString(cifre - 1, u'0') + QStringLiteral("E+00"), larghezza);
-    return FormatoEsponenzialePunto(cifre, larghezza, v);
+std::string ADestra(std::string t, int n) {
+    if (static_cast<int>(t.size()) < n) t.insert(0, static_cast<std::size_t>(n) - t.size(), ' ');
+    return t;
+}
+
+// The shared pattern "#.000E+00" with "." as separator: the value taken to 15
+// significant digits, then rounded half away from zero; built without Qt
+// strings, as the input of a large frame holds some 10^5 of them. Zero (and
+// anything below 1e-99) has no integer digit: ".000E+00".
+std::string TestoScientifico(int cifre, int larghezza, double v) {
+    std::string s;
+    if (!(std::fabs(v) >= 1e-99)) {
+        s = "." + std::string(static_cast<std::size_t>(cifre - 1), '0') + "E+00";
+        return ADestra(std::move(s), larghezza);
+    }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    char d[16];
+    int n = 0;
+    const char* c = buf;
+    for (; *c && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9' && n < 15) d[n++] = *c;
+    int e = *c == 'e' ? std::atoi(c + 1) : 0;
+    std::string m(d, static_cast<std::size_t>(cifre));
+    if (d[cifre] >= '5') {
+        int i = cifre - 1;
+        for (; i >= 0 && m[static_cast<std::size_t>(i)] == '9'; --i) m[static_cast<std::size_t>(i)] = '0';
+        if (i >= 0) ++m[static_cast<std::size_t>(i)];
+        else {
+            // 9.9995 to 10.00: one more in the exponent.
+            m.insert(0, 1, '1');
+            m.pop_back();
+            ++e;
+        }
+    }
+    if (v < 0) s += '-';
+    s += m[0];
+    s += '.';
+    s.append(m, 1, std::string::npos);
+    char esp[8];
+    std::snprintf(esp, sizeof esp, "E%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+    s += esp;
+    return ADestra(std::move(s), larghezza);
 }
 
 } // namespace
@@ -53,7 +92,7 @@ QString TestoScientifico(int cifre, int larghezza, double v) {
 // ---- number fields
 
 QString FormattaNumeroDrain(double valore, bool intero) {
-    if (!intero) return TestoScientifico(4, 10, valore);
+    if (!intero) return QString::fromLatin1(TestoScientifico(4, 10, valore));
     if (!std::isfinite(valore)) return QString::number(valore);
     const double x = Quindici(valore * 10.0);
     // Beyond what a 5-column field can show the digits only need to be too many.
@@ -67,7 +106,7 @@ QString FormattaNumeroDrain(double valore, bool intero) {
 
 QString FormattaNumeroDrain(const QString& testo, bool intero) { return FormattaNumeroDrain(NumeroDaTesto(testo), intero); }
 
-QString FormattaCaricoDrain(double valore) { return TestoScientifico(3, 9, valore); }
+QString FormattaCaricoDrain(double valore) { return QString::fromLatin1(TestoScientifico(3, 9, valore)); }
 
 QString FormattaNodoDrain(long long n) { return ADestra(QString::number(n), 10); }
 
@@ -217,20 +256,26 @@ void ScrittoreInputDrain::ScriviInput() {
 
 // ---- line model
 
-void ScrittoreInputDrain::Testo(const QString& testo) {
-    riga_ += AWindows1252(testo).toStdString();
+void ScrittoreInputDrain::Testo(const QString& testo) { Testo(AWindows1252(testo).toStdString()); }
+
+void ScrittoreInputDrain::Testo(const std::string& testo) {
+    riga_ += testo;
     ultimoCampo_ = testo;
 }
 
 void ScrittoreInputDrain::Colonna(int colonna, const QString& testo, int larghezza, const char* cosa) {
+    Colonna(colonna, AWindows1252(testo).toStdString(), larghezza, cosa);
+}
+
+void ScrittoreInputDrain::Colonna(int colonna, const std::string& testo, int larghezza, const char* cosa) {
     const std::size_t prima = static_cast<std::size_t>(colonna - 1);
     // The field before has run into this one's columns.
-    if (riga_.size() > prima) throw Rifiuto(ultimoCampo_.trimmed(), QString::fromLatin1(sezione_));
+    if (riga_.size() > prima) throw Rifiuto(DaWindows1252(QByteArray::fromStdString(ultimoCampo_)).trimmed(), QString::fromLatin1(sezione_));
     riga_.resize(prima, ' ');
-    if (larghezza > 0 && testo.size() > larghezza) {
+    if (larghezza > 0 && static_cast<int>(testo.size()) > larghezza) {
         QString sezione = QString::fromLatin1(sezione_);
         if (cosa) sezione += QStringLiteral(" (") + QString::fromLatin1(cosa) + QLatin1Char(')');
-        throw Rifiuto(testo.trimmed(), sezione);
+        throw Rifiuto(DaWindows1252(QByteArray::fromStdString(testo)).trimmed(), sezione);
     }
     Testo(testo);
 }
@@ -259,26 +304,27 @@ void ScrittoreInputDrain::Svuota(bool tutto) {
 
 // ---- values
 
-QString ScrittoreInputDrain::Sci(double v) const {
+std::string ScrittoreInputDrain::Sci(double v) const {
     if (!std::isfinite(v)) throw Errore(QStringLiteral("Valore non numerico nella sezione ") + QString::fromLatin1(sezione_));
-    return EsponenteControllato(FormattaNumeroDrain(v, false));
+    return EsponenteControllato(TestoScientifico(4, 10, v));
 }
 
-QString ScrittoreInputDrain::EsponenteControllato(const QString& t) const {
+std::string ScrittoreInputDrain::EsponenteControllato(std::string t) const {
     // The exponent has two digits in the solver's fields.
-    const int e = t.indexOf(u'E');
-    if (e >= 0 && t.size() - e > 4) throw Rifiuto(t.trimmed(), QString::fromLatin1(sezione_));
+    const std::size_t e = t.find('E');
+    if (e != std::string::npos && t.size() - e > 4)
+        throw Rifiuto(QString::fromLatin1(t.c_str()).trimmed(), QString::fromLatin1(sezione_));
     return t;
 }
 
-QString ScrittoreInputDrain::Corto(double v) const {
+std::string ScrittoreInputDrain::Corto(double v) const {
     if (!std::isfinite(v)) throw Errore(QStringLiteral("Valore non numerico nella sezione ") + QString::fromLatin1(sezione_));
-    return FormattaNumeroDrain(v, true);
+    return FormattaNumeroDrain(v, true).toStdString();
 }
 
-QString ScrittoreInputDrain::Carico(double v) const {
+std::string ScrittoreInputDrain::Carico(double v) const {
     if (!std::isfinite(v)) throw Errore(QStringLiteral("Valore non numerico nella sezione ") + QString::fromLatin1(sezione_));
-    return EsponenteControllato(FormattaCaricoDrain(v));
+    return EsponenteControllato(TestoScientifico(3, 9, v));
 }
 
 QString ScrittoreInputDrain::ConSegno(long long n) {
@@ -386,7 +432,7 @@ void ScrittoreInputDrain::ScriviMasses() {
         Testo(QStringLiteral("S"));
         Colonna(3, QString::fromLatin1(codice), 3, nullptr);
         Testo(Sci(massa));
-        Colonna(16, QString::number(nodo), 0, nullptr);
+        Colonna(16, std::to_string(nodo), 0, nullptr);
         Colonna(71, Sci(Rayleigh(true)), 10, "alfa");
         FineRiga();
     };
@@ -454,7 +500,7 @@ void ScrittoreInputDrain::ScriviTestataGruppo(const char* tipo, const char* tito
     FineRiga();
 }
 
-QString ScrittoreInputDrain::IncrudimentoControllato(const Property& p, bool beam) {
+std::string ScrittoreInputDrain::IncrudimentoControllato(const Property& p, bool beam) {
     if (p.E == 0)
         throw Errore(QStringLiteral("Proprietà ") + QString::number(p.iProp) +
                      QStringLiteral(": E = 0, il rapporto di incrudimento Et/E non si può calcolare."));
@@ -513,7 +559,7 @@ void ScrittoreInputDrain::ScriviGruppoBeam(const Property& p, int g, const std::
         Colonna(11, Sci(1e20), 10, nullptr);
         Colonna(21, Sci(-1e20), 10, nullptr);
     } else {
-        Colonna(6, QString::number(p.YieldSrf), 5, "YieldSrf");
+        Colonna(6, std::to_string(p.YieldSrf), 5, "YieldSrf");
         Colonna(11, Sci(p.My_pos), 10, "My+");
         Colonna(21, Sci(p.My_neg), 10, "My-");
         Colonna(31, QString(), 0, nullptr);
@@ -530,9 +576,9 @@ void ScrittoreInputDrain::ScriviGruppoBeam(const Property& p, int g, const std::
     // Elements.
     int j = 0;
     for (const Elemento* el : elementi) {
-        Testo(QString::number(++j));
-        Colonna(6, QString::number(el->iStart), 10, nullptr);
-        Colonna(16, QString::number(el->iEnd), 10, nullptr);
+        Testo(std::to_string(++j));
+        Colonna(6, std::to_string(el->iStart), 10, nullptr);
+        Colonna(16, std::to_string(el->iEnd), 10, nullptr);
         Colonna(26, QString(), 0, nullptr);
         Colonna(36, QStringLiteral("1"), 5, nullptr);
         Colonna(41, QStringLiteral("1"), 5, nullptr);
@@ -563,14 +609,14 @@ void ScrittoreInputDrain::ScriviGruppoTruss(const Property& p, int g, const std:
         Colonna(36, Sci(p.Syt), 10, "Syt");
         Colonna(46, Sci(p.Syc), 10, "Syc");
     }
-    Colonna(60, QString::number(p.BuckCode), 1, "BuckCode");
+    Colonna(60, std::to_string(p.BuckCode), 1, "BuckCode");
     Colonna(61, QString(), 0, nullptr);
     FineRiga();
     int j = 0;
     for (const Elemento* el : elementi) {
-        Testo(QString::number(++j));
-        Colonna(6, QString::number(el->iStart), 10, nullptr);
-        Colonna(16, QString::number(el->iEnd), 10, nullptr);
+        Testo(std::to_string(++j));
+        Colonna(6, std::to_string(el->iStart), 10, nullptr);
+        Colonna(16, std::to_string(el->iEnd), 10, nullptr);
         Colonna(26, QString(), 0, nullptr);
         Colonna(36, QStringLiteral("1"), 0, nullptr);
         FineRiga();
@@ -649,8 +695,8 @@ void ScrittoreInputDrain::ScriviElemLoad() {
 void ScrittoreInputDrain::ScriviCarichiElem(int g, int primo, int ultimo, int lc) {
     const int m = ultimo - primo + 1;
     Testo(QStringLiteral("G"));
-    Colonna(2, QString::number(g), 4, "group");
-    Colonna(6, QString::number(m), 0, nullptr);
+    Colonna(2, std::to_string(g), 4, "group");
+    Colonna(6, std::to_string(m), 0, nullptr);
     FineRiga();
     auto elemento = [&](int i) -> Elemento& {
         const int n = mappa_.Elemento(i, g);
@@ -668,7 +714,7 @@ void ScrittoreInputDrain::ScriviCarichiElem(int g, int primo, int ultimo, int lc
         else F.ReDim(1, 6);
         // The fixed-end forces: the equivalent nodal loads negated.
         auto f = [&](int k) { return -F(k); };
-        Testo(QString::number(i - primo + 1));
+        Testo(std::to_string(i - primo + 1));
         Colonna(6, QStringLiteral("1"), 5, nullptr);
         if (beam) {
             Colonna(11, Sci(1), 10, nullptr);
@@ -687,9 +733,9 @@ void ScrittoreInputDrain::ScriviCarichiElem(int g, int primo, int ultimo, int lc
         FineRiga();
     }
     for (int i = primo; i <= ultimo; ++i) {
-        Testo(QString::number(i));
-        Colonna(6, QString::number(i), 10, nullptr);
-        Colonna(16, QString::number(i - primo + 1), 5, nullptr);
+        Testo(std::to_string(i));
+        Colonna(6, std::to_string(i), 10, nullptr);
+        Colonna(16, std::to_string(i - primo + 1), 5, nullptr);
         Colonna(21, Sci(1), 10, nullptr);
         FineRiga();
     }
@@ -774,7 +820,7 @@ void ScrittoreInputDrain::ScriviPatternNodale(const QString& nome, const QString
         Colonna(2, Carico(fx), 9, "Fx");
         Colonna(11, Sci(fy), 10, "Fy");
         Colonna(21, Sci(m), 10, "M");
-        Colonna(31, FormattaNodoDrain(i), 10, "node");
+        Colonna(31, ADestra(std::to_string(i), 10), 10, "node");
         FineRiga();
     }
 }
@@ -809,7 +855,7 @@ void ScrittoreInputDrain::ScriviRecord(const char* sezione, const char* nome, co
     Colonna(21, QStringLiteral("(2f15.0)"), 20, nullptr);
     Colonna(41, QString::fromLatin1(titolo), 0, nullptr);
     FineRiga();
-    Testo(QString::number(ContaPuntiRecord()));
+    Testo(std::to_string(ContaPuntiRecord()));
     Colonna(6, QStringLiteral("1"), 9, nullptr);
     Colonna(15, QStringLiteral("1"), 5, nullptr);
     Colonna(20, QStringLiteral("0"), 21, nullptr);
@@ -974,12 +1020,12 @@ void ScrittoreInputDrain::ScriviStat(const QString& titolo, const QString& patte
         Testo(QStringLiteral("D"));
         // A negative step moves the node to the second field.
         if (passoSpost >= 0) {
-            Colonna(2, QString::number(nodo), 9, "control node");
+            Colonna(2, std::to_string(nodo), 9, "control node");
             Colonna(11, QString(), 0, nullptr);
         } else {
-            Colonna(11, QString::number(nodo), 14, "control node");
+            Colonna(11, std::to_string(nodo), 14, "control node");
         }
-        Colonna(25, QString::number(direzione), 1, nullptr);
+        Colonna(25, std::to_string(direzione), 1, nullptr);
         Colonna(26, Sci(passoSpost), 10, "displacement step");
         Colonna(36, Sci(spostTotale), 10, "total displacement");
         FineRiga();
@@ -1012,9 +1058,9 @@ void ScrittoreInputDrain::ScriviForn() {
             if (v == 0) continue;
             Testo(QStringLiteral("D"));
             Colonna(4, QStringLiteral("1"), 6, nullptr);
-            Colonna(10, QString::number(j), 1, nullptr);
+            Colonna(10, std::to_string(j), 1, nullptr);
             Colonna(11, Sci(v), 10, "force");
-            Colonna(21, QString::number(i), 0, nullptr);
+            Colonna(21, std::to_string(i), 0, nullptr);
             FineRiga();
         }
 }

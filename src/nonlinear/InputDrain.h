@@ -121,7 +121,9 @@ private:
 
     // Line model.
     void Colonna(int colonna, const QString& testo, int larghezza, const char* cosa);
+    void Colonna(int colonna, const std::string& testo, int larghezza, const char* cosa);
     void Testo(const QString& testo);
+    void Testo(const std::string& testo);
     void FineRiga();
     void Riga(const QString& testo);
     void Svuota(bool tutto);
@@ -134,7 +136,7 @@ private:
     void ScriviGruppoBeam(const Property& p, int g, const std::vector<Elemento*>& elementi);
     void ScriviGruppoTruss(const Property& p, int g, const std::vector<Elemento*>& elementi);
     void ScriviTestataGruppo(const char* tipo, const char* titolo);
-    QString IncrudimentoControllato(const Property& p, bool beam);
+    std::string IncrudimentoControllato(const Property& p, bool beam);
     void ScriviResults();
     void ScriviElemLoad();
     void ScriviCarichiElem(int g, int primo, int ultimo, int lc);
@@ -151,10 +153,10 @@ private:
                     int c);
     void ScriviForn();
 
-    QString Sci(double v) const;
-    QString Corto(double v) const;
-    QString Carico(double v) const;
-    QString EsponenteControllato(const QString& t) const;
+    std::string Sci(double v) const;
+    std::string Corto(double v) const;
+    std::string Carico(double v) const;
+    std::string EsponenteControllato(std::string t) const;
     static QString ConSegno(long long n);
     int FrameAnalisi() const;
     double Rayleigh(bool alfa) const;
@@ -172,7 +174,7 @@ private:
     QFile* file_ = nullptr;
     std::string buffer_; // written lines not yet on disk
     std::string riga_;   // the line being composed
-    QString ultimoCampo_; // the last field placed on it
+    std::string ultimoCampo_; // the last field placed on it
 };
 
 } // namespace brumak

@@ -1,10 +1,12 @@
 // The number fields of the solver input and the Rayleigh coefficients.
+#include "common/FormatoNumeri.h"
 #include "common/NumeriRegionali.h"
 #include "nonlinear/InputDrain.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace brumak::test {
 namespace {
@@ -51,6 +53,23 @@ TEST(FormatoDrain, ValuesThatDoNotFitComeBackAsTheyAre) {
     EXPECT_GT(FormattaNumeroDrain(123456, true).size(), 5);
     EXPECT_GT(FormattaNumeroDrain(-10000, true).size(), 5);
     EXPECT_EQ(FormattaNumeroDrain(99999, true).size(), 6);
+}
+
+// The writer builds its scientific fields itself for speed; they must be
+// what the program's shared scientific format writes, digit for digit.
+TEST(FormatoDrain, ScientificFieldsAgreeWithTheSharedFormat) {
+    std::mt19937_64 gen(20261214);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> esponente(-99, 99);
+    std::vector<double> valori = {9.9995, 9.99949999999, 0.5, 1.5e-5, 2.5, 0.0125, 1e-99, 9.9995e98, 123456789.0, 0.1 * 3};
+    for (int i = 0; i < 2000; ++i) {
+        const double v = mantissa(gen) * std::pow(10.0, esponente(gen));
+        valori.push_back(i % 2 ? -v : v);
+    }
+    for (double v : valori) {
+        ASSERT_EQ(FormattaNumeroDrain(v, false), FormatoEsponenzialePunto(4, 10, v)) << v;
+        ASSERT_EQ(FormattaCaricoDrain(v), FormatoEsponenzialePunto(3, 9, v)) << v;
+    }
 }
 
 TEST(FormatoDrain, TextIsReadUnderTheRegionalSeparator) {

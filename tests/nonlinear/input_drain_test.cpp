@@ -359,6 +359,8 @@ TEST_F(InputDrainProva, PortalGroupsFollowTheFirstUseOfEachProperty) {
 
 TEST_F(InputDrainProva, GroupsOf90And10GiveThreePatterns) {
     Catena(90, 10);
+    // Node 12, reached by beams, restrained in X and Y and free to rotate.
+    ListaNodi().Item(12)->Dx = ListaNodi().Item(12)->Dy = 1;
     ScrittoreInputDrain w(cartella, QStringLiteral("Catena"), ControlliDrain());
     w.ScriviInput();
     ASSERT_TRUE(w.Completato());
@@ -367,6 +369,7 @@ TEST_F(InputDrainProva, GroupsOf90And10GiveThreePatterns) {
     EXPECT_EQ(w.Mappa().nElementi(2), 10);
     EXPECT_EQ(w.Mappa().Elemento(1, 2), 91);
     const auto righe = Righe(Leggi(w.PercorsoInput()));
+    EXPECT_EQ(Sezione(righe, "*RESTRAINTS")[11], "S 11012");
     EXPECT_EQ(righe.count("*ELEMLOAD"), 3);
     // Group line, load lines, assignment lines and an empty line per block.
     const auto n1 = Sezione(righe, "*ELEMLOAD", 1);
