@@ -2,6 +2,7 @@
 // analysis type, compared byte for byte with files checked by hand against
 // the column layout; then the element groups and load patterns, the mass
 // lines, and every check that refuses or ends the writing.
+#include "DiscoPieno.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 #include "model/ModelloProva.h"
@@ -665,6 +666,30 @@ TEST_F(InputDrainProva, TinyValuesAreWrittenAsZero) {
 }
 
 // ---- file and patterns
+
+TEST_F(InputDrainProva, AFullDiskOrAMissingFolderLeavesNoStop) {
+    Portale();
+    Stato().TipoAnalisi = 0;
+    {
+        DiscoPieno pieno(1000);
+        ASSERT_TRUE(pieno.Attivo());
+        Scrivi();
+    }
+    EXPECT_FALSE(completato);
+    const QByteArray dati = Leggi(cartella + QStringLiteral("Drain.inp"));
+    EXPECT_LE(dati.size(), 1000);
+    EXPECT_FALSE(dati.contains("*STOP"));
+    ASSERT_EQ(msg.registro.size(), 1u);
+    EXPECT_TRUE(msg.registro[0].testo.startsWith(QStringLiteral("Errore in ScriviInput")));
+
+    msg.registro.clear();
+    ScrittoreInputDrain w(cartella + QStringLiteral("manca/"), QStringLiteral("Portale"), ControlliDrain());
+    w.ScriviInput();
+    EXPECT_FALSE(w.Completato());
+    ASSERT_EQ(msg.registro.size(), 1u);
+    EXPECT_TRUE(msg.registro[0].testo.startsWith(QStringLiteral("Errore in ScriviInput")));
+    EXPECT_FALSE(QFile::exists(w.PercorsoInput()));
+}
 
 TEST_F(InputDrainProva, OneInputFileWhateverTheCaseOfAnOldOne) {
     Portale();
