@@ -27,6 +27,7 @@
 #include "results/TastiDialogo.h"
 #include "shell/ComandiRisultati.h"
 #include "shell/FormStrumenti.h"
+#include "shell/FrmAttributes.h"
 #include "shell/FrmProperty.h"
 #include "shell/FrmGraphInp.h"
 #include "shell/FrmCreate.h"
@@ -141,6 +142,8 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
             if (nodo) g->RicercaNodo();
             if (elemento) g->RicercaNodo();
         }
+        // The attributes window: a Ctrl-pick shows what the picked object holds.
+        if (auto* attributi = qobject_cast<FrmAttributes*>(FormStrumenti())) attributi->Attivata();
         if (FrmPeek* peek = FinestraPeek(); peek && nodo) peek->AggiornaPeek();
         if (FrmPeek* peek = FinestraPeek(); peek && elemento) peek->AggiornaPeek();
     };
@@ -281,20 +284,20 @@ void MDIFormMain::CreaMenu() {
     QMenu* attributi = aggiungiMenu(QStringLiteral("mnuAttributes"), QStringLiteral("&Attributes"));
     QMenu* nodo = attributi->addMenu(QStringLiteral("&Node"));
     const QString n = QStringLiteral("mnuNodeItem");
-    aggiungiVoce(nodo, n, 0, QStringLiteral("Restraint"), nessuno, false, nullptr);
+    aggiungiVoce(nodo, n, 0, QStringLiteral("Restraint"), nessuno, true, [this] { MostraAttributi(0); });
     aggiungiSeparatore(nodo, n, 1);
-    aggiungiVoce(nodo, n, 2, QStringLiteral("Force - Moment"), nessuno, false, nullptr);
+    aggiungiVoce(nodo, n, 2, QStringLiteral("Force - Moment"), nessuno, true, [this] { MostraAttributi(1); });
     aggiungiSeparatore(nodo, n, 3);
-    aggiungiVoce(nodo, n, 4, QStringLiteral("Translational Mass"), nessuno, false, nullptr);
+    aggiungiVoce(nodo, n, 4, QStringLiteral("Translational Mass"), nessuno, true, [this] { MostraAttributi(5); });
     QMenu* trave = attributi->addMenu(QStringLiteral("&Beam"));
     const QString b = QStringLiteral("mnuBeamItem");
-    aggiungiVoce(trave, b, 0, QStringLiteral("Property Type"), nessuno, false, nullptr);
+    aggiungiVoce(trave, b, 0, QStringLiteral("Property Type"), nessuno, true, [this] { MostraAttributi(2); });
     aggiungiSeparatore(trave, b, 1);
-    aggiungiVoce(trave, b, 2, QStringLiteral("End Release"), nessuno, false, nullptr);
+    aggiungiVoce(trave, b, 2, QStringLiteral("End Release"), nessuno, true, [this] { MostraAttributi(4); });
     aggiungiSeparatore(trave, b, 3);
-    aggiungiVoce(trave, b, 4, QStringLiteral("Distributed Loads"), nessuno, false, nullptr);
+    aggiungiVoce(trave, b, 4, QStringLiteral("Distributed Loads"), nessuno, true, [this] { MostraAttributi(3); });
     aggiungiSeparatore(trave, b, 5);
-    aggiungiVoce(trave, b, 6, QStringLiteral("&Temperature"), nessuno, false, nullptr);
+    aggiungiVoce(trave, b, 6, QStringLiteral("&Temperature"), nessuno, true, [this] { MostraAttributi(6); });
 
     QMenu* strumenti = aggiungiMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
     const QString t = QStringLiteral("mnuToolsItem");
@@ -927,6 +930,16 @@ void MDIFormMain::MostraProprieta() {
     dialogo->Ridisegna = [this] { Ridisegna(); };
     dialogo->AggiornaStatusBar = [this] { StatusBarCarica(); };
     MostraFinestraInPrimoPiano(dialogo, this);
+}
+
+void MDIFormMain::MostraAttributi(int tipo) {
+    auto* finestra = new FrmAttributes(tipo, this);
+    finestra->PropAggiunge = [this](int n) { plotta_->PropAggiunge(n); };
+    finestra->AllaChiusura = [this] {
+        plotta_->lblShiftClick()->hide();
+        Ridisegna();
+    };
+    MostraFinestraInPrimoPiano(finestra, this);
 }
 
 // ---------------------------------------------------------------- language file

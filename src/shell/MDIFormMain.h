@@ -98,6 +98,8 @@ public:
     void Help();
     // Property menu: the property dialog as the tool window.
     void MostraProprieta();
+    // Attributes menu: the attributes window on page tipo as the tool window.
+    void MostraAttributi(int tipo);
 
     // ---- results mode (the window's side)
     // Enters (true) or leaves results mode: result buttons, the "Results"

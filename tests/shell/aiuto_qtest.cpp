@@ -13,7 +13,7 @@ private slots:
         const QStringList pagine = {"index.html", "modello.html", "analisi.html", "file.html", "disegno.html"};
         // Analyses, windows and mouse commands still to come; the change that
         // brings one takes it off this list and describes it in the pages.
-        const QStringList assenti = {"drain", "external solver", "pushover", "dynamic", "Attributes menu"};
+        const QStringList assenti = {"drain", "external solver", "pushover", "dynamic"};
         for (const QString& p : pagine) {
             aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/") + p));
             const QString testo = aiuto.toPlainText();
@@ -21,6 +21,8 @@ private slots:
             for (const QString& a : assenti)
                 QVERIFY2(!testo.contains(a, Qt::CaseInsensitive), qPrintable(p + ": " + a));
         }
+        aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/modello.html")));
+        QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Attributes menu")));
         aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/analisi.html")));
         QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Linear Static")));
         QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Linear Buckling")));
