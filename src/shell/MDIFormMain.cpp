@@ -28,6 +28,7 @@
 #include "shell/ComandiRisultati.h"
 #include "shell/FormStrumenti.h"
 #include "shell/FrmAttributes.h"
+#include "shell/FrmTools.h"
 #include "shell/FrmProperty.h"
 #include "shell/FrmGraphInp.h"
 #include "shell/FrmCreate.h"
@@ -301,10 +302,10 @@ void MDIFormMain::CreaMenu() {
 
     QMenu* strumenti = aggiungiMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
     const QString t = QStringLiteral("mnuToolsItem");
-    aggiungiVoce(strumenti, t, 0, QStringLiteral("&Move"), nessuno, false, nullptr);
-    aggiungiVoce(strumenti, t, 1, QStringLiteral("Sub&divide"), nessuno, false, nullptr);
-    aggiungiVoce(strumenti, t, 2, QStringLiteral("&Copy"), nessuno, false, nullptr);
-    aggiungiVoce(strumenti, t, 3, QStringLiteral("&Reverse Beams"), nessuno, false, nullptr);
+    aggiungiVoce(strumenti, t, 0, QStringLiteral("&Move"), nessuno, true, [this] { ToolsItem(0); });
+    aggiungiVoce(strumenti, t, 1, QStringLiteral("Sub&divide"), nessuno, true, [this] { ToolsItem(1); });
+    aggiungiVoce(strumenti, t, 2, QStringLiteral("&Copy"), nessuno, true, [this] { ToolsItem(2); });
+    aggiungiVoce(strumenti, t, 3, QStringLiteral("&Reverse Beams"), nessuno, true, [this] { ToolsItem(3); });
     aggiungiSeparatore(strumenti, t, 4);
     aggiungiVoce(strumenti, t, 5, QStringLiteral("&Purge Mesh"), nessuno, true, [this] { ToolsItem(5); });
     aggiungiSeparatore(strumenti, t, 6);
@@ -821,6 +822,11 @@ void MDIFormMain::ToolsItem(int indice) {
             return;
         }
         CancellaUndo();
+        if (indice >= 0 && indice <= 3) {
+            auto* strumenti = new FrmTools(indice, this);
+            strumenti->AggiornaStatusBar = [this] { StatusBarCarica(); };
+            MostraFinestraInPrimoPiano(strumenti, this);
+        }
         if (indice == 5) PurgaMesh();
     } catch (...) {
         MsgBox(QStringLiteral("Errore in mnuToolsItem_Click"), vbOKOnly);
