@@ -545,6 +545,27 @@ private slots:
         QCOMPARE(invio(f->txtCoord[7]), static_cast<QWidget*>(f->txtCoord[7]));
     }
 
+    void ctrlZAndF3FromTheWindow() {
+        FrmAttributes* f = Pagina(PaginaVincoli);
+        QVERIFY(f);
+        // An edit on the drawing that keeps an undo step: Delete of a selected element.
+        Shell().ImpostaPulsante("ToolbarUp", "ToggleBeam", 1);
+        Clic(4, 1);
+        QVERIFY(E(3).Selezionato);
+        QTest::keyClick(p_, Qt::Key_Delete);
+        QCOMPARE(ListaElementi().Count(), 2);
+        // Ctrl+Z typed in a box of the attributes window undoes it; the box keeps its text.
+        f->txtCoord[0]->setText("7");
+        QTest::keyClick(f->txtCoord[0], Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ListaElementi().Count(), 3);
+        QCOMPARE(f->txtCoord[0]->text(), QStringLiteral("7"));
+        // F3 fits the whole model to the drawing.
+        p_->Disegno().xMin = 100;
+        p_->Disegno().xMax = 200;
+        QTest::keyClick(f->txtCoord[0], Qt::Key_F3);
+        QVERIFY(p_->Disegno().xMin <= 0 && p_->Disegno().xMax >= 4);
+    }
+
     void supportsLoadsAndAReleaseGivenInTheWindowSolve() {
         Apri("trave.bmk");
         // E = 31 GPa, the 30 x 50 cm rectangle's J = 0.003125 m^4 as the
