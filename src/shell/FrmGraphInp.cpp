@@ -181,7 +181,6 @@ FrmGraphInp::FrmGraphInp(QWidget* genitore) : QWidget(genitore, Qt::Window) {
 
     // ---- load
     tab_->setCurrentIndex(0);
-    ImpostaSelezioneNodoOBeam(true, QStringLiteral("NOD"));
     CaricaGraph(scelta_);
     Mostra();
 
@@ -291,6 +290,15 @@ void FrmGraphInp::MostraDiNuovo() {
     NascostaApposta(this, false);
     raise();
     activateWindow();
+}
+
+void FrmGraphInp::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Picking nodes starts when the window is shown, after the tool window it
+    // replaces has been unloaded (and has released the picking buttons).
+    if (caricata_) return;
+    caricata_ = true;
+    ImpostaSelezioneNodoOBeam(true, QStringLiteral("NOD"));
 }
 
 void FrmGraphInp::closeEvent(QCloseEvent* e) {

@@ -47,6 +47,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Mostra();      // scelta_ into the controls
@@ -56,6 +57,7 @@ private:
 
     SceltaGrafico scelta_;
     bool mostrando_ = false;
+    bool caricata_ = false;
     QTabWidget* tab_ = nullptr;
     QLineEdit *txtNode_ = nullptr, *txtElement_ = nullptr;
     QButtonGroup *optDispl_ = nullptr, *optXAxis_ = nullptr, *optRes_ = nullptr, *optNode_ = nullptr,

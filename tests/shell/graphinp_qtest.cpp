@@ -57,10 +57,15 @@ private slots:
             ++aperture;
             QCOMPARE(g, static_cast<QWidget*>(&w));
         };
+        // "Graphs" pressed again replaces the window, which still picks nodes
+        w.Pulsante("ToolbarUp", "Graphs")->trigger();
+        QPointer<QWidget> primo = FormStrumenti();
         w.Pulsante("ToolbarUp", "Graphs")->trigger();
         auto* f = qobject_cast<FrmGraphInp*>(FormStrumenti());
         QVERIFY(f);
+        QVERIFY(f != primo.data());
         QCOMPARE(f->windowTitle(), QStringLiteral("Brumak2D - Graph"));
+        QVERIFY(SelezioneAttiva());
         QCOMPARE(f->Schede()->currentIndex(), 0);
         QVERIFY(ToggleNodoAttivo());
         QVERIFY(!ToggleBeamAttivo());
@@ -70,6 +75,17 @@ private slots:
         QVERIFY(!ToggleNodoAttivo());
         f->Schede()->setCurrentIndex(0);
         QVERIFY(!f->findChild<QRadioButton*>("optRes_3")->isEnabled()); // accelerations not asked
+
+        // Enter in the node box: a text that is no node number gives node 1, then "OK"
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        auto* txtNode = f->findChild<QLineEdit*>("txtNode");
+        txtNode->setFocus();
+        txtNode->setText("abc");
+        QTest::keyClick(txtNode, Qt::Key_Return);
+        QCOMPARE(txtNode->text(), QStringLiteral("1"));
+        QVERIFY(ListaNodi().Item(1)->Selezionato);
+        QVERIFY(f->findChild<QPushButton*>("cmdOKGraph_0")->hasFocus());
 
         // a refused request: the window stays, no chart
         f->findChild<QLineEdit*>("txtNode")->setText("77");
