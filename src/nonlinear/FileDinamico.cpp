@@ -1,10 +1,13 @@
 #include "nonlinear/FileDinamico.h"
 
+#include "common/FormatoNumeri.h"
 #include "common/NumeriRegionali.h"
 #include "common/Windows1252.h"
 #include "model/StatoModello.h"
+#include "nonlinear/CartellaDrain.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace brumak {
@@ -49,6 +52,7 @@ void LeggeFileDinamico(const QByteArray& dati, int& n, Matrice<float>& tabella, 
     if (righe.size() > 1) t(2) = righe[1];
     int conta = 0;
     for (qsizetype r = 2; r < righe.size() && !righe[r].isEmpty(); ++r) ++conta;
+    if (conta == 0) throw ErroreFileDinamico("Line 3: no data point (the file ends or has an empty line there)");
 
     Matrice<float> tab(1, std::max(conta, 1), 1, 2);
     for (int r = 1; r <= conta; ++r) {
@@ -62,28 +66,69 @@ void LeggeFileDinamico(const QByteArray& dati, int& n, Matrice<float>& tabella, 
         tab(r, 2) = static_cast<float>(b);
     }
     n = conta;
-    if (conta > 0) tabella = std::move(tab);
-    else tabella = Matrice<float>();
+    tabella = std::move(tab);
     titoli = std::move(t);
 }
 
-void ApreFileSpettro(const QString& percorso) {
+void ApreFileDinamico(const QString& percorso, int indice) {
     QFile f(percorso);
     if (!f.open(QIODevice::ReadOnly))
         throw ErroreFileDinamico("Cannot open '" + percorso.toStdString() + "': " + f.errorString().toStdString());
     const QByteArray dati = f.readAll();
-    auto& s = Stato();
+    if (f.error() != QFileDevice::NoError)
+        throw ErroreFileDinamico("Cannot read '" + percorso.toStdString() + "': " + f.errorString().toStdString());
     int n = 0;
     Matrice<float> tab;
     Vettore<QString> titoli;
     LeggeFileDinamico(dati, n, tab, titoli);
-    s.nSpettro = n;
-    s.TabellaSpettro = std::move(tab);
-    // The titles keep the size the model file gives them.
-    if (!s.TitoliSpettro.Allocato() || s.TitoliSpettro.UBound() < 2) s.TitoliSpettro.ReDimPreserve(1, 3);
-    s.TitoliSpettro(1) = titoli(1);
-    s.TitoliSpettro(2) = titoli(2);
-    s.NormativaSpettro = 2;
+
+    auto& s = Stato();
+    const bool spettro = indice == 0;
+    const bool accelerazione = s.TipoInputDinamico == 0;
+    int& nTarget = spettro ? s.nSpettro : accelerazione ? s.nPuntiAccelerogramma : s.nPuntiForzante;
+    Matrice<float>& tabTarget = spettro ? s.TabellaSpettro : accelerazione ? s.Accelerogramma : s.Forzante;
+    Vettore<QString>& titTarget = spettro ? s.TitoliSpettro : accelerazione ? s.TitoliAccelerogramma : s.TitoliForzante;
+    nTarget = n;
+    tabTarget = std::move(tab);
+    // The titles keep the size the model file gives them (the spectrum's third is its code's title).
+    if (!titTarget.Allocato() || titTarget.UBound() < 2) titTarget.ReDimPreserve(1, spettro ? 3 : 2);
+    titTarget(1) = titoli(1);
+    titTarget(2) = titoli(2);
+    if (spettro) s.NormativaSpettro = 2;
+}
+
+QString NomeFileRecordDrain() {
+    return Stato().TipoInputDinamico == 0 ? QStringLiteral("DrainTmpAccn") : QStringLiteral("DrainTmpFrce");
+}
+
+QByteArray TestoRecordDrain(int n, const Matrice<float>& tabella) {
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(n) * 32);
+    for (int r = 1; r <= n; ++r) {
+        out += FormatoEsponenzialePunto(5, 15, tabella(r, 1)).toLatin1();
+        out += FormatoEsponenzialePunto(5, 15, tabella(r, 2)).toLatin1();
+        out += "\r\n";
+    }
+    return out;
+}
+
+void FileDYNdrainScrivi(const QString& cartellaDrain) {
+    const auto& s = Stato();
+    if (s.TipoAnalisi != AnalisiDinamicaLineare && s.TipoAnalisi != AnalisiDinamicaNonLineare) return;
+    const bool accelerazione = s.TipoInputDinamico == 0;
+    const int n = accelerazione ? s.nPuntiAccelerogramma : s.nPuntiForzante;
+    const Matrice<float>& tab = accelerazione ? s.Accelerogramma : s.Forzante;
+    // A run without its record would make the solver fail on an empty file.
+    if (n <= 0 || !tab.Allocato() || tab.UBound(1) < n || tab.UBound(2) < 2)
+        throw ErroreFileDinamico(accelerazione ? "The ground acceleration record is empty: open a record file first."
+                                               : "The dynamic force record is empty: open a record file first.");
+    const QString percorso = PercorsoFileDrain(cartellaDrain, NomeFileRecordDrain());
+    QSaveFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly))
+        throw ErroreFileDinamico("Cannot write '" + percorso.toStdString() + "': " + f.errorString().toStdString());
+    const QByteArray testo = TestoRecordDrain(n, tab);
+    if (f.write(testo) != testo.size() || !f.commit())
+        throw ErroreFileDinamico("Cannot write '" + percorso.toStdString() + "': " + f.errorString().toStdString());
 }
 
 } // namespace brumak

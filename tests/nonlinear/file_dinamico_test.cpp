@@ -1,5 +1,6 @@
-// Reading spectrum files into the spectrum table: the two-column layout,
-// "." decimals under any regional setting, and files that cannot be read.
+// Reading spectrum and time-history files into their tables: the two-column
+// layout, "." decimals under any regional setting, files that cannot be read;
+// and the record file written for the solver.
 #include "MessaggiRegistrati.h"
 #include "model/ModelloProva.h"
 
@@ -7,7 +8,9 @@
 #include "common/NumeriRegionali.h"
 #include "nonlinear/FileDinamico.h"
 #include "nonlinear/OpzioniAnalisi.h"
+#include "model/StatoModello.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,6 +76,158 @@ TEST(LeggeFileDinamico, ABadLineLeavesTheTargetAsItWas) {
     EXPECT_EQ(n, 1);
     EXPECT_FLOAT_EQ(tab(1, 1), 7);
     EXPECT_EQ(titoli(1), QStringLiteral("old"));
+}
+
+// Files that give no table: the error names the line, the target is untouched.
+TEST(LeggeFileDinamico, UnreadableFilesNameTheirLine) {
+    struct Caso {
+        const char* testo;
+        const char* riga;
+    };
+    const Caso casi[] = {
+        {"T\r\nh\r\n\r\n1 2\r\n", "Line 3"}, // empty third line: no point
+        {"T\r\nh\r\n", "Line 3"},             // headers only
+        {"T\r\nh\r\n1 2\r\n   \r\n", "Line 4"}, // blanks only is a point that cannot be split
+        {"T\r\nh\r\n1 2\r\n3 x\r\n", "Line 4"},
+        {"T\r\nh\r\n1 2\r\n2 3\r\n3 4 5\r\n", "Line 5"}, // a third column
+    };
+    for (const auto& c : casi) {
+        int n = 1;
+        Matrice<float> tab(1, 1, 1, 2);
+        tab(1, 2) = 9;
+        Vettore<QString> titoli(1, 2);
+        titoli(1) = QStringLiteral("old");
+        try {
+            LeggeFileDinamico(c.testo, n, tab, titoli);
+            ADD_FAILURE() << "no error: " << c.testo;
+        } catch (const ErroreFileDinamico& e) {
+            EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(QString::fromLatin1(c.riga))) << e.what();
+        }
+        EXPECT_EQ(n, 1);
+        EXPECT_FLOAT_EQ(tab(1, 2), 9);
+        EXPECT_EQ(titoli(1), QStringLiteral("old"));
+    }
+}
+
+TEST(LeggeFileDinamico, TabsAndBlanksSeparateAlikeAndAnEmptyFifthLineEndsTheTable) {
+    int n = 0;
+    Matrice<float> tab;
+    Vettore<QString> titoli;
+    LeggeFileDinamico("T\r\nh\r\n0.01\t0.5\r\n  0.01   0.5  \r\n\r\nnot a point\r\n", n, tab, titoli);
+    ASSERT_EQ(n, 2);
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_FLOAT_EQ(tab(r, 1), 0.01f) << r;
+        EXPECT_FLOAT_EQ(tab(r, 2), 0.5f) << r;
+    }
+}
+
+TEST(TestoRecordDrain, TwoFieldsOfFifteenWithPointDecimals) {
+    Matrice<float> tab(1, 3, 1, 2);
+    tab(1, 1) = 0.01f;
+    tab(1, 2) = 0.0123f;
+    tab(2, 1) = 2.5f;
+    tab(2, 2) = -9.81f;
+    tab(3, 1) = 123456.f; // beyond the five digits: rounded
+    tab(3, 2) = 0;
+    for (QChar dec : {QChar(u'.'), QChar(u',')}) {
+        SeparatoriProvvisori sep(dec, dec == u'.' ? u',' : u'.');
+        EXPECT_EQ(TestoRecordDrain(2, tab), QByteArray("     1.0000E-02     1.2300E-02\r\n"
+                                                       "     2.5000E+00    -9.8100E+00\r\n"));
+        EXPECT_EQ(TestoRecordDrain(3, tab).mid(64), QByteArray("     1.2346E+05     0.0000E+00\r\n"));
+    }
+}
+
+class FileRecord : public ModelloProva {
+protected:
+    QString Scrivi(const QByteArray& dati) {
+        const QString p = dir.filePath(QStringLiteral("r%1.txt").arg(++file));
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dati);
+        return p;
+    }
+    int file = 0;
+    QByteArray Leggi(const QString& nome) {
+        QFile f(dir.filePath(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(FileRecord, TheRecordKindChoosesTheTableAndAFailedReadKeepsIt) {
+    auto& s = Stato();
+    const QString buono = Scrivi("El Centro\r\nt a\r\n0 0\r\n0.02 0.5\r\n0.04 -0.25\r\n");
+    s.TipoInputDinamico = 0;
+    ApreFileDinamico(buono, 1);
+    ASSERT_EQ(s.nPuntiAccelerogramma, 3);
+    EXPECT_FLOAT_EQ(s.Accelerogramma(3, 2), -0.25f);
+    EXPECT_EQ(s.TitoliAccelerogramma(1), QStringLiteral("El Centro"));
+    EXPECT_EQ(s.nPuntiForzante, 0);
+
+    s.TipoInputDinamico = 1;
+    ApreFileDinamico(Scrivi("Pulse\r\nt f\r\n0 1\r\n1 0\r\n"), 1);
+    ASSERT_EQ(s.nPuntiForzante, 2);
+    EXPECT_FLOAT_EQ(s.Forzante(1, 2), 1.f);
+    EXPECT_EQ(s.TitoliForzante(1), QStringLiteral("Pulse"));
+    EXPECT_EQ(s.nPuntiAccelerogramma, 3);
+
+    // A bad line half way: count, table and titles of the force record stay.
+    EXPECT_THROW(ApreFileDinamico(Scrivi("New\r\nh\r\n0 3\r\n1;2\r\n"), 1), ErroreFileDinamico);
+    EXPECT_EQ(s.nPuntiForzante, 2);
+    EXPECT_FLOAT_EQ(s.Forzante(1, 2), 1.f);
+    EXPECT_EQ(s.Forzante.UBound(1), 2);
+    EXPECT_EQ(s.TitoliForzante(1), QStringLiteral("Pulse"));
+    EXPECT_THROW(ApreFileDinamico(dir.filePath(QStringLiteral("none.txt")), 1), ErroreFileDinamico);
+
+    // The spectrum: NormativaSpettro moves to 2 only with a table read.
+    s.NormativaSpettro = 0;
+    EXPECT_THROW(ApreFileDinamico(Scrivi("S\r\nh\r\n\r\n"), 0), ErroreFileDinamico);
+    EXPECT_EQ(s.NormativaSpettro, 0);
+    ApreFileDinamico(buono, 0);
+    EXPECT_EQ(s.NormativaSpettro, 2);
+    EXPECT_EQ(s.nSpettro, 3);
+}
+
+TEST_F(FileRecord, DynamicRunsWriteTheCurrentRecordIntoTheSolverFolder) {
+    auto& s = Stato();
+    const QString cartella = dir.path() + QLatin1Char('/');
+    s.TipoInputDinamico = 1;
+    s.nPuntiForzante = 2;
+    s.Forzante.ReDim(1, 2, 1, 2);
+    s.Forzante(1, 1) = 0;
+    s.Forzante(1, 2) = 1;
+    s.Forzante(2, 1) = 0.5f;
+    s.Forzante(2, 2) = -0.125f;
+    // An older file of another case is the one replaced.
+    {
+        QFile f(dir.filePath(QStringLiteral("DRAINTMPFRCE")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old\r\nold\r\nold\r\n");
+    }
+    const QByteArray atteso("     0.0000E+00     1.0000E+00\r\n     5.0000E-01    -1.2500E-01\r\n");
+    for (int tipo : {int(AnalisiDinamicaLineare), int(AnalisiDinamicaNonLineare)}) {
+        s.TipoAnalisi = tipo;
+        FileDYNdrainScrivi(cartella);
+        EXPECT_EQ(Leggi(QStringLiteral("DRAINTMPFRCE")), atteso) << tipo;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("DRAINTMPFRCE")});
+
+    // Other analyses write nothing.
+    s.TipoInputDinamico = 0;
+    s.TipoAnalisi = AnalisiPushOver;
+    FileDYNdrainScrivi(cartella);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("DrainTmpAccn"))));
+
+    // An empty acceleration record refuses the run and writes no file.
+    s.TipoAnalisi = AnalisiDinamicaNonLineare;
+    s.nPuntiAccelerogramma = 0;
+    EXPECT_THROW(FileDYNdrainScrivi(cartella), ErroreFileDinamico);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("DrainTmpAccn"))));
+
+    // A folder that cannot be written: reported.
+    s.nPuntiAccelerogramma = 1;
+    s.Accelerogramma.ReDim(1, 1, 1, 2);
+    EXPECT_THROW(FileDYNdrainScrivi(dir.filePath(QStringLiteral("missing/"))), ErroreFileDinamico);
 }
 
 class DialogoUnFile : public ServizioDialoghiFile {
