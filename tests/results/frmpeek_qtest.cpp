@@ -375,6 +375,22 @@ private slots:
         f.TxtInstabModificato(BoxElemento);
         QCOMPARE(f.txtInstab[BoxElemento]->text(), QStringLiteral("1"));
 
+        // An element without axial force: the message, and the boxes from
+        // the buckling length on keep what they showed.
+        f.txtInstab[BoxFy]->setText(QStringLiteral("275"));
+        f.TxtInstabModificato(BoxFy);
+        Matrice<float> zero(1, 2, 1, 1);
+        zero(1, 1) = zero(2, 1) = 0;
+        ListaElementi()(2)->ImpostaForzaAssialeInstab(zero);
+        const QString lcr = f.txtInstab[BoxLcr]->text(), chi = f.txtInstab[BoxChi]->text();
+        msg->registro.clear();
+        f.txtInstab[BoxElemento]->setText(QStringLiteral("2"));
+        f.TxtInstabModificato(BoxElemento);
+        QCOMPARE(msg->Conta(QStringLiteral("Errore in AggiornaPeekInstab")), 1);
+        QCOMPARE(f.txtInstab[BoxN]->text(), FormatoForza(0));
+        QCOMPARE(f.txtInstab[BoxLcr]->text(), lcr);
+        QCOMPARE(f.txtInstab[BoxChi]->text(), chi);
+
         // "Set Deform Scale" after typing 2,5 with the comma as separator.
         SeparatoriProvvisori sep(u',', u'.');
         int ridisegni = 0;
