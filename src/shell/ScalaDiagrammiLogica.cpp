@@ -66,7 +66,8 @@ void LogicaDeformata::Carica() {
     Assicura(s.ScalaDeformataImp, 2);
     assoluta = s.ScalaDeformataImp(1).toString() == QLatin1String("Absolute");
     const QVariant& v = s.ScalaDeformataImp(2);
-    valore = Vuota(v) ? QStringLiteral("0") : TestoRegionale(NumeroDaTesto(v.toString()));
+    if (Vuota(v)) valore = QStringLiteral("0");
+    else valore = TestoRegionale(v.typeId() == QMetaType::QString ? NumeroDaTesto(v.toString()) : v.toDouble());
     DialogoCaricato = true;
 }
 

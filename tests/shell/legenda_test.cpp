@@ -160,7 +160,7 @@ TEST_F(Legenda, LabelsAndLimits) {
     const struct {
         const char* sup;
         const char* inf;
-    } fuori[] = {{"1.6", "0.001"}, {"1.5707963267949", "0"}, {"0.002", "2"}};
+    } fuori[] = {{"1.6", "0.001"}, {"1.5707963267948966", "0"}, {"0.002", "2"}};
     for (const auto& f : fuori) {
         SCOPED_TRACE(f.sup);
         l.Espandi();

@@ -153,12 +153,21 @@ TEST_F(ScenaRisultati, ConversionsOnAModelWithoutSize) {
     EXPECT_EQ(d.valore, "0");
 }
 
-TEST_F(ScenaRisultati, DeformedDialogFirstUse) {
+TEST_F(ScenaRisultati, DeformedDialogOpening) {
     LogicaDeformata d;
     d.Carica();
     EXPECT_TRUE(d.DialogoCaricato);
     EXPECT_FALSE(d.assoluta);
     EXPECT_EQ(d.valore, "0");
+    // A stored small multiplier shows in full, under a comma separator too.
+    SeparatoriProvvisori virgola(u',', u'.');
+    Stato().ScalaDeformataImp(1) = QStringLiteral("Absolute");
+    Stato().ScalaDeformataImp(2) = 2.5e-5;
+    d.Carica();
+    EXPECT_TRUE(d.assoluta);
+    EXPECT_EQ(d.valore, "2,5E-05");
+    d.Ok();
+    EXPECT_EQ(Stato().ScalaDeformataImp(2).toDouble(), 2.5e-5);
 }
 
 TEST_F(ScenaRisultati, DiagramDialogOpeningValues) {
