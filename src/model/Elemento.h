@@ -178,7 +178,6 @@ public:
     // Adds the equivalent nodal loads of every load case to MN (1..nGdl,
     // 1..nLoadCases); the analysis type is not consulted.
     void AggiungiCarichiElem(Matrice<double>& MN, int TipoAnal);
-    void CostruisciMM(Matrice<double>& MatM);
 
     // ---- end forces from the displacements Spost (1..nGdl, 1..nSoluzioni)
     // Every result column: N1, V1, M1, N2, V2, M2 = K d (local) plus the

@@ -136,7 +136,6 @@ void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int) {
     }
 }
 
-void Elemento::CostruisciMM(Matrice<double>&) {}
 
 // ---- end forces
 

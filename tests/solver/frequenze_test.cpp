@@ -274,5 +274,38 @@ TEST_F(Frequenze, SpectrumBeyondTheTableFollowsItsLastSegment) {
     EXPECT_NEAR(s.SdModi(2), 0.4, 1e-6);
 }
 
+TEST_F(Frequenze, SpectralLoadCaseTakesTheVerticalLoadsOfTheChosenStaticCase) {
+    const double EA = 2e8, L = 4, m = 5000, Sd = 0.25;
+    UnGrado(EA, L, m);
+    ListaNodi().Item(1)->Carico(1).Fy = -5000;
+    ListaNodi().Item(2)->Carico(1).Fy = -20000;
+    ListaNodi().Item(2)->Carico(1).Fx = 900; // horizontal loads of the static case stay out
+    RisolviFrequenze(1);
+    ASSERT_EQ(Stato().AnalisiFallita, 0);
+    const int nCasi = Stato().nLoadCases;
+    Spettro(Sd, 1, 0);
+    Stato().CreaLoadCasesSpettrali = 1;
+    Stato().PDeltaSpettrale = 1;
+    Stato().iLoadCasePDeltaSpettrale = 1;
+    RisolviSpettro();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join('|').toStdString();
+    ASSERT_EQ(Stato().nLoadCases, nCasi + 1);
+    const auto& n1 = ListaNodi().Item(1)->Carico(nCasi + 1);
+    const auto& n2 = ListaNodi().Item(2)->Carico(nCasi + 1);
+    // Node 2 has no Y mass (Y restrained): its Fy is the static case's alone.
+    EXPECT_EQ(n1.Fy, -5000);
+    EXPECT_EQ(n2.Fy, -20000);
+    EXPECT_NEAR(std::abs(n2.Fx), m * Sd * g, 1e-6);
+    EXPECT_EQ(ListaNodi().Item(2)->Carico(1).Fy, -20000);
+
+    // A refused replacement leaves the case without the vertical loads added again.
+    ListaNodi().Item(2)->Carico(nCasi + 1).Fy = 7;
+    RisolviFrequenze(1);
+    Spettro(Sd, 1, 0);
+    msg.Rispondi(vbNo);
+    RisolviSpettro();
+    EXPECT_EQ(ListaNodi().Item(2)->Carico(nCasi + 1).Fy, 7);
+}
+
 } // namespace
 } // namespace brumak::test
