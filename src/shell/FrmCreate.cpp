@@ -79,6 +79,9 @@ FrmCreate::FrmCreate(int tipo, FrmPlotta* plotta, QWidget* parent)
         }
     }
     new TastiDialogo(this, false);
+    // The window sees F3 and Ctrl+Z before its controls (a text box would
+    // take Ctrl+Z as its own undo).
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     adjustSize();
     setFixedSize(sizeHint());
 }
@@ -270,6 +273,18 @@ void FrmCreate::keyPressEvent(QKeyEvent* e) {
 }
 
 bool FrmCreate::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const bool comune = k->key() == Qt::Key_F3 || (k->key() == Qt::Key_Z && (k->modifiers() & Qt::ControlModifier));
+        if (comune) {
+            if (evento->type() == QEvent::ShortcutOverride) {
+                evento->accept();  // delivered as a key press, not taken by a shortcut
+                return true;
+            }
+            keyPressEvent(k);
+            return true;
+        }
+    }
     if (evento->type() == QEvent::FocusIn)
         if (auto* t = qobject_cast<QLineEdit*>(oggetto))
             QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);

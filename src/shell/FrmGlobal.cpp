@@ -58,6 +58,9 @@ FrmGlobal::FrmGlobal(int tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
         break;
     }
     new TastiDialogo(this, false);
+    // The window sees F3 and Ctrl+Z before its controls (a text box would
+    // take Ctrl+Z as its own undo).
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     adjustSize();
     setFixedSize(sizeHint());
     if (parent) move(parent->geometry().center() - rect().center());
@@ -363,9 +366,7 @@ void FrmGlobal::cmdGroup(int indice) {
     }
     case 2: // Assign
         if (g == 0) return;
-        AssegnaGruppo(g);
-        RiattivaFinestraStrumenti();
-        if (Ridisegna) Ridisegna();
+        AssegnaGruppo(g, this);
         break;
     case 3: // Delete
         if (g == 0) return;
@@ -412,6 +413,18 @@ void FrmGlobal::closeEvent(QCloseEvent* e) {
 }
 
 bool FrmGlobal::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const bool comune = k->key() == Qt::Key_F3 || (k->key() == Qt::Key_Z && (k->modifiers() & Qt::ControlModifier));
+        if (comune) {
+            if (evento->type() == QEvent::ShortcutOverride) {
+                evento->accept();  // delivered as a key press, not taken by a shortcut
+                return true;
+            }
+            keyPressEvent(k);
+            return true;
+        }
+    }
     // An acceleration box selects its whole text when it is entered.
     if (evento->type() == QEvent::FocusIn)
         if (auto* t = qobject_cast<QLineEdit*>(oggetto))
@@ -425,6 +438,9 @@ void FrmGlobal::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->key() == Qt::Key_Z && (e->modifiers() & Qt::ControlModifier)) {
+        // The working copy belongs to the model as it was when the window
+        // opened: it goes with the window before the model is put back.
+        close();
         TastiComuni(90, 2);
         return;
     }

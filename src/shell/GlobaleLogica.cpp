@@ -6,6 +6,7 @@
 #include "common/Unita.h"
 #include "model/Modello.h"
 #include "model/StatoModello.h"
+#include "shell/FinePrelievo.h"
 
 #include <algorithm>
 
@@ -257,32 +258,12 @@ bool RinominaGruppo(int g, const QString& nome) {
     return true;
 }
 
-namespace {
-// The end of a pick in this window: the message when nothing was picked, or
-// the pick released.
-void FinePrelievoElementi(bool nessuno) {
-    if (nessuno) {
-        MsgBox(QStringLiteral("No ") + QStringLiteral("Elements") + QStringLiteral(" Selected"), vbInformation);
-        return;
-    }
-    if (auto& n = NodoCorrente()) {
-        n->Selezionato = false;
-        n->Evidenziato = false;
-        n.reset();
-    }
-    if (auto& e = ElementoCorrente()) {
-        e->Selezionato = false;
-        e->Evidenziato = false;
-        e.reset();
-    }
-}
-} // namespace
 
-bool AssegnaGruppo(int g) {
+bool AssegnaGruppo(int g, QWidget* finestra) {
     auto& gruppi = Gruppi();
     if (!gruppi || g < 1 || g > gruppi->Count()) return false;
     if (!ElementoCorrente()) {
-        FinePrelievoElementi(true);
+        FinePrelievo(true, QStringLiteral("Elements"), finestra);
         return false;
     }
     GruppoElementi& gruppo = *gruppi->Item(g);
@@ -292,7 +273,7 @@ bool AssegnaGruppo(int g) {
         gruppo.ElementiInclusi.Add(el->iElemento);
         el->Selezionato = false;
     }
-    FinePrelievoElementi(false);
+    FinePrelievo(false, QStringLiteral("Elements"), finestra);
     return true;
 }
 

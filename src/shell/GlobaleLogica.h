@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+class QWidget;
+
 namespace brumak {
 
 // ---- load cases
@@ -106,8 +108,8 @@ int NuovoGruppo();
 bool RinominaGruppo(int g, const QString& nome);
 // Assign: without a picked element "No Elements Selected"; otherwise group g
 // holds exactly the selected elements, which are deselected, and the pick is
-// released. True when assigned.
-bool AssegnaGruppo(int g);
+// released and the model redrawn (FinePrelievo). True when assigned.
+bool AssegnaGruppo(int g, QWidget* finestra = nullptr);
 // Removes group g (2 .. count); group 1 stays.
 void EliminaGruppo(int g);
 

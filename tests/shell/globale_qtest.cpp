@@ -316,13 +316,20 @@ private slots:
         QCOMPARE(Stato().nLoadCases, 5);
         QCOMPARE(Stato().NomiLoadCases(5), QStringLiteral("Load case 5"));
         QVERIFY(w_->Pulsante("ToolbarUp", "Undo")->isEnabled());
-        w_->Voce("mnuToolsItem", 7)->trigger();
+        // Ctrl+Z in the window: the window goes without applying its edits,
+        // and the model comes back as it was before OK.
+        f = Apri(FrmGlobal::PaginaLoadCases);
+        QVERIFY(f);
+        Cancella(f, 1);
+        QTest::keyClick(f->txtMassFct[0], Qt::Key_Z, Qt::ControlModifier);
+        Chiuso(f);
+        QVERIFY(!f);
         QVERIFY2(Uguali(CasiModello(), {Originale(1), Originale(2), Originale(3), Originale(4), Originale(5)}),
                  qPrintable(Descrivi(CasiModello())));
         QCOMPARE(Stato().nInviluppo, 3);
         w_->FileSave();
         QCOMPARE(Contenuto(p), prima);
-        QVERIFY2(msg.Testi().size() == 1, qPrintable(msg.Testi().join(" | ")));
+        QVERIFY2(msg.Testi().size() == 2, qPrintable(msg.Testi().join(" | ")));
     }
 
     void renameCopyAndRegionalAccelerations() {
