@@ -1,5 +1,6 @@
 #include "nonlinear/FrmDrain.h"
 #include "nonlinear/FinestraSpettro.h"
+#include "nonlinear/PagineDrain.h"
 
 #include "model/Modello.h"
 #include "model/ModoSelezione.h"
@@ -64,6 +65,7 @@ FrmDrain::FrmDrain(QWidget* genitore) : QDialog(genitore) {
         ImpostaOpzioniPlastiche(ruolo_ == RuoloFrmDrain::Cerniere);
     } else if (ruolo_ == RuoloFrmDrain::Drain) {
         contestoAiuto_ = 120;
+        ImpostaAnalisiDrain();
     }
 }
 
@@ -207,6 +209,7 @@ void FrmDrain::CreaFrame4() {
         }
         Mostra();
     });
+    connect(cmdGraph4_, &QPushButton::clicked, this, &FrmDrain::GraficoSpettro);
     connect(cmdOpenAcc0_, &QPushButton::clicked, this, [this] {
         Leggi();
         opz_.ApriFileSpettro();
@@ -269,7 +272,7 @@ void FrmDrain::Mostra() {
     } else if (frame_ == 4) {
         lblSpect0_->setText(opz_.lblSpect0);
         txtSpect_->setText(opz_.txtSpect);
-        cmdGraph4_->setEnabled(false); // charts of the spectrum come with the seismic spectra
+        cmdGraph4_->setEnabled(opz_.cmdGraphAbilitato);
         lblSpect1_->setText(opz_.lblSpect1);
         lblSpect3_->setText(opz_.lblSpect3);
         chkSRSS_->setChecked(opz_.chkSRSS);

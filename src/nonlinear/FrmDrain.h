@@ -25,6 +25,8 @@ class QToolButton;
 
 namespace brumak {
 
+class PagineDrain;
+
 class FrmDrain : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +42,10 @@ public:
     int FrameCorrente() const { return frame_; }
     int ContestoAiuto() const { return contestoAiuto_; }
     const OpzioniAnalisiInterna& Opzioni() const { return opz_; }
+    // The external-solver frames (the Drain role); nullptr in the other roles.
+    PagineDrain* Drain() const { return drain_; }
+    // A node picked in the drawing while this is the tool window.
+    void RicercaNodo();
 
     void done(int esito) override;
 
@@ -51,6 +57,8 @@ private:
     // Plastic display role (FrmDrainPlastico.cpp).
     void CreaFrameHinges();
     void ImpostaOpzioniPlastiche(bool cerniere);
+    void ImpostaAnalisiDrain();
+    void GraficoSpettro();
     void ImpostaFrameAnalisi(const FrameAnalisi& f);
     // Controls from the logic's values, and back.
     void Mostra();
@@ -63,6 +71,7 @@ private:
     int frame_ = -1;
     int contestoAiuto_ = 0;
     OpzioniAnalisiInterna opz_;
+    PagineDrain* drain_ = nullptr;
     bool aggiornando_ = false;
 
     QStackedWidget* pagine_ = nullptr;

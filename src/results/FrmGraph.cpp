@@ -7,8 +7,10 @@
 #include "model/Modello.h"
 #include "model/Nodi.h"
 #include "model/StatoModello.h"
+#include "results/EditorTabella.h"
 #include "results/Griglia.h"
 #include "results/StatoGrafico.h"
+#include "results/TastiDialogo.h"
 #include "results/VerificaSismica.h"
 #include "results/VistaGrafico.h"
 
@@ -18,6 +20,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -46,6 +49,17 @@ constexpr int TopGrafico = 120;
 const char* const NomiEtichette[] = {"lblGamma1", "lblMstar",    "lblFystar",      "lbldystar",
                                      "lblTstar",  "lbldcu",      "lblTC",          "lblSe",
                                      "lbldmaxstar", "lblUguaglianza", "lblG1dmaxstar", "lblFinale"};
+
+// A text box selects its whole text when it gets the focus.
+class SelezioneAlFuoco : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* w = qobject_cast<QWidget*>(o)) QMetaObject::invokeMethod(w, [w] { SelezionaTesto(w); }, Qt::QueuedConnection);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -146,8 +160,23 @@ FrmGraph::FrmGraph(QWidget* parent)
         tip_[i]->setStyleSheet(QStringLiteral("background: white; color: black; padding: 2px"));
         tip_[i]->hide();
     }
-    titoloTabella_ = new QLabel(corpo_);
-    titoloTabella_->hide();
+    // The count and title of an edited input table, above grid 0.
+    fraForceDYN_ = new QGroupBox(corpo_);
+    fraForceDYN_->setObjectName(QStringLiteral("fraForceDYN"));
+    fraForceDYN_->setGeometry(Px(120), Px(TopGrafico), Px(2745), Px(560));
+    auto* etichettaN = new QLabel(QStringLiteral("n"), fraForceDYN_);
+    etichettaN->setGeometry(Px(60), Px(60), Px(200), Px(285));
+    txtConteggio_ = new QLineEdit(fraForceDYN_);
+    txtConteggio_->setObjectName(QStringLiteral("txtRigheGriglia_0"));
+    txtConteggio_->setGeometry(Px(260), Px(40), Px(700), Px(300));
+    auto* etichettaTitolo = new QLabel(QStringLiteral("Title"), fraForceDYN_);
+    etichettaTitolo->setGeometry(Px(1020), Px(60), Px(400), Px(285));
+    titoloTabella_ = new QLineEdit(fraForceDYN_);
+    titoloTabella_->setObjectName(QStringLiteral("txtRigheGriglia_1"));
+    titoloTabella_->setGeometry(Px(1420), Px(40), Px(1280), Px(300));
+    for (QLineEdit* box : {txtConteggio_, titoloTabella_}) box->installEventFilter(new SelezioneAlFuoco(box));
+    connect(txtConteggio_, &QLineEdit::returnPressed, this, &FrmGraph::InvioConteggio);
+    fraForceDYN_->hide();
 
     frameVerifica_ = new QGroupBox(QStringLiteral("NTC 2008"), corpo_);
     frameVerifica_->setGeometry(Px(120), Px(9120), Px(8535), Px(1935));
@@ -261,12 +290,14 @@ void FrmGraph::Scarica() {
     if (scaricata_) return;
     scaricata_ = true;
     auto& st = StatoGraph();
+    // An edited input table is stored when the editor closes, however it closes.
+    if (st.ModoTabella) LeggeTabella();
     ListaNodi().DeselezionaNodi();
     ListaElementi().DeselezionaElementi();
     logica_.OpzioniGrafico(0, true);
     st.Verif = false;
     st.ModoInviluppo = false;
-    if (!st.GraphProperty && AllaChiusura()) AllaChiusura()();
+    if (!st.GraphProperty && !st.ModoTabella && AllaChiusura()) AllaChiusura()();
     st.GraphProperty = false;
     st.ModoTabella = false;
 }
@@ -292,11 +323,20 @@ void FrmGraph::CmdValoriClick() {
             g->show();
         }
     } else {
-        griglie_[0]->move(griglie_[0]->x(), top);
+        int altezza = Px(5800);
+        int topGriglia = top;
+        if (st.ModoTabella) {
+            fraForceDYN_->move(fraForceDYN_->x(), top - Px(200));
+            fraForceDYN_->show();
+            topGriglia = fraForceDYN_->y() + Px(600);
+            altezza -= Px(600);
+        }
+        griglie_[0]->setGeometry(griglie_[0]->x(), topGriglia, griglie_[0]->width(), altezza);
         griglie_[0]->show();
         griglie_[1]->hide();
         griglie_[2]->hide();
         if (griglie_[0]->rowCount() > 1 && griglie_[0]->columnCount() > 1) griglie_[0]->setCurrentCell(1, 1);
+        if (st.ModoTabella && editor_ && griglie_[0]->rowCount() > 1) editor_->IniziaModificaCella(0);
     }
     menuCurva_->setEnabled(false);
     // An envelope has no values grid.
@@ -307,11 +347,83 @@ void FrmGraph::CmdGraficoClick() {
     const auto& s = Stato();
     vista_->show();
     menuOpzioni_->setEnabled(true);
+    if (editor_ && editor_->InModifica()) editor_->FineModificaCellaNumero();
+    fraForceDYN_->hide();
     for (auto* g : griglie_) g->hide();
+    if (StatoGraph().ModoTabella && s.TipoAnalisi >= AnalisiSpettrale && s.TipoAnalisi <= AnalisiDinamicaNonLineare)
+        LeggeTabella();
     if (s.TipoAnalisi == AnalisiPushOver && !s.GraficoElemento) {
         menuCurva_->setEnabled(!StatoGraph().Verif);
         cmdVerif_->setVisible(BottoneVerificaVisibile());
     }
+}
+
+// ---- input-table editor
+
+std::optional<QString> FrmGraph::GraficoSpettroDyn(int indice, QWidget* genitore) {
+    auto& st = StatoGraph();
+    st.ModoTabella = true;
+    FrmGraph f(genitore);
+    f.setModal(true);
+    f.cmdVerif_->hide();
+    f.editor_ = new EditorGriglia(f.griglie_[0], true, f.cmdGraph_);
+    f.DimensionaFormGraph();
+    if (indice == 4 || indice == 5) {
+        TracciaGrafico_SpettroGroundAccForceDYN(indice, f.logica_);
+        f.MostraGriglie();
+    }
+    if (indice == 4) f.griglie_[0]->resize(f.griglie_[0]->width(), Px(5800));
+    else if (indice == 5 && genitore) genitore->hide();
+    if (const auto box = ScambiaTabellaDynS()) {
+        f.txtConteggio_->setText(box->conteggio);
+        f.titoloTabella_->setText(box->titolo);
+    }
+    f.vista_->Aggiorna();
+    f.exec();
+    f.Scarica();
+    st.ModoTabella = false;
+    return f.titoloLetto_;
+}
+
+void FrmGraph::ApplicaRighe(int righe, int rigaCorrente, bool modifica) {
+    QTableWidget& g = *griglie_[0];
+    if (editor_ && editor_->InModifica()) editor_->FineModificaCellaNumero();
+    const int prima = g.rowCount();
+    g.setRowCount(righe);
+    for (int i = std::max(1, std::min(prima, righe)); i < righe; ++i) ScriveCella(QString::number(i), i, 0, g);
+    if (righe <= 1) return;
+    g.setCurrentCell(rigaCorrente, 1);
+    if (modifica && editor_) editor_->IniziaModificaCella(13);
+}
+
+void FrmGraph::InvioConteggio() {
+    const auto r = InvioRigheGriglia(griglie_[0]->rowCount(), txtConteggio_->text());
+    if (!r) {
+        txtConteggio_->setFocus();
+        SelezionaTesto(txtConteggio_);
+        return;
+    }
+    ApplicaRighe(r->righe, r->rigaCorrente, true);
+}
+
+void FrmGraph::LeggeTabella() {
+    QTableWidget& g = *griglie_[0];
+    if (editor_ && editor_->InModifica()) editor_->FineModificaCellaNumero();
+    // A count typed but not confirmed with Enter reaches the grid first, so
+    // the grid and the count agree when the table is read.
+    bool ok = false;
+    const int n = txtConteggio_->text().trimmed().toInt(&ok);
+    if (ok && n >= 1 && n + 1 != g.rowCount()) ApplicaRighe(n + 1, std::min(g.rowCount(), n), false);
+    const int righe = std::max(0, g.rowCount() - 1);
+    Matrice<QString> celle;
+    if (righe > 0) {
+        celle.ReDim(1, righe, 1, 2);
+        for (int i = 1; i <= righe; ++i)
+            for (int j = 1; j <= 2 && j < g.columnCount(); ++j) celle(i, j) = LeggeTestoCella(i, j, g);
+    }
+    if (auto titolo = LeggeTabellaDyn(txtConteggio_->text(), titoloTabella_->text(), celle, logica_))
+        titoloLetto_ = titolo;
+    vista_->Aggiorna();
 }
 
 // ---- Graph Options and the capacity curve

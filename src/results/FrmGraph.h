@@ -16,10 +16,12 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -27,6 +29,7 @@ class QTableWidget;
 
 namespace brumak {
 
+class EditorGriglia;
 class VistaGrafico;
 
 class FrmGraph : public QDialog, public ProprietarioDocumento {
@@ -44,6 +47,13 @@ public:
     // Called when the window closes outside the interaction-diagram use:
     // the graph-request window shows itself again.
     static std::function<void()>& AllaChiusura();
+
+    // The editor of a solver input table, shown modally: index 4 the
+    // response spectrum, 5 the record of the current kind (the owner, the
+    // options window, is hidden meanwhile; the caller shows it again). The
+    // Graph button and the close read the grid back into the table; the
+    // title last read back goes to the options window, nullopt when none was.
+    static std::optional<QString> GraficoSpettroDyn(int indice, QWidget* genitore);
 
     // Computes and shows the assessment (the spectrum window's close).
     void EseguiVerifica();
@@ -78,6 +88,11 @@ public:
     // The value label of the assessment frame by its form name ("lblFinale" ...).
     QLabel* Etichetta(const QString& nome) const;
     QMenuBar* BarraMenu() const { return barra_; }
+    // Table-editor controls: the count and title boxes in their frame, the cell editor of grid 0.
+    QGroupBox* FrameTabella() const { return fraForceDYN_; }
+    QLineEdit* BoxConteggio() const { return txtConteggio_; }
+    QLineEdit* BoxTitolo() const { return titoloTabella_; }
+    EditorGriglia* Editor() const { return editor_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -91,6 +106,9 @@ private:
     void MouseUp(QPoint punto);
     void ImpostaAltezza(int twips);
     void MostraTip(int i, const QString& testo);
+    void LeggeTabella();
+    void InvioConteggio();
+    void ApplicaRighe(int righe, int rigaCorrente, bool modifica);
 
     LogicaGrafico logica_;
     VistaGrafico* vista_ = nullptr;
@@ -103,7 +121,11 @@ private:
     QLabel* tip_[2] = {nullptr, nullptr};
     QString testoTip_[2];
     QGroupBox* frameVerifica_ = nullptr;
-    QLabel* titoloTabella_ = nullptr; // txtRigheGriglia(1): the title of an edited table
+    QGroupBox* fraForceDYN_ = nullptr;
+    QLineEdit* txtConteggio_ = nullptr;  // txtRigheGriglia(0): the row count of an edited table
+    QLineEdit* titoloTabella_ = nullptr; // txtRigheGriglia(1): its title
+    EditorGriglia* editor_ = nullptr;
+    std::optional<QString> titoloLetto_;
     bool scaricata_ = false;
 };
 

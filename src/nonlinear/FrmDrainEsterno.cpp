@@ -1,0 +1,56 @@
+// The Drain role of the options window: its frames live in PagineDrain.
+#include "nonlinear/FrmDrain.h"
+#include "nonlinear/PagineDrain.h"
+
+#include "common/Messaggi.h"
+#include "results/FrmGraph.h"
+
+#include <QLineEdit>
+
+#include <QDir>
+#include <QStackedWidget>
+#include <QStandardPaths>
+
+namespace brumak {
+
+namespace {
+constexpr int TwipsPerPixelDrain = 15;
+
+// The solver's folder: "Drain/" in the user's data folder.
+QString CartellaSolutore() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Drain")) +
+           QLatin1Char('/');
+}
+} // namespace
+
+void FrmDrain::ImpostaAnalisiDrain() {
+    drain_ = new PagineDrain(this, pagine_);
+    if (!drain_->ImpostaAnalisiDrain(CartellaSolutore())) {
+        // Nothing to show: the window closes as soon as it is shown.
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    const FrameAnalisi f = drain_->Frame();
+    frame_ = f.frame;
+    setWindowTitle(f.caption);
+    const QSize dimensione(LarghezzaFinestraTwips(f) / TwipsPerPixelDrain, AltezzaFinestraTwips(f) / TwipsPerPixelDrain);
+    resize(dimensione.expandedTo(sizeHint()));
+}
+
+// The spectral frame's Graph button: the spectrum table in the editor.
+void FrmDrain::GraficoSpettro() {
+    Leggi();
+    if (txtSpect_->text().isEmpty()) {
+        MsgBox(QStringLiteral("Nessun file selezionato."), vbExclamation);
+        return;
+    }
+    if (const auto titolo = FrmGraph::GraficoSpettroDyn(4, this)) opz_.txtSpect = *titolo;
+    setVisible(true);
+    Mostra();
+}
+
+void FrmDrain::RicercaNodo() {
+    if (drain_) drain_->RicercaNodo();
+}
+
+} // namespace brumak

@@ -1,0 +1,397 @@
+// The options window in its external-solver role, through the real window:
+// the solver's files checked first, each refusal of the Solve checks, the
+// accepted cases, node picking, the Graph buttons opening the table editor,
+// and what a new user tries.
+#include "MessaggiRegistrati.h"
+
+#include "common/Shell.h"
+#include "common/Unita.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/Property.h"
+#include "model/StatoModello.h"
+#include "nonlinear/FrmDrain.h"
+#include "nonlinear/PagineDrain.h"
+#include "results/FrmGraph.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace brumak;
+using namespace brumak::test;
+
+namespace {
+
+QString CartellaSolutore() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Drain")) +
+           QLatin1Char('/');
+}
+
+void FileSolutore(bool presenti) {
+    QDir().mkpath(CartellaSolutore());
+    for (const char* nome : {"d2dx.exe", "D2DX.BAT"}) {
+        QFile f(CartellaSolutore() + QString::fromLatin1(nome));
+        if (presenti) {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        } else {
+            f.remove();
+        }
+    }
+}
+
+// nNodi nodes on two columns 5 m apart, 3 m storeys; the first two fixed;
+// columns and beams of property 1 (steel, 7850 kg/m3); three load cases.
+void Modello(int nNodi, double densita = 7850) {
+    AzzeraCollezioniModello();
+    ListaProperties().Clear();
+    auto& s = Stato();
+    s.Azzera();
+    s.AzzeraContatoriModello();
+    s.ImpostaLoadCaseIniziale();
+    UnitaDefault();
+    auto p = std::make_shared<Property>();
+    p->iProp = 1;
+    p->E = 2.1e11;
+    p->Area = 1e-2;
+    p->Jota = 1e-4;
+    p->Density = densita;
+    p->YieldSrf = 1;
+    p->My_pos = 1e5;
+    p->My_neg = -1e5;
+    ListaProperties().Add(p, QStringLiteral("1"));
+    for (int k = 1; k <= nNodi; ++k) {
+        auto n = std::make_shared<Nodo>();
+        n->iNodo = k;
+        n->x = (k - 1) % 2 * 5.0;
+        n->y = (k - 1) / 2 * 3.0;
+        if (k <= 2) n->Dx = n->Dy = n->r = 1;
+        ListaNodi().Add(n);
+    }
+    int e = 0;
+    auto asta = [&](int i, int j) {
+        auto el = std::make_shared<Elemento>();
+        el->iElemento = ++e;
+        el->iStart = i;
+        el->iEnd = j;
+        el->iProperty = 1;
+        ListaElementi().Add(el);
+    };
+    for (int k = 3; k <= nNodi; ++k) asta(k - 2, k);
+    for (int k = 3; k + 1 <= nNodi; k += 2) asta(k, k + 1);
+    s.nLoadCases = 3;
+    s.NomiLoadCases.ReDim(0, 3);
+    s.NomiLoadCases(1) = QStringLiteral("Dead");
+    s.NomiLoadCases(2) = QStringLiteral("Live");
+    s.NomiLoadCases(3) = QStringLiteral("Wind");
+    s.AccLoadCases.ReDim(1, 3, 1, 2);
+    ListaNodi().AggiornaLoadCases(3);
+    ListaElementi().AggiornaLoadCases(3);
+}
+
+template <class W> W* Controllo(FrmDrain& f, const char* nome) {
+    W* w = f.findChild<W*>(QString::fromLatin1(nome));
+    if (!w) qWarning("control %s missing", nome);
+    return w;
+}
+
+void Scegli(FrmDrain& f, const char* combo, int p) {
+    auto* c = Controllo<QComboBox>(f, combo);
+    c->setCurrentIndex(p);
+    emit c->activated(p);
+}
+
+void Scrivi(FrmDrain& f, const char* box, const QString& testo) { Controllo<QLineEdit>(f, box)->setText(testo); }
+
+// Everything a refused Solve must leave as it was.
+struct Impronta {
+    int nodi, elementi, casi;
+    QList<double> forze;
+    static Impronta Ora() {
+        Impronta i{ListaNodi().Count(), ListaElementi().Count(), Stato().nLoadCases, {}};
+        for (const auto& n : ListaNodi())
+            for (int k = 1; k <= Stato().nLoadCases; ++k) i.forze << n->Carico(k).Fx << n->Carico(k).Fy;
+        return i;
+    }
+    bool operator==(const Impronta&) const = default;
+};
+
+} // namespace
+
+class FrmDrainDrainTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MessaggiRegistrati> msg;
+
+    std::unique_ptr<FrmDrain> Apri(int tipo) {
+        auto& s = Stato();
+        s.SolutoreInterno = false;
+        s.TipoAnalisi = tipo;
+        FrmDrain::ApriRisultati = 0;
+        auto f = std::make_unique<FrmDrain>();
+        f->show();
+        return f;
+    }
+    // Solve of frame k; true when the checks let the run go on.
+    static bool Solve(FrmDrain& f, int k) {
+        QSignalSpy accettato(f.Drain(), &PagineDrain::ParametriAccettati);
+        Controllo<QPushButton>(f, QStringLiteral("cmdSolve_%1").arg(k).toLatin1().constData())->click();
+        return accettato.count() == 1;
+    }
+    std::unique_ptr<FrmDrain> PushOver() {
+        auto f = Apri(AnalisiPushOver);
+        Scegli(*f, "comboLoads_7", 0);
+        Scegli(*f, "comboLoads_8", 2);
+        Scrivi(*f, "txtPO", QStringLiteral("4"));
+        Scrivi(*f, "txtStepPO", QStringLiteral("0.01"));
+        Scrivi(*f, "txtTotPO", QStringLiteral("0.3"));
+        return f;
+    }
+    std::unique_ptr<FrmDrain> NonLinStatica() {
+        auto f = Apri(AnalisiStaticaNonLineare);
+        Scegli(*f, "comboLoads_2", 1);
+        Controllo<QTabWidget>(*f, "SSTab1")->setCurrentIndex(0);
+        Scrivi(*f, "txtDispStep_0", QStringLiteral("-0.01"));
+        Scrivi(*f, "txtDispStep_1", QStringLiteral("-0.1"));
+        Scrivi(*f, "txtCtrlNodeStat", QStringLiteral("3"));
+        Scrivi(*f, "txtOutStep", QStringLiteral("2"));
+        return f;
+    }
+    std::unique_ptr<FrmDrain> Dinamica() {
+        auto& s = Stato();
+        s.nPuntiAccelerogramma = 2;
+        s.Accelerogramma.ReDim(1, 2, 1, 2);
+        s.Accelerogramma(2, 1) = 0.01f;
+        s.TitoliAccelerogramma = Vettore<QString>{QStringLiteral("El Centro"), QString()};
+        auto f = Apri(AnalisiDinamicaLineare);
+        Scrivi(*f, "txtTot", QStringLiteral("10"));
+        Scrivi(*f, "txtTimeX", QStringLiteral("0.01"));
+        Controllo<QRadioButton>(*f, "optStep_0")->click();
+        Scrivi(*f, "txtDynOut_0", QStringLiteral("1"));
+        return f;
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        msg = std::make_unique<MessaggiRegistrati>();
+        FileSolutore(true);
+        Modello(6);
+    }
+    void cleanup() {
+        msg.reset();
+        QDir(CartellaSolutore()).removeRecursively();
+    }
+
+    void missingSolverFilesReportOnlyTheFirst() {
+        FileSolutore(false);
+        auto f = Apri(AnalisiPushOver);
+        QCOMPARE(msg->Testi(), QStringList{QStringLiteral("File ") + CartellaSolutore() + QStringLiteral("D2DX.EXE not found.")});
+        QCOMPARE(msg->registro[0].stile, int(vbCritical));
+        QTRY_VERIFY(!f->isVisible());
+        QCOMPARE(f->result(), int(QDialog::Rejected));
+        QCOMPARE(Stato().AnalisiFallita, -1);
+    }
+
+    void framesOpenByAnalysisType() {
+        struct Caso {
+            int tipo, frame;
+            const char* caption;
+        } casi[] = {{0, 0, "Linear Static"}, {5, 5, "Linear Dynamic"}, {6, 5, "Non Linear Dynamic"},
+                    {7, 7, "PushOver Analysis"}, {8, 2, "Non Linear Static"}};
+        for (const auto& c : casi) {
+            auto f = Apri(c.tipo);
+            QCOMPARE(f->FrameCorrente(), c.frame);
+            QCOMPARE(f->windowTitle(), QString::fromLatin1(c.caption));
+            QCOMPARE(f->ContestoAiuto(), 120);
+            QVERIFY(Controllo<QWidget>(*f, QStringLiteral("FrameDrain_%1").arg(c.frame).toLatin1().constData())->isVisible());
+            const bool nonLineare = c.tipo == AnalisiDinamicaNonLineare;
+            if (c.frame == 5) QCOMPARE(Controllo<QWidget>(*f, "chkPDelta_5")->isVisible(), nonLineare);
+        }
+        QVERIFY(msg->registro.empty());
+    }
+
+    void pushOverRefusalsAndAcceptance() {
+        struct Caso {
+            const char* nome;
+            std::function<void(FrmDrain&)> cambia;
+            QString messaggio;
+        } casi[] = {
+            {"total equal to step", [](FrmDrain& f) { Scrivi(f, "txtTotPO", QStringLiteral("0.01")); },
+             QStringLiteral("Displacement total increment must be > step increment!")},
+            {"same case twice", [](FrmDrain& f) { Scegli(f, "comboLoads_8", 0); },
+             QStringLiteral("Seismic loads must be different from Gravitational loads!")},
+            // The node is checked before the cases.
+            {"fixed node and same case",
+             [](FrmDrain& f) {
+                 Scegli(f, "comboLoads_8", 0);
+                 Scrivi(f, "txtPO", QStringLiteral("2"));
+             },
+             QStringLiteral("Control node 2 is fixed in X direction!")},
+        };
+        for (const auto& c : casi) {
+            auto f = PushOver();
+            msg->registro.clear();
+            c.cambia(*f);
+            QVERIFY2(!Solve(*f, 7), c.nome);
+            QCOMPARE(msg->Testi(), QStringList{c.messaggio});
+            QVERIFY(f->isVisible());
+        }
+        auto f = PushOver();
+        msg->registro.clear();
+        QVERIFY2(Solve(*f, 7), qPrintable(msg->Testi().join('|')));
+        QVERIFY(msg->registro.empty());
+        QCOMPARE(Stato().SpostTotalePushOver, 0.3f);
+    }
+
+    void nonlinearStaticRefusalsAndAcceptance() {
+        {
+            auto f = NonLinStatica();
+            Controllo<QTabWidget>(*f, "SSTab1")->setCurrentIndex(1);
+            Scrivi(*f, "txtLoadStep_0", QStringLiteral("0"));
+            Scrivi(*f, "txtLoadStep_1", QStringLiteral("5"));
+            QVERIFY(!Solve(*f, 2));
+            QCOMPARE(msg->Testi(), QStringList{QStringLiteral("Load increment for step must be positive\r\n")});
+            QCOMPARE(f->focusWidget(), Controllo<QWidget>(*f, "txtLoadStep_0"));
+        }
+        msg->registro.clear();
+        auto f = NonLinStatica();
+        QVERIFY(Solve(*f, 2));
+        QVERIFY(msg->registro.empty());
+        QCOMPARE(Stato().PassoSpostNLStat, -0.01f);
+        QCOMPARE(Stato().SpostTotaleNLStat, -0.1f);
+        QCOMPARE(Stato().IntervalloOutNLStat, 2);
+    }
+
+    void dynamicStepIntervalHalfIsRefused() {
+        auto f = Dinamica();
+        QCOMPARE(Controllo<QLineEdit>(*f, "txtFile")->text(), QStringLiteral("El Centro"));
+        Scrivi(*f, "txtDynOut_0", QStringLiteral("0.5"));
+        QVERIFY(!Solve(*f, 5));
+        QCOMPARE(msg->Testi(), QStringList{QStringLiteral("Step interval must be >=1")});
+        msg->registro.clear();
+        Scrivi(*f, "txtDynOut_0", QStringLiteral("3"));
+        QVERIFY(Solve(*f, 5));
+        QCOMPARE(Stato().IntervalloPassiOut, 3.0f);
+    }
+
+    void newUserTries() {
+        // Control node 999 of a 10-node model; letters in the output
+        // interval; a dynamic model without mass: a clear message each,
+        // the window open, the model as it was.
+        Modello(10);
+        ListaNodi().Item(5)->Carico(1).Fx = 12;
+        const Impronta prima = Impronta::Ora();
+        {
+            auto f = PushOver();
+            Scrivi(*f, "txtPO", QStringLiteral("999"));
+            QVERIFY(!Solve(*f, 7));
+            QCOMPARE(msg->Testi(), QStringList{QStringLiteral("Control node 999 does not exist: the model has 10 nodes.")});
+            QCOMPARE(f->focusWidget(), Controllo<QWidget>(*f, "txtPO"));
+        }
+        msg->registro.clear();
+        {
+            auto f = NonLinStatica();
+            Scrivi(*f, "txtOutStep", QStringLiteral("five"));
+            QVERIFY(!Solve(*f, 2));
+            QCOMPARE(msg->Testi(), QStringList{QStringLiteral("Output step interval must be a whole number: \"five\" is not.")});
+        }
+        msg->registro.clear();
+        {
+            ListaProperties().Item(1)->Density = 0;
+            auto f = Dinamica();
+            QVERIFY(!Solve(*f, 5));
+            QCOMPARE(msg->Testi(), QStringList{QStringLiteral("No masses in model!")});
+            QVERIFY(f->isVisible());
+            ListaProperties().Item(1)->Density = 7850;
+        }
+        QVERIFY(Impronta::Ora() == prima);
+    }
+
+    void pickedNodeReachesTheControlNodeBox() {
+        auto f = PushOver();
+        NodoCorrente() = ListaNodi().Item(5);
+        f->RicercaNodo();
+        QCOMPARE(Controllo<QLineEdit>(*f, "txtPO")->text(), QStringLiteral("5"));
+        // Enter with a node that does not exist marks node 1.
+        auto* po = Controllo<QLineEdit>(*f, "txtPO");
+        po->setText(QStringLiteral("77"));
+        QTest::keyClick(po, Qt::Key_Return);
+        QCOMPARE(po->text(), QStringLiteral("1"));
+        QVERIFY(ListaNodi().Item(1)->Selezionato);
+        QCOMPARE(f->focusWidget(), Controllo<QWidget>(*f, "cmdSolve_7"));
+        NodoCorrente() = nullptr;
+    }
+
+    void cancelLeavesTheAnalysisCancelled() {
+        auto f = PushOver();
+        Controllo<QPushButton>(*f, "cmdCancSolve_7")->click();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(Stato().AnalisiFallita, -1);
+    }
+
+    void graphButtonEditsTheRecord() {
+        auto f = Dinamica();
+        QTimer::singleShot(0, [] {
+            FrmGraph* g = FrmGraph::Istanza();
+            QVERIFY(g);
+            g->BoxTitolo()->setText(QStringLiteral("Edited record"));
+            g->close();
+        });
+        Controllo<QPushButton>(*f, "cmdGraph_5")->click();
+        QVERIFY(f->isVisible());
+        QCOMPARE(Controllo<QLineEdit>(*f, "txtFile")->text(), QStringLiteral("Edited record"));
+        QCOMPARE(Stato().TitoliAccelerogramma(1), QStringLiteral("Edited record"));
+        QCOMPARE(Stato().nPuntiAccelerogramma, 2);
+    }
+
+    void spectralGraphButton() {
+        auto& s = Stato();
+        s.SolutoreInterno = true;
+        s.TipoAnalisi = AnalisiSpettrale;
+        s.nModi = 1;
+        FrmDrain::ApriRisultati = 0;
+        {
+            // No spectrum: the button is disabled; pressed anyway it says so.
+            FrmDrain f;
+            f.show();
+            auto* graph = Controllo<QPushButton>(f, "cmdGraph_4");
+            QVERIFY(!graph->isEnabled());
+            graph->setEnabled(true);
+            graph->click();
+            QCOMPARE(msg->Testi(), QStringList{QStringLiteral("Nessun file selezionato.")});
+            QCOMPARE(msg->registro[0].stile, int(vbExclamation));
+        }
+        s.nSpettro = 2;
+        s.TabellaSpettro.ReDim(1, 2, 1, 2);
+        s.TabellaSpettro(2, 1) = 1;
+        s.TabellaSpettro(2, 2) = 0.3f;
+        s.NormativaSpettro = 1;
+        s.TitoliSpettro = Vettore<QString>{QStringLiteral("OPCM zone 2"), QString(), QString()};
+        FrmDrain f;
+        f.show();
+        QTimer::singleShot(0, [] {
+            FrmGraph* g = FrmGraph::Istanza();
+            QVERIFY(g);
+            QCOMPARE(g->BoxTitolo()->text(), QStringLiteral("OPCM zone 2"));
+            g->BoxTitolo()->setText(QStringLiteral("My spectrum"));
+            g->close();
+        });
+        Controllo<QPushButton>(f, "cmdGraph_4")->click();
+        QCOMPARE(Controllo<QLineEdit>(f, "txtSpect")->text(), QStringLiteral("My spectrum"));
+        QCOMPARE(s.TitoliSpettro(1), QStringLiteral("OPCM zone 2"));
+    }
+};
+
+QTEST_MAIN(FrmDrainDrainTest)
+#include "frmdrain_drain_qtest.moc"
