@@ -316,6 +316,22 @@ bool OpzioniAnalisiDrain::CreaCarichiPO(const std::function<void(bool)>& visibil
 
 // ---- Solve
 
+ControlliDrain OpzioniAnalisiDrain::Controlli() const {
+    ControlliDrain c;
+    c.chkEvnt2 = chkEvnt2;
+    c.chkEvnt5 = chkEvnt5;
+    c.chkPDelta2 = chkPDelta2;
+    c.chkPDelta5 = chkPDelta5;
+    c.chkPDelta7 = chkPDelta7;
+    c.chkMaterial2 = chkMaterial2;
+    c.chkMaterial5 = chkMaterial5;
+    c.txtTimeX = txtTimeX;
+    c.txtTot = txtTot;
+    c.txtAccX = txtAccX;
+    c.txtAccY = txtAccY;
+    return c;
+}
+
 bool OpzioniAnalisiDrain::Rifiuta(const QString& testo, int icona, const QString& focus) {
     MsgBox(testo, icona);
     FocusErrore = focus;

@@ -9,6 +9,7 @@
 // read as whole numbers (control nodes, output intervals) refuse any other
 // text; a control node must be a node of the model.
 
+#include "nonlinear/ControlliDrain.h"
 #include "nonlinear/OpzioniAnalisi.h"
 
 #include <QString>
@@ -69,6 +70,8 @@ public:
     // Solve: reads and checks the frame; true lets the run go on. When
     // refused, FocusErrore names the control to focus (or is empty).
     bool LeggeParametriDrain();
+    // What the input writer reads straight from the controls at Solve.
+    ControlliDrain Controlli() const;
 
     int tipo = 0;
     int frame = -1;

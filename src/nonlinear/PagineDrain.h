@@ -39,6 +39,11 @@ public:
     void RicercaNodo();
 
     OpzioniAnalisiDrain& Opzioni() { return opz_; }
+    // The controls the input writer reads, as they stand.
+    ControlliDrain Controlli() {
+        Leggi();
+        return opz_.Controlli();
+    }
 
 signals:
     // Solve passed every check of the frame.

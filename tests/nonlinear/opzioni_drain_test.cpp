@@ -237,6 +237,14 @@ TEST_F(OpzioniDrainProva, DynamicStoresTheFrameAndRefusesWhatTheRunCannotUse) {
     EXPECT_FLOAT_EQ(s.IntervalloPassiOut, 2);
     EXPECT_EQ(s.PDeltaDin, 1);
     EXPECT_EQ(s.MaterialeNonLinDin, 0);
+    // The writer's view of the same controls.
+    const ControlliDrain c = o.Controlli();
+    EXPECT_TRUE(c.PDelta(5));
+    EXPECT_FALSE(c.Materiale(5));
+    EXPECT_FALSE(c.PDelta(7));
+    EXPECT_EQ(c.txtTot, QStringLiteral("10"));
+    EXPECT_EQ(c.txtTimeX, QStringLiteral("0.01"));
+    EXPECT_EQ(c.txtAccX, QStringLiteral("1"));
 
     struct Caso {
         const char* nome;
