@@ -1,5 +1,6 @@
 // The Drain role of the options window: its frames live in PagineDrain.
 #include "nonlinear/FrmDrain.h"
+#include "nonlinear/CartellaDrain.h"
 #include "nonlinear/PagineDrain.h"
 
 #include "common/Messaggi.h"
@@ -7,25 +8,17 @@
 
 #include <QLineEdit>
 
-#include <QDir>
 #include <QStackedWidget>
-#include <QStandardPaths>
 
 namespace brumak {
 
 namespace {
 constexpr int TwipsPerPixelDrain = 15;
-
-// The solver's folder: "Drain/" in the user's data folder.
-QString CartellaSolutore() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Drain")) +
-           QLatin1Char('/');
-}
 } // namespace
 
 void FrmDrain::ImpostaAnalisiDrain() {
     drain_ = new PagineDrain(this, pagine_);
-    if (!drain_->ImpostaAnalisiDrain(CartellaSolutore())) {
+    if (!drain_->ImpostaAnalisiDrain(SettaNomi().CartellaDrain)) {
         // Nothing to show: the window closes as soon as it is shown.
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;

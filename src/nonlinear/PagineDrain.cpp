@@ -2,6 +2,7 @@
 
 #include "common/Messaggi.h"
 #include "model/Modello.h"
+#include "nonlinear/CartellaDrain.h"
 #include "model/StatoModello.h"
 #include "results/FrmGraph.h"
 #include "results/TastiDialogo.h"
@@ -49,22 +50,6 @@ QLineEdit* Casella(QWidget* genitore, const QString& nome) {
     auto* c = Nominato(new QLineEdit(genitore), nome);
     c->installEventFilter(new SelezioneAlFuoco(c));
     return c;
-}
-
-// The solver and its launcher in the folder, names matched ignoring case;
-// the first one missing is reported.
-bool EseguibiliPresenti(const QString& cartella) {
-    const QStringList presenti = QDir(cartella).entryList(QDir::Files);
-    for (const char* nome : {"D2DX.EXE", "D2DX.BAT"}) {
-        bool trovato = false;
-        for (const QString& f : presenti) trovato = trovato || f.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
-        if (!trovato) {
-            MsgBox(QStringLiteral("File ") + cartella + QString::fromLatin1(nome) + QStringLiteral(" not found."),
-                   vbCritical);
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -353,7 +338,7 @@ void PagineDrain::CreaFrame7() {
 }
 
 bool PagineDrain::ImpostaAnalisiDrain(const QString& cartellaDrain) {
-    if (!EseguibiliPresenti(cartellaDrain)) return false;
+    if (!VerificaEseguibiliDrain(cartellaDrain)) return false;
     frame_ = FrameAnalisiDrain(Stato().TipoAnalisi);
     if (frame_.frame < 0) return false;
     pagine_->setCurrentWidget(Pagina());

@@ -16,6 +16,7 @@
 #include "model/StatoModello.h"
 #include "model/UndoModello.h"
 #include "nonlinear/AttesaSolutore.h"
+#include "nonlinear/CarichiPushOver.h"
 #include "nonlinear/FrmDrain.h"
 #include "results/FrmGraph.h"
 #include "results/FrmPeek.h"
@@ -158,6 +159,11 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
     InstallaFinestreModello(finestre_.get());
     // The frequency and spectral listings of the internal solver.
     InstallaAttesaSolutore([this](QProcess& processo) { return FrmInfor::AttendiProcesso(processo, this); });
+    // The pushover pattern's load-shape dialog.
+    MostraFormaCarichiPushOver() = [this] {
+        FrmInfor forma(FrmInfor::PushOver, this);
+        forma.exec();
+    };
     MostraListaAnalisi() = [this](int tipo, const Vettore<double>& A, const Vettore<double>& q) {
         if (tipo == AnalisiFrequenze)
             FrmEcho::MostraLista(QString::fromLatin1(TitoloListaFrequenze), TestoListaFrequenze(), this);
@@ -168,6 +174,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
 
 MDIFormMain::~MDIFormMain() {
     InstallaAttesaSolutore(nullptr);
+    MostraFormaCarichiPushOver() = nullptr;
     MostraListaAnalisi() = nullptr;
     if (&FinestreModello() == finestre_.get()) InstallaFinestreModello(nullptr);
     if (&Shell() == shell_.get()) InstallaShell(nullptr);
