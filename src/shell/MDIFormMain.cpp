@@ -18,6 +18,7 @@
 #include "nonlinear/AttesaSolutore.h"
 #include "nonlinear/CarichiPushOver.h"
 #include "nonlinear/FrmDrain.h"
+#include "nonlinear/FrmFileRisultati.h"
 #include "results/FrmGraph.h"
 #include "results/FrmPeek.h"
 #include "results/FileRisultati.h"
@@ -353,8 +354,15 @@ void MDIFormMain::CreaMenu() {
 
     QMenu* risultati = aggiungiMenu(QStringLiteral("mnuResults"), QStringLiteral("&Results"));
     const QString r = QStringLiteral("mnuResultsItem");
-    aggiungiVoce(risultati, r, 0, QStringLiteral("&Open Result File"), nessuno, false, nullptr);
-    aggiungiVoce(risultati, r, 1, QStringLiteral("&Delete Results Files"), nessuno, false, nullptr);
+    // The result-files window, modeless: -1 opens a file, 1 deletes files.
+    auto fileRisultati = [this](int modo) {
+        FrmDrain::ApriRisultati = modo;
+        auto* f = new FrmFileRisultati(modo, CartellaLavoro() + QLatin1Char('/') + Stato().NomeModello, this);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+    };
+    aggiungiVoce(risultati, r, 0, QStringLiteral("&Open Result File"), nessuno, true, [fileRisultati] { fileRisultati(-1); });
+    aggiungiVoce(risultati, r, 1, QStringLiteral("&Delete Results Files"), nessuno, true, [fileRisultati] { fileRisultati(1); });
     aggiungiVoce(risultati, r, 2, QStringLiteral("&Envelope"), nessuno, false, [this] { MostraInviluppo(); });
 
     QMenu* plot = aggiungiMenu(QStringLiteral("mnuPlot"), QStringLiteral("&Plot"));
