@@ -79,6 +79,19 @@ protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
 };
 
+// The result-files window, modeless: -1 opens a file, 1 deletes files. The
+// toolbar's "Results" stays pressed while it is open and goes back up after
+// it unless a result file was opened.
+void MostraFileRisultati(QWidget* genitore, int modo) {
+    FrmDrain::ApriRisultati = modo;
+    auto* f = new FrmFileRisultati(modo, CartellaLavoro() + QLatin1Char('/') + Stato().NomeModello, genitore);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(f, &QObject::destroyed, genitore, [] {
+        if (!Stato().ModoRisultati) Shell().ImpostaPulsante(QStringLiteral("ToolbarUp"), QStringLiteral("Results"), 0);
+    });
+    f->show();
+}
+
 struct PulsanteDef {
     const char* chiave;  // nullptr: separator
     const char* suggerimento;
@@ -354,15 +367,8 @@ void MDIFormMain::CreaMenu() {
 
     QMenu* risultati = aggiungiMenu(QStringLiteral("mnuResults"), QStringLiteral("&Results"));
     const QString r = QStringLiteral("mnuResultsItem");
-    // The result-files window, modeless: -1 opens a file, 1 deletes files.
-    auto fileRisultati = [this](int modo) {
-        FrmDrain::ApriRisultati = modo;
-        auto* f = new FrmFileRisultati(modo, CartellaLavoro() + QLatin1Char('/') + Stato().NomeModello, this);
-        f->setAttribute(Qt::WA_DeleteOnClose);
-        f->show();
-    };
-    aggiungiVoce(risultati, r, 0, QStringLiteral("&Open Result File"), nessuno, true, [fileRisultati] { fileRisultati(-1); });
-    aggiungiVoce(risultati, r, 1, QStringLiteral("&Delete Results Files"), nessuno, true, [fileRisultati] { fileRisultati(1); });
+    aggiungiVoce(risultati, r, 0, QStringLiteral("&Open Result File"), nessuno, true, [this] { MostraFileRisultati(this, -1); });
+    aggiungiVoce(risultati, r, 1, QStringLiteral("&Delete Results Files"), nessuno, true, [this] { MostraFileRisultati(this, 1); });
     aggiungiVoce(risultati, r, 2, QStringLiteral("&Envelope"), nessuno, false, [this] { MostraInviluppo(); });
 
     QMenu* plot = aggiungiMenu(QStringLiteral("mnuPlot"), QStringLiteral("&Plot"));
@@ -890,9 +896,8 @@ void MDIFormMain::ToolbarUpClick(const QString& chiave) {
     } else if (chiave == QStringLiteral("Results")) {
         QAction* risultati = Pulsante(QStringLiteral("ToolbarUp"), chiave);
         if (risultati->isChecked()) {
-            // Results are entered from a result file or a solve; with no
-            // result-file window the button goes back up.
-            if (!Stato().ModoRisultati) risultati->setChecked(false);
+            // Results are entered from a result file: the button opens one.
+            if (!Stato().ModoRisultati) MostraFileRisultati(this, -1);
             return;
         }
         Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("TrussPl"))->setChecked(false);

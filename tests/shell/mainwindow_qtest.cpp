@@ -13,6 +13,8 @@
 #include "shell/FinestraAiuto.h"
 #include "shell/FrmPlotta.h"
 #include "shell/MDIFormMain.h"
+#include "nonlinear/FrmDrain.h"
+#include "nonlinear/FrmFileRisultati.h"
 
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -167,9 +170,18 @@ private slots:
         QCOMPARE(w.Pannello(1)->text(), QStringLiteral(" [2] NODES "));
         QCOMPARE(w.Pannello(2)->text(), QStringLiteral(" [1] BEAMS "));
 
-        // "Results" opens result files, a window still to come: it stays up.
+        // "Results" opens the result-files window; closed without opening a
+        // file, the button goes back up.
         w.Pulsante("ToolbarUp", "Results")->trigger();
+        QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Results"), 1);
+        QCOMPARE(FrmDrain::ApriRisultati, -1);
+        auto* fileRisultati = w.findChild<FrmFileRisultati*>();
+        QVERIFY(fileRisultati && fileRisultati->isVisible());
+        fileRisultati->findChild<QPushButton*>(QStringLiteral("cmdCloseResults"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w.findChild<FrmFileRisultati*>());
         QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Results"), 0);
+        QCOMPARE(FrmDrain::ApriRisultati, 0);
         QVERIFY(!Stato().ModoRisultati);
 
         w.Voce("mnuSolveItem", 0)->trigger();
