@@ -5,6 +5,7 @@
 // propped at x = L, uniform q) gives by compatibility of the tip deflection,
 // q L^4 / 8EI = R L^3 / 3EI: R = 3qL/8 at the prop, 5qL/8 and qL^2/8 at the
 // fixed end. Then the create window's property controls and refusals.
+#include "DialoghiFinti.h"
 #include "common/Cartelle.h"
 #include "common/DialoghiFile.h"
 #include "common/Unita.h"
@@ -41,28 +42,8 @@ using namespace brumak;
 
 namespace {
 
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> prossima() {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
-        return prossima();
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return prossima();
-    }
-};
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::DialoghiFinti;
+using test::Contenuto;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // accelerations, the envelope rows, Cancel, the copy dialog, save and reopen
 // byte for byte, Undo, regional decimals, the units in the status bar and the
 // hover texts, and the groups page.
+#include "DialoghiFinti.h"
 #include "common/DialoghiFile.h"
 #include "common/NumeriRegionali.h"
 #include "common/Unita.h"
@@ -39,28 +40,8 @@ using namespace brumak;
 
 namespace {
 
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> prossima() {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
-        return prossima();
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return prossima();
-    }
-};
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::DialoghiFinti;
+using test::Contenuto;
 
 // Case k of the base model: name, node 2 Fy, element uniform load, accelerations.
 struct Caso {

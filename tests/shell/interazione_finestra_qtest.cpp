@@ -4,6 +4,7 @@
 // zoom out, pan, Ctrl designation, the Shift hover texts and the toolbar
 // buttons that reach these commands.
 
+#include "DialoghiFinti.h"
 #include "common/DialoghiFile.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
@@ -30,28 +31,8 @@ using namespace brumak;
 
 namespace {
 
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> prossima() {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
-        return prossima();
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return prossima();
-    }
-};
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::DialoghiFinti;
+using test::Contenuto;
 
 // The element joining nodes i and j.
 ElementoPtr Asta(int i, int j) {

@@ -1,6 +1,7 @@
 // Summary > Information through the main window: the model's title and
 // comments edited, a double quote refused, Cancel, and the texts saved with
 // the model and read back when it is opened again.
+#include "DialoghiFinti.h"
 #include "common/Cartelle.h"
 #include "common/DialoghiFile.h"
 #include "common/Unita.h"
@@ -29,23 +30,7 @@ using namespace brumak;
 
 namespace {
 
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> prossima() {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
-        return prossima();
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return prossima();
-    }
-};
+using test::DialoghiFinti;
 
 } // namespace
 
