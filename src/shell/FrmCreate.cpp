@@ -1,4 +1,5 @@
 #include "shell/FrmCreate.h"
+#include "shell/FiltroTastiFinestra.h"
 
 #include "common/Unita.h"
 #include "model/FinestreModello.h"
@@ -273,21 +274,7 @@ void FrmCreate::keyPressEvent(QKeyEvent* e) {
 }
 
 bool FrmCreate::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        const bool comune = k->key() == Qt::Key_F3 || (k->key() == Qt::Key_Z && (k->modifiers() & Qt::ControlModifier));
-        if (comune) {
-            if (evento->type() == QEvent::ShortcutOverride) {
-                evento->accept();  // delivered as a key press, not taken by a shortcut
-                return true;
-            }
-            keyPressEvent(k);
-            return true;
-        }
-    }
-    if (evento->type() == QEvent::FocusIn)
-        if (auto* t = qobject_cast<QLineEdit*>(oggetto))
-            QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
+    if (FiltroTastiFinestra(oggetto, evento, [this](QKeyEvent* k) { keyPressEvent(k); })) return true;
     return QDialog::eventFilter(oggetto, evento);
 }
 

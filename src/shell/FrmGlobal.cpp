@@ -1,4 +1,5 @@
 #include "shell/FrmGlobal.h"
+#include "shell/FiltroTastiFinestra.h"
 
 #include "common/Messaggi.h"
 #include "model/FinestreModello.h"
@@ -413,22 +414,7 @@ void FrmGlobal::closeEvent(QCloseEvent* e) {
 }
 
 bool FrmGlobal::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        const bool comune = k->key() == Qt::Key_F3 || (k->key() == Qt::Key_Z && (k->modifiers() & Qt::ControlModifier));
-        if (comune) {
-            if (evento->type() == QEvent::ShortcutOverride) {
-                evento->accept();  // delivered as a key press, not taken by a shortcut
-                return true;
-            }
-            keyPressEvent(k);
-            return true;
-        }
-    }
-    // An acceleration box selects its whole text when it is entered.
-    if (evento->type() == QEvent::FocusIn)
-        if (auto* t = qobject_cast<QLineEdit*>(oggetto))
-            QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
+    if (FiltroTastiFinestra(oggetto, evento, [this](QKeyEvent* k) { keyPressEvent(k); })) return true;
     return QDialog::eventFilter(oggetto, evento);
 }
 
