@@ -27,6 +27,11 @@ void RendiCorrente(const QString& cartella) {
 std::optional<QString> ServizioDialoghiFile::ScegliFileDaAprire(const QString&, const QString&, const QString&, int) {
     return std::nullopt;
 }
+std::optional<QString> ServizioDialoghiFile::ScegliFileDaAprireConTitolo(const QString&, const QString& cartella,
+                                                                       const QString& nomeFile, const QString& filtro,
+                                                                       int indiceFiltro) {
+    return ScegliFileDaAprire(cartella, nomeFile, filtro, indiceFiltro);
+}
 std::optional<QString> ServizioDialoghiFile::ScegliFileDaSalvare(const QString&, const QString&, const QString&, int,
                                                                 bool) {
     return std::nullopt;
@@ -50,7 +55,7 @@ bool DialogoComune::accetta(const std::optional<QString>& scelto) {
 }
 
 bool DialogoComune::ShowOpen() {
-    return accetta(DialoghiFile().ScegliFileDaAprire(InitDir, FileName, Filter, FilterIndex));
+    return accetta(DialoghiFile().ScegliFileDaAprireConTitolo(DialogTitle, InitDir, FileName, Filter, FilterIndex));
 }
 
 bool DialogoComune::ShowSave() {

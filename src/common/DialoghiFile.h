@@ -26,6 +26,11 @@ public:
     virtual ~ServizioDialoghiFile() = default;
     virtual std::optional<QString> ScegliFileDaAprire(const QString& cartella, const QString& nomeFile,
                                                       const QString& filtro, int indiceFiltro);
+    // The same with the dialog's title; an empty title leaves the platform's
+    // own. By default the title is not shown.
+    virtual std::optional<QString> ScegliFileDaAprireConTitolo(const QString& titolo, const QString& cartella,
+                                                               const QString& nomeFile, const QString& filtro,
+                                                               int indiceFiltro);
     // chiediSovrascrittura: the dialog asks before an existing file is replaced.
     virtual std::optional<QString> ScegliFileDaSalvare(const QString& cartella, const QString& nomeFile,
                                                        const QString& filtro, int indiceFiltro,
@@ -41,6 +46,7 @@ ServizioDialoghiFile* InstallaDialoghiFile(ServizioDialoghiFile* s);
 class DialogoComune {
 public:
     bool CancelError = false;
+    QString DialogTitle; // ShowOpen: the dialog's title (empty: the platform's)
     QString InitDir;
     QString Filter;
     int FilterIndex = 1;

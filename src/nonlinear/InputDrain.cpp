@@ -87,6 +87,23 @@ std::string TestoScientifico(int cifre, int larghezza, double v) {
     return ADestra(std::move(s), larghezza);
 }
 
+// The frame whose check boxes a run of type tipo reads.
+int FrameControlli(int tipo) { return tipo == AnalisiStaticaNonLineare ? 2 : 5; }
+
+// A beam group writes (and checks) its hardening ratio: pushover, or "Non
+// linear material" ticked in the frame the run reads (also for 0 and 5).
+bool IncrudimentoBeamScritto(int tipo, const ControlliDrain& c) {
+    return tipo == AnalisiPushOver || c.Materiale(FrameControlli(tipo));
+}
+
+// Groups with their real yield data: pushover, or a nonlinear dynamic or
+// static run with "Non linear material" ticked. A truss group writes its
+// hardening ratio only then.
+bool GruppoNonLineare(int tipo, const ControlliDrain& c) {
+    return tipo == AnalisiPushOver || ((tipo == AnalisiDinamicaNonLineare || tipo == AnalisiStaticaNonLineare) &&
+                                       c.Materiale(FrameControlli(tipo)));
+}
+
 } // namespace
 
 // ---- number fields
@@ -331,8 +348,6 @@ QString ScrittoreInputDrain::ConSegno(long long n) {
     return (n < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(n < 0 ? -n : n) + QLatin1Char(' ');
 }
 
-int ScrittoreInputDrain::FrameAnalisi() const { return tipo_ == AnalisiStaticaNonLineare ? 2 : 5; }
-
 double ScrittoreInputDrain::Rayleigh(bool alfa) const {
     const auto& s = Stato();
     const bool dinamica = tipo_ == AnalisiDinamicaLineare || tipo_ == AnalisiDinamicaNonLineare;
@@ -500,6 +515,27 @@ void ScrittoreInputDrain::ScriviTestataGruppo(const char* tipo, const char* tito
     FineRiga();
 }
 
+QString ScrittoreInputDrain::MessaggioIncrudimentoNegativo(bool beam) {
+    return QStringLiteral("Nell'elemento ") + (beam ? QStringLiteral("beam") : QStringLiteral("Truss")) +
+           QStringLiteral(" il rapporto di incrudimento deve essere >=0. Verificare i dati inseriti");
+}
+
+PropertyPtr ScrittoreInputDrain::IncrudimentoNegativo(int tipo, const ControlliDrain& controlli) {
+    const bool beam = IncrudimentoBeamScritto(tipo, controlli);
+    const bool truss = GruppoNonLineare(tipo, controlli);
+    if (!beam && !truss) return nullptr;
+    QHash<int, bool> visto;
+    for (const auto& el : ListaElementi()) {
+        const PropertyPtr p = ListaProperties().Item(QString::number(el->iProperty));
+        if (!p || visto.contains(p->iProp)) continue;
+        visto.insert(p->iProp, true);
+        // E = 0 is the writer's own refusal.
+        if (p->E == 0 || !((p->tipo == 0) ? beam : truss)) continue;
+        if (p->Et / p->E < 0) return p;
+    }
+    return nullptr;
+}
+
 std::string ScrittoreInputDrain::IncrudimentoControllato(const Property& p, bool beam) {
     if (p.E == 0)
         throw Errore(QStringLiteral("Proprietà ") + QString::number(p.iProp) +
@@ -507,9 +543,7 @@ std::string ScrittoreInputDrain::IncrudimentoControllato(const Property& p, bool
     const double r = p.Et / p.E;
     const QString chi = beam ? QStringLiteral("beam") : QStringLiteral("Truss");
     if (r < 0) {
-        MsgBox(QStringLiteral("Nell'elemento ") + chi + QStringLiteral(" il rapporto di incrudimento") +
-                   QStringLiteral(" deve essere >=0. Verificare i dati inseriti"),
-               vbExclamation);
+        MsgBox(MessaggioIncrudimentoNegativo(beam), vbExclamation);
         ErroreDatiDrain = true;
         throw Errore(QStringLiteral("Proprietà ") + QString::number(p.iProp) +
                      QStringLiteral(": rapporto di incrudimento negativo."));
@@ -522,11 +556,8 @@ std::string ScrittoreInputDrain::IncrudimentoControllato(const Property& p, bool
 }
 
 void ScrittoreInputDrain::ScriviGruppoBeam(const Property& p, int g, const std::vector<Elemento*>& elementi) {
-    const int k = FrameAnalisi();
-    const bool incrudimento = tipo_ == AnalisiPushOver || controlli_.Materiale(k);
-    const bool nonLineare = tipo_ == AnalisiPushOver ||
-                            ((tipo_ == AnalisiDinamicaNonLineare || tipo_ == AnalisiStaticaNonLineare) &&
-                             controlli_.Materiale(k));
+    const bool incrudimento = IncrudimentoBeamScritto(tipo_, controlli_);
+    const bool nonLineare = GruppoNonLineare(tipo_, controlli_);
     ScriviTestataGruppo("02", "Elemento Beam");
     Testo(QStringLiteral("1"));
     Colonna(6, QStringLiteral("1"), 5, nullptr);
@@ -590,10 +621,7 @@ void ScrittoreInputDrain::ScriviGruppoBeam(const Property& p, int g, const std::
 }
 
 void ScrittoreInputDrain::ScriviGruppoTruss(const Property& p, int g, const std::vector<Elemento*>& elementi) {
-    const int k = FrameAnalisi();
-    const bool nonLineare = tipo_ == AnalisiPushOver ||
-                            ((tipo_ == AnalisiDinamicaNonLineare || tipo_ == AnalisiStaticaNonLineare) &&
-                             controlli_.Materiale(k));
+    const bool nonLineare = GruppoNonLineare(tipo_, controlli_);
     ScriviTestataGruppo("01", "Elemento Truss");
     Riga(QStringLiteral("1"));
     Testo(QStringLiteral("1"));

@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ namespace brumak {
 
 class Elemento;
 class Property;
+using PropertyPtr = std::shared_ptr<Property>;
 
 // ---- number fields of the file
 
@@ -107,6 +109,14 @@ public:
     // The no-mass check of a dynamic run is made by ScriviInput.
     static void CalcolaMasseNodaliDrain(std::vector<double>& mX, std::vector<double>& mY);
 
+    // The first property in use (in the order of the element groups) whose
+    // hardening ratio Et/E a run of type tipo writes and finds negative;
+    // nullptr when there is none. Lets the Solve checks refuse the run
+    // before anything is written.
+    static PropertyPtr IncrudimentoNegativo(int tipo, const ControlliDrain& controlli);
+    // The message of a negative hardening ratio (beam or truss).
+    static QString MessaggioIncrudimentoNegativo(bool beam);
+
     // Builds Stato().MN (nGdl x nLoadCases) for the code: 0 and 7 the nodal
     // loads alone; 5, 6 and 8 also the span loads and imposed displacements
     // through the banded assembly, with the restraints for 5 and 6, then the
@@ -158,7 +168,6 @@ private:
     std::string Carico(double v) const;
     std::string EsponenteControllato(std::string t) const;
     static QString ConSegno(long long n);
-    int FrameAnalisi() const;
     double Rayleigh(bool alfa) const;
     int ControllaLoadCase(int c, bool zeroAmmesso) const;
     int ContaPuntiRecord() const;

@@ -221,6 +221,7 @@ void OpzioniAnalisiInterna::ClickGrigliaModi(int r) {
 
 void OpzioniAnalisiInterna::ApriFileSpettro() {
     DialogoComune dialogo;
+    dialogo.DialogTitle = QStringLiteral("Open Response Spectrum File");
     dialogo.Filter = QStringLiteral("Response Spectrum File (*.Srf)|*.Srf|");
     dialogo.InitDir = CartellaLavoro();
     if (!dialogo.ShowOpen()) return;

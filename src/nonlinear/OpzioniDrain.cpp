@@ -15,6 +15,7 @@
 #include "model/StatoModello.h"
 #include "nonlinear/CarichiPushOver.h"
 #include "nonlinear/FileDinamico.h"
+#include "nonlinear/InputDrain.h"
 #include "solver/Frequenze.h"
 
 #include <QFile>
@@ -279,6 +280,8 @@ void OpzioniAnalisiDrain::RicercaNodo(int iNodo) {
 void OpzioniAnalisiDrain::ApriFileRecord() {
     auto& s = Stato();
     DialogoComune dialogo;
+    dialogo.DialogTitle = s.TipoInputDinamico == 0 ? QStringLiteral("Open Acceleration File")
+                                                   : QStringLiteral("Open Load Factor File");
     dialogo.Filter = QStringLiteral("Text file (*.txt)|*.txt|");
     dialogo.InitDir = CartellaLavoro();
     if (!dialogo.ShowOpen()) return;
@@ -332,6 +335,17 @@ ControlliDrain OpzioniAnalisiDrain::Controlli() const {
     return c;
 }
 
+bool OpzioniAnalisiDrain::IncrudimentoAccettato() {
+    // The writer would stop half-way on a negative hardening ratio: refused
+    // here with its message and the property to mend, before the run changes
+    // anything.
+    const PropertyPtr p = ScrittoreInputDrain::IncrudimentoNegativo(tipo, Controlli());
+    if (!p) return true;
+    return Rifiuta(ScrittoreInputDrain::MessaggioIncrudimentoNegativo(p->tipo == 0) +
+                       QStringLiteral("\r\nCheck Non Linear Data in property ") + QString::number(p->iProp),
+                   vbExclamation, QString());
+}
+
 bool OpzioniAnalisiDrain::Rifiuta(const QString& testo, int icona, const QString& focus) {
     MsgBox(testo, icona);
     FocusErrore = focus;
@@ -341,7 +355,7 @@ bool OpzioniAnalisiDrain::Rifiuta(const QString& testo, int icona, const QString
 bool OpzioniAnalisiDrain::LeggeParametriDrain() {
     FocusErrore.clear();
     switch (tipo) {
-    case AnalisiLineareStatica: Stato().iLoadCaseDrain = CasoScelto(combo[0]); return true;
+    case AnalisiLineareStatica: Stato().iLoadCaseDrain = CasoScelto(combo[0]); return IncrudimentoAccettato();
     case AnalisiDinamicaLineare:
     case AnalisiDinamicaNonLineare: return LeggeParametriDinamica();
     case AnalisiPushOver: return LeggeParametriPushOver();
@@ -396,7 +410,7 @@ bool OpzioniAnalisiDrain::LeggeParametriDinamica() {
                            QStringLiteral(": no record. Open a record file or type it with the Graph button."),
                        vbCritical, QString());
     if (!ModelloConMasse()) return Rifiuta(QString::fromLatin1(MsgNessunaMassa), vbCritical, QString());
-    return true;
+    return IncrudimentoAccettato();
 }
 
 bool OpzioniAnalisiDrain::LeggeParametriPushOver() {
@@ -424,6 +438,8 @@ bool OpzioniAnalisiDrain::LeggeParametriPushOver() {
         return Rifiuta(QStringLiteral("Displacement total increment must be > step increment!"), vbInformation,
                        QStringLiteral("txtTotPO"));
     s.PDeltaPushOver = chkPDelta7 ? 1 : 0;
+    // Before the patterns are refreshed: a refused run leaves the loads as they were.
+    if (!IncrudimentoAccettato()) return false;
     const QString nome = s.iLoadCase >= 1 && s.iLoadCase <= s.nLoadCases ? s.NomiLoadCases(s.iLoadCase) : QString();
     if (nome != QLatin1String(NomeCarichiUniforme) && nome != QLatin1String(NomeCarichiModale)) s.GammaPushOver = 0;
     const int caso = s.iLoadCase;
@@ -468,6 +484,7 @@ bool OpzioniAnalisiDrain::LeggeParametriNonLinStatica() {
     s.MaterialeNonLinNLStat = chkMaterial2 ? 1 : 0;
     s.EventiNLStat = chkEvnt2 ? 1 : 0;
     if (chkMaterial2 && ListaProperties().DatiNonLinearErrati()) return false;
+    if (!IncrudimentoAccettato()) return false;
     // The run's own needs, before anything is written.
     if (!carico && (s.NodoControlloNLStat < 1 || s.NodoControlloNLStat > ListaNodi().Count()))
         return Rifiuta(QStringLiteral("Control node ") + QString::number(s.NodoControlloNLStat) +

@@ -113,6 +113,7 @@ private:
     bool LeggeParametriNonLinStatica();
     void CaricaParametriDrain();
     void MostraTitoloRecord();
+    bool IncrudimentoAccettato();
     bool Rifiuta(const QString& testo, int icona, const QString& focus);
 };
 

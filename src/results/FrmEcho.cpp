@@ -77,6 +77,14 @@ FrmEcho::FrmEcho(const QString& TipoVisualizzazione, const QString& mCaption, QW
     connect(tab_, &QTabBar::currentChanged, this, [this](int t) { ClickTab(t); });
     ClickTab(0);
     if (logica_.nElementi == 0) tab_->setCurrentIndex(1);
+}
+
+void FrmEcho::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Element picking starts when the listing is shown, after the tool window
+    // it replaces has been unloaded (and has released the picking buttons).
+    if (lista_ || caricata_) return;
+    caricata_ = true;
     ImpostaSelezioneNodoOBeam(true, QStringLiteral("ELE"));
 }
 
@@ -134,10 +142,8 @@ void FrmEcho::AggiornaEcho() {
 }
 
 void FrmEcho::done(int esito) {
-    if (!lista_) {
-        ImpostaSelezioneNodoOBeam(false, QStringLiteral("ELE"));
-        Shell().ImpostaPulsante(QStringLiteral("ToolbarUp"), QStringLiteral("PlList"), 0);
-    }
+    ImpostaSelezioneNodoOBeam(false, QStringLiteral("ELE"));
+    Shell().ImpostaPulsante(QStringLiteral("ToolbarUp"), QStringLiteral("PlList"), 0);
     QDialog::done(esito);
 }
 

@@ -12,6 +12,7 @@ class QButtonGroup;
 class QComboBox;
 class QPlainTextEdit;
 class QRadioButton;
+class QShowEvent;
 class QTabBar;
 class QTableWidget;
 class QWidget;
@@ -35,12 +36,16 @@ public:
     // Shows a listing text modally ("Natural Frequency List", ...).
     static void MostraLista(const QString& caption, const QString& testo, QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void ClickTab(int tab);
     void ClickElemento();
     void done(int esito) override;
 
     bool lista_;
+    bool caricata_ = false;
     LogicaEcho logica_;
     QPlainTextEdit* txtEcho_ = nullptr;
     QTabBar* tab_ = nullptr;

@@ -26,8 +26,10 @@ QStringList FiltriQt(const QString& filtro) {
 
 namespace {
 std::optional<QString> Mostra(QFileDialog::AcceptMode modo, const QString& cartella, const QString& nomeFile,
-                              const QString& filtro, int indiceFiltro, bool chiediSovrascrittura) {
+                              const QString& filtro, int indiceFiltro, bool chiediSovrascrittura,
+                              const QString& titolo = QString()) {
     QFileDialog d(QApplication::activeWindow());
+    if (!titolo.isEmpty()) d.setWindowTitle(titolo);
     d.setAcceptMode(modo);
     d.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!chiediSovrascrittura) d.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -55,6 +57,12 @@ std::optional<QString> Mostra(QFileDialog::AcceptMode modo, const QString& carte
 std::optional<QString> DialoghiFileQt::ScegliFileDaAprire(const QString& cartella, const QString& nomeFile,
                                                           const QString& filtro, int indiceFiltro) {
     return Mostra(QFileDialog::AcceptOpen, cartella, nomeFile, filtro, indiceFiltro, false);
+}
+
+std::optional<QString> DialoghiFileQt::ScegliFileDaAprireConTitolo(const QString& titolo, const QString& cartella,
+                                                                   const QString& nomeFile, const QString& filtro,
+                                                                   int indiceFiltro) {
+    return Mostra(QFileDialog::AcceptOpen, cartella, nomeFile, filtro, indiceFiltro, false, titolo);
 }
 
 std::optional<QString> DialoghiFileQt::ScegliFileDaSalvare(const QString& cartella, const QString& nomeFile,

@@ -15,6 +15,9 @@ class DialoghiFileQt : public ServizioDialoghiFile {
 public:
     std::optional<QString> ScegliFileDaAprire(const QString& cartella, const QString& nomeFile,
                                               const QString& filtro, int indiceFiltro) override;
+    std::optional<QString> ScegliFileDaAprireConTitolo(const QString& titolo, const QString& cartella,
+                                                       const QString& nomeFile, const QString& filtro,
+                                                       int indiceFiltro) override;
     std::optional<QString> ScegliFileDaSalvare(const QString& cartella, const QString& nomeFile,
                                                const QString& filtro, int indiceFiltro,
                                                bool chiediSovrascrittura) override;

@@ -162,6 +162,10 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
         if (auto* attributi = qobject_cast<FrmAttributes*>(FormStrumenti())) attributi->Attivata();
         if (FrmPeek* peek = FinestraPeek(); peek && nodo) peek->AggiornaPeek();
         if (FrmPeek* peek = FinestraPeek(); peek && elemento) peek->AggiornaPeek();
+        // The external-solver options take a picked node as the control node,
+        // the plastic listing a picked element as the element listed.
+        if (auto* drain = qobject_cast<FrmDrain*>(FormStrumenti()); drain && nodo) drain->RicercaNodo();
+        if (auto* echo = qobject_cast<FrmEcho*>(FormStrumenti()); echo && elemento) echo->AggiornaEcho();
     };
     CreaMenu();
     CreaToolbar();
@@ -437,7 +441,7 @@ void MDIFormMain::CreaToolbar() {
         {"ElHide", "Toggle Hide Selected Elements", true},
     };
     // Buttons whose commands belong to windows and analyses not yet in the program.
-    pulsantiNonDisponibili_ = {QStringLiteral("PlList")};
+    pulsantiNonDisponibili_ = {};
 
     auto costruisci = [this](QToolBar* barra, const QString& nome, const PulsanteDef* defs, int n) {
         barra->setObjectName(nome);
@@ -711,6 +715,7 @@ void MDIFormMain::AbilitaRisultati(bool on) {
     FrmGraph::Chiudi();
     ChiudiDialoghiRisultati();
     if (FrmPeek* peek = FinestraPeek()) peek->close();
+    if (auto* echo = qobject_cast<FrmEcho*>(FormStrumenti())) echo->close(); // it reads the result arrays
     LasciaModoRisultatiStato();
     RiempiComboLoadCases();
     AnnullaSelezione();
@@ -890,6 +895,16 @@ void MDIFormMain::ToolbarUpClick(const QString& chiave) {
         MostraFinestraInPrimoPiano(new FrmGraphInp(this), this);
     } else if (chiave == QStringLiteral("Peek")) {
         MostraPeek();
+    } else if (chiave == QStringLiteral("PlList")) {
+        // Always the plastic listing of the results shown (never the text
+        // viewer), as the tool window: a picked element is the one listed.
+        Pulsante(QStringLiteral("ToolbarUp"), chiave)->setChecked(true);
+        if (auto* aperta = qobject_cast<FrmEcho*>(FormStrumenti())) {
+            aperta->raise();
+            aperta->activateWindow();
+        } else {
+            MostraFinestraInPrimoPiano(new FrmEcho(QString(), QString(), this), this);
+        }
     } else if (chiave == QStringLiteral("ClearSelect")) {
         AnnullaSelezione();
         Ridisegna();

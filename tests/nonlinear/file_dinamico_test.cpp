@@ -8,6 +8,7 @@
 #include "common/NumeriRegionali.h"
 #include "nonlinear/FileDinamico.h"
 #include "nonlinear/OpzioniAnalisi.h"
+#include "nonlinear/OpzioniDrain.h"
 #include "model/StatoModello.h"
 
 #include <QDir>
@@ -234,12 +235,14 @@ class DialogoUnFile : public ServizioDialoghiFile {
 public:
     explicit DialogoUnFile(std::optional<QString> f) : file(std::move(f)) { InstallaDialoghiFile(this); }
     ~DialogoUnFile() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString& f, int) override {
+    std::optional<QString> ScegliFileDaAprireConTitolo(const QString& t, const QString&, const QString&,
+                                                       const QString& f, int) override {
+        titolo = t;
         filtro = f;
         return file;
     }
     std::optional<QString> file;
-    QString filtro;
+    QString titolo, filtro;
 };
 
 class ApriSpettro : public ModelloProva {
@@ -263,6 +266,7 @@ TEST_F(ApriSpettro, OpenButtonFillsTheTableAndShowsThePath) {
     const QString p = Scrivi("My spectrum\r\nPeriodo       Sd\r\n0.0           0.25\r\n4.0           0.10\r\n");
     DialogoUnFile d(p);
     o.ApriFileSpettro();
+    EXPECT_EQ(d.titolo, QStringLiteral("Open Response Spectrum File"));
     EXPECT_EQ(d.filtro, QStringLiteral("Response Spectrum File (*.Srf)|*.Srf|"));
     ASSERT_EQ(s.nSpettro, 2);
     EXPECT_FLOAT_EQ(s.TabellaSpettro(2, 2), 0.10f);
@@ -284,6 +288,27 @@ TEST_F(ApriSpettro, OpenButtonFillsTheTableAndShowsThePath) {
     d.file.reset();
     o.ApriFileSpettro();
     EXPECT_EQ(s.nSpettro, 2);
+}
+
+TEST_F(ApriSpettro, RecordOpenDialogIsTitledByTheKindOfRecord) {
+    // The dynamic frame's open button: the title names the record it fills.
+    auto& s = Stato();
+    const struct {
+        int kind;
+        const char* titolo;
+    } casi[] = {{0, "Open Acceleration File"}, {1, "Open Load Factor File"}};
+    for (const auto& c : casi) {
+        s.TipoInputDinamico = c.kind;
+        OpzioniAnalisiDrain o;
+        DialogoUnFile d(Scrivi("Record " + QByteArray::number(c.kind) + "\r\nt a\r\n0.0 0.0\r\n0.01 0.5\r\n"));
+        o.ApriFileRecord();
+        EXPECT_EQ(d.titolo, QString::fromLatin1(c.titolo));
+        EXPECT_EQ(d.filtro, QStringLiteral("Text file (*.txt)|*.txt|"));
+        const int punti = c.kind == 0 ? s.nPuntiAccelerogramma : s.nPuntiForzante;
+        EXPECT_EQ(punti, 2) << c.titolo;
+        EXPECT_EQ(o.txtFile, QStringLiteral("Record ") + QString::number(c.kind));
+    }
+    EXPECT_TRUE(msg.registro.empty());
 }
 
 TEST_F(ApriSpettro, AOnePointSpectrumIsRefusedAtSolve) {

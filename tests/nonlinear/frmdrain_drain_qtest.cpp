@@ -14,6 +14,7 @@
 #include "nonlinear/PagineDrain.h"
 #include "results/FrmGraph.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -287,8 +288,8 @@ private slots:
 
     void newUserTries() {
         // Control node 999 of a 10-node model; letters in the output
-        // interval; a dynamic model without mass: a clear message each,
-        // the window open, the model as it was.
+        // interval; a dynamic model without mass; a negative hardening
+        // ratio: a clear message each, the window open, the model as it was.
         Modello(10);
         ListaNodi().Item(5)->Carico(1).Fx = 12;
         const Impronta prima = Impronta::Ora();
@@ -315,6 +316,30 @@ private slots:
             QVERIFY(f->isVisible());
             ListaProperties().Item(1)->Density = 7850;
         }
+        // A negative hardening ratio (Et typed negative on the property's
+        // nonlinear card): refused at Solve, naming the property, wherever
+        // the run would write the ratio; not where it would not.
+        ListaProperties().Item(1)->Et = -2.1e9;
+        const QString incrudimento = QStringLiteral("Nell'elemento beam il rapporto di incrudimento deve essere >=0. "
+                                                    "Verificare i dati inseriti\r\nCheck Non Linear Data in property 1");
+        for (bool materiale : {true, false}) {
+            msg->registro.clear();
+            auto f = NonLinStatica();
+            auto* chk = Controllo<QCheckBox>(*f, "chkMaterial_2");
+            if (chk->isChecked() != materiale) chk->click();
+            QCOMPARE(Solve(*f, 2), !materiale);
+            QCOMPARE(msg->Testi(), materiale ? QStringList{incrudimento} : QStringList{});
+            QVERIFY(f->isVisible());
+        }
+        {
+            msg->registro.clear();
+            auto f = PushOver();
+            QVERIFY(!Solve(*f, 7));
+            QCOMPARE(msg->Testi(), QStringList{incrudimento});
+            QCOMPARE(msg->registro[0].stile, int(vbExclamation));
+            QVERIFY(f->isVisible());
+        }
+        ListaProperties().Item(1)->Et = 0;
         QVERIFY(Impronta::Ora() == prima);
     }
 

@@ -524,6 +524,63 @@ TEST_F(InputDrainProva, HardeningRatioChecks) {
     }
 }
 
+TEST_F(InputDrainProva, SolveCheckFindsEveryNegativeRatioTheWriterRefuses) {
+    // The Solve checks refuse a run before writing through
+    // IncrudimentoNegativo: it must name a property exactly when the writing
+    // would stop on its ratio (beam groups: pushover or the frame's "Non
+    // linear material"; truss groups: pushover, or a nonlinear run with it).
+    const struct {
+        int tipo;
+        bool materiale;
+        int negativa; // property given Et < 0: 5 and 2 beams, 7 truss
+        bool rifiutato;
+    } casi[] = {
+        {7, false, 7, true},  {7, false, 2, true},  {8, false, 5, false}, {8, true, 2, true},
+        {8, true, 7, true},   {0, false, 5, false}, {0, true, 5, true},   {0, true, 7, false},
+        {6, false, 5, false}, {6, true, 7, true},   {5, true, 2, true},   {5, true, 7, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testing::Message() << "type " << c.tipo << (c.materiale ? " material" : "") << " property "
+                                        << c.negativa);
+        Azzera();
+        Portale();
+        auto& s = Stato();
+        s.iLoadCaseDrain = 1;
+        s.LoadCasesPushOver.ReDim(1, 2);
+        s.LoadCasesPushOver(1) = 1;
+        s.LoadCasesPushOver(2) = 2;
+        s.NodoControlloPushOver = 3;
+        s.LoadCasesNLStat.ReDim(1, 2);
+        s.LoadCasesNLStat(2) = 2;
+        s.NodoControlloNLStat = 3;
+        s.PassoSpostNLStat = 0.01f;
+        s.SpostTotaleNLStat = 0.1f;
+        s.IntervalloOutNLStat = 1;
+        if (c.tipo == 5 || c.tipo == 6) {
+            ImpostaDinamica(c.tipo, 0);
+            s.OutputPerPassi = true;
+            s.IntervalloPassiOut = 1;
+            RecordFile("DrainTmpAccn", 3);
+        }
+        s.TipoAnalisi = c.tipo;
+        ListaProperties().Item(c.negativa)->Et = -1e9;
+        ControlliDrain k;
+        k.chkMaterial2 = k.chkMaterial5 = c.materiale;
+        k.txtTimeX = QStringLiteral("0.01");
+        k.txtAccX = QStringLiteral("1");
+        k.txtAccY = QStringLiteral("0");
+        const PropertyPtr trovata = ScrittoreInputDrain::IncrudimentoNegativo(c.tipo, k);
+        EXPECT_EQ(trovata != nullptr, c.rifiutato);
+        if (trovata) EXPECT_EQ(trovata->iProp, c.negativa);
+        msg.registro.clear();
+        Scrivi(k);
+        EXPECT_EQ(erroreDati, c.rifiutato);
+        EXPECT_EQ(completato, !c.rifiutato) << msg.Testi().join(QStringLiteral(" | ")).toStdString();
+        const bool beam = c.negativa != 7;
+        EXPECT_EQ(msg.Conta(ScrittoreInputDrain::MessaggioIncrudimentoNegativo(beam)), c.rifiutato ? 1 : 0);
+    }
+}
+
 TEST_F(InputDrainProva, WritingEndsWithoutStopOnDataItCannotWrite) {
     struct Caso {
         const char* nome;
