@@ -8,6 +8,9 @@
 #include "model/StatoModello.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <functional>
 #include <memory>
@@ -62,6 +65,16 @@ inline void CostruisciTelaio(int S, int B, int nCasi, const std::function<void(N
         for (int f = 0; f <= B; ++f) asta(nodo(p, f), nodo(p + 1, f), 1);
     for (int p = 1; p <= S; ++p)
         for (int f = 0; f < B; ++f) asta(nodo(p, f), nodo(p, f + 1), 2);
+}
+
+// Resident memory of the process now, MB.
+inline double MemoriaResidenteMB() {
+    long pagine = 0, residenti = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pagine, &residenti) != 2) residenti = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(residenti) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Peak resident memory of the process so far, MB.

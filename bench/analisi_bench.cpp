@@ -2,6 +2,9 @@
 // fixed bases and three load cases (gravity, lateral, both), built through
 // the model's collections and run through the dispatcher as the Solve menu
 // runs it: element set-up, assembly, one factorisation, end forces.
+// Counters: the half band, the memory that building the model took and the
+// whole process's peak (run one size per process, with --benchmark_filter,
+// for the figures of that size alone).
 #include "TelaioBench.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
@@ -10,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 using namespace brumak;
 using namespace brumak::bench;
@@ -31,7 +36,12 @@ void CostruisciTelaio(int S, int B) {
 
 void BM_AnalisiStaticaTelaio(benchmark::State& state) {
     const int S = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
+    // What building the model added, on the first call of this size (later
+    // calls reuse freed memory); read it with one size per process.
+    static std::map<std::pair<int, int>, double> modelli;
+    const double prima = MemoriaResidenteMB();
     CostruisciTelaio(S, B);
+    const double modello = modelli.try_emplace({S, B}, MemoriaResidenteMB() - prima).first->second;
     for (auto _ : state) {
         Stato().TipoAnalisi = AnalisiLineareStatica;
         EseguiAnalisi();
@@ -41,6 +51,9 @@ void BM_AnalisiStaticaTelaio(benchmark::State& state) {
     state.counters["nodes"] = ListaNodi().Count();
     state.counters["elements"] = ListaElementi().Count();
     state.counters["dofs"] = Stato().nGdl;
+    state.counters["band"] = SistemaCorrente().Banda();
+    state.counters["modelMB"] = modello;
+    state.counters["peakMB"] = PiccoMemoriaMB();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace brumak {
@@ -29,10 +30,14 @@ struct VincoliInsufficienti {};
 void AnalisiStaticaLineare(SistemaGlobale& sistema) {
     auto& s = Stato();
     AssemblaSistema(sistema, AnalisiLineareStatica, true);
-    s.MN = sistema.MN();
+    if (!s.AnalisiFallita) {
+        s.nSoluzioni = s.nLoadCases;
+        RisolviSistemaLineare(sistema, s.Spost);
+    }
+    // The system needs its loads no more: they move, not copied, before the
+    // end forces take their memory.
+    s.MN = std::move(sistema.MN());
     if (s.AnalisiFallita) return;
-    s.nSoluzioni = s.nLoadCases;
-    if (!RisolviSistemaLineare(sistema, s.Spost)) return;
     ListaElementi().CalcolaStresses();
 }
 
@@ -60,10 +65,10 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     auto& s = Stato();
     ListaElementi().ReazioniIncastroPerfetto2Ordine();
     AssemblaSistema(sistema, AnalisiSecondoOrdine, true);
-    s.MN = sistema.MN();
     s.nSoluzioni = s.nLoadCases;
-    if (!RisolviSistemaLineare(sistema, s.Spost, TipoFattorizzazione::LU)) return;
-    if (s.AnalisiFallita) return;
+    const bool risolto = RisolviSistemaLineare(sistema, s.Spost, TipoFattorizzazione::LU);
+    s.MN = std::move(sistema.MN());
+    if (!risolto || s.AnalisiFallita) return;
     ListaElementi().CalcolaStresses();
 }
 
@@ -180,7 +185,9 @@ void EseguiAnalisi() {
         s.MK.Erase();
         SistemaGlobale& sistema = SistemaCorrente();
         DimensionaSistema(sistema, s.nLoadCases);
-        s.MN.ReDim(1, s.nGdl, 1, s.nLoadCases);
+        // The static solves move the system's loads here when they are done.
+        if (s.TipoAnalisi == AnalisiLineareStatica || s.TipoAnalisi == AnalisiSecondoOrdine) s.MN.Erase();
+        else s.MN.ReDim(1, s.nGdl, 1, s.nLoadCases);
         switch (s.TipoAnalisi) {
         case AnalisiLineareStatica:
             s.Spost.ReDim(1, s.nGdl, 1, s.nLoadCases);

@@ -9,10 +9,11 @@
 // check. Every failure shows its message and sets AnalisiFallita; the caller
 // writes results only when the flag is clear.
 //
-// The global stiffness MK and load matrix MN of the last run live in
-// SistemaCorrente() (banded, program freedom numbers outside); Stato().MN
-// receives a copy of the loads and Stato().Spost the displacements
-// (1..nGdl, 1..nSoluzioni). Freedom numbers and counts are 32-bit.
+// The global stiffness MK (or its factor) and load matrix MN of the last run
+// live in SistemaCorrente() (banded, program freedom numbers outside); the
+// linear static and second-order runs move the loads to Stato().MN once
+// solved (the system's MN is then empty), and Stato().Spost receives the
+// displacements (1..nGdl, 1..nSoluzioni). Freedom numbers and counts are 32-bit.
 
 #include "common/Vettore.h"
 #include "solver/SistemaGlobale.h"

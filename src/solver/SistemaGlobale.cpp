@@ -90,7 +90,8 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
     std::vector<int> propria(static_cast<std::size_t>(nNodi));
     std::iota(propria.begin(), propria.end(), 0);
     const int bandaPropria = BandaNodi(propria, collegamenti);
-    if (bandaPropria <= bandaNodi) {
+    identita_ = bandaPropria <= bandaNodi;
+    if (identita_) {
         pos = std::move(propria);
         bandaNodi = bandaPropria;
     }
@@ -122,6 +123,7 @@ void SistemaGlobale::DimensionaCome(const SistemaGlobale& altro, int nCasi) {
     nCasi_ = nCasi;
     gdlInterno_ = altro.gdlInterno_;
     gdlProgramma_ = altro.gdlProgramma_;
+    identita_ = altro.identita_;
     stato_ = StatoStore::Matrice;
     LiberaFattorizzazione();
     banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
@@ -313,7 +315,9 @@ EsitoSoluzione SistemaGlobale::fattorizzaCholesky() {
     // The largest entry of every full column (stored column and row), for the
     // pivot tolerance.
     const std::size_t ld = static_cast<std::size_t>(kd_ + 1);
-    std::vector<double> massimoColonna(static_cast<std::size_t>(n_), 0.0);
+    // In the scratch that the solves use after it.
+    lavoro_.assign(static_cast<std::size_t>(n_), 0.0);
+    double* massimoColonna = lavoro_.data();
     for (int j = 0; j < n_; ++j) {
         const double* col = banda_.data() + static_cast<std::size_t>(j) * ld + kd_;
         double m = std::abs(col[0]);
@@ -410,7 +414,13 @@ EsitoSoluzione SistemaGlobale::fattorizzaLU() {
 EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
     // A failed factorisation of this MK stands: it is not tried again another way.
     if (!fattorizzato_ && !tentato_) Fattorizza();
-    Spost.ReDim(1, n_, 1, nCasi_);
+    // A result matrix of the right shape is written over rather than allocated again.
+    if (Spost.Allocato() && Spost.LBound(1) == 1 && Spost.LBound(2) == 1 && Spost.Righe() == n_ &&
+        Spost.Colonne() == nCasi_) {
+        if (!fattorizzato_ || !esito_.Riuscita) Spost.Riempi(0.0);
+    } else {
+        Spost.ReDim(1, n_, 1, nCasi_);
+    }
     if (!fattorizzato_ || !esito_.Riuscita || n_ == 0 || nCasi_ == 0) return esito_;
     std::copy(mn_.data(), mn_.data() + static_cast<std::size_t>(n_) * static_cast<std::size_t>(nCasi_),
               Spost.data());
@@ -420,12 +430,12 @@ EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
 
 namespace {
 
-// U^T U x = b for NC columns (leading dimension n) with U upper banded
+// U^T U x = b for NC columns (leading dimension ldx) with U upper banded
 // (kd + 1 rows per column, diagonal in row kd): each column of U is read once
 // per sweep for all the columns of b, where dpbtrs reads U once per column.
 template <int NC>
-void RisolviCholeskyBanda(const double* U, int n, int kd, double* x) {
-    const std::size_t ld = static_cast<std::size_t>(kd + 1), nn = static_cast<std::size_t>(n);
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t ldx) {
+    const std::size_t ld = static_cast<std::size_t>(kd + 1);
     // U^T y = b: y_j = (b_j - sum_i U(i, j) y_i) / U(j, j).
     for (int j = 0; j < n; ++j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
@@ -442,32 +452,31 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x) {
         } else {
             for (int i = i0; i < j; ++i) {
                 const double u = col[i - j];
-                for (int c = 0; c < NC; ++c) somma[c] += u * x[c * nn + i];
+                for (int c = 0; c < NC; ++c) somma[c] += u * x[c * ldx + i];
             }
         }
-        for (int c = 0; c < NC; ++c) x[c * nn + j] = (x[c * nn + j] - somma[c]) / col[0];
+        for (int c = 0; c < NC; ++c) x[c * ldx + j] = (x[c * ldx + j] - somma[c]) / col[0];
     }
     // U x = y, by columns from the last: x_j = y_j / U(j, j), then y_i -= U(i, j) x_j.
     for (int j = n - 1; j >= 0; --j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
         const int i0 = std::max(0, j - kd);
         double xj[NC];
-        for (int c = 0; c < NC; ++c) xj[c] = x[c * nn + j] /= col[0];
+        for (int c = 0; c < NC; ++c) xj[c] = x[c * ldx + j] /= col[0];
         for (int i = i0; i < j; ++i) {
             const double u = col[i - j];
-            for (int c = 0; c < NC; ++c) x[c * nn + i] -= u * xj[c];
+            for (int c = 0; c < NC; ++c) x[c * ldx + i] -= u * xj[c];
         }
     }
 }
 
-void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs) {
-    const std::size_t nn = static_cast<std::size_t>(n);
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, std::size_t ldx) {
     int c = 0;
-    for (; c + 4 <= nrhs; c += 4) RisolviCholeskyBanda<4>(U, n, kd, b + static_cast<std::size_t>(c) * nn);
+    for (; c + 4 <= nrhs; c += 4) RisolviCholeskyBanda<4>(U, n, kd, b + static_cast<std::size_t>(c) * ldx, ldx);
     switch (nrhs - c) {
-    case 3: RisolviCholeskyBanda<3>(U, n, kd, b + static_cast<std::size_t>(c) * nn); break;
-    case 2: RisolviCholeskyBanda<2>(U, n, kd, b + static_cast<std::size_t>(c) * nn); break;
-    case 1: RisolviCholeskyBanda<1>(U, n, kd, b + static_cast<std::size_t>(c) * nn); break;
+    case 3: RisolviCholeskyBanda<3>(U, n, kd, b + static_cast<std::size_t>(c) * ldx, ldx); break;
+    case 2: RisolviCholeskyBanda<2>(U, n, kd, b + static_cast<std::size_t>(c) * ldx, ldx); break;
+    case 1: RisolviCholeskyBanda<1>(U, n, kd, b + static_cast<std::size_t>(c) * ldx, ldx); break;
     default: break;
     }
 }
@@ -479,27 +488,32 @@ void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx) const {
     if (ldx == 0) ldx = n_;
     if (ldx < n_ || nrhs < 0) throw std::invalid_argument("bad right-hand side dimensions");
     if (n_ == 0 || nrhs == 0) return;
-    const std::size_t nn = static_cast<std::size_t>(n_);
-    // The work array stays with the system: an eigen run solves hundreds of times.
-    lavoro_.resize(nn * static_cast<std::size_t>(std::max(nrhs, 2)));
-    double* b = lavoro_.data();
-    for (int c = 0; c < nrhs; ++c) {
-        const double* xc = x + static_cast<std::size_t>(c) * static_cast<std::size_t>(ldx);
-        double* bc = b + static_cast<std::size_t>(c) * nn;
-        for (int i = 0; i < n_; ++i) bc[gdlInterno_[i]] = xc[i];
+    const std::size_t ld = static_cast<std::size_t>(ldx);
+    // The columns are put in band order in place, one at a time through a
+    // scratch column that stays with the system (an eigen run solves hundreds
+    // of times); in the program's own order there is nothing to move.
+    if (!identita_) {
+        lavoro_.resize(static_cast<std::size_t>(n_));
+        for (int c = 0; c < nrhs; ++c) {
+            double* xc = x + static_cast<std::size_t>(c) * ld;
+            std::copy(xc, xc + n_, lavoro_.data());
+            for (int k = 0; k < n_; ++k) xc[k] = lavoro_[gdlProgramma_[k]];
+        }
     }
     if (tipo_ == TipoFattorizzazione::Cholesky) {
-        RisolviCholeskyBanda(banda_.data(), n_, kd_, b, nrhs);
+        RisolviCholeskyBanda(banda_.data(), n_, kd_, x, nrhs, ld);
     } else {
-        int n = n_, kl = kd_, ku = kd_, ld = 3 * kd_ + 1, nr = nrhs, info = 0;
+        int n = n_, kl = kd_, ku = kd_, ldf = 3 * kd_ + 1, nr = nrhs, ldb = ldx, info = 0;
         ThreadBlasSingolo unThread;
-        dgbtrs_("N", &n, &kl, &ku, &nr, fattori_.data(), &ld, ipiv_.data(), b, &n, &info, 1);
+        dgbtrs_("N", &n, &kl, &ku, &nr, fattori_.data(), &ldf, ipiv_.data(), x, &ldb, &info, 1);
         if (info != 0) throw std::logic_error("dgbtrs: argument " + std::to_string(-info) + " is invalid");
     }
-    for (int c = 0; c < nrhs; ++c) {
-        double* xc = x + static_cast<std::size_t>(c) * static_cast<std::size_t>(ldx);
-        const double* bc = b + static_cast<std::size_t>(c) * nn;
-        for (int i = 0; i < n_; ++i) xc[i] = bc[gdlInterno_[i]];
+    if (!identita_) {
+        for (int c = 0; c < nrhs; ++c) {
+            double* xc = x + static_cast<std::size_t>(c) * ld;
+            std::copy(xc, xc + n_, lavoro_.data());
+            for (int i = 0; i < n_; ++i) xc[i] = lavoro_[gdlInterno_[i]];
+        }
     }
 }
 

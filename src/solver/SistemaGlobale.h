@@ -202,6 +202,7 @@ private:
     int n_ = 0, kd_ = 0, nCasi_ = 0;
     std::vector<int> gdlInterno_;   // program freedom - 1 -> 0-based band position
     std::vector<int> gdlProgramma_; // 0-based band position -> program freedom - 1
+    bool identita_ = true;          // band order is the program's order
     MemoriaBanda banda_;            // upper triangle, (kd+1) x n, column-major, diagonal in row kd; or U of Cholesky
     Matrice<double> mn_;
     MemoriaBanda fattori_;          // (3kd+1) x n, the LAPACK banded LU layout
@@ -211,8 +212,8 @@ private:
     TipoFattorizzazione tipo_ = TipoFattorizzazione::Cholesky;
     StatoStore stato_ = StatoStore::Matrice;
     EsitoSoluzione esito_;
-    // Scratch for products and solves, in band order. The system is used by
-    // one thread at a time.
+    // Scratch for products, solves (one column) and the pivot scales, in band
+    // order. The system is used by one thread at a time.
     mutable std::vector<double> lavoro_;
 };
 

@@ -205,6 +205,11 @@ TEST(SistemaGlobale, SingularSystemsAreReported) {
         EXPECT_NE(std::find(c.gdlPossibili.begin(), c.gdlPossibili.end(), e.GdlSingolare), c.gdlPossibili.end())
             << c.nome << ": stopped at " << e.GdlSingolare;
         for (int i = 1; i <= s.nGdl(); ++i) EXPECT_EQ(Spost(i, 1), 0.0) << c.nome;
+        // A result matrix of the right shape from an earlier solve is cleared too.
+        Matrice<double> vecchio(s.nGdl(), 1);
+        vecchio.Riempi(9.0);
+        EXPECT_FALSE(s.Risolvi(vecchio).Riuscita);
+        for (int i = 1; i <= s.nGdl(); ++i) EXPECT_EQ(vecchio(i, 1), 0.0) << c.nome;
     }
     EXPECT_EQ(std::string(MsgMatriceSingolare), "Global stiffness matrix is singular. Check data.");
 }
@@ -300,6 +305,19 @@ TEST(SistemaGlobale, AgreesWithADenseSolveOnRandomFrames) {
         for (auto [k, d] : vincoli) EXPECT_TRUE(s.IsGdlVincolato(k));
         Matrice<double> Spost;
         ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
+        {
+            // The same loads through the kept factor, with the columns farther
+            // apart than nGdl: the same answer, the rows between them untouched.
+            const std::size_t ld = static_cast<std::size_t>(N) + 3;
+            std::vector<double> x(3 * ld, 7.0);
+            for (int caso = 1; caso <= 3; ++caso)
+                for (int i = 1; i <= N; ++i) x[(caso - 1) * ld + (i - 1)] = s.MN()(i, caso);
+            s.RisolviFattorizzato(x.data(), 3, static_cast<int>(ld));
+            for (int caso = 1; caso <= 3; ++caso) {
+                for (int i = 1; i <= N; ++i) EXPECT_DOUBLE_EQ(x[(caso - 1) * ld + (i - 1)], Spost(i, caso)) << i;
+                for (std::size_t r = N; r < ld; ++r) EXPECT_EQ(x[(caso - 1) * ld + r], 7.0);
+            }
+        }
         ASSERT_TRUE(brumak::test::RisolviDenso(K, F));
         for (int caso = 1; caso <= 3; ++caso) {
             double scala = 0;
