@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brumak {
 
 namespace {
@@ -128,6 +130,11 @@ void FrmEcho::ClickElemento() {
             item->setTextAlignment(Qt::AlignCenter);
             griglia_->setItem(r, c, item);
         }
+    // Column 0 one share, every other column two, of the width left beside
+    // the vertical scroll bar (280 twips).
+    const int colonne = griglia_->columnCount();
+    const int quota = std::max(1, (3960 - 280) / TwipsPerPixel / std::max(1, 2 * colonne - 1));
+    for (int c = 0; c < colonne; ++c) griglia_->setColumnWidth(c, c == 0 ? quota : 2 * quota);
 }
 
 void FrmEcho::AggiornaEcho() {

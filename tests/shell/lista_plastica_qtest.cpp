@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace brumak;
@@ -289,6 +290,27 @@ private slots:
         QVERIFY(!w_->Pulsante("ToolbarUp", "PlList")->isEnabled());
         QVERIFY(!w_->Pulsante("ToolbarUp", "PlList")->isChecked());
         QVERIFY(msg.registro.empty());
+    }
+
+    void closingATextListingReleasesSelect() {
+        // The frequency listing is the text role of the same window: its
+        // text as given, and closing it releases "Select".
+        w_->Pulsante("ToolbarUp", "Select")->setChecked(true);
+        QVERIFY(SelezioneAttiva());
+        QString testo, titolo;
+        QTimer::singleShot(0, [&] {
+            auto* e = qobject_cast<FrmEcho*>(QApplication::activeModalWidget());
+            if (!e) return;
+            testo = e->Testo();
+            titolo = e->windowTitle();
+            QVERIFY(!C<QWidget>(e, "TabStripPL"));
+            e->accept();
+        });
+        FrmEcho::MostraLista(QStringLiteral("Natural Frequency List"), QStringLiteral("\r\n  Mode 1"), w_.get());
+        QCOMPARE(titolo, QStringLiteral("Natural Frequency List"));
+        QCOMPARE(testo, QStringLiteral("\n  Mode 1"));
+        QVERIFY(!SelezioneAttiva());
+        QVERIFY(!w_->Pulsante("ToolbarUp", "Select")->isChecked());
     }
 
     void notOfferedForLinearResults() {
