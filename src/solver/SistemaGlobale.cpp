@@ -1,6 +1,7 @@
 #include "solver/SistemaGlobale.h"
 
 #include "solver/Lapack.h"
+#include "solver/SostituzioneBanda.h"
 #include "solver/ThreadBlas.h"
 
 #include <algorithm>
@@ -441,19 +442,9 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
         const int i0 = std::max(0, j - kd);
         double somma[NC] = {};
-        if constexpr (NC == 1) {
-            // Four partial sums: one running sum waits on every addition.
-            double s4[4] = {};
-            int i = i0;
-            for (; i + 4 <= j; i += 4)
-                for (int k = 0; k < 4; ++k) s4[k] += col[i + k - j] * x[i + k];
-            for (; i < j; ++i) s4[0] += col[i - j] * x[i];
-            somma[0] = (s4[0] + s4[1]) + (s4[2] + s4[3]);
-        } else {
-            for (int i = i0; i < j; ++i) {
-                const double u = col[i - j];
-                for (int c = 0; c < NC; ++c) somma[c] += u * x[c * ldx + i];
-            }
+        for (int i = i0; i < j; ++i) {
+            const double u = col[i - j];
+            for (int c = 0; c < NC; ++c) somma[c] += u * x[c * ldx + i];
         }
         for (int c = 0; c < NC; ++c) x[c * ldx + j] = (x[c * ldx + j] - somma[c]) / col[0];
     }
@@ -476,7 +467,7 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, s
     switch (nrhs - c) {
     case 3: RisolviCholeskyBanda<3>(U, n, kd, b + static_cast<std::size_t>(c) * ldx, ldx); break;
     case 2: RisolviCholeskyBanda<2>(U, n, kd, b + static_cast<std::size_t>(c) * ldx, ldx); break;
-    case 1: RisolviCholeskyBanda<1>(U, n, kd, b + static_cast<std::size_t>(c) * ldx, ldx); break;
+    case 1: SostituzioneCholeskyBanda(U, n, kd, b + static_cast<std::size_t>(c) * ldx); break;
     default: break;
     }
 }
