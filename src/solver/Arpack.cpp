@@ -158,7 +158,10 @@ double Norma(const std::vector<double>& v) {
 // ||K x - lambda B x|| / ||K x||.
 double Residuo(ProblemaAutovalori& P, const double* x, double lambda) {
     const std::size_t n = static_cast<std::size_t>(P.n());
-    std::vector<double> kx(n), bx(n);
+    std::vector<double>& kx = P.Lavoro().kx;
+    std::vector<double>& bx = P.Lavoro().bx;
+    kx.resize(n);
+    bx.resize(n);
     P.MoltiplicaK(x, kx.data());
     P.MoltiplicaB(x, bx.data());
     const double nk = Norma(kx);
@@ -183,7 +186,7 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
                          Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info) {
     nconv = 0;
     D = Matrice<double>(std::max(ncv, 1), 2);
-    V = Matrice<double>(std::max(n, 1), std::max(ncv, 1));
+    V = Matrice<double>();
     info = 0;
     if (mode != 3 && mode != 4) throw std::invalid_argument("eigen mode other than 3 and 4");
     if (nev <= 0 || nev >= n || ncv <= nev || ncv > n) {
@@ -198,8 +201,15 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
 
     const std::size_t nn = static_cast<std::size_t>(n);
     const int lworkl = ncv * (ncv + 8);
-    std::vector<double> resid(nn, 0.0), workd(3 * nn, 0.0), workl(static_cast<std::size_t>(lworkl), 0.0);
-    std::vector<double> v(nn * static_cast<std::size_t>(ncv), 0.0), tmp(nn, 0.0);
+    LavoroArpack& L = P.Lavoro();
+    std::vector<double>& resid = L.resid;
+    std::vector<double>& workd = L.workd;
+    std::vector<double>& workl = L.workl;
+    std::vector<double>& v = L.v;
+    resid.assign(nn, 0.0);
+    workd.assign(3 * nn, 0.0);
+    workl.assign(static_cast<std::size_t>(lworkl), 0.0);
+    v.assign(nn * static_cast<std::size_t>(ncv), 0.0);
     int iparam[11] = {}, ipntr[11] = {};
     iparam[0] = 1;
     iparam[2] = MaxIterazioniArpack;
@@ -240,27 +250,35 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
     }
     const int rvec = 1;
     std::vector<int> select(static_cast<std::size_t>(ncv), 0);
-    std::vector<double> d(static_cast<std::size_t>(nev), 0.0), z(nn * static_cast<std::size_t>(nev), 0.0);
+    std::vector<double> d(static_cast<std::size_t>(nev), 0.0);
+    // The eigenvectors straight into V (n x nev, leading dimension n).
+    V = Matrice<double>(n, nev);
     int ieupd = 0;
     double sig = sigma;
-    dseupd_(&rvec, "A", select.data(), d.data(), z.data(), &n, &sig, "G", &n, w.constData(), &nev, &tol,
+    dseupd_(&rvec, "A", select.data(), d.data(), V.data(), &n, &sig, "G", &n, w.constData(), &nev, &tol,
             resid.data(), &ncv, v.data(), &n, iparam, ipntr, workd.data(), workl.data(), &lworkl, &ieupd, 1, 1, 2);
     if (ieupd != 0) {
         info = ieupd;
         return;
     }
     nconv = std::min(iparam[4], nev);
+    std::fill(V.data() + nn * static_cast<std::size_t>(nconv), V.data() + nn * static_cast<std::size_t>(nev), 0.0);
     // Ascending, each vector with its value.
     std::vector<int> ordine(static_cast<std::size_t>(nconv));
     std::iota(ordine.begin(), ordine.end(), 0);
     std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) { return d[a] < d[b]; });
+    if (!std::is_sorted(ordine.begin(), ordine.end())) {
+        Matrice<double> Z = V;
+        for (int k = 0; k < nconv; ++k) {
+            const double* zs = Z.data() + static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)]) * nn;
+            std::copy(zs, zs + nn, V.data() + static_cast<std::size_t>(k) * nn);
+        }
+    }
     for (int r = 1; r <= D.UBound(1); ++r) D(r, 2) = std::numeric_limits<double>::quiet_NaN();
     for (int k = 0; k < nconv; ++k) {
-        const int s = ordine[static_cast<std::size_t>(k)];
-        const double* zs = z.data() + static_cast<std::size_t>(s) * nn;
-        D(k + 1, 1) = d[static_cast<std::size_t>(s)];
-        D(k + 1, 2) = Residuo(P, zs, d[static_cast<std::size_t>(s)]);
-        for (int i = 1; i <= n; ++i) V(i, k + 1) = zs[i - 1];
+        const double lambda = d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])];
+        D(k + 1, 1) = lambda;
+        D(k + 1, 2) = Residuo(P, V.data() + static_cast<std::size_t>(k) * nn, lambda);
     }
 }
 
@@ -312,19 +330,27 @@ void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& 
         return;
     }
     Matrice<double> R(nModi, 2);
-    Autovettori = Matrice<double>(n, nModi);
+    if (nMasse == 1 || nev < nModi) Autovettori = Matrice<double>(n, nModi);
     if (nMasse == 1) {
         AutovaloreUnaMassa(n, P, R, Autovettori);
     } else {
         Matrice<double> D, V;
         int nconv = 0;
         CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info);
-        if (info != 0) return;
+        if (info != 0) {
+            Autovettori = Matrice<double>(n, nModi);
+            return;
+        }
         const int righe = std::min(nModi, nev);
         for (int r = 1; r <= righe; ++r) {
             R(r, 1) = D(r, 1);
             R(r, 2) = D(r, 2);
-            for (int i = 1; i <= n; ++i) Autovettori(i, r) = V(i, r);
+        }
+        if (nev == nModi) {
+            Autovettori = std::move(V);
+        } else {
+            const std::size_t nn = static_cast<std::size_t>(n);
+            std::copy(V.data(), V.data() + nn * static_cast<std::size_t>(righe), Autovettori.data());
         }
         if (nev < nModi) {
             // The last mode the masses allow: a second run just above the largest found.

@@ -26,9 +26,17 @@ namespace brumak {
 
 class SistemaGlobale;
 
+// The work arrays of the library runs. A problem keeps them from one run to
+// the next: the two runs of an analysis have the same sizes, and fresh memory
+// costs a page fault on every page first written.
+struct LavoroArpack {
+    std::vector<double> resid, workd, workl, v, kx, bx;
+};
+
 // K x = lambda B x of order n; vectors are arrays of n values.
 class ProblemaAutovalori {
 public:
+    LavoroArpack& Lavoro() { return lavoro_; }
     virtual ~ProblemaAutovalori() = default;
     virtual int n() const = 0;
     // B(i, i), i = 1..n.
@@ -40,6 +48,9 @@ public:
     virtual bool FattorizzaSpostato(double sigma) = 0;
     // x <- (K - sigma B)^-1 x with the last factorisation.
     virtual void RisolviSpostato(double* x) const = 0;
+
+private:
+    LavoroArpack lavoro_;
 };
 
 // The banded global store. K holds the restraints (unit row and column);
@@ -106,7 +117,7 @@ void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
 
 // One library run: the D table (ncv x 2: eigenvalues ascending, residuals
 // ||K x - lambda B x|| / ||K x||; NaN for the rows that did not converge) and
-// V (n x ncv, the eigenvectors in its first columns). info: 0, or ARPACK's
+// V (n x nev, the eigenvectors in its first nconv columns). info: 0, or ARPACK's
 // code. nconv: the converged count.
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
                          Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info);

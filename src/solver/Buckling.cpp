@@ -8,6 +8,7 @@
 #include "solver/SistemaGlobale.h"
 
 #include <cmath>
+#include <utility>
 
 namespace brumak::SubBrumak {
 
@@ -101,7 +102,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     }
     EsitoRun run2 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 1.0, 4, TuttiNegativi, fattore, gdl, nGdl);
 
-    const EsitoRun* scelto = nullptr;
+    EsitoRun* scelto = nullptr;
     if (run1.info != 0 && run2.info != 0) {
         MessaggioErroreArpack(run2.info);
         s.AnalisiFallita = -1;
@@ -114,7 +115,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     const int count = scelto->count;
     s.Autovalori = scelto->Autovalori;
     s.Autovalori.ReDimPreserve(1, count);
-    s.Spost = scelto->Spost;
+    s.Spost = std::move(scelto->Spost);
     if (count < s.nModiBuckling)
         MsgBox(QStringLiteral("Only ") + QString::number(count) + QStringLiteral(" modes have converged"));
     s.nModiBuckling = count;
