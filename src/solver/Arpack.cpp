@@ -16,8 +16,10 @@ namespace brumak {
 
 // ---------------------------------------------------------------- banded problem
 
-ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, const SistemaGlobale& B, std::vector<int> gdl)
-    : K_(K), Bbanda_(&B), gdl_(std::move(gdl)), Ks_(K, gdl_), Bs_(B, gdl_) {
+ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, SistemaGlobale&& B, std::vector<int> gdl)
+    : K_(K), Bbanda_(true), gdl_(std::move(gdl)), Ks_(K, gdl_), Bs_(B, gdl_) {
+    if (B.nGdl() != K.nGdl() || B.Banda() != K.Banda()) throw std::invalid_argument("B numbered unlike K");
+    A_ = std::make_unique<SistemaGlobale>(std::move(B));
     pieno_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
 }
 
@@ -31,7 +33,7 @@ ProblemaBanda::~ProblemaBanda() = default;
 
 double ProblemaBanda::DiagonaleB(int i) const {
     const int g = gdl_.at(static_cast<std::size_t>(i - 1));
-    return Bbanda_ ? Bbanda_->MK(g, g) : Bdiag_[static_cast<std::size_t>(g - 1)];
+    return Bbanda_ ? Bs_.Diagonale(i - 1) : Bdiag_[static_cast<std::size_t>(g - 1)];
 }
 
 // The reduced vector into the full one; restrained freedoms stay zero.
@@ -57,7 +59,10 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
         A_->AggiungiScalato(1.0, K_);
         if (sigma == 0) return;
         if (Bbanda_) {
-            A_->AggiungiScalato(-sigma, *Bbanda_);
+            // B's own store holds K - sigma B by now: B comes from its kept terms.
+            Bs_.PerOgniTermine([&](int r, int c, double b) {
+                A_->AggiungiMK(gdl_[static_cast<std::size_t>(r)], gdl_[static_cast<std::size_t>(c)], -sigma * b);
+            });
         } else {
             for (int g : gdl_) {
                 const double m = Bdiag_[static_cast<std::size_t>(g - 1)];

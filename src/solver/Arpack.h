@@ -56,11 +56,13 @@ private:
 // The banded global store. K holds the restraints (unit row and column);
 // B has K's numbering (DimensionaCome) or is the diagonal vector Bdiag
 // (program freedom i at index i - 1). 'gdl' lists the kept program freedoms,
-// ascending: reduced freedom r is program freedom gdl[r - 1]. K and B must
-// outlive the problem and are not changed.
+// ascending: reduced freedom r is program freedom gdl[r - 1]. K must outlive
+// the problem and is not changed. A banded B is taken over: its terms between
+// kept freedoms are kept apart, and its store becomes the store of K - sigma B
+// (no third band of the model's size, and no fresh memory to fault in).
 class ProblemaBanda : public ProblemaAutovalori {
 public:
-    ProblemaBanda(const SistemaGlobale& K, const SistemaGlobale& B, std::vector<int> gdl);
+    ProblemaBanda(const SistemaGlobale& K, SistemaGlobale&& B, std::vector<int> gdl);
     ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl);
     ~ProblemaBanda() override;
     int n() const override { return static_cast<int>(gdl_.size()); }
@@ -75,7 +77,7 @@ private:
     void Espandi(const double* x) const;
 
     const SistemaGlobale& K_;
-    const SistemaGlobale* Bbanda_ = nullptr;
+    bool Bbanda_ = false;
     std::vector<double> Bdiag_;
     std::vector<int> gdl_;
     ProdottoSparso Ks_, Bs_; // the products, on the non-zero terms of K and of a banded B

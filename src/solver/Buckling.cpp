@@ -91,7 +91,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     if (!(fattore >= 1)) fattore = 1;
     Kg.Scala((TuttiNegativi ? -1.0 : 1.0) / fattore);
 
-    ProblemaBanda P(MK, Kg, gdl);
+    ProblemaBanda P(MK, std::move(Kg), gdl);
     int nev = s.nModiBuckling;
     EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 0.0, 3, TuttiNegativi, fattore, gdl, nGdl);
     if (run1.info == CodiceMatriceSingolare) {

@@ -19,6 +19,19 @@ public:
     // y = A x, vectors in the reduced numbering.
     void Moltiplica(const double* x, double* y) const;
     std::size_t Termini() const { return valore_.size() + diagonale_.size(); }
+    // A(r, r), reduced numbering.
+    double Diagonale(int r) const { return diagonale_[static_cast<std::size_t>(r)]; }
+    // f(r, c, v) for each kept term v = A(r, c) = A(c, r), once per pair
+    // (r <= c, reduced numbering; the diagonal too).
+    template <class F>
+    void PerOgniTermine(F&& f) const {
+        const int n = static_cast<int>(diagonale_.size());
+        for (int r = 0; r < n; ++r) {
+            f(r, r, diagonale_[static_cast<std::size_t>(r)]);
+            for (int q = inizio_[static_cast<std::size_t>(r)]; q < inizio_[static_cast<std::size_t>(r) + 1]; ++q)
+                f(r, colonna_[static_cast<std::size_t>(q)], valore_[static_cast<std::size_t>(q)]);
+        }
+    }
 
 private:
     std::vector<double> diagonale_;

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace brumak;
 
@@ -286,8 +287,9 @@ TEST(Arpack, BandedProductsAndShiftedSolvesMatchTheFullMatrices) {
             Kd(i, j) = K.MK(gdl[i - 1], gdl[j - 1]);
             Bd(i, j) = B.MK(gdl[i - 1], gdl[j - 1]);
         }
-    ProblemaBanda Pb(K, B, gdl);
+    ProblemaBanda Pb(K, std::move(B), gdl);
     ProblemaDenso Pd(Kd, Bd, n);
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(Pb.DiagonaleB(i), Bd(i, i));
     std::vector<double> x(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = 1.0 + 0.37 * i - 0.05 * i * i;
     std::vector<double> yb(x.size()), yd(x.size());
