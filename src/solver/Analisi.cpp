@@ -27,6 +27,17 @@ void SegnaFallita() { Stato().AnalisiFallita = Vero; }
 // The restraint check failed: the dispatcher's error path follows.
 struct VincoliInsufficienti {};
 
+// Spost (1..nGdl, 1..nCasi) zero; the last run's matrix is cleared when it
+// has that shape, not held beside a new one.
+void AzzeraSpostamenti(int nGdl, int nCasi) {
+    auto& Spost = Stato().Spost;
+    if (Spost.Allocato() && Spost.LBound(1) == 1 && Spost.LBound(2) == 1 && Spost.Righe() == nGdl &&
+        Spost.Colonne() == nCasi)
+        Spost.Riempi(0.0);
+    else
+        Spost.ReDim(1, nGdl, 1, nCasi);
+}
+
 void AnalisiStaticaLineare(SistemaGlobale& sistema) {
     auto& s = Stato();
     AssemblaSistema(sistema, AnalisiLineareStatica, true);
@@ -36,7 +47,7 @@ void AnalisiStaticaLineare(SistemaGlobale& sistema) {
     }
     // The system needs its loads no more: they move, not copied, before the
     // end forces take their memory.
-    s.MN = std::move(sistema.MN());
+    s.MN = std::exchange(sistema.MN(), Matrice<double>());
     if (s.AnalisiFallita) return;
     ListaElementi().CalcolaStresses();
 }
@@ -67,7 +78,7 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     AssemblaSistema(sistema, AnalisiSecondoOrdine, true);
     s.nSoluzioni = s.nLoadCases;
     const bool risolto = RisolviSistemaLineare(sistema, s.Spost, TipoFattorizzazione::LU);
-    s.MN = std::move(sistema.MN());
+    s.MN = std::exchange(sistema.MN(), Matrice<double>());
     if (!risolto || s.AnalisiFallita) return;
     ListaElementi().CalcolaStresses();
 }
@@ -184,25 +195,27 @@ void EseguiAnalisi() {
         // The full matrix is never built: MK lives banded in SistemaCorrente().
         s.MK.Erase();
         SistemaGlobale& sistema = SistemaCorrente();
+        // The static solves move the system's loads here when they are done;
+        // the last run's go before the new ones are sized.
+        const bool caricoSpostato = s.TipoAnalisi == AnalisiLineareStatica || s.TipoAnalisi == AnalisiSecondoOrdine;
+        if (caricoSpostato) s.MN = Matrice<double>();
         DimensionaSistema(sistema, s.nLoadCases);
-        // The static solves move the system's loads here when they are done.
-        if (s.TipoAnalisi == AnalisiLineareStatica || s.TipoAnalisi == AnalisiSecondoOrdine) s.MN.Erase();
-        else s.MN.ReDim(1, s.nGdl, 1, s.nLoadCases);
+        if (!caricoSpostato) s.MN.ReDim(1, s.nGdl, 1, s.nLoadCases);
         switch (s.TipoAnalisi) {
         case AnalisiLineareStatica:
-            s.Spost.ReDim(1, s.nGdl, 1, s.nLoadCases);
+            AzzeraSpostamenti(s.nGdl, s.nLoadCases);
             AnalisiStaticaLineare(sistema);
             break;
         case AnalisiBuckling:
-            s.Spost.ReDim(1, s.nGdl, 1, s.nLoadCases);
+            AzzeraSpostamenti(s.nGdl, s.nLoadCases);
             AnalisiBucklingLineare(sistema);
             break;
         case AnalisiSecondoOrdine:
-            s.Spost.ReDim(1, s.nGdl, 1, s.nLoadCases);
+            AzzeraSpostamenti(s.nGdl, s.nLoadCases);
             AnalisiSecondoOrdineLineare(sistema);
             break;
         case AnalisiFrequenze:
-            s.Spost.ReDim(1, s.nGdl, 1, s.nLoadCases);
+            AzzeraSpostamenti(s.nGdl, s.nLoadCases);
             AnalisiFrequenzeNaturali(sistema);
             break;
         case AnalisiSpettrale:

@@ -366,6 +366,34 @@ TEST_F(ModelloStatico, MechanismIsFoundByTheFactorisation) {
                 msg.Testi()[0] == QString::fromLatin1(MsgSistemaNonRisolvibile));
 }
 
+// Runs one after another on the same numbering: the loads of each run reach
+// the shared state, and a run that fails leaves no displacement of the last.
+TEST_F(ModelloStatico, FailedRunAfterASolvedOneLeavesNoOldDisplacements) {
+    const double EA = 210e9 * 1e-3, Fy = -2e3, h = 2;
+    Sezione(1, 210e9, 1e-3, 0, 1);
+    Nodo(0, 0, 1, 1, 0);
+    Nodo(3, 0, 0, 1, 0);
+    auto C = Nodo(3, h, 1, 0, 0);
+    Nodo(0, h);
+    Elemento_(1, 2);
+    Elemento_(2, 3);
+    Elemento_(3, 4);
+    Elemento_(4, 1);
+    Carico(C, 1, 1e3, Fy, 0);
+    // C held along X: the vertical bar under it carries Fy alone.
+    Risolvi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0);
+    EXPECT_NEAR(Spost(GdlY(C->iNodo), 1), Fy * h / EA, 1e-12);
+    EXPECT_EQ(Stato().MN(GdlY(C->iNodo), 1), Fy);
+    // Released, the square of bars is a mechanism.
+    C->Dx = 0;
+    Risolvi();
+    EXPECT_NE(Stato().AnalisiFallita, 0);
+    for (int i = 1; i <= Stato().nGdl; ++i) EXPECT_EQ(Spost(i, 1), 0.0) << i;
+    EXPECT_EQ(Stato().MN(GdlX(C->iNodo), 1), 1e3);
+    EXPECT_EQ(Stato().MN(GdlY(C->iNodo), 1), Fy);
+}
+
 // Results beyond the model's size or 1 rad are shown, and stand.
 TEST_F(ModelloStatico, LargeDisplacementsAreWarnedAboutButKept) {
     UnitaDefault();
