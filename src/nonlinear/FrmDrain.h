@@ -58,6 +58,8 @@ private:
     void CreaFrameHinges();
     void ImpostaOpzioniPlastiche(bool cerniere);
     void ImpostaAnalisiDrain();
+    // The Drain role's Solve, once the frame's checks passed: the whole run.
+    void EseguiAnalisiDrain();
     void GraficoSpettro();
     void ImpostaFrameAnalisi(const FrameAnalisi& f);
     // Controls from the logic's values, and back.
@@ -73,6 +75,7 @@ private:
     OpzioniAnalisiInterna opz_;
     PagineDrain* drain_ = nullptr;
     bool aggiornando_ = false;
+    bool inEsecuzione_ = false;
 
     QStackedWidget* pagine_ = nullptr;
     QWidget* vuota_ = nullptr;

@@ -3,6 +3,7 @@
 #include "common/Messaggi.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
+#include "nonlinear/AttesaSolutore.h"
 #include "results/TastiDialogo.h"
 #include "shell/InforLogica.h"
 #include "shell/ProprietaLogica.h"
@@ -190,10 +191,7 @@ void FrmInfor::ProcessoTerminato() {
 bool FrmInfor::AttendiProcesso(QProcess& processo, QWidget* parent) {
     if (processo.state() == QProcess::NotRunning) return true;
     FrmInfor box(AttesaSolutore, parent);
-    box.AnnullaProcesso = [&processo] {
-        processo.kill();
-        processo.waitForFinished(-1);
-    };
+    box.AnnullaProcesso = [&processo] { InterrompiSolutore(processo); };
     const auto collegamento = QObject::connect(&processo, &QProcess::finished, &box,
                                                [&box] { box.ProcessoTerminato(); });
     // It may have ended between the check and the connection.

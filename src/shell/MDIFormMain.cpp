@@ -358,15 +358,15 @@ void MDIFormMain::CreaMenu() {
 
     QMenu* drain = aggiungiMenu(QStringLiteral("mnuDrain"), QStringLiteral("&Drain Solver"));
     const QString d = QStringLiteral("mnuDrainItem");
-    aggiungiVoce(drain, d, 0, QStringLiteral("Linear Static"), nessuno, false, nullptr);
-    aggiungiVoce(drain, d, 1, QStringLiteral("Non Linear Static"), nessuno, false, nullptr);
-    aggiungiVoce(drain, d, 2, QStringLiteral("PushOver"), nessuno, false, nullptr);
+    aggiungiVoce(drain, d, 0, QStringLiteral("Linear Static"), nessuno, true, [this] { DrainItem(0); });
+    aggiungiVoce(drain, d, 1, QStringLiteral("Non Linear Static"), nessuno, true, [this] { DrainItem(1); });
+    aggiungiVoce(drain, d, 2, QStringLiteral("PushOver"), nessuno, true, [this] { DrainItem(2); });
     aggiungiSeparatore(drain, d, 3);
     aggiungiVoce(drain, d, 4, QStringLiteral("Natural Frequency"), nessuno, false, nullptr);
     aggiungiVoce(drain, d, 5, QStringLiteral("Spectral Response"), nessuno, false, nullptr);
     aggiungiSeparatore(drain, d, 6);
-    aggiungiVoce(drain, d, 7, QStringLiteral("Linear Dynamic"), nessuno, false, nullptr);
-    aggiungiVoce(drain, d, 8, QStringLiteral("Non Linear Dynamic"), nessuno, false, nullptr);
+    aggiungiVoce(drain, d, 7, QStringLiteral("Linear Dynamic"), nessuno, true, [this] { DrainItem(7); });
+    aggiungiVoce(drain, d, 8, QStringLiteral("Non Linear Dynamic"), nessuno, true, [this] { DrainItem(8); });
     for (int i : {3, 4, 5}) Voce(d, i)->setVisible(false);
 
     QMenu* risultati = aggiungiMenu(QStringLiteral("mnuResults"), QStringLiteral("&Results"));
@@ -789,6 +789,26 @@ void MDIFormMain::SolveItem(int indice) {
         AbilitaRisultati(false);
         MsgBox(QString::fromUtf8(e.what()), vbCritical);
     }
+}
+
+void MDIFormMain::DrainItem(int indice) {
+    StatoModello& s = Stato();
+    s.SolutoreInterno = false;
+    if (DatiModelloErrati() || ControllaDatiDrain()) return;
+    AbilitaRisultati(false);
+    FrmDrain::ApriRisultati = 0;
+    s.AnalisiFallita = -1;
+    s.TipoAnalisi = indice == 0   ? AnalisiLineareStatica
+                    : indice == 1 ? AnalisiStaticaNonLineare
+                    : indice == 2 ? AnalisiPushOver
+                    : indice == 7 ? AnalisiDinamicaLineare
+                                  : AnalisiDinamicaNonLineare;
+    auto* opzioni = new FrmDrain(this);
+    // After a run the result-set list takes the focus.
+    connect(opzioni, &QObject::destroyed, this, [this] {
+        if (Stato().ModoRisultati && comboResults_->isEnabled()) comboResults_->setFocus();
+    });
+    MostraFinestraInPrimoPiano(opzioni, this);
 }
 
 void MDIFormMain::CombinaSpettraleStatica() {

@@ -139,6 +139,9 @@ private:
     void InizializzaModello();
     void ResetModello();
     void SolveItem(int indice);
+    // Drain Solver items: the model checked for the external solver, then
+    // the options window of the analysis as the tool window.
+    void DrainItem(int indice);
     // Shows the options window of the internal analysis of TipoAnalisi
     // modally and runs the analysis when it was confirmed.
     void ImpostaEdEseguiAnalisi();

@@ -624,9 +624,9 @@ private slots:
         QVERIFY(!w.Voce("mnuDrainItem", 4)->isVisible());
         // Linear static, buckling, second order, natural frequency, spectral
         // response and their combination are solved here; the external
-        // solver is still to come.
+        // solver's analyses run through its options window.
         for (int i : {0, 1, 3, 5, 6, 7}) QVERIFY(w.Voce("mnuSolveItem", i)->isEnabled());
-        for (int i : {0, 1, 2, 7, 8}) QVERIFY(!w.Voce("mnuDrainItem", i)->isEnabled());
+        for (int i : {0, 1, 2, 7, 8}) QVERIFY(w.Voce("mnuDrainItem", i)->isEnabled());
         // Load cases, units, groups and the create window are in the program.
         for (int i : {0, 1, 2}) QVERIFY(w.Voce("mnuGlobalItem", i)->isEnabled());
         for (int i : {0, 1}) QVERIFY(w.Voce("mnuCreateItem", i)->isEnabled());
