@@ -13,7 +13,7 @@ private slots:
         const QStringList pagine = {"index.html", "modello.html", "analisi.html", "file.html", "disegno.html"};
         // Analyses, windows and mouse commands still to come; the change that
         // brings one takes it off this list and describes it in the pages.
-        const QStringList assenti = {"drain", "external solver", "pushover", "dynamic"};
+        const QStringList assenti = {"pushover", "dynamic"};
         for (const QString& p : pagine) {
             aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/") + p));
             const QString testo = aiuto.toPlainText();
@@ -28,6 +28,7 @@ private slots:
         QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Linear Buckling")));
         QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Natural Frequency")));
         QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Ricerca Sito")));
+        QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Drain Solver")));
     }
 };
 
