@@ -149,6 +149,12 @@ class FrmDrainDrainTest : public QObject {
         Controllo<QPushButton>(f, QStringLiteral("cmdSolve_%1").arg(k).toLatin1().constData())->click();
         return accettato.count() == 1;
     }
+    // An accepted Solve goes on to the run, which here stops at the launcher
+    // (a plain file): its start failure is the only message.
+    void SoloLanciatoreNonEseguibile() {
+        QCOMPARE(msg->registro.size(), 1u);
+        QVERIFY(msg->registro[0].testo.startsWith(QStringLiteral("Error calling Shell(\"D2DX.BAT\", vbNormalFocus)")));
+    }
     std::unique_ptr<FrmDrain> PushOver() {
         auto f = Apri(AnalisiPushOver);
         Scegli(*f, "comboLoads_7", 0);
@@ -251,7 +257,7 @@ private slots:
         auto f = PushOver();
         msg->registro.clear();
         QVERIFY2(Solve(*f, 7), qPrintable(msg->Testi().join('|')));
-        QVERIFY(msg->registro.empty());
+        SoloLanciatoreNonEseguibile();
         QCOMPARE(Stato().SpostTotalePushOver, 0.3f);
     }
 
@@ -268,7 +274,7 @@ private slots:
         msg->registro.clear();
         auto f = NonLinStatica();
         QVERIFY(Solve(*f, 2));
-        QVERIFY(msg->registro.empty());
+        SoloLanciatoreNonEseguibile();
         QCOMPARE(Stato().PassoSpostNLStat, -0.01f);
         QCOMPARE(Stato().SpostTotaleNLStat, -0.1f);
         QCOMPARE(Stato().IntervalloOutNLStat, 2);
