@@ -334,7 +334,8 @@ private slots:
             auto* chk = Controllo<QCheckBox>(*f, "chkMaterial_2");
             if (chk->isChecked() != materiale) chk->click();
             QCOMPARE(Solve(*f, 2), !materiale);
-            QCOMPARE(msg->Testi(), materiale ? QStringList{incrudimento} : QStringList{});
+            if (materiale) QCOMPARE(msg->Testi(), QStringList{incrudimento});
+            else SoloLanciatoreNonEseguibile();
             QVERIFY(f->isVisible());
         }
         {
