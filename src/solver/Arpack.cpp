@@ -16,20 +16,40 @@ namespace brumak {
 
 // ---------------------------------------------------------------- banded problem
 
-ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, SistemaGlobale&& B, std::vector<int> gdl)
-    : K_(K), Bbanda_(true), gdl_(std::move(gdl)), Ks_(K, gdl_), Bs_(B, gdl_) {
+LavoroArpack& LavoroArpackCondiviso() {
+    static LavoroArpack lavoro;
+    return lavoro;
+}
+
+SistemaGlobale& SistemaAusiliario() {
+    static SistemaGlobale sistema;
+    return sistema;
+}
+
+ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, SistemaGlobale& B, std::vector<int> gdl)
+    : K_(K), Bbanda_(true), gdl_(std::move(gdl)), Ks_(K, gdl_), Bs_(B, gdl_), A_(&B) {
+    if (&B == &K) throw std::invalid_argument("B is K itself");
     if (B.nGdl() != K.nGdl() || B.Banda() != K.Banda()) throw std::invalid_argument("B numbered unlike K");
-    A_ = std::make_unique<SistemaGlobale>(std::move(B));
     pieno_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
 }
 
-ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl)
-    : K_(K), Bdiag_(std::move(Bdiag)), gdl_(std::move(gdl)), Ks_(K, gdl_) {
+ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl,
+                             SistemaGlobale* spostata)
+    : K_(K), Bdiag_(std::move(Bdiag)), gdl_(std::move(gdl)), Ks_(K, gdl_), A_(spostata) {
     if (static_cast<int>(Bdiag_.size()) != K.nGdl()) throw std::invalid_argument("mass vector of the wrong size");
+    if (A_ == &K) throw std::invalid_argument("K - sigma M cannot overwrite K");
+    if (!A_) {
+        proprio_ = std::make_unique<SistemaGlobale>();
+        A_ = proprio_.get();
+    }
     pieno_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
 }
 
-ProblemaBanda::~ProblemaBanda() = default;
+// The store outlives the problem: the factors of K - sigma B go (a pivoted
+// LU holds three times the band), the band itself stays for the next use.
+ProblemaBanda::~ProblemaBanda() {
+    if (A_) A_->LiberaFattorizzazione();
+}
 
 double ProblemaBanda::DiagonaleB(int i) const {
     const int g = gdl_.at(static_cast<std::size_t>(i - 1));
@@ -53,7 +73,6 @@ void ProblemaBanda::MoltiplicaB(const double* x, double* y) const {
 }
 
 bool ProblemaBanda::FattorizzaSpostato(double sigma) {
-    if (!A_) A_ = std::make_unique<SistemaGlobale>();
     auto componi = [&] {
         A_->DimensionaCome(K_, 1);
         A_->AggiungiScalato(1.0, K_);

@@ -26,17 +26,24 @@ namespace brumak {
 
 class SistemaGlobale;
 
-// The work arrays of the library runs. A problem keeps them from one run to
-// the next: the two runs of an analysis have the same sizes, and fresh memory
-// costs a page fault on every page first written.
+// The work arrays of the library runs, kept by the process from one run to
+// the next (runs never overlap: the library keeps its own state between
+// calls). Fresh memory costs a page fault on every page first written, and
+// on this kind of machine a fault costs microseconds.
 struct LavoroArpack {
     std::vector<double> resid, workd, workl, v, kx, bx;
 };
+LavoroArpack& LavoroArpackCondiviso();
+
+// The second band store of the eigen analyses (the geometric stiffness, then
+// K - sigma B; K - sigma M of the frequencies), kept from one analysis to the
+// next for the same reason: sized again, a store of the same size is reused.
+SistemaGlobale& SistemaAusiliario();
 
 // K x = lambda B x of order n; vectors are arrays of n values.
 class ProblemaAutovalori {
 public:
-    LavoroArpack& Lavoro() { return lavoro_; }
+    LavoroArpack& Lavoro() { return LavoroArpackCondiviso(); }
     virtual ~ProblemaAutovalori() = default;
     virtual int n() const = 0;
     // B(i, i), i = 1..n.
@@ -48,22 +55,23 @@ public:
     virtual bool FattorizzaSpostato(double sigma) = 0;
     // x <- (K - sigma B)^-1 x with the last factorisation.
     virtual void RisolviSpostato(double* x) const = 0;
-
-private:
-    LavoroArpack lavoro_;
 };
 
 // The banded global store. K holds the restraints (unit row and column);
 // B has K's numbering (DimensionaCome) or is the diagonal vector Bdiag
 // (program freedom i at index i - 1). 'gdl' lists the kept program freedoms,
 // ascending: reduced freedom r is program freedom gdl[r - 1]. K must outlive
-// the problem and is not changed. A banded B is taken over: its terms between
+// the problem and is not changed. A banded B is used up: its terms between
 // kept freedoms are kept apart, and its store becomes the store of K - sigma B
-// (no third band of the model's size, and no fresh memory to fault in).
+// (no third band of the model's size); B must outlive the problem, and what
+// it holds afterwards is no matrix of the model. With diagonal masses
+// K - sigma M goes to 'spostata' when given (its content is lost), otherwise
+// to a store of the problem's own.
 class ProblemaBanda : public ProblemaAutovalori {
 public:
-    ProblemaBanda(const SistemaGlobale& K, SistemaGlobale&& B, std::vector<int> gdl);
-    ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl);
+    ProblemaBanda(const SistemaGlobale& K, SistemaGlobale& B, std::vector<int> gdl);
+    ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl,
+                  SistemaGlobale* spostata = nullptr);
     ~ProblemaBanda() override;
     int n() const override { return static_cast<int>(gdl_.size()); }
     double DiagonaleB(int i) const override;
@@ -81,7 +89,8 @@ private:
     std::vector<double> Bdiag_;
     std::vector<int> gdl_;
     ProdottoSparso Ks_, Bs_; // the products, on the non-zero terms of K and of a banded B
-    std::unique_ptr<SistemaGlobale> A_; // K - sigma B
+    std::unique_ptr<SistemaGlobale> proprio_;
+    SistemaGlobale* A_ = nullptr; // K - sigma B: B's store, the one given, or proprio_
     mutable std::vector<double> pieno_;
 };
 

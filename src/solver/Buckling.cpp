@@ -63,7 +63,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
 
     // The geometric stiffness of the buckling load case, restrained rows and
     // columns cleared without a unit diagonal.
-    SistemaGlobale Kg;
+    SistemaGlobale& Kg = SistemaAusiliario();
     Kg.DimensionaCome(MK, 1);
     ListaElementi().AssemblaMK(Kg, brumak::AnalisiBuckling);
     ListaNodi().InserisciVincoli(Kg, true);
@@ -91,7 +91,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     if (!(fattore >= 1)) fattore = 1;
     Kg.Scala((TuttiNegativi ? -1.0 : 1.0) / fattore);
 
-    ProblemaBanda P(MK, std::move(Kg), gdl);
+    ProblemaBanda P(MK, Kg, gdl);
     int nev = s.nModiBuckling;
     EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 0.0, 3, TuttiNegativi, fattore, gdl, nGdl);
     if (run1.info == CodiceMatriceSingolare) {

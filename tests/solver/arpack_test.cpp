@@ -287,7 +287,7 @@ TEST(Arpack, BandedProductsAndShiftedSolvesMatchTheFullMatrices) {
             Kd(i, j) = K.MK(gdl[i - 1], gdl[j - 1]);
             Bd(i, j) = B.MK(gdl[i - 1], gdl[j - 1]);
         }
-    ProblemaBanda Pb(K, std::move(B), gdl);
+    ProblemaBanda Pb(K, B, gdl);
     ProblemaDenso Pd(Kd, Bd, n);
     for (int i = 1; i <= n; ++i) EXPECT_EQ(Pb.DiagonaleB(i), Bd(i, i));
     std::vector<double> x(static_cast<std::size_t>(n));
