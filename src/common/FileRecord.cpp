@@ -13,6 +13,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <type_traits>
 
 namespace brumak {
@@ -25,25 +27,35 @@ const QString kVirgoletteNonAmmesse = QStringLiteral("Errore: carattere \" non a
 constexpr int ErrFileNonAperto = 52;
 
 bool Bianco(char c) { return c == ' ' || c == '\t'; }
+// The blanks that a value's text is trimmed of.
+bool Spazio(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool Cifra(char c) { return c >= '0' && c <= '9'; }
+
+QByteArrayView Rifilato(QByteArrayView s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && Spazio(s[a])) ++a;
+    while (b > a && Spazio(s[b - 1])) --b;
+    return s.sliced(a, b - a);
+}
 
 // Number forms the files hold: optional sign, digits with an optional point
 // and fraction (digits before the point may be missing), optional exponent
 // E or e with optional sign and one to three digits.
-bool FormaNumero(const QByteArray& s) {
+bool FormaNumero(QByteArrayView s) {
     qsizetype i = 0, n = s.size();
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     qsizetype cifre = 0;
-    while (i < n && s[i] >= '0' && s[i] <= '9') { ++i; ++cifre; }
+    while (i < n && Cifra(s[i])) { ++i; ++cifre; }
     if (i < n && s[i] == '.') {
         ++i;
-        while (i < n && s[i] >= '0' && s[i] <= '9') { ++i; ++cifre; }
+        while (i < n && Cifra(s[i])) { ++i; ++cifre; }
     }
     if (cifre == 0) return false;
     if (i < n && (s[i] == 'E' || s[i] == 'e')) {
         ++i;
         if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
         qsizetype e = 0;
-        while (i < n && s[i] >= '0' && s[i] <= '9') { ++i; ++e; }
+        while (i < n && Cifra(s[i])) { ++i; ++e; }
         if (e < 1 || e > 3) return false;
     }
     return i == n;
@@ -51,7 +63,7 @@ bool FormaNumero(const QByteArray& s) {
 
 // The decimal exponent of the first significant digit of a number text of
 // FormaNumero (2 for "123.4", -3 for ".00123E0", 4 for ".1E+5").
-int OrdineGrandezza(const QByteArray& s) {
+int OrdineGrandezza(QByteArrayView s) {
     qsizetype i = 0, n = s.size();
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     int ordine = 0;
@@ -78,29 +90,42 @@ int OrdineGrandezza(const QByteArray& s) {
     return ordine + esponente;
 }
 
-std::optional<double> Numero(QByteArray s) {
-    s = s.trimmed();
+// The number of a text, read where it lies in the file's bytes.
+std::optional<double> Numero(QByteArrayView s) {
+    s = Rifilato(s);
     if (!FormaNumero(s)) return std::nullopt;
     bool negativo = false;
     qsizetype inizio = 0;
     if (s[0] == '+' || s[0] == '-') { negativo = s[0] == '-'; inizio = 1; }
     double v = 0;
-    auto [p, ec] = std::from_chars(s.constData() + inizio, s.constData() + s.size(), v);
+    const char* fine = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data() + inizio, fine, v);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow does not fit any variable.
         // from_chars leaves v untouched here, so the text tells which.
         if (OrdineGrandezza(s) >= 0) return std::nullopt;
         v = 0;
-    } else if (ec != std::errc() || p != s.constData() + s.size()) {
+    } else if (ec != std::errc() || p != fine) {
         return std::nullopt;
     }
     return negativo ? -v : v;
 }
 
-bool TestoBooleano(const QByteArray& s, bool& v) {
-    QByteArray t = s.trimmed().toUpper();
-    if (t == "#TRUE#" || t == "TRUE") { v = true; return true; }
-    if (t == "#FALSE#" || t == "FALSE") { v = false; return true; }
+// s equals parola (upper case) whatever the case of its letters.
+bool ParolaSenzaMaiuscole(QByteArrayView s, std::string_view parola) {
+    if (s.size() != qsizetype(parola.size())) return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (c != parola[std::size_t(i)]) return false;
+    }
+    return true;
+}
+
+bool TestoBooleano(QByteArrayView s, bool& v) {
+    const QByteArrayView t = Rifilato(s);
+    if (ParolaSenzaMaiuscole(t, "#TRUE#") || ParolaSenzaMaiuscole(t, "TRUE")) { v = true; return true; }
+    if (ParolaSenzaMaiuscole(t, "#FALSE#") || ParolaSenzaMaiuscole(t, "FALSE")) { v = false; return true; }
     return false;
 }
 
@@ -112,7 +137,7 @@ std::optional<double> ComeNumero(const FileDati::Valore& v) {
     case FileDati::Valore::Booleano: return v.vero ? -1.0 : 0.0;
     case FileDati::Valore::Vuoto: return 0.0;
     case FileDati::Valore::Testo:
-        if (v.testo.trimmed().isEmpty()) return 0.0;
+        if (Rifilato(v.testo).isEmpty()) return 0.0;
         if (bool b; TestoBooleano(v.testo, b)) return b ? -1.0 : 0.0;
         return Numero(v.testo);
     case FileDati::Valore::Grezzo: return std::nullopt;
@@ -178,7 +203,7 @@ bool Converti(const FileDati::Valore& v, const Campo& c) {
         case FileDati::Valore::Numero: {
             auto d = Numero(v.testo);
             if (!d) return false;
-            QByteArray t = v.testo.trimmed();
+            const QByteArrayView t = Rifilato(v.testo);
             bool intero = !t.contains('.') && !t.contains('E') && !t.contains('e');
             if (int i; intero && InIntero(*d, i)) q = i; else q = *d;
             return true;
@@ -192,40 +217,73 @@ bool Converti(const FileDati::Valore& v, const Campo& c) {
 
 QByteArray TestoQuotato(const QString& s) { return '"' + AWindows1252(s) + '"'; }
 
-// The text of one field to write; false when a text holds a double quote,
-// which would end the text early on reading.
-bool TestoCampo(const Campo& c, QByteArray& r) {
+// The record text of a number into buf (64 bytes at the least); its length.
+int TestoNumero(char* buf, double valore, int cifre) {
+    if (valore == 0) { buf[0] = '0'; return 1; } // also -0
+    char* fine = std::to_chars(buf, buf + 64, valore, std::chars_format::general, cifre).ptr;
+    // "%g" form: exponent in capitals, no zero before the point of a magnitude below 1.
+    for (char* p = buf; p < fine; ++p)
+        if (*p == 'e') *p = 'E';
+    char* zero = buf[0] == '-' ? buf + 1 : buf;
+    if (fine - zero >= 2 && zero[0] == '0' && zero[1] == '.') {
+        std::memmove(zero, zero + 1, std::size_t(fine - zero - 1));
+        --fine;
+    }
+    return int(fine - buf);
+}
+
+void AggiungiNumero(QByteArray& r, double valore, int cifre) {
+    char buf[64];
+    r.append(buf, TestoNumero(buf, valore, cifre));
+}
+
+void AggiungiIntero(QByteArray& r, long long valore) {
+    char buf[24];
+    r.append(buf, std::to_chars(buf, buf + sizeof buf, valore).ptr - buf);
+}
+
+// Appends the text of one field to write; false when a text holds a double
+// quote, which would end the text early on reading.
+bool AggiungiCampo(const Campo& c, QByteArray& r) {
     switch (c.tipo()) {
-    case Campo::Tipo::Vuoto: r.clear(); return true;
+    case Campo::Tipo::Vuoto: return true;
     case Campo::Tipo::Testo:
         if (c.rif<QString>().contains(QLatin1Char('"'))) return false;
-        r = TestoQuotato(c.rif<QString>());
+        r += TestoQuotato(c.rif<QString>());
         return true;
-    case Campo::Tipo::Intero: r = QByteArray::number(c.rif<int>()); return true;
-    case Campo::Tipo::Singolo: r = TestoNumeroRecord(c.rif<float>(), 7); return true;
-    case Campo::Tipo::Doppio: r = TestoNumeroRecord(c.rif<double>(), 15); return true;
-    case Campo::Tipo::Booleano: r = c.rif<bool>() ? "#TRUE#" : "#FALSE#"; return true;
+    case Campo::Tipo::Intero: AggiungiIntero(r, c.rif<int>()); return true;
+    case Campo::Tipo::Singolo: AggiungiNumero(r, c.rif<float>(), 7); return true;
+    case Campo::Tipo::Doppio: AggiungiNumero(r, c.rif<double>(), 15); return true;
+    case Campo::Tipo::Booleano: r += c.rif<bool>() ? "#TRUE#" : "#FALSE#"; return true;
     case Campo::Tipo::Variante: {
         const QVariant& q = c.rif<QVariant>();
         switch (q.typeId()) {
-        case QMetaType::UnknownType: r.clear(); return true;
-        case QMetaType::Bool: r = q.toBool() ? "#TRUE#" : "#FALSE#"; return true;
+        case QMetaType::UnknownType: return true;
+        case QMetaType::Bool: r += q.toBool() ? "#TRUE#" : "#FALSE#"; return true;
         case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
         case QMetaType::Long: case QMetaType::LongLong: case QMetaType::ULong: case QMetaType::ULongLong:
-            r = QByteArray::number(q.toLongLong());
+            AggiungiIntero(r, q.toLongLong());
             return true;
-        case QMetaType::Float: r = TestoNumeroRecord(q.toFloat(), 7); return true;
-        case QMetaType::Double: r = TestoNumeroRecord(q.toDouble(), 15); return true;
+        case QMetaType::Float: AggiungiNumero(r, q.toFloat(), 7); return true;
+        case QMetaType::Double: AggiungiNumero(r, q.toDouble(), 15); return true;
         default: {
             QString s = q.toString();
             if (s.contains(QLatin1Char('"'))) return false;
-            r = TestoQuotato(s);
+            r += TestoQuotato(s);
             return true;
         }
         }
     }
     }
     return false;
+}
+
+// The line being written, kept between records so that writing a record
+// allocates nothing once the line has grown to the longest record.
+QByteArray& RigaScritta() {
+    thread_local QByteArray riga;
+    riga.clear();
+    return riga;
 }
 
 // A number with a decimal form that readers accept: NaN and infinities have
@@ -252,20 +310,18 @@ bool CampoScrivibile(const Campo& c) {
 // Writes one record line; every failure goes through the file's failure path.
 void ScriviRecord(FileDati& f, std::span<const Campo> campi) {
     if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
-    QByteArray riga;
+    QByteArray& riga = RigaScritta();
     for (std::size_t i = 0; i < campi.size(); ++i) {
         if (!CampoScrivibile(campi[i])) {
             f.SegnalaErroreScrittura();
             return;
         }
-        QByteArray t;
-        if (!TestoCampo(campi[i], t)) {
+        if (i) riga += ',';
+        if (!AggiungiCampo(campi[i], riga)) {
             MsgBox(kVirgoletteNonAmmesse, vbOKOnly);
             f.SegnalaErroreScrittura();
             return;
         }
-        if (i) riga += ',';
-        riga += t;
     }
     riga += "\r\n";
     if (!f.Scrivi(riga)) f.SegnalaErroreScrittura();
@@ -286,10 +342,10 @@ void LeggiRecord(FileDati& f, std::span<const Campo> campi) {
     }
 }
 
-template <class T> QByteArray TestoValore(T v) {
-    if constexpr (std::is_same_v<T, int>) return QByteArray::number(v);
-    else if constexpr (std::is_same_v<T, float>) return TestoNumeroRecord(v, 7);
-    else return TestoNumeroRecord(v, 15);
+template <class T> void AggiungiValore(QByteArray& r, T v) {
+    if constexpr (std::is_same_v<T, int>) AggiungiIntero(r, v);
+    else if constexpr (std::is_same_v<T, float>) AggiungiNumero(r, v, 7);
+    else AggiungiNumero(r, v, 15);
 }
 
 // One value of a table; errors reach the caller with the file still open.
@@ -309,11 +365,11 @@ template <class T> void Tabella(const QString& Ist, FileDati& f, Matrice<T>& t) 
     for (int i = t.LBound(1); i <= t.UBound(1); ++i) {
         if (Ist == QLatin1String("S")) {
             if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
-            QByteArray riga;
+            QByteArray& riga = RigaScritta();
             for (int j = t.LBound(2); j <= t.UBound(2); ++j) {
                 if (!Scrivibile(t(i, j))) { f.SegnalaErroreScrittura(); return; }
                 if (j > t.LBound(2)) riga += ',';
-                riga += TestoValore(t(i, j));
+                AggiungiValore(riga, t(i, j));
             }
             riga += "\r\n";
             if (!f.Scrivi(riga)) { f.SegnalaErroreScrittura(); return; }
@@ -332,7 +388,10 @@ template <class T> void Sequenza(const QString& Ist, FileDati& f, Vettore<T>& v)
     for (int i = v.LBound(); i <= v.UBound(); ++i) {
         if (Ist == QLatin1String("S")) {
             if (!f.InScrittura() || !Scrivibile(v(i))) { f.SegnalaErroreScrittura(); return; }
-            if (!f.Scrivi(TestoValore(v(i)) + "\r\n")) { f.SegnalaErroreScrittura(); return; }
+            QByteArray& riga = RigaScritta();
+            AggiungiValore(riga, v(i));
+            riga += "\r\n";
+            if (!f.Scrivi(riga)) { f.SegnalaErroreScrittura(); return; }
         } else {
             LeggiValoreTabella(f, v(i));
         }
@@ -495,8 +554,10 @@ std::optional<QByteArray> FileDati::LeggiRiga() {
 
 std::optional<FileDati::Valore> FileDati::LeggiValore() {
     if (modo_ != Modo::Lettura) return std::nullopt;
+    // The value is a view into the file's bytes: reading a field allocates nothing.
+    const char* d = dati_.constData();
     const qsizetype n = dati_.size();
-    while (pos_ < n && Bianco(dati_[pos_])) ++pos_;
+    while (pos_ < n && Bianco(d[pos_])) ++pos_;
     inizioLetto_ = pos_;
     if (pos_ >= n) return std::nullopt;
 
@@ -504,41 +565,45 @@ std::optional<FileDati::Valore> FileDati::LeggiValore() {
     // record is written with its line break, so a value that runs into the
     // end of the file was cut (a "1" left of "1.05") and is no value.
     auto separatore = [&]() -> bool {
-        while (pos_ < n && Bianco(dati_[pos_])) ++pos_;
+        while (pos_ < n && Bianco(d[pos_])) ++pos_;
         if (pos_ >= n) return false;
-        char c = dati_[pos_];
+        char c = d[pos_];
         if (c == ',') { ++pos_; return true; }
         if (c == '\r') {
             ++pos_;
-            if (pos_ < n && dati_[pos_] == '\n') ++pos_;
+            if (pos_ < n && d[pos_] == '\n') ++pos_;
             return true;
         }
         if (c == '\n') { ++pos_; return true; }
         return false;
     };
+    auto fineCampo = [&](qsizetype i) {
+        while (i < n && d[i] != ',' && d[i] != '\r' && d[i] != '\n') ++i;
+        return i;
+    };
 
     Valore v;
-    if (dati_[pos_] == '"') {
-        qsizetype fine = dati_.indexOf('"', pos_ + 1);
-        if (fine < 0) {
+    if (d[pos_] == '"') {
+        const void* q = std::memchr(d + pos_ + 1, '"', std::size_t(n - pos_ - 1));
+        if (!q) {
             pos_ = n;
             v.valido = false;
             return v;
         }
+        const qsizetype fine = static_cast<const char*>(q) - d;
         v.tipo = Valore::Testo;
-        v.testo = dati_.mid(pos_ + 1, fine - pos_ - 1);
+        v.testo = QByteArrayView(d + pos_ + 1, fine - pos_ - 1);
         pos_ = fine + 1;
         if (!separatore()) {
             v.valido = false;
             // Skip the rest of the value so that the file position stays sane.
-            while (pos_ < n && dati_[pos_] != ',' && dati_[pos_] != '\r' && dati_[pos_] != '\n') ++pos_;
+            pos_ = fineCampo(pos_);
             separatore();
         }
         return v;
     }
-    qsizetype i = pos_;
-    while (i < n && dati_[i] != ',' && dati_[i] != '\r' && dati_[i] != '\n') ++i;
-    v.testo = dati_.mid(pos_, i - pos_).trimmed();
+    const qsizetype i = fineCampo(pos_);
+    v.testo = Rifilato(QByteArrayView(d + pos_, i - pos_));
     pos_ = i;
     if (!separatore()) v.valido = false;
     if (v.testo.isEmpty()) v.tipo = Valore::Vuoto;
@@ -553,7 +618,9 @@ std::optional<FileDati::Valore> FileDati::LeggiValore() {
 bool FileDati::Scrivi(const QByteArray& byte) {
     if (modo_ != Modo::Scrittura) return false;
     QIODevice* d = salva_ ? static_cast<QIODevice*>(salva_.get()) : dispositivo_;
-    return d && d->write(byte) == byte.size();
+    // Written as bytes: a device may keep a shared copy of a whole QByteArray,
+    // which the next record's reuse of the line would then have to copy.
+    return d && d->write(byte.constData(), byte.size()) == byte.size();
 }
 
 void FileDati::SegnalaErroreScrittura() {
@@ -706,15 +773,8 @@ bool ControllaVirgolette(const QString& sorgente, QString& destinazione) {
 }
 
 QByteArray TestoNumeroRecord(double valore, int cifre) {
-    if (valore == 0) return "0"; // also -0
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::general, cifre);
-    QByteArray s(buf, r.ptr - buf);
-    // "%g" form: exponent in capitals, no zero before the point of a magnitude below 1.
-    s.replace('e', 'E');
-    if (s.startsWith("0.")) s.remove(0, 1);
-    else if (s.startsWith("-0.")) s.remove(1, 1);
-    return s;
+    return QByteArray(buf, TestoNumero(buf, valore, cifre));
 }
 
 } // namespace brumak

@@ -27,6 +27,7 @@
 #include "common/Vettore.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -99,7 +100,9 @@ public:
     // Next value of a record (see FileRecord.cpp); nullopt at the end of the file.
     struct Valore {
         enum Tipo { Numero, Testo, Booleano, Vuoto, Grezzo } tipo = Vuoto;
-        QByteArray testo; // the value's bytes (a text without its quotes)
+        // The value's bytes (a text without its quotes), seen in place in the
+        // file's buffer: valid until the file is read further or closed.
+        QByteArrayView testo;
         bool vero = false;
         bool valido = true; // false: malformed (e.g. quote not followed by a separator)
     };

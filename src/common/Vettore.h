@@ -186,6 +186,8 @@ public:
 
     int Count() const { return static_cast<int>(items_.size()); }
     void Add(T v) { items_.push_back(std::move(v)); }
+    // Room for n items in all, so that adding up to n moves nothing.
+    void Reserve(int n) { items_.reserve(static_cast<std::size_t>(std::max(n, 0))); }
     void Remove(int i) { items_.erase(items_.begin() + indice(i)); }
     void Clear() { items_.clear(); }
     T& Item(int i) { return items_[indice(i)]; }

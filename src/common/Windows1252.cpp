@@ -14,7 +14,7 @@ constexpr std::array<char16_t, 32> alti = {
 };
 } // namespace
 
-QString DaWindows1252(const QByteArray& byte) {
+QString DaWindows1252(QByteArrayView byte) {
     QString s;
     s.resize(byte.size());
     QChar* d = s.data();

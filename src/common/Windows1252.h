@@ -4,13 +4,14 @@
 // converter for it.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace brumak {
 
 // Every byte maps to one character; the five bytes the code page leaves
 // undefined map to the control characters of the same code.
-QString DaWindows1252(const QByteArray& byte);
+QString DaWindows1252(QByteArrayView byte);
 // Characters outside the code page become "?".
 QByteArray AWindows1252(const QString& testo);
 

@@ -9,6 +9,7 @@ namespace {
 constexpr double Rigido = -1;
 
 void Dimensiona6(Vettore<double>& R) { R.ReDim(1, 6); }
+void Dimensiona6(VettoreFisso<double, 6>& R) { R.Azzera(); }
 
 // Simple-beam shares of the transverse load at the two ends.
 double QuotaInizio(double L, const CaricoLocale& c) { return L * (c.q1 / 3 + c.q2 / 6); }
@@ -44,7 +45,8 @@ void ReazioniSvincoloTaglioSub(double L, double EJ, double Fi11, double qA, doub
     Mrel = C - Mopp;
 }
 
-void ReazioniSvincoloTaglio(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
+template <class V>
+void ReazioniSvincoloTaglio(V& R, const CaricoLocale& c, const DatiRigidezza& d,
                             const Vettore<double>& EndRel, double Fi11) {
     double kR1 = 0, kR2 = 0;
     MolleRigidezzeControllo(kR1, kR2, 'R', d, EndRel);
@@ -77,11 +79,28 @@ void CaricoAccelerazione(double& mx, double& my, bool SolutoreInterno, double Ar
     my = Area * Density * ay;
 }
 
-Vettore<double> CarichiLocali(const Vettore<double>& qEle, double mx, double my, double SinBeam, double CosBeam) {
+namespace {
+template <class Q, class L>
+void CarichiLocaliT(L& r, const Q& qEle, double mx, double my, double SinBeam, double CosBeam) {
     const double X1 = qEle(1) + mx, X2 = qEle(2) + mx;
     const double Y1 = qEle(3) + my, Y2 = qEle(4) + my;
     const double c = CosBeam, s = SinBeam;
-    return Vettore<double>{c * X1 + s * Y1, c * X2 + s * Y2, c * Y1 - s * X1, c * Y2 - s * X2};
+    r(1) = c * X1 + s * Y1;
+    r(2) = c * X2 + s * Y2;
+    r(3) = c * Y1 - s * X1;
+    r(4) = c * Y2 - s * X2;
+}
+} // namespace
+
+Vettore<double> CarichiLocali(const Vettore<double>& qEle, double mx, double my, double SinBeam, double CosBeam) {
+    Vettore<double> r(1, 4);
+    CarichiLocaliT(r, qEle, mx, my, SinBeam, CosBeam);
+    return r;
+}
+
+void CarichiLocali(VettoreFisso<double, 4>& r, const VettoreFisso<double, 4>& qEle, double mx, double my,
+                   double SinBeam, double CosBeam) {
+    CarichiLocaliT(r, qEle, mx, my, SinBeam, CosBeam);
 }
 
 void RotazioniTraveAppoggiata(double L, double EJ, const CaricoLocale& c, double& fi10, double& fi20) {
@@ -90,7 +109,8 @@ void RotazioniTraveAppoggiata(double L, double EJ, const CaricoLocale& c, double
     fi20 = -DivisioneControllata(L3 * (7 * c.q1 / 360 + c.q2 / 45), EJ) - L * c.kappa / 2;
 }
 
-void ReazioniIncastroSenzaSvincoli(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d) {
+namespace {
+template <class V> void SenzaSvincoli(V& R, const CaricoLocale& c, const DatiRigidezza& d) {
     Dimensiona6(R);
     const double L = d.Luce;
     double M1 = 0, M2 = 0;
@@ -107,6 +127,12 @@ void ReazioniIncastroSenzaSvincoli(Vettore<double>& R, const CaricoLocale& c, co
     R(6) = M2;
 }
 
+} // namespace
+
+void ReazioniIncastroSenzaSvincoli(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d) {
+    SenzaSvincoli(R, c, d);
+}
+
 void ReazioniAssialiCarico(double& N1, double& N2, const CaricoLocale& c, const DatiRigidezza& d,
                            const Vettore<double>& EndRel) {
     const double L = d.Luce;
@@ -120,8 +146,9 @@ void ReazioniAssialiCarico(double& N1, double& N2, const CaricoLocale& c, const 
     N2 = -P - N1;
 }
 
-void ReazioniIncastroSvincolato(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
-                                const Vettore<double>& EndRel) {
+namespace {
+template <class V>
+void Svincolato(V& R, const CaricoLocale& c, const DatiRigidezza& d, const Vettore<double>& EndRel) {
     Dimensiona6(R);
     const double L = d.Luce;
     if (d.tipo == TipoTruss) {
@@ -147,14 +174,30 @@ void ReazioniIncastroSvincolato(Vettore<double>& R, const CaricoLocale& c, const
     ReazioniAssialiCarico(R(1), R(4), c, d, EndRel);
 }
 
-void ReazioniIncastro(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
-                      const Vettore<double>& EndRel) {
-    if (d.SvincoliPresenti) ReazioniIncastroSvincolato(R, c, d, EndRel);
-    else ReazioniIncastroSenzaSvincoli(R, c, d);
+template <class V>
+void Incastro(V& R, const CaricoLocale& c, const DatiRigidezza& d, const Vettore<double>& EndRel) {
+    if (d.SvincoliPresenti) Svincolato(R, c, d, EndRel);
+    else SenzaSvincoli(R, c, d);
+}
+} // namespace
+
+void ReazioniIncastroSvincolato(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                                const Vettore<double>& EndRel) {
+    Svincolato(R, c, d, EndRel);
 }
 
-void ReazioniIncastroPerfettoSub2Ordine(Vettore<double>& R, const CaricoLocale& c, double L, double EJ,
-                                        double N) {
+void ReazioniIncastro(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                      const Vettore<double>& EndRel) {
+    Incastro(R, c, d, EndRel);
+}
+
+void ReazioniIncastro(VettoreFisso<double, 6>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                      const Vettore<double>& EndRel) {
+    Incastro(R, c, d, EndRel);
+}
+
+namespace {
+template <class V> void Sub2Ordine(V& R, const CaricoLocale& c, double L, double EJ, double N) {
     const double beta = DivisioneControllata(N * L * L * L, EJ * EJ);
     const double M1 = R(3), M2 = R(6);
     const double L2 = L * L;
@@ -171,8 +214,8 @@ void ReazioniIncastroPerfettoSub2Ordine(Vettore<double>& R, const CaricoLocale& 
     R(5) -= dV;
 }
 
-void ReverseqEle(Vettore<double>& qEle, Vettore<float>& Temperatura, Vettore<double>& qEleLocale,
-                 Vettore<double>& ReazioniIncastro, ValoriTermici& Termici) {
+template <class Q, class T, class L, class R>
+void Reverse(Q& qEle, T& Temperatura, L& qEleLocale, R& ReazioniIncastro, ValoriTermici& Termici) {
     auto scambia = [](auto& v, int i, int j, bool nega) {
         const auto a = v(i);
         v(i) = nega ? -v(j) : v(j);
@@ -194,7 +237,7 @@ void ReverseqEle(Vettore<double>& qEle, Vettore<float>& Temperatura, Vettore<dou
     }
 }
 
-CaricoLocale CaricoLocaleDa(const Vettore<double>& qEleLocale, const ValoriTermici& t) {
+template <class L> CaricoLocale LocaleDa(const L& qEleLocale, const ValoriTermici& t) {
     CaricoLocale c;
     c.p1 = qEleLocale(1);
     c.p2 = qEleLocale(2);
@@ -203,6 +246,37 @@ CaricoLocale CaricoLocaleDa(const Vettore<double>& qEleLocale, const ValoriTermi
     c.eps = t.DeformazioneTermica;
     c.kappa = t.CurvaturaTermica;
     return c;
+}
+
+} // namespace
+
+void ReazioniIncastroPerfettoSub2Ordine(Vettore<double>& R, const CaricoLocale& c, double L, double EJ,
+                                        double N) {
+    Sub2Ordine(R, c, L, EJ, N);
+}
+
+void ReazioniIncastroPerfettoSub2Ordine(VettoreFisso<double, 6>& R, const CaricoLocale& c, double L, double EJ,
+                                        double N) {
+    Sub2Ordine(R, c, L, EJ, N);
+}
+
+void ReverseqEle(Vettore<double>& qEle, Vettore<float>& Temperatura, Vettore<double>& qEleLocale,
+                 Vettore<double>& ReazioniIncastro, ValoriTermici& Termici) {
+    Reverse(qEle, Temperatura, qEleLocale, ReazioniIncastro, Termici);
+}
+
+void ReverseqEle(VettoreFisso<double, 4>& qEle, VettoreFisso<float, 2>& Temperatura,
+                 VettoreFisso<double, 4>& qEleLocale, VettoreFisso<double, 6>& ReazioniIncastro,
+                 ValoriTermici& Termici) {
+    Reverse(qEle, Temperatura, qEleLocale, ReazioniIncastro, Termici);
+}
+
+CaricoLocale CaricoLocaleDa(const Vettore<double>& qEleLocale, const ValoriTermici& t) {
+    return LocaleDa(qEleLocale, t);
+}
+
+CaricoLocale CaricoLocaleDa(const VettoreFisso<double, 4>& qEleLocale, const ValoriTermici& t) {
+    return LocaleDa(qEleLocale, t);
 }
 
 CarichiCampata CalcolaCarichiLocali(const Vettore<double>& qEle, double T1, double T2, const DatiCampata& d) {

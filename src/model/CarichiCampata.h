@@ -14,6 +14,7 @@
 // ErroreNumerato(11), as in Svincoli.h.
 
 #include "common/Vettore.h"
+#include "common/VettoreFisso.h"
 #include "model/RigidezzaElemento.h"
 
 namespace brumak {
@@ -45,6 +46,8 @@ void CaricoAccelerazione(double& mx, double& my, bool SolutoreInterno, double Ar
 // qEleLocale(1..4) = p1, p2, q1, q2 of the global load qEle(1..4) = X start,
 // X end, Y start, Y end, to which the uniform (mx, my) is added.
 Vettore<double> CarichiLocali(const Vettore<double>& qEle, double mx, double my, double SinBeam, double CosBeam);
+void CarichiLocali(VettoreFisso<double, 4>& qEleLocale, const VettoreFisso<double, 4>& qEle, double mx, double my,
+                   double SinBeam, double CosBeam);
 
 // End rotations (counterclockwise positive) of the simply supported span
 // under the transverse load and the thermal curvature.
@@ -63,6 +66,8 @@ void ReazioniIncastroSvincolato(Vettore<double>& R, const CaricoLocale& c, const
 // The one of the two above that d.SvincoliPresenti selects.
 void ReazioniIncastro(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
                       const Vettore<double>& EndRel);
+void ReazioniIncastro(VettoreFisso<double, 6>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                      const Vettore<double>& EndRel);
 
 // Axial reactions (N1, N2) with the bounded axial end springs in series
 // (a rigid end is a spring 1e5 EA/L).
@@ -76,6 +81,8 @@ void ReazioniAssialiCarico(double& N1, double& N2, const CaricoLocale& c, const 
 // with end moments. Axial reactions are unchanged. R must hold the
 // first-order values (recompute them before every call: increments add up).
 void ReazioniIncastroPerfettoSub2Ordine(Vettore<double>& R, const CaricoLocale& c, double L, double EJ,
+                                        double N);
+void ReazioniIncastroPerfettoSub2Ordine(VettoreFisso<double, 6>& R, const CaricoLocale& c, double L, double EJ,
                                         double N);
 
 // Everything the element's set-up derives from the span load of one load
@@ -110,8 +117,12 @@ CarichiCampata CalcolaCarichiLocali(const Vettore<double>& qEle, double T1, doub
 // arrays not yet computed (unallocated) are left alone.
 void ReverseqEle(Vettore<double>& qEle, Vettore<float>& Temperatura, Vettore<double>& qEleLocale,
                  Vettore<double>& ReazioniIncastro, ValoriTermici& Termici);
+void ReverseqEle(VettoreFisso<double, 4>& qEle, VettoreFisso<float, 2>& Temperatura,
+                 VettoreFisso<double, 4>& qEleLocale, VettoreFisso<double, 6>& ReazioniIncastro,
+                 ValoriTermici& Termici);
 
 // The local load that the reactions use, from the derived values.
 CaricoLocale CaricoLocaleDa(const Vettore<double>& qEleLocale, const ValoriTermici& t);
+CaricoLocale CaricoLocaleDa(const VettoreFisso<double, 4>& qEleLocale, const ValoriTermici& t);
 
 } // namespace brumak

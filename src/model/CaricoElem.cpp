@@ -20,13 +20,6 @@ Elemento& Proprietario(Elemento* Parent) {
 
 } // namespace
 
-CaricoElem::CaricoElem() {
-    q_.ReDim(1, 4);
-    t_.ReDim(1, 2);
-    qEleLocale.ReDim(1, 4);
-    ReazioniIncastro.ReDim(1, 6);
-}
-
 void CaricoElem::LeggeScriveDatiCaricoElem(FileDati& nFile, const QString& Ist) {
     FileInOut(Ist, nFile, q_(1), q_(2), q_(3), q_(4));
     // Face temperatures came with version 1.4.
@@ -54,7 +47,7 @@ void CaricoElem::CalcolaCarichiLocali(int TipoProp, double SinBeam, double CosBe
     }
     double mx = 0, my = 0;
     CaricoAccelerazione(mx, my, d.SolutoreInterno, d.Area, d.Density, d.ax, d.ay);
-    qEleLocale = CarichiLocali(q_, mx, my, SinBeam, CosBeam);
+    CarichiLocali(qEleLocale, q_, mx, my, SinBeam, CosBeam);
     // Without a temperature difference there is no curvature to spread over
     // the section's height: a section not drawn yet (height 0) fails only
     // when the case heats its faces differently.

@@ -1,9 +1,12 @@
 #pragma once
 // The span load of one element in one load case: a distributed load varying
 // linearly from the start to the end, in global axes (N/m), and the
-// temperature change of the two faces of the section.
+// temperature change of the two faces of the section. Its arrays are fixed in
+// size and held inside it: an element keeps the loads of all its load cases
+// in one block.
 
 #include "common/Vettore.h"
+#include "common/VettoreFisso.h"
 
 #include <QString>
 
@@ -18,8 +21,6 @@ public:
     // The element that owns the load; set by the element before every computation.
     Elemento* Parent = nullptr;
 
-    CaricoElem();
-
     // 1 qx start, 2 qx end, 3 qy start, 4 qy end; another index throws IndiceFuoriLimiti.
     double qEle(int i) const { return q_(i); }
     void qEle(int i, double v) { q_(i) = v; }
@@ -33,8 +34,8 @@ public:
     void LeggeScriveDatiCaricoElem(FileDati& nFile, const QString& Ist);
 
     // ---- derived before every solve (element mechanics)
-    Vettore<double> qEleLocale;       // 1..4: p1, p2, q1, q2
-    Vettore<double> ReazioniIncastro; // 1..6: N1, V1, M1, N2, V2, M2
+    VettoreFisso<double, 4> qEleLocale;       // 1..4: p1, p2, q1, q2
+    VettoreFisso<double, 6> ReazioniIncastro; // 1..6: N1, V1, M1, N2, V2, M2
     float DeformazioneTermica = 0;
     float DeltaDeformazioneTermica = 0;
     float CurvaturaTermica = 0;
@@ -49,7 +50,7 @@ public:
     void CalcolaCarichiLocali(int TipoProp, double SinBeam, double CosBeam, double L, const Property* Prop);
 
     // A copy of ReazioniIncastro (1..6).
-    Vettore<double> ReazioniIncastroPerfetto() const { return ReazioniIncastro; }
+    Vettore<double> ReazioniIncastroPerfetto() const { return ReazioniIncastro.ComeVettore(); }
     // End rotations (counterclockwise positive) of the simply supported span
     // under the derived transverse load and thermal curvature.
     void RotazioniTraveAppoggiata(double L, double EJ, double& fi10, double& fi20) const;
@@ -79,8 +80,8 @@ public:
     double FrecciaPattino(bool NodoStart, double RelR, double m, double L, double EJ, double fi) const;
 
 private:
-    Vettore<double> q_; // 1..4
-    Vettore<float> t_;  // 1..2
+    VettoreFisso<double, 4> q_; // 1..4
+    VettoreFisso<float, 2> t_;  // 1..2
 };
 
 } // namespace brumak

@@ -15,10 +15,7 @@ struct Locale {
     double p1 = 0, p2 = 0, q1 = 0, q2 = 0;
 };
 
-Locale CaricoLocale(const Vettore<double>& q) {
-    if (!q.Allocato()) return {};
-    return {q(1), q(2), q(3), q(4)};
-}
+Locale CaricoLocale(const VettoreFisso<double, 4>& q) { return {q(1), q(2), q(3), q(4)}; }
 
 // Buckling, natural frequencies and spectral results carry no span load.
 bool ResultantiAttive() {

@@ -15,6 +15,7 @@ void Elementi::Add(ElementoPtr ElNew) { elementi_.Add(std::move(ElNew)); }
 
 void Elementi::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int nEle) {
     if (Ist == QLatin1String("L")) {
+        elementi_.Reserve(elementi_.Count() + nEle); // the count was checked against the file's size
         for (int i = 1; i <= nEle; ++i) {
             auto el = std::make_shared<Elemento>();
             el->LeggeScriveDatiNew(NFile, Ist);

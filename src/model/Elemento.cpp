@@ -36,9 +36,8 @@ void Elemento::EndReleasesInizializza() {
 
 CaricoElem& Elemento::Carico(int k) {
     auto& c = qEle_(k);
-    if (!c) c.emplace();
-    c->Parent = this;
-    return *c;
+    c.Parent = this; // the element may have moved since
+    return c;
 }
 
 double Elemento::qEle(int i) { return Carico(Stato().iLoadCase).qEle(i); }
@@ -115,7 +114,14 @@ void Elemento::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist) {
     FileInOut(Ist, NFile, iElemento, iStart, iEnd, iProperty, kStart, kEnd);
     FileInOut(Ist, NFile, EndRel_(1), EndRel_(2), EndRel_(3), EndRel_(4), EndRel_(5), EndRel_(6));
     const int n = Stato().nLoadCases;
-    if (Ist == QLatin1String("L")) qEle_.ReDim(1, n);
+    if (Ist == QLatin1String("L")) {
+        // A new element is sized for the cases already: no second block.
+        if (qEle_.Allocato() && qEle_.LBound() == 1 && qEle_.Size() == n) {
+            for (auto& c : qEle_) c = CaricoElem();
+        } else {
+            qEle_.ReDim(1, n);
+        }
+    }
     for (int k = 1; k <= n; ++k) Carico(k).LeggeScriveDatiCaricoElem(NFile, Ist);
 }
 

@@ -64,14 +64,14 @@ public:
     // Copies the six values of EndRelIn(1..6).
     void EndRel(const Vettore<double>& EndRelIn);
 
-    // Span load component i (1..4) of the current load case iLoadCase; the
-    // case's load is created when it is empty.
+    // Span load component i (1..4) of the current load case iLoadCase (zero
+    // until set).
     double qEle(int i);
     void qEle(int i, double v);
     // Temperature change of face i (1..2) in the current load case.
     double Temperatura(int i);
     void Temperatura(int i, double v);
-    // The span load of load case k, created when empty; outside the
+    // The span load of load case k (all zero until set); outside the
     // element's load cases throws IndiceFuoriLimiti.
     CaricoElem& Carico(int k);
     int nCarichi() const { return qEle_.Allocato() ? qEle_.Size() : 0; }
@@ -346,7 +346,7 @@ private:
     void IntersecaRettangolo(const Vettore<double>& xx, const Vettore<double>& yy);
 
     Vettore<double> EndRel_;                 // 1..6
-    Vettore<std::optional<CaricoElem>> qEle_; // 1..nLoadCases
+    Vettore<CaricoElem> qEle_;               // 1..nLoadCases, one block for all cases
     Matrice<double> HingeRot_;               // 1..6, 1..nSoluzioni
     Matrice<double> Iperstat_;               // 1..6, 1..nSoluzioni
     Matrice<float> ForzaAssialeInstab_;      // 1..2, 1..nLoadCases

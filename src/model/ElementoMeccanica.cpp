@@ -211,7 +211,7 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
         t != AnalisiBuckling && t != AnalisiFrequenze && t != AnalisiSpettrale && t != AnalisiModiBuckling;
     double f[6] = {};
     if (conCarichi) {
-        const Vettore<double>& R = Carico(c).ReazioniIncastro;
+        const auto& R = Carico(c).ReazioniIncastro;
         for (int r = 0; r < 6; ++r) f[r] = R(r + 1);
     }
     for (int r = 0; r < 6; ++r)

@@ -25,6 +25,7 @@ void Nodi::MaxMin(double& xMin, double& xMax, double& yMin, double& yMax) const 
 
 void Nodi::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int nNod) {
     if (Ist == QLatin1String("L")) {
+        nodi_.Reserve(nodi_.Count() + nNod); // the count was checked against the file's size
         for (int i = 1; i <= nNod; ++i) {
             auto nodo = std::make_shared<Nodo>();
             nodo->LeggeScriveDatiNew(NFile, Ist);

@@ -36,7 +36,14 @@ void Nodo::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist) {
     if (Stato().SalvaDeformata) CoordinateDeformate();
     FileInOut(Ist, NFile, iNodo, x, y, Dx, Dy, r, DistorsioneX, DistorsioneY, DistorsioneR, MassX, MassY);
     const int n = Stato().nLoadCases;
-    if (Ist == QLatin1String("L")) CarichiNodali.ReDim(1, n);
+    if (Ist == QLatin1String("L")) {
+        // A new node is sized for the cases already: no second block.
+        if (CarichiNodali.Allocato() && CarichiNodali.LBound() == 1 && CarichiNodali.Size() == n) {
+            for (auto& c : CarichiNodali) c.reset();
+        } else {
+            CarichiNodali.ReDim(1, n);
+        }
+    }
     for (int k = 1; k <= n; ++k) Carico(k).LeggeScriveDatiCaricoNodale(NFile, Ist);
 }
 

@@ -83,7 +83,8 @@ void RuotaInGlobale6(double (&K)[6][6], double c, double s) {
         }
 }
 
-void VN_ElemGlobale6(double (&F)[6], const Vettore<double>& R, double c, double s) {
+namespace {
+template <class V> void VN6(double (&F)[6], const V& R, double c, double s) {
     double T[6][6];
     Trasformazione6(T, c, s);
     for (int i = 0; i < 6; ++i) {
@@ -92,6 +93,10 @@ void VN_ElemGlobale6(double (&F)[6], const Vettore<double>& R, double c, double 
         F[i] = v;
     }
 }
+} // namespace
+
+void VN_ElemGlobale6(double (&F)[6], const Vettore<double>& R, double c, double s) { VN6(F, R, c, s); }
+void VN_ElemGlobale6(double (&F)[6], const VettoreFisso<double, 6>& R, double c, double s) { VN6(F, R, c, s); }
 
 void MatTrasform(Matrice<double>& T, double c, double s) {
     Azzera6(T);
@@ -149,11 +154,18 @@ void MK_ElemGlobale(Matrice<double>& St, int TipoAnal, double c, double s, const
     RuotaInGlobale(St, c, s);
 }
 
-void VN_ElemGlobale(Vettore<double>& FNEG, const Vettore<double>& R, double c, double s) {
+namespace {
+template <class V> void VN(Vettore<double>& FNEG, const V& R, double c, double s) {
     double F[6];
     VN_ElemGlobale6(F, R, c, s);
     FNEG.ReDim(1, 6);
     for (int i = 0; i < 6; ++i) FNEG(i + 1) = F[i];
+}
+} // namespace
+
+void VN_ElemGlobale(Vettore<double>& FNEG, const Vettore<double>& R, double c, double s) { VN(FNEG, R, c, s); }
+void VN_ElemGlobale(Vettore<double>& FNEG, const VettoreFisso<double, 6>& R, double c, double s) {
+    VN(FNEG, R, c, s);
 }
 
 } // namespace brumak

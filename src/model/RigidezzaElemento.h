@@ -7,6 +7,7 @@
 // (1..6, 1..6, zero) before writing it, so stale contents never leak in.
 
 #include "common/Vettore.h"
+#include "common/VettoreFisso.h"
 #include "model/StatoModello.h"
 
 #include <functional>
@@ -60,6 +61,7 @@ void MK_ElemLocale6(double (&K)[6][6], const DatiRigidezza& d);
 void RuotaInGlobale6(double (&K)[6][6], double CosBeam, double SinBeam);
 // F = -T * R for fixed-end reactions R(1..6), as VN_ElemGlobale.
 void VN_ElemGlobale6(double (&F)[6], const Vettore<double>& R, double CosBeam, double SinBeam);
+void VN_ElemGlobale6(double (&F)[6], const VettoreFisso<double, 6>& R, double CosBeam, double SinBeam);
 
 // T: two 3 x 3 blocks (c, -s, 0; s, c, 0; 0, 0, 1) on the diagonal, zero
 // elsewhere; global = T * local. Sets every entry.
@@ -85,5 +87,6 @@ void MK_ElemGlobale(Matrice<double>& St, int TipoAnal, double CosBeam, double Si
 // Equivalent nodal loads in global axes of fixed-end reactions R(1..6) in
 // local axes (N1, V1, M1, N2, V2, M2): FNEG = -T * R. FNEG becomes (1..6).
 void VN_ElemGlobale(Vettore<double>& FNEG, const Vettore<double>& R, double CosBeam, double SinBeam);
+void VN_ElemGlobale(Vettore<double>& FNEG, const VettoreFisso<double, 6>& R, double CosBeam, double SinBeam);
 
 } // namespace brumak

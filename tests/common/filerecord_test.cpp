@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <climits>
 #include <functional>
+#include <optional>
 
 using namespace brumak;
 using brumak::test::MessaggiRegistrati;
@@ -155,6 +157,102 @@ TEST(FileRecord, ReaderAcceptsEveryNumberForm) {
         FileInOut("L", f, v);
         EXPECT_EQ(v, c.atteso) << c.testo;
     }
+}
+
+// One field of text `testo` read into a variable of type T: the value, or
+// nullopt when the read failed the way every failed read does (error 1000,
+// one "Lettura incompleta del file", the file closed).
+template <class T> std::optional<T> CampoLetto(const QByteArray& testo, T iniziale = T()) {
+    MessaggiRegistrati msg;
+    FileDati f;
+    f.ApriLetturaDati(testo + "\r\n");
+    T v = iniziale;
+    const int errore = NumeroErrore([&] { FileInOut("L", f, v); });
+    if (errore == 0) {
+        EXPECT_TRUE(msg.Testi().isEmpty()) << testo.constData();
+        return v;
+    }
+    EXPECT_EQ(errore, 1000) << testo.constData();
+    EXPECT_EQ(msg.Testi(), QStringList{"Lettura incompleta del file"}) << testo.constData();
+    EXPECT_FALSE(f.Aperto()) << testo.constData();
+    return std::nullopt;
+}
+
+TEST(FileRecord, FieldTextsAtTheEdgesOfTheNumberForms) {
+    // Doubles: exponents, signed zeros, the limits of the type, and texts
+    // that are no number (nullopt: the read fails).
+    struct Caso { const char* testo; std::optional<double> atteso; };
+    const Caso doppi[] = {
+        {"1E+308", 1e308}, {"1.7976931348623157E+308", 1.7976931348623157e308}, {"4.9E-324", 4.9e-324},
+        {"1E-400", 0.0}, {"-1E-400", 0.0}, {"1e999", std::nullopt}, {"1E309", std::nullopt},
+        {"1E1000", std::nullopt}, {"1E", std::nullopt}, {"1E+", std::nullopt}, {"E5", std::nullopt},
+        {"0", 0.0}, {"-0", 0.0}, {"-0.0E+00", 0.0}, {"+.0", 0.0}, {"00012.50", 12.5}, {"1.E2", 100},
+        {"-.5e-1", -0.05}, {"\" 2.5 \"", 2.5}, {"\"\"", 0.0}, {"\"#TRUE#\"", -1.0}, {"\"true\"", -1.0},
+        {"#TRUE#", -1.0}, {"#FALSE#", 0.0},
+        {".", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt}, {"--1", std::nullopt},
+        {"1.2.3", std::nullopt}, {"1 2", std::nullopt}, {"0x1A", std::nullopt}, {"inf", std::nullopt},
+        {"nan", std::nullopt}, {"1d5", std::nullopt}, {"TRUE", std::nullopt}, {"\"1,5\"", std::nullopt},
+        {"\"abc\"", std::nullopt}, {"#true#", std::nullopt},
+    };
+    for (const auto& c : doppi) {
+        const auto v = CampoLetto<double>(c.testo, -99.0);
+        ASSERT_EQ(v.has_value(), c.atteso.has_value()) << c.testo;
+        if (v) EXPECT_EQ(*v, *c.atteso) << c.testo;
+    }
+    // A minus zero stays a minus zero; an underflow is a plain zero.
+    EXPECT_TRUE(std::signbit(*CampoLetto<double>("-0")));
+    EXPECT_TRUE(std::signbit(*CampoLetto<double>("-0.0E+00")));
+    EXPECT_TRUE(std::signbit(*CampoLetto<double>("-1E-400")));
+    EXPECT_FALSE(std::signbit(*CampoLetto<double>("1E-400")));
+
+    // A decimal comma is a field separator, whatever the locale: "1,5" is 1 and 5.
+    FileDati f;
+    f.ApriLetturaDati("1,5\r\n");
+    double a = 0, b = 0;
+    FileInOut("L", f, a, b);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 5);
+
+    // Integers and singles: the limits of their types.
+    struct CasoIntero { const char* testo; std::optional<int> atteso; };
+    const CasoIntero interi[] = {
+        {"-2147483648", INT_MIN}, {"-2147483648.4", INT_MIN}, {"2147483647.4", INT_MAX},
+        {"2147483647.5", std::nullopt}, {"2147483648", std::nullopt}, {"1E3", 1000}, {"-0", 0},
+        {"\" 12 \"", 12}, {"\"\"", 0}, {"TRUE", std::nullopt}, {"12abc", std::nullopt},
+    };
+    for (const auto& c : interi) EXPECT_EQ(CampoLetto<int>(c.testo, 99), c.atteso) << c.testo;
+    struct CasoSingolo { const char* testo; std::optional<float> atteso; };
+    const CasoSingolo singoli[] = {
+        {"3.4028234E+38", 3.4028234e38f}, {"3.4028236E+38", std::nullopt}, {"-3.5E+38", std::nullopt},
+        {"1E-50", 0.0f}, {"0.1", 0.1f},
+    };
+    for (const auto& c : singoli) EXPECT_EQ(CampoLetto<float>(c.testo, 99.0f), c.atteso) << c.testo;
+
+    // Booleans: the file's words in any case, quoted or bare; numbers not zero are true.
+    struct CasoBool { const char* testo; std::optional<bool> atteso; };
+    const CasoBool booleani[] = {
+        {"#true#", true}, {"True", true}, {"\" FALSE \"", false}, {"\"#False#\"", false}, {"0.0", false},
+        {"-0", false}, {"1E-400", false}, {"0.5", true}, {"\"\"", false}, {"", false}, {"yes", std::nullopt},
+    };
+    for (const auto& c : booleani) EXPECT_EQ(CampoLetto<bool>(c.testo, true), c.atteso) << c.testo;
+}
+
+TEST(FileRecord, FieldTextsIntoValuesOfAnyKind) {
+    // Whole numbers that fit an integer stay integers; any point or exponent,
+    // or a magnitude beyond an integer, gives a double; bare words are texts.
+    struct Caso { const char* testo; QVariant atteso; };
+    const Caso casi[] = {
+        {"7", 7}, {"-0", 0}, {"7.0", 7.0}, {"1E2", 100.0}, {"3000000000", 3e9}, {"-2147483648", INT_MIN},
+        {" 12 ", 12}, {"#TRUE#", true}, {"#true#", QString("#true#")}, {"Absolute", QString("Absolute")},
+        {"\"Percent\"", QString("Percent")}, {"\"\"", QString()}, {"", QVariant()},
+    };
+    for (const auto& c : casi) {
+        const auto v = CampoLetto<QVariant>(c.testo, QVariant(-1));
+        ASSERT_TRUE(v.has_value()) << c.testo;
+        EXPECT_EQ(v->typeId(), c.atteso.typeId()) << c.testo;
+        EXPECT_EQ(*v, c.atteso) << c.testo;
+    }
+    EXPECT_EQ(CampoLetto<QVariant>("1E999"), std::nullopt);
 }
 
 TEST(FileRecord, ValuesConvertToTheTypeOfTheirVariable) {
