@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -232,24 +233,34 @@ int TestoNumero(char* buf, double valore, int cifre) {
     return int(fine - buf);
 }
 
-void AggiungiNumero(QByteArray& r, double valore, int cifre) {
+// A record line being built.
+using Riga = std::string;
+
+void AggiungiNumero(Riga& r, double valore, int cifre) {
     char buf[64];
-    r.append(buf, TestoNumero(buf, valore, cifre));
+    r.append(buf, std::size_t(TestoNumero(buf, valore, cifre)));
 }
 
-void AggiungiIntero(QByteArray& r, long long valore) {
+void AggiungiIntero(Riga& r, long long valore) {
     char buf[24];
-    r.append(buf, std::to_chars(buf, buf + sizeof buf, valore).ptr - buf);
+    r.append(buf, std::size_t(std::to_chars(buf, buf + sizeof buf, valore).ptr - buf));
+}
+
+void AggiungiTesto(Riga& r, const QString& s) {
+    const QByteArray t = AWindows1252(s);
+    r += '"';
+    r.append(t.constData(), std::size_t(t.size()));
+    r += '"';
 }
 
 // Appends the text of one field to write; false when a text holds a double
 // quote, which would end the text early on reading.
-bool AggiungiCampo(const Campo& c, QByteArray& r) {
+bool AggiungiCampo(const Campo& c, Riga& r) {
     switch (c.tipo()) {
     case Campo::Tipo::Vuoto: return true;
     case Campo::Tipo::Testo:
         if (c.rif<QString>().contains(QLatin1Char('"'))) return false;
-        r += TestoQuotato(c.rif<QString>());
+        AggiungiTesto(r, c.rif<QString>());
         return true;
     case Campo::Tipo::Intero: AggiungiIntero(r, c.rif<int>()); return true;
     case Campo::Tipo::Singolo: AggiungiNumero(r, c.rif<float>(), 7); return true;
@@ -269,7 +280,7 @@ bool AggiungiCampo(const Campo& c, QByteArray& r) {
         default: {
             QString s = q.toString();
             if (s.contains(QLatin1Char('"'))) return false;
-            r += TestoQuotato(s);
+            AggiungiTesto(r, s);
             return true;
         }
         }
@@ -280,11 +291,13 @@ bool AggiungiCampo(const Campo& c, QByteArray& r) {
 
 // The line being written, kept between records so that writing a record
 // allocates nothing once the line has grown to the longest record.
-QByteArray& RigaScritta() {
-    thread_local QByteArray riga;
-    riga.clear();
+Riga& RigaScritta() {
+    thread_local Riga riga;
+    riga.clear(); // keeps its capacity
     return riga;
 }
+
+bool ScriviRiga(FileDati& f, const Riga& riga) { return f.Scrivi(riga.data(), qsizetype(riga.size())); }
 
 // A number with a decimal form that readers accept: NaN and infinities have
 // none, and a file holding one could never be opened again.
@@ -310,7 +323,7 @@ bool CampoScrivibile(const Campo& c) {
 // Writes one record line; every failure goes through the file's failure path.
 void ScriviRecord(FileDati& f, std::span<const Campo> campi) {
     if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
-    QByteArray& riga = RigaScritta();
+    Riga& riga = RigaScritta();
     for (std::size_t i = 0; i < campi.size(); ++i) {
         if (!CampoScrivibile(campi[i])) {
             f.SegnalaErroreScrittura();
@@ -324,7 +337,7 @@ void ScriviRecord(FileDati& f, std::span<const Campo> campi) {
         }
     }
     riga += "\r\n";
-    if (!f.Scrivi(riga)) f.SegnalaErroreScrittura();
+    if (!ScriviRiga(f, riga)) f.SegnalaErroreScrittura();
 }
 
 [[noreturn]] void FallisceLettura(FileDati& f) {
@@ -342,7 +355,7 @@ void LeggiRecord(FileDati& f, std::span<const Campo> campi) {
     }
 }
 
-template <class T> void AggiungiValore(QByteArray& r, T v) {
+template <class T> void AggiungiValore(Riga& r, T v) {
     if constexpr (std::is_same_v<T, int>) AggiungiIntero(r, v);
     else if constexpr (std::is_same_v<T, float>) AggiungiNumero(r, v, 7);
     else AggiungiNumero(r, v, 15);
@@ -365,14 +378,14 @@ template <class T> void Tabella(const QString& Ist, FileDati& f, Matrice<T>& t) 
     for (int i = t.LBound(1); i <= t.UBound(1); ++i) {
         if (Ist == QLatin1String("S")) {
             if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
-            QByteArray& riga = RigaScritta();
+            Riga& riga = RigaScritta();
             for (int j = t.LBound(2); j <= t.UBound(2); ++j) {
                 if (!Scrivibile(t(i, j))) { f.SegnalaErroreScrittura(); return; }
                 if (j > t.LBound(2)) riga += ',';
                 AggiungiValore(riga, t(i, j));
             }
             riga += "\r\n";
-            if (!f.Scrivi(riga)) { f.SegnalaErroreScrittura(); return; }
+            if (!ScriviRiga(f, riga)) { f.SegnalaErroreScrittura(); return; }
         } else {
             for (int j = t.LBound(2); j <= t.UBound(2); ++j) LeggiValoreTabella(f, t(i, j));
         }
@@ -388,10 +401,10 @@ template <class T> void Sequenza(const QString& Ist, FileDati& f, Vettore<T>& v)
     for (int i = v.LBound(); i <= v.UBound(); ++i) {
         if (Ist == QLatin1String("S")) {
             if (!f.InScrittura() || !Scrivibile(v(i))) { f.SegnalaErroreScrittura(); return; }
-            QByteArray& riga = RigaScritta();
+            Riga& riga = RigaScritta();
             AggiungiValore(riga, v(i));
             riga += "\r\n";
-            if (!f.Scrivi(riga)) { f.SegnalaErroreScrittura(); return; }
+            if (!ScriviRiga(f, riga)) { f.SegnalaErroreScrittura(); return; }
         } else {
             LeggiValoreTabella(f, v(i));
         }
@@ -464,6 +477,16 @@ bool FileDati::ApriScrittura(QIODevice* dispositivo) {
     return true;
 }
 
+bool FileDati::ApriScrittura(std::string* destinazione) {
+    Annulla();
+    percorso_.clear();
+    scritturaFallita_ = messaggioMostrato_ = false;
+    if (!destinazione) return false;
+    destinazione_ = destinazione;
+    modo_ = Modo::Scrittura;
+    return true;
+}
+
 bool FileDati::Chiudi() {
     bool ok = !scritturaFallita_;
     if (modo_ == Modo::Scrittura) {
@@ -475,6 +498,7 @@ bool FileDati::Chiudi() {
             if (!fd->flush()) ok = false;
         }
         dispositivo_ = nullptr;
+        destinazione_ = nullptr;
         if (!ok) {
             scritturaFallita_ = true;
             if (!messaggioMostrato_) {
@@ -495,6 +519,7 @@ void FileDati::Annulla() {
         salva_.reset();
     }
     dispositivo_ = nullptr;
+    destinazione_ = nullptr;
     dati_.clear();
     pos_ = 0;
     modo_ = Modo::Chiuso;
@@ -615,12 +640,16 @@ std::optional<FileDati::Valore> FileDati::LeggiValore() {
     return v;
 }
 
-bool FileDati::Scrivi(const QByteArray& byte) {
+bool FileDati::Scrivi(const QByteArray& byte) { return Scrivi(byte.constData(), byte.size()); }
+
+bool FileDati::Scrivi(const char* byte, qsizetype n) {
     if (modo_ != Modo::Scrittura) return false;
+    if (destinazione_) {
+        destinazione_->append(byte, std::size_t(n));
+        return true;
+    }
     QIODevice* d = salva_ ? static_cast<QIODevice*>(salva_.get()) : dispositivo_;
-    // Written as bytes: a device may keep a shared copy of a whole QByteArray,
-    // which the next record's reuse of the line would then have to copy.
-    return d && d->write(byte.constData(), byte.size()) == byte.size();
+    return d && d->write(byte, n) == n;
 }
 
 void FileDati::SegnalaErroreScrittura() {
@@ -636,6 +665,7 @@ void FileDati::SegnalaErroreScrittura() {
             salva_.reset();
         }
         dispositivo_ = nullptr;
+        destinazione_ = nullptr;
         modo_ = Modo::Chiuso;
     }
 }

@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 
 class QIODevice;
@@ -68,6 +69,8 @@ public:
     bool ApriScrittura(const QString& percorso);
     // Writes to a device already open for writing (not owned; left open).
     bool ApriScrittura(QIODevice* dispositivo);
+    // Appends to bytes in memory (not owned), without a device in between.
+    bool ApriScrittura(std::string* destinazione);
 
     // Ends the operation. Writing: the file replaces the old one when every
     // record was written; otherwise the old file stays and, if no message was
@@ -109,6 +112,7 @@ public:
     std::optional<Valore> LeggiValore();
     // Appends bytes; false (and the failure remembered) when they cannot be written.
     bool Scrivi(const QByteArray& byte);
+    bool Scrivi(const char* byte, qsizetype n);
     // Records a write failure: shows the message once per operation and drops
     // the rest of the write.
     void SegnalaErroreScrittura();
@@ -125,6 +129,7 @@ private:
     int rigaChiusura_ = 0;      // line where a failed read stopped
     std::unique_ptr<QSaveFile> salva_;
     QIODevice* dispositivo_ = nullptr;
+    std::string* destinazione_ = nullptr;
     bool scritturaFallita_ = false;
     bool messaggioMostrato_ = false;
 };

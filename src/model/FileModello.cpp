@@ -10,8 +10,7 @@
 #include "model/UndoModello.h"
 #include "model/VisualizzaModello.h"
 
-#include <QBuffer>
-
+#include <string>
 #include <utility>
 
 namespace brumak {
@@ -377,17 +376,16 @@ QByteArray CopiaInMemoria() {
         int salvato = std::exchange(Stato().SalvaDeformata, 0);
         ~SenzaDeformata() { Stato().SalvaDeformata = salvato; }
     } senzaDeformata;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    std::string copia;
     FileDati f;
-    if (!f.ApriScrittura(&buffer)) return QByteArray();
+    if (!f.ApriScrittura(&copia)) return QByteArray();
     try {
         Scrivi(f);
     } catch (const std::exception&) {
         return QByteArray();
     }
     if (!f.Chiudi()) return QByteArray();
-    return buffer.data();
+    return QByteArray(copia.data(), qsizetype(copia.size()));
 }
 
 // Back to the model copied before a failed read, or to an empty model.
