@@ -282,12 +282,18 @@ public:
     double ForzaEstremoColonna(int i, int k) const { return Iperstat_(i, k); }
     // Replaces the whole end-force table (6 rows x result sets).
     void ImpostaForzeEstremo(const Matrice<double>& forze) { Iperstat_ = forze; }
+    void ImpostaForzeEstremo(Matrice<double>&& forze) { Iperstat_ = std::move(forze); }
     // The end axial forces kept for the buckling check (2 x load cases), replaced whole.
     void ImpostaForzaAssialeInstab(const Matrice<float>& forze) { ForzaAssialeInstab_ = forze; }
     // The hinge and truss plastic tables, replaced whole.
     void ImpostaRisultatiPlastici(const Matrice<double>& hinge, const Matrice<double>& truss) {
         HingeRot_ = hinge;
         DefPlTruss_ = truss;
+    }
+    // The same without copying: cannot fail for want of memory.
+    void ImpostaRisultatiPlastici(Matrice<double>&& hinge, Matrice<double>&& truss) {
+        HingeRot_ = std::move(hinge);
+        DefPlTruss_ = std::move(truss);
     }
 
     // ---- deformed shape (ElementoDeformata.cpp)

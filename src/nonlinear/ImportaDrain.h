@@ -36,6 +36,8 @@ public:
     // The number of the line last read, or of the line that was to be read
     // when the file ended.
     long long NumeroRiga() const { return numero_; }
+    // No line left to read.
+    bool Finito() const { return file_.atEnd(); }
 
     // Columns da..a of the line last read, as a number: a line that ends
     // before column a or a field that is not a number throws.
