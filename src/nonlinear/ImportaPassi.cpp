@@ -29,6 +29,8 @@ struct ErroreRiga {
     std::string motivo;
 };
 
+const char* const MemoriaEsaurita = "Not enough memory to read the results.";
+
 std::string Colonne(int da, int a) { return "columns " + std::to_string(da) + "-" + std::to_string(a); }
 
 std::string NomeElemento(int j, int g) {
@@ -139,6 +141,8 @@ void PrimaLettura(const QString& percorso, const Schema& sc, Passi& p) {
         p.ultimaRiga = f->NumeroRiga();
     } catch (const ErroreLetturaUsr& e) {
         throw ErroreRiga{f->NumeroRiga(), e.what()};
+    } catch (const std::bad_alloc&) {
+        throw ErroreRiga{f->NumeroRiga(), MemoriaEsaurita};
     }
     const long long trovati = static_cast<long long>(p.valore.size());
     const long long n = sc.bloccoInPiu ? trovati - 1 : trovati;
@@ -282,6 +286,8 @@ void SecondaLettura(const QString& percorso, const MappaElementiDrain& mappa, co
         }
     } catch (const ErroreLetturaUsr& e) {
         throw ErroreRiga{f->NumeroRiga(), e.what()};
+    } catch (const std::bad_alloc&) {
+        throw ErroreRiga{f->NumeroRiga(), MemoriaEsaurita};
     }
 }
 

@@ -474,6 +474,18 @@ TEST_F(PassiDrain, ForceRecordLoadsEveryBlock) {
     EsattiVicini(Cerniere(1, 4), {5e-3, 0, 0, 0, 0, 0}, "column hinges, step 4");
 }
 
+TEST_F(PassiDrain, AGroundMotionRunWithoutItsExtraBlockHasNoStep) {
+    // Initial state, marker, no block: nothing to load once the last block is dropped.
+    const auto r = Righe("drain/dinamica.usr").mid(0, 8);
+    Stato().TipoAnalisi = AnalisiDinamicaNonLineare;
+    ScriviUsr(r);
+    EXPECT_FALSE(LeggeRisultatiPassi(job, mappa));
+    EXPECT_EQ(Stato().AnalisiFallita, -1);
+    EXPECT_EQ(msg.Testi(), QStringList{QStringLiteral("Error reading file ") + job +
+                                       QStringLiteral(".usr at line 8.\r\nThe file holds no step after the initial state.")});
+    RisultatiPrecedentiIntatti();
+}
+
 TEST_F(PassiDrain, OnlyTheGroupsAskedAreReadAndTheOthersKept) {
     const Dinamica d(Righe("drain/dinamica.usr"));
     struct Caso {
