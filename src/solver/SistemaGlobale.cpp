@@ -101,13 +101,17 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
     // The farthest pair of freedoms of two linked nodes: X of one, rotation of the other.
     kd_ = n_ > 0 ? std::min(3 * bandaNodi + 2, n_ - 1) : 0;
     nCasi_ = nCasi;
-    gdlInterno_.assign(static_cast<std::size_t>(n_), 0);
-    gdlProgramma_.assign(static_cast<std::size_t>(n_), 0);
-    for (int i = 0; i < nNodi; ++i)
-        for (int k = 0; k < 3; ++k) {
-            gdlInterno_[3 * i + k] = 3 * pos[i] + k;
-            gdlProgramma_[3 * pos[i] + k] = 3 * i + k;
-        }
+    // In the program's own order the two maps are the identity and are not held.
+    gdlInterno_.assign(identita_ ? 0 : static_cast<std::size_t>(n_), 0);
+    gdlProgramma_.assign(identita_ ? 0 : static_cast<std::size_t>(n_), 0);
+    gdlInterno_.shrink_to_fit();
+    gdlProgramma_.shrink_to_fit();
+    if (!identita_)
+        for (int i = 0; i < nNodi; ++i)
+            for (int k = 0; k < 3; ++k) {
+                gdlInterno_[3 * i + k] = 3 * pos[i] + k;
+                gdlProgramma_[3 * pos[i] + k] = 3 * i + k;
+            }
     // The LU store goes first, so that the two are never held together by a resize.
     stato_ = StatoStore::Matrice;
     LiberaFattorizzazione();
@@ -140,7 +144,7 @@ void SistemaGlobale::richiediMatrice() const {
 int SistemaGlobale::interno(int gdl) const {
     if (gdl < 1 || gdl > n_)
         throw IndiceFuoriLimiti("freedom " + std::to_string(gdl) + " outside 1.." + std::to_string(n_));
-    return gdlInterno_[gdl - 1];
+    return bandaDi(gdl - 1);
 }
 
 double SistemaGlobale::MK(int i, int j) const {
@@ -206,7 +210,7 @@ void SistemaGlobale::AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][
 }
 
 void SistemaGlobale::AggiungiScalato(double alfa, const SistemaGlobale& altro) {
-    if (altro.n_ != n_ || altro.kd_ != kd_ || altro.gdlInterno_ != gdlInterno_)
+    if (altro.n_ != n_ || altro.kd_ != kd_ || altro.identita_ != identita_ || altro.gdlInterno_ != gdlInterno_)
         throw std::invalid_argument("the two systems are numbered differently");
     altro.richiediMatrice();
     modificato();
@@ -221,14 +225,14 @@ void SistemaGlobale::Moltiplica(const double* x, double* y) const {
     lavoro_.resize(2 * nn);
     double* xb = lavoro_.data();
     double* yb = xb + nn;
-    for (int i = 0; i < n_; ++i) xb[gdlInterno_[i]] = x[i];
+    for (int i = 0; i < n_; ++i) xb[bandaDi(i)] = x[i];
     const int n = n_, kd = kd_, ld = kd_ + 1, uno = 1;
     const double alfa = 1.0, beta = 0.0;
     {
         ThreadBlasSingolo unThread;
         dsbmv_("U", &n, &kd, &alfa, banda_.data(), &ld, xb, &uno, &beta, yb, &uno, 1);
     }
-    for (int i = 0; i < n_; ++i) y[i] = yb[gdlInterno_[i]];
+    for (int i = 0; i < n_; ++i) y[i] = yb[bandaDi(i)];
 }
 
 void SistemaGlobale::Scala(double alfa) {
@@ -249,7 +253,7 @@ void SistemaGlobale::AggiungiDistorsione(int k, double delta, int caso) {
     const int i0 = std::max(0, j - kd_), i1 = std::min(n_ - 1, j + kd_);
     for (int i = i0; i <= i1; ++i) {
         double a = banda_[static_cast<std::size_t>(posizione(i, j))];
-        if (a != 0.0) mn_(gdlProgramma_[i] + 1, caso) -= a * delta;
+        if (a != 0.0) mn_(programmaDi(i) + 1, caso) -= a * delta;
     }
 }
 
@@ -281,7 +285,7 @@ bool SistemaGlobale::IsGdlVincolato(int k) const {
 int SistemaGlobale::ControllaSingolarita() const {
     richiediMatrice();
     for (int k = 1; k <= n_; ++k)
-        if (banda_[static_cast<std::size_t>(posizione(gdlInterno_[k - 1], gdlInterno_[k - 1]))] == 0.0) return k;
+        if (banda_[static_cast<std::size_t>(posizione(bandaDi(k - 1), bandaDi(k - 1)))] == 0.0) return k;
     return 0;
 }
 
@@ -349,7 +353,7 @@ EsitoSoluzione SistemaGlobale::fattorizzaCholesky() {
     }
     if (colonna >= 0) {
         esito_.Riuscita = false;
-        esito_.GdlSingolare = gdlProgramma_[colonna] + 1;
+        esito_.GdlSingolare = programmaDi(colonna) + 1;
         return esito_;
     }
     stato_ = StatoStore::FattoreCholesky;
@@ -405,7 +409,7 @@ EsitoSoluzione SistemaGlobale::fattorizzaLU() {
     }
     if (colonna >= 0) {
         esito_.Riuscita = false;
-        esito_.GdlSingolare = gdlProgramma_[colonna] + 1;
+        esito_.GdlSingolare = programmaDi(colonna) + 1;
         return esito_;
     }
     fattorizzato_ = true;
@@ -426,6 +430,8 @@ EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
     std::copy(mn_.data(), mn_.data() + static_cast<std::size_t>(n_) * static_cast<std::size_t>(nCasi_),
               Spost.data());
     RisolviFattorizzato(Spost.data(), nCasi_, n_);
+    // All the cases are solved at once: the scratch is not kept for more.
+    std::vector<double>().swap(lavoro_);
     return esito_;
 }
 

@@ -131,7 +131,7 @@ public:
         for (int j = 0; j < n_; ++j) {
             const double* col = banda_.data() + static_cast<std::size_t>(j) * ld + kd_;
             for (int i = j - kd_ < 0 ? 0 : j - kd_; i <= j; ++i)
-                if (const double v = col[i - j]; v != 0.0) f(gdlProgramma_[i] + 1, gdlProgramma_[j] + 1, v);
+                if (const double v = col[i - j]; v != 0.0) f(programmaDi(i) + 1, programmaDi(j) + 1, v);
         }
     }
     // MK *= alfa.
@@ -182,6 +182,9 @@ public:
 
 private:
     int interno(int gdl) const;
+    // 0-based program freedom -> band position, and back.
+    int bandaDi(int i) const { return identita_ ? i : gdlInterno_[static_cast<std::size_t>(i)]; }
+    int programmaDi(int k) const { return identita_ ? k : gdlProgramma_[static_cast<std::size_t>(k)]; }
     // Offset of internal (i, j), 0-based, in the store of the upper triangle; -1 outside the band.
     long long posizione(int i, int j) const {
         if (i > j) std::swap(i, j);
@@ -200,9 +203,9 @@ private:
     enum class StatoStore { Matrice, FattoreCholesky, Perso };
 
     int n_ = 0, kd_ = 0, nCasi_ = 0;
+    bool identita_ = true;          // band order is the program's order: the maps below are empty
     std::vector<int> gdlInterno_;   // program freedom - 1 -> 0-based band position
     std::vector<int> gdlProgramma_; // 0-based band position -> program freedom - 1
-    bool identita_ = true;          // band order is the program's order
     MemoriaBanda banda_;            // upper triangle, (kd+1) x n, column-major, diagonal in row kd; or U of Cholesky
     Matrice<double> mn_;
     MemoriaBanda fattori_;          // (3kd+1) x n, the LAPACK banded LU layout
