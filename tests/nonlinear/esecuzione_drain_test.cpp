@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -431,7 +432,16 @@ TEST_F(EsecuzioneProva, CancelStopsASlowSolverAndItsChildrenAndShowsTheWindowAga
     // The solver the launcher started is gone too (or only a zombie).
     const QByteArray figlio = Leggi(cartella + QStringLiteral("figlio.pid")).trimmed();
     ASSERT_FALSE(figlio.isEmpty());
-    const QByteArray stato = Leggi(QStringLiteral("/proc/") + QString::fromLatin1(figlio) + QStringLiteral("/stat"));
+    // A killed process leaves only when the kernel next runs it: on a busy
+    // machine give it a moment.
+    const QString percorsoStato = QStringLiteral("/proc/") + QString::fromLatin1(figlio) + QStringLiteral("/stat");
+    QByteArray stato = Leggi(percorsoStato);
+    QElapsedTimer attesa;
+    attesa.start();
+    while (!(stato == "<missing>" || stato.contains(") Z ")) && attesa.elapsed() < 5000) {
+        QThread::msleep(20);
+        stato = Leggi(percorsoStato);
+    }
     EXPECT_TRUE(stato == "<missing>" || stato.contains(") Z ")) << stato.toStdString();
 }
 
