@@ -6,6 +6,7 @@
 #include "nonlinear/AttesaSolutore.h"
 #include "nonlinear/FileDinamico.h"
 #include "nonlinear/ImportaDrain.h"
+#include "nonlinear/ImportaPassi.h"
 #include "results/FileRisultati.h"
 
 #include <QCoreApplication>
@@ -177,11 +178,7 @@ bool LeggeRisultatiDrain(const NomiDrain& nomi, const MappaElementiDrain& mappa)
     case AnalisiDinamicaLineare:
     case AnalisiDinamicaNonLineare:
     case AnalisiPushOver:
-    case AnalisiStaticaNonLineare:
-        MsgBox(QStringLiteral("The step results of this analysis cannot be read by this version of the program."),
-               vbCritical);
-        s.AnalisiFallita = -1;
-        break;
+    case AnalisiStaticaNonLineare: LeggeRisultatiPassi(nomi.PercorsoJob, mappa); break;
     default: s.AnalisiFallita = -1; break;
     }
     return s.AnalisiFallita == 0;

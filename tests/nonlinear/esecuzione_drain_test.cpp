@@ -252,11 +252,12 @@ protected:
     }
     // A launcher that leaves the echo, the energy file and the results of a
     // solver that accepted Drain.inp; `altro` runs last.
-    static QByteArray Solutore(const char* eco = " No data errors found", bool usr = true, const char* altro = "") {
+    static QByteArray Solutore(const char* eco = " No data errors found", bool usr = true, const char* altro = "",
+                               const char* risultati = "drain/statica.usr") {
         QByteArray s = "[ -f Drain.inp ] || exit 9\n";
         s += "printf ' DRAIN-2DX echo\\r\\n" + QByteArray(eco) + "\\r\\n' > PORTALE.ECH\n";
         s += "echo energy > Portale.slo\n";
-        if (usr) s += "cp '" + QFile::encodeName(Fixture(QStringLiteral("drain/statica.usr"))) + "' Portale.usr\n";
+        if (usr) s += "cp '" + QFile::encodeName(Fixture(QString::fromLatin1(risultati))) + "' PORTALE.USR\n";
         return s + altro + "\n";
     }
 
@@ -314,6 +315,37 @@ TEST_F(EsecuzioneProva, AnAcceptedLinearStaticRunWritesItsResultsAndEntersResult
     EXPECT_FALSE(s.SolutoreInterno);
 }
 
+TEST_F(EsecuzioneProva, AnAcceptedPushoverRunWritesItsStepResults) {
+    auto& s = Stato();
+    s.TipoAnalisi = AnalisiPushOver;
+    s.LoadCasesPushOver.ReDim(1, 2);
+    s.LoadCasesPushOver(1) = 1;
+    s.LoadCasesPushOver(2) = 2;
+    s.NodoControlloPushOver = 2;
+    s.PassoSpostPushOver = 0.01f;
+    s.SpostTotalePushOver = 0.05f;
+    Lanciatore(Solutore(" No data errors found", true, "", "drain/pushover.usr"));
+    ASSERT_EQ(Esegui(), EsitoEsecuzioneDrain::Conclusa);
+    EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(u'|').toStdString();
+    EXPECT_EQ(finestre.chiamate, std::vector<bool>{true});
+    EXPECT_TRUE(QFile::exists(modelli.filePath(QStringLiteral("Portale-ech.poa"))));
+    EXPECT_TRUE(QFile::exists(modelli.filePath(QStringLiteral("Portale-eng.poa"))));
+    // The linear static file is another analysis's: untouched.
+    EXPECT_EQ(Leggi(risultato), "older result");
+    // Read back: the initial state and the three steps of the file, node 2's
+    // X displacement and the load factor of each.
+    s.Spost.ReDim(1, 1, 1, 1);
+    s.TipoAnalisi = AnalisiPushOver;
+    FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), false);
+    ASSERT_EQ(s.AnalisiFallita, 0);
+    ASSERT_EQ(s.nSoluzioni, 4);
+    const double x[4] = {0, 1e-2, 2e-2, 5e-2}, fattore[4] = {0, 0.4, 0.8, 0.9};
+    for (int m = 1; m <= 4; ++m) {
+        EXPECT_DOUBLE_EQ(s.Spost(4, m), x[m - 1]) << m;
+        EXPECT_NEAR(s.TabellaPassi(m, 2), fattore[m - 1], 1e-6) << m;
+    }
+}
+
 TEST_F(EsecuzioneProva, EachFailedRunReportsItselfAndChangesNoResult) {
     struct Caso {
         const char* nome;
@@ -350,7 +382,7 @@ TEST_F(EsecuzioneProva, EachFailedRunReportsItselfAndChangesNoResult) {
          [c](const QString& m) { return m == QStringLiteral("ERROR: File ") + c + QStringLiteral("Portale.usr not found."); },
          true},
         {"a truncated results file",
-         [this] { Lanciatore(Solutore(" No data errors found", true, "head -n 5 Portale.usr > t; mv t Portale.usr")); },
+         [this] { Lanciatore(Solutore(" No data errors found", true, "head -n 5 PORTALE.USR > t; mv t PORTALE.USR")); },
          EsitoEsecuzioneDrain::Conclusa,
          [c](const QString& m) { return m.startsWith(QStringLiteral("Error reading file ") + c + QStringLiteral("Portale.usr at line 6.")); },
          true},

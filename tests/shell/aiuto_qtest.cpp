@@ -13,7 +13,7 @@ private slots:
         const QStringList pagine = {"index.html", "modello.html", "analisi.html", "file.html", "disegno.html"};
         // Analyses, windows and mouse commands still to come; the change that
         // brings one takes it off this list and describes it in the pages.
-        const QStringList assenti = {"pushover", "dynamic"};
+        const QStringList assenti = {};
         for (const QString& p : pagine) {
             aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/") + p));
             const QString testo = aiuto.toPlainText();
