@@ -1,0 +1,323 @@
+// The external-solver runs end to end through the main window, with the
+// test stand-in as the user's launcher in the solver folder of a temporary
+// data folder: a cantilever solved linear static, checked against hand
+// values; then each way a run can fail, which must leave the older result
+// file as it was and results mode off.
+#include "common/DialoghiFile.h"
+#include "common/Shell.h"
+#include "common/Unita.h"
+#include "model/Elementi.h"
+#include "model/Modello.h"
+#include "model/Nodi.h"
+#include "model/Properties.h"
+#include "model/Property.h"
+#include "model/StatoModello.h"
+#include "nonlinear/FrmDrain.h"
+#include "results/FrmGraph.h"
+#include "shell/FormStrumenti.h"
+#include "shell/FrmInfor.h"
+#include "shell/MDIFormMain.h"
+
+#include "MessaggiRegistrati.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <deque>
+
+using namespace brumak;
+
+namespace {
+
+// The cantilever (N, m): E = 2e11, I = 1e-4 (EI = 2e7), L = 3, yield moment
+// 1e5, tip load 1e4 in X in load case 2, tip mass 2000 kg.
+constexpr double E = 2e11, Jota = 1e-4, L = 3, My = 1e5, P = 1e4, Massa = 2000;
+constexpr double EI = E * Jota;
+
+struct DialoghiFinti : ServizioDialoghiFile {
+    std::deque<std::optional<QString>> risposte;
+    DialoghiFinti() { InstallaDialoghiFile(this); }
+    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
+    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
+        if (risposte.empty()) return std::nullopt;
+        auto r = risposte.front();
+        risposte.pop_front();
+        return r;
+    }
+    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
+        return std::nullopt;
+    }
+};
+
+QString CartellaSolutore() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Drain")) +
+           QLatin1Char('/');
+}
+
+void Scrivi(const QString& percorso, const QByteArray& dati) {
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+}
+
+QByteArray Leggi(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The cantilever in place of the loaded model (its name and folder stay):
+// node 1 (0, 0) fixed, node 2 (0, L); load case 1 empty, case 2 the tip load.
+void Mensola() {
+    AzzeraCollezioniModello();
+    ListaProperties().Clear();
+    auto& s = Stato();
+    auto p = std::make_shared<Property>();
+    p->iProp = 1;
+    p->E = E;
+    p->Area = 1e-2;
+    p->Jota = Jota;
+    p->nU = 0.3;
+    p->YieldSrf = 1;
+    p->My_pos = My;
+    p->My_neg = -My;
+    p->Altezze.Add(0.15f);
+    p->Altezze.Add(-0.15f);
+    ListaProperties().Add(p, QStringLiteral("1"));
+    for (int k = 1; k <= 2; ++k) {
+        auto n = std::make_shared<Nodo>();
+        n->iNodo = k;
+        n->y = (k - 1) * L;
+        if (k == 1) n->Dx = n->Dy = n->r = 1;
+        else n->MassX = Massa;
+        ListaNodi().Add(n);
+    }
+    auto e = std::make_shared<Elemento>();
+    e->iElemento = 1;
+    e->iStart = 1;
+    e->iEnd = 2;
+    e->iProperty = 1;
+    ListaElementi().Add(e);
+    s.nLoadCases = 2;
+    s.NomiLoadCases.ReDim(0, 2);
+    s.NomiLoadCases(1) = QStringLiteral("Dead");
+    s.NomiLoadCases(2) = QStringLiteral("Push");
+    s.AccLoadCases.ReDim(1, 2, 1, 2);
+    ListaNodi().AggiornaLoadCases(2);
+    ListaElementi().AggiornaLoadCases(2);
+    ListaNodi().Item(2)->Carico(2).Fx = P;
+}
+
+template <class W> W* Controllo(QWidget* f, const char* nome) {
+    W* w = f->findChild<W*>(QString::fromLatin1(nome));
+    if (!w) qWarning("control %s missing", nome);
+    return w;
+}
+
+void Scegli(QWidget* f, const char* combo, int p) {
+    auto* c = Controllo<QComboBox>(f, combo);
+    c->setCurrentIndex(p);
+    emit c->activated(p);
+}
+
+
+} // namespace
+
+class SolutoreStandInTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::unique_ptr<DialoghiFinti> dialoghi;
+    std::unique_ptr<MDIFormMain> w;
+
+    QString Modello(const char* est) const { return QDir(dir.path()).filePath(QStringLiteral("Mensola") + QLatin1String(est)); }
+    static FrmDrain* Opzioni() { return qobject_cast<FrmDrain*>(FormStrumenti()); }
+
+    // The main window with a saved model named Mensola in the temporary
+    // folder, then the cantilever in its place.
+    void Apri() {
+        dialoghi = std::make_unique<DialoghiFinti>();
+        w = std::make_unique<MDIFormMain>();
+        {
+            test::MessaggiRegistrati avvio;
+            w->Carica({});
+        }
+        const QString percorso = Modello(".bmk");
+        QFile::remove(percorso);
+        QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso));
+        dialoghi->risposte.push_back(percorso);
+        w->FileOpen();
+        QCOMPARE(Stato().NomeModello, QStringLiteral("Mensola"));
+        Mensola();
+    }
+
+    // The options window of a Drain Solver menu item.
+    FrmDrain* Voce(int voce) {
+        w->Voce("mnuDrainItem", voce)->trigger();
+        return Opzioni();
+    }
+
+    FrmDrain* LinearStatic() {
+        FrmDrain* f = Voce(0);
+        if (f) Scegli(f, "comboLoads_0", 1);
+        return f;
+    }
+
+    // Solve and wait for the run's end: the window is unloaded when the
+    // solver ran, accepted or not.
+    void Risolvi(FrmDrain* f, int frame) {
+        QPointer<FrmDrain> p(f);
+        Controllo<QPushButton>(f, qPrintable(QStringLiteral("cmdSolve_%1").arg(frame)))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p, 30000);
+        QVERIFY(!Opzioni());
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(dir.isValid());
+    }
+    void init() {
+        qunsetenv("BRUMAK_STANDIN");
+        Stato().Azzera();
+        Unita().Reset();
+        AzzeraCollezioniModello();
+        ListaProperties().Clear();
+        QDir().mkpath(CartellaSolutore());
+        Scrivi(CartellaSolutore() + QStringLiteral("D2DX.EXE"), "");
+        QFile::remove(CartellaSolutore() + QStringLiteral("D2DX.BAT"));
+        QVERIFY(QFile::copy(QStringLiteral(BRUMAK_STANDIN_EXE), CartellaSolutore() + QStringLiteral("D2DX.BAT")));
+    }
+    void cleanup() {
+        qunsetenv("BRUMAK_STANDIN");
+        if (auto* g = FrmGraph::Istanza()) g->close();
+        MostraFinestraInPrimoPiano(nullptr);
+
+        w.reset();
+        dialoghi.reset();
+        QDir(CartellaSolutore()).removeRecursively();
+    }
+
+    void linearStaticCantilever() {
+        Apri();
+        test::MessaggiRegistrati msg;
+        Scrivi(Modello(".lsa"), "older result");
+        FrmDrain* f = LinearStatic();
+        QVERIFY2(f, qPrintable(msg.Testi().join('|')));
+        Risolvi(f, 0);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(msg.registro.empty(), qPrintable(msg.Testi().join('|')));
+        auto& s = Stato();
+        QVERIFY(s.ModoRisultati);
+        QVERIFY(Leggi(Modello(".lsa")) != "older result");
+        QVERIFY(QFile::exists(Modello("-ech.lsa")));
+        QVERIFY(QFile::exists(Modello("-eng.lsa")));
+        QCOMPARE(s.iLoadCase, 2);
+        const double tip = P * L * L * L / (3 * EI);
+        QVERIFY2(std::abs(s.Spost(4, 2) - tip) <= 1e-5 * tip, qPrintable(QString::number(s.Spost(4, 2))));
+        s.iResultsCase = 2;
+        const double base = ListaElementi().Item(1)->Iperstat(3).Valore;
+        QVERIFY2(std::abs(base - P * L) <= 1e-5 * P * L, qPrintable(QString::number(base)));
+    }
+
+    void failedRunsLeaveTheOlderResult() {
+        Apri();
+        const QString usr = CartellaSolutore() + QStringLiteral("Mensola.usr");
+        const struct {
+            const char* modo;
+            QString messaggio;
+        } casi[] = {
+            {"noecho", QStringLiteral("FATAL ERROR!\r\nFile: Mensola.ECH not found!")},
+            {"nousr", QStringLiteral("ERROR: File ") + usr + QStringLiteral(" not found.")},
+            // Title, two nodes and the element: the file ends at line 3.
+            {"truncate", QStringLiteral("Error reading file ") + usr + QStringLiteral(" at line 4.")},
+            {"crash", QStringLiteral("The solver's launcher D2DX.BAT ended abnormally")},
+        };
+        for (const auto& c : casi) {
+            Scrivi(Modello(".lsa"), "older result");
+            w->AbilitaRisultati(false);
+            qputenv("BRUMAK_STANDIN", c.modo);
+            test::MessaggiRegistrati msg;
+            FrmDrain* f = LinearStatic();
+            QVERIFY2(f, c.modo);
+            Risolvi(f, 0);
+        if (QTest::currentTestFailed()) return;
+            QVERIFY2(msg.Contiene(c.messaggio), qPrintable(QLatin1String(c.modo) + ": " + msg.Testi().join('|')));
+            QCOMPARE(Leggi(Modello(".lsa")), QByteArray("older result"));
+            QVERIFY2(!Stato().ModoRisultati, c.modo);
+            QCOMPARE(Stato().AnalisiFallita, -1);
+            MostraFinestraInPrimoPiano(nullptr);
+        }
+    }
+
+    void missingOrUnusableSolverFiles() {
+        Apri();
+        const QString exe = CartellaSolutore() + QStringLiteral("D2DX.EXE");
+        const QString bat = CartellaSolutore() + QStringLiteral("D2DX.BAT");
+        const auto prova = [&](const char* nome, const QString& atteso, bool finestraAperta) {
+            Scrivi(Modello(".lsa"), "older result");
+            test::MessaggiRegistrati msg;
+            QPointer<FrmDrain> f = Voce(0);
+            QTest::qWait(0); // a window without its solver closes at once
+            if (f && f->isVisible()) {
+                Scegli(f, "comboLoads_0", 1);
+                Controllo<QPushButton>(f, "cmdSolve_0")->click();
+            }
+            QVERIFY2(msg.Testi().size() == 1, qPrintable(msg.Testi().join(QLatin1Char('|'))));
+            QVERIFY2(msg.Testi().first().startsWith(atteso), qPrintable(QLatin1String(nome) + ": " + msg.Testi().first()));
+            if (finestraAperta) QVERIFY2(f && f->isVisible(), nome);
+            else QTRY_VERIFY(!f || !f->isVisible());
+            QCOMPARE(Leggi(Modello(".lsa")), QByteArray("older result"));
+            QVERIFY2(!Stato().ModoRisultati, nome);
+            MostraFinestraInPrimoPiano(nullptr);
+        };
+        // Both missing: only the solver is reported.
+        QFile::remove(exe);
+        QFile::remove(bat);
+        prova("no solver", QStringLiteral("File ") + exe + QStringLiteral(" not found."), false);
+        Scrivi(exe, "");
+        prova("no launcher", QStringLiteral("File ") + bat + QStringLiteral(" not found."), false);
+        Scrivi(bat, "#!/bin/sh\nexit 0\n"); // not executable
+        prova("launcher not executable", QStringLiteral("Error calling Shell(\"D2DX.BAT\", vbNormalFocus)"), true);
+    }
+
+    void cancelWhileTheSolverRuns() {
+        Apri();
+        Scrivi(Modello(".lsa"), "older result");
+        qputenv("BRUMAK_STANDIN", "slow=30");
+        test::MessaggiRegistrati msg;
+        QPointer<FrmDrain> f = LinearStatic();
+        QVERIFY(f);
+        // Cancel as soon as the wait box shows.
+        bool box = false;
+        QTimer attesa;
+        attesa.setInterval(100);
+        QObject::connect(&attesa, &QTimer::timeout, [&] {
+            auto* b = qobject_cast<FrmInfor*>(QApplication::activeModalWidget());
+            if (!b || b->tipo() != FrmInfor::AttesaSolutore) return;
+            box = true;
+            attesa.stop();
+            b->cmdCancelPulsanti[2]->click();
+        });
+        attesa.start();
+        QElapsedTimer tempo;
+        tempo.start();
+        Controllo<QPushButton>(f, "cmdSolve_0")->click();
+        QVERIFY(box);
+        QVERIFY(tempo.elapsed() < 20000);
+        QVERIFY2(msg.registro.empty(), qPrintable(msg.Testi().join('|')));
+        QVERIFY(f && f->isVisible());
+        QVERIFY(!Stato().ModoRisultati);
+        QCOMPARE(Leggi(Modello(".lsa")), QByteArray("older result"));
+        QVERIFY(!QFile::exists(CartellaSolutore() + QStringLiteral("Mensola.usr")));
+    }
+};
+
+QTEST_MAIN(SolutoreStandInTest)
+#include "solutore_standin_qtest.moc"
