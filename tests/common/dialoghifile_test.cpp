@@ -3,46 +3,19 @@
 #include "common/DialoghiFile.h"
 #include "common/Errori.h"
 
+#include "support/DialoghiFinti.h"
 #include "support/MessaggiRegistrati.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <deque>
 #include <gtest/gtest.h>
 
 using namespace brumak;
+using brumak::test::DialoghiFinti;
+using brumak::test::Contenuto;
 
 namespace {
-
-// Answers the dialogs from a script and records what they were asked.
-struct DialoghiFinti : ServizioDialoghiFile {
-    struct Richiesta {
-        bool salva;
-        QString cartella, nome, filtro;
-        int indice;
-        bool sovrascrittura;
-    };
-    std::deque<std::optional<QString>> risposte;
-    std::vector<Richiesta> richieste;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> prossima() {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaAprire(const QString& c, const QString& n, const QString& f, int i) override {
-        richieste.push_back({false, c, n, f, i, false});
-        return prossima();
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString& c, const QString& n, const QString& f, int i,
-                                               bool s) override {
-        richieste.push_back({true, c, n, f, i, s});
-        return prossima();
-    }
-};
 
 // A document of one text record.
 struct Documento : ProprietarioDocumento {
@@ -68,11 +41,6 @@ void Scrivi(const QString& percorso, const QByteArray& dati) {
     QFile f(percorso);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(dati);
-}
-
-QByteArray Leggi(const QString& percorso) {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Keeps the process's folder and CartellaLavoro for a test.
@@ -303,7 +271,7 @@ TEST(DialoghiFile, SaveWritesSilentlyWithANameAndAsksWithout) {
                             QStringLiteral("Brumak2D")),
               EsitoFile::Fatto);
     EXPECT_TRUE(dialoghi.richieste.empty());
-    EXPECT_EQ(Leggi(QDir(dir.path()).filePath(QStringLiteral("Beam2.bmk"))), QByteArray("\"dati\"\r\n"));
+    EXPECT_EQ(Contenuto(QDir(dir.path()).filePath(QStringLiteral("Beam2.bmk"))), QByteArray("\"dati\"\r\n"));
 
     // Without a name, the save dialog; its folder becomes the working folder.
     QTemporaryDir altra;
@@ -316,7 +284,7 @@ TEST(DialoghiFile, SaveWritesSilentlyWithANameAndAsksWithout) {
     EXPECT_EQ(dialoghi.richieste[0].nome, QStringLiteral("*.bmk"));
     EXPECT_EQ(nome, QStringLiteral("Nuovo"));
     EXPECT_EQ(CartellaLavoro(), altra.path());
-    EXPECT_EQ(Leggi(QDir(altra.path()).filePath(QStringLiteral("Nuovo.bmk"))), QByteArray("\"dati\"\r\n"));
+    EXPECT_EQ(Contenuto(QDir(altra.path()).filePath(QStringLiteral("Nuovo.bmk"))), QByteArray("\"dati\"\r\n"));
     EXPECT_TRUE(msg.Testi().isEmpty());
 }
 
@@ -334,7 +302,7 @@ TEST(DialoghiFile, AFailedWriteIsNotASaveAndKeepsTheOldFile) {
     EXPECT_EQ(FileApreSalva(FileSalva, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
                             QStringLiteral("Brumak2D")),
               EsitoFile::Fallito);
-    EXPECT_EQ(Leggi(percorso), QByteArray("old\r\n"));
+    EXPECT_EQ(Contenuto(percorso), QByteArray("old\r\n"));
 }
 
 TEST(DialoghiFile, SaveAsAddsTheDocumentsExtensionToANameWithoutOne) {

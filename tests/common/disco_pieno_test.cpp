@@ -4,6 +4,7 @@
 #include "common/DialoghiFile.h"
 #include "common/FileRecord.h"
 
+#include "support/DialoghiFinti.h"
 #include "support/DiscoPieno.h"
 #include "support/MessaggiRegistrati.h"
 
@@ -11,18 +12,13 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <deque>
 #include <gtest/gtest.h>
 
 using namespace brumak;
 using brumak::test::DiscoPieno;
+using brumak::test::Contenuto;
 
 namespace {
-
-QByteArray Leggi(const QString& percorso) {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void Scrivi(const QString& percorso, const QByteArray& dati) {
     QFile f(percorso);
@@ -41,18 +37,6 @@ struct Documento : ProprietarioDocumento {
         }
     }
     void ImpostaCaption(const QString&) override {}
-};
-
-struct DialogoSalva : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialogoSalva() { InstallaDialoghiFile(this); }
-    ~DialogoSalva() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
 };
 
 struct CartelleSalvate {
@@ -87,7 +71,7 @@ TEST(DiscoPieno, TheRecordLayerReportsAFileThatDidNotReachTheDisk) {
         }
         EXPECT_FALSE(chiuso) << spazio;
         EXPECT_EQ(msg.Conta(QStringLiteral("Scrittura incompleta del file")), 1);
-        EXPECT_EQ(Leggi(percorso), QByteArray("previous\r\n"));
+        EXPECT_EQ(Contenuto(percorso), QByteArray("previous\r\n"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dati.txt")});
     }
 }
@@ -104,12 +88,12 @@ TEST(DiscoPieno, ASaveFileIsCommittedOnlyWhenItsBytesWereFlushed) {
         f.write("new contents");
         EXPECT_FALSE(ConfermaSalvataggio(f));
     }
-    EXPECT_EQ(Leggi(percorso), QByteArray("previous"));
+    EXPECT_EQ(Contenuto(percorso), QByteArray("previous"));
     QSaveFile f(percorso);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("new contents");
     EXPECT_TRUE(ConfermaSalvataggio(f));
-    EXPECT_EQ(Leggi(percorso), QByteArray("new contents"));
+    EXPECT_EQ(Contenuto(percorso), QByteArray("new contents"));
     QSaveFile chiuso(percorso);
     EXPECT_FALSE(ConfermaSalvataggio(chiuso));  // never opened
 }
@@ -119,7 +103,7 @@ TEST(DiscoPieno, SaveAndSaveAsOnAFullDiskAreNoSave) {
         for (rlim_t spazio : Spazi) {
             CartelleSalvate salvate;
             test::MessaggiRegistrati msg;
-            DialogoSalva dialogo;
+            test::DialoghiFinti dialogo;
             QTemporaryDir dir;
             CartellaLavoro() = dir.path();
             const QString percorso = dir.filePath(QStringLiteral("Telaio.bmk"));
@@ -137,7 +121,7 @@ TEST(DiscoPieno, SaveAndSaveAsOnAFullDiskAreNoSave) {
             }
             EXPECT_EQ(esito, EsitoFile::Fallito) << modo << " " << spazio;
             EXPECT_EQ(msg.Conta(QStringLiteral("Scrittura incompleta del file")), 1);
-            EXPECT_EQ(Leggi(percorso), QByteArray("previous\r\n"));
+            EXPECT_EQ(Contenuto(percorso), QByteArray("previous\r\n"));
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Telaio.bmk")});
         }
     }

@@ -5,6 +5,7 @@
 #include "graphics/Disegno.h"
 #include "graphics/StampaEsporta.h"
 
+#include "support/DialoghiFinti.h"
 #include "support/MessaggiRegistrati.h"
 
 #include <QDir>
@@ -48,23 +49,6 @@ struct StampaSuPdf : DialogoStampa {
         p.setOutputFileName(file);
         p.setCopyCount(copie);
         return true;
-    }
-};
-
-struct SalvaIn : ServizioDialoghiFile {
-    std::optional<QString> risposta;
-    QString nomeProposto, filtro;
-    int indice = 0;
-    bool sovrascrittura = false;
-    SalvaIn() { InstallaDialoghiFile(this); }
-    ~SalvaIn() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString& n, const QString& f, int i,
-                                               bool s) override {
-        nomeProposto = n;
-        filtro = f;
-        indice = i;
-        sovrascrittura = s;
-        return risposta;
     }
 };
 
@@ -118,7 +102,7 @@ TEST(StampaEsporta, CancelledDialogsDoNothingAndSayNothing) {
         StampaEsporta(StampaDisegno, QStringLiteral("Frame1"), finestra, dialogo);
     }
     {
-        SalvaIn salva;  // no answer: cancelled
+        test::DialoghiFinti salva;  // no answer: cancelled
         StampaEsporta(EsportaDxf, QStringLiteral("Frame1"), finestra, dialogo);
         EXPECT_EQ(dialogo.FileName, QString());
     }
@@ -134,17 +118,17 @@ TEST(StampaEsporta, DxfExportWritesTheChosenFileAndMovesTheWorkingFolder) {
     QTemporaryDir lavoro, altra;
     CartellaLavoro() = lavoro.path();
     CartellaProgramma() = lavoro.path();
-    SalvaIn salva;
+    test::DialoghiFinti salva;
     const QString percorso = QDir(altra.path()).filePath(QStringLiteral("telaio.dxf"));
-    salva.risposta = percorso;
+    salva.risposte.push_back(percorso);
     FinestraFinta finestra;
     DialogoComune dialogo;
     StampaEsporta(EsportaDxf, QStringLiteral("Frame1"), finestra, dialogo);
 
-    EXPECT_EQ(salva.nomeProposto, QStringLiteral("Frame1.dxf"));
-    EXPECT_EQ(salva.filtro, QStringLiteral("All Files (*.*)|*.*|Files per Autocad (*.dxf)|*.dxf"));
-    EXPECT_EQ(salva.indice, 2);
-    EXPECT_TRUE(salva.sovrascrittura);
+    EXPECT_EQ(salva.ultima().nome, QStringLiteral("Frame1.dxf"));
+    EXPECT_EQ(salva.ultima().filtro, QStringLiteral("All Files (*.*)|*.*|Files per Autocad (*.dxf)|*.dxf"));
+    EXPECT_EQ(salva.ultima().indice, 2);
+    EXPECT_TRUE(salva.ultima().sovrascrittura);
     EXPECT_EQ(finestra.uscite, QStringList{QStringLiteral("DXF")});
     QFile f(percorso);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -4,7 +4,7 @@
 #include "MessaggiRegistrati.h"
 #include "model/ModelloProva.h"
 
-#include "common/DialoghiFile.h"
+#include "DialoghiFinti.h"
 #include "common/NumeriRegionali.h"
 #include "nonlinear/FileDinamico.h"
 #include "nonlinear/OpzioniAnalisi.h"
@@ -231,20 +231,6 @@ TEST_F(FileRecord, DynamicRunsWriteTheCurrentRecordIntoTheSolverFolder) {
     EXPECT_THROW(FileDYNdrainScrivi(dir.filePath(QStringLiteral("missing/"))), ErroreFileDinamico);
 }
 
-class DialogoUnFile : public ServizioDialoghiFile {
-public:
-    explicit DialogoUnFile(std::optional<QString> f) : file(std::move(f)) { InstallaDialoghiFile(this); }
-    ~DialogoUnFile() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaAprireConTitolo(const QString& t, const QString&, const QString&,
-                                                       const QString& f, int) override {
-        titolo = t;
-        filtro = f;
-        return file;
-    }
-    std::optional<QString> file;
-    QString titolo, filtro;
-};
-
 class ApriSpettro : public ModelloProva {
 protected:
     QString Scrivi(const QByteArray& dati) {
@@ -264,10 +250,11 @@ TEST_F(ApriSpettro, OpenButtonFillsTheTableAndShowsThePath) {
     OpzioniAnalisiInterna o;
     o.Imposta();
     const QString p = Scrivi("My spectrum\r\nPeriodo       Sd\r\n0.0           0.25\r\n4.0           0.10\r\n");
-    DialogoUnFile d(p);
+    DialoghiFinti d;
+    d.risposte.push_back(p);
     o.ApriFileSpettro();
-    EXPECT_EQ(d.titolo, QStringLiteral("Open Response Spectrum File"));
-    EXPECT_EQ(d.filtro, QStringLiteral("Response Spectrum File (*.Srf)|*.Srf|"));
+    EXPECT_EQ(d.ultima().titolo, QStringLiteral("Open Response Spectrum File"));
+    EXPECT_EQ(d.ultima().filtro, QStringLiteral("Response Spectrum File (*.Srf)|*.Srf|"));
     ASSERT_EQ(s.nSpettro, 2);
     EXPECT_FLOAT_EQ(s.TabellaSpettro(2, 2), 0.10f);
     EXPECT_EQ(s.TitoliSpettro(1), QStringLiteral("My spectrum"));
@@ -278,14 +265,14 @@ TEST_F(ApriSpettro, OpenButtonFillsTheTableAndShowsThePath) {
 
     // A bad file is reported and keeps the spectrum in use.
     const QString q = Scrivi("x\r\ny\r\n0.0;0.3\r\n");
-    d.file = q;
+    d.risposte.push_back(q);
     o.ApriFileSpettro();
     EXPECT_EQ(msg.Testi().size(), 1);
     EXPECT_EQ(s.nSpettro, 2);
     EXPECT_FLOAT_EQ(s.TabellaSpettro(1, 2), 0.25f);
     EXPECT_EQ(o.txtSpect, p);
     // Cancelled: nothing happens.
-    d.file.reset();
+    d.risposte.clear();
     o.ApriFileSpettro();
     EXPECT_EQ(s.nSpettro, 2);
 }
@@ -300,10 +287,11 @@ TEST_F(ApriSpettro, RecordOpenDialogIsTitledByTheKindOfRecord) {
     for (const auto& c : casi) {
         s.TipoInputDinamico = c.kind;
         OpzioniAnalisiDrain o;
-        DialogoUnFile d(Scrivi("Record " + QByteArray::number(c.kind) + "\r\nt a\r\n0.0 0.0\r\n0.01 0.5\r\n"));
+        DialoghiFinti d;
+        d.risposte.push_back(Scrivi("Record " + QByteArray::number(c.kind) + "\r\nt a\r\n0.0 0.0\r\n0.01 0.5\r\n"));
         o.ApriFileRecord();
-        EXPECT_EQ(d.titolo, QString::fromLatin1(c.titolo));
-        EXPECT_EQ(d.filtro, QStringLiteral("Text file (*.txt)|*.txt|"));
+        EXPECT_EQ(d.ultima().titolo, QString::fromLatin1(c.titolo));
+        EXPECT_EQ(d.ultima().filtro, QStringLiteral("Text file (*.txt)|*.txt|"));
         const int punti = c.kind == 0 ? s.nPuntiAccelerogramma : s.nPuntiForzante;
         EXPECT_EQ(punti, 2) << c.titolo;
         EXPECT_EQ(o.txtFile, QStringLiteral("Record ") + QString::number(c.kind));
@@ -321,7 +309,8 @@ TEST_F(ApriSpettro, AOnePointSpectrumIsRefusedAtSolve) {
     s.TipoAnalisi = AnalisiSpettrale;
     OpzioniAnalisiInterna o;
     o.Imposta();
-    DialogoUnFile d(Scrivi("t\r\nh\r\n0.5 0.3\r\n"));
+    DialoghiFinti d;
+    d.risposte.push_back(Scrivi("t\r\nh\r\n0.5 0.3\r\n"));
     o.ApriFileSpettro();
     ASSERT_EQ(s.nSpettro, 1);
     o.txtX = QStringLiteral("1");

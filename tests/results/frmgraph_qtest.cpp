@@ -2,7 +2,7 @@
 // zoom and pan, value tips, export, print, capacity curve and assessment,
 // interaction diagram.
 #include "GraficoProva.h"
-#include "common/DialoghiFile.h"
+#include "DialoghiFinti.h"
 #include "graphics/StampaEsporta.h"
 #include "model/GruppoElementi.h"
 #include "results/FrmGraph.h"
@@ -30,16 +30,6 @@ using namespace brumak;
 using namespace brumak::test;
 
 namespace {
-
-// The save dialog answers the path given, or cancels.
-struct DialoghiScriptati : ServizioDialoghiFile {
-    std::optional<QString> risposta;
-    int chiamate = 0;
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        ++chiamate;
-        return risposta;
-    }
-};
 
 struct StampaPdf : DialogoStampa {
     QString file;
@@ -87,7 +77,7 @@ QValueAxis* Asse(FrmGraph* f, Qt::Orientation o) {
 class FrmGraphTest : public QObject {
     Q_OBJECT
     AmbienteGrafico* amb = nullptr;
-    DialoghiScriptati dialoghi;
+    std::optional<DialoghiFinti> dialoghi;
     SpettroFinto spettro;
 
     // Clicks the chart at a data value of series k.
@@ -110,15 +100,14 @@ class FrmGraphTest : public QObject {
 private slots:
     void init() {
         amb = new AmbienteGrafico;
-        InstallaDialoghiFile(&dialoghi);
+        dialoghi.emplace();
         InstallaServizioSpettro(&spettro);
-        dialoghi = DialoghiScriptati{};
         spettro = SpettroFinto{};
     }
     void cleanup() {
         FrmGraph::Chiudi();
         QApplication::processEvents();
-        InstallaDialoghiFile(nullptr);
+        dialoghi.reset();
         InstallaServizioSpettro(nullptr);
         InstallaDialogoStampa(nullptr);
         FrmGraph::AllaChiusura() = nullptr;
@@ -198,7 +187,7 @@ private slots:
         FrmGraph* f = ApriNodo("dinamica.nda");
         QTemporaryDir dir;
         const QString percorso = dir.filePath(QStringLiteral("dati.txt"));
-        dialoghi.risposta = percorso;
+        dialoghi->risposte.push_back(percorso);
         const QString cartella = CartellaLavoro();
         f->EsportaDatiGraph();
         QCOMPARE(CartellaLavoro(), cartella);
@@ -210,7 +199,7 @@ private slots:
                                   " 1.25 \r\n" + " 3 " + QByteArray(11, ' ') + " 2.5 \r\n";
         QCOMPARE(file.readAll(), atteso);
         // A cancelled export writes nothing and says nothing.
-        dialoghi.risposta.reset();
+        dialoghi->risposte.clear();
         const QString altro = dir.filePath(QStringLiteral("dati.txt"));
         QFile::remove(altro);
         f->EsportaDatiGraph();
@@ -239,9 +228,10 @@ private slots:
         QVERIFY(f->Tip(1)->isVisible());
         QVERIFY(f->TestoTip(1).startsWith(QStringLiteral("Elem. 2 End\r\ni = 3\r\n")));
         QTemporaryDir dir;
-        dialoghi.risposta = dir.filePath(QStringLiteral("inv.txt"));
+        const QString inviluppo = dir.filePath(QStringLiteral("inv.txt"));
+        dialoghi->risposte.push_back(inviluppo);
         f->EsportaDatiGraph();
-        QFile file(*dialoghi.risposta);
+        QFile file(inviluppo);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("Titolo assente\r\nStep          N ()\r\n"));
     }

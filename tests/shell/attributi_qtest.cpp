@@ -5,7 +5,6 @@
 // and supports, loads and a release given in the window solved against hand
 // statics.
 
-#include "common/DialoghiFile.h"
 #include "common/Gdl.h"
 #include "common/NumeriRegionali.h"
 #include "common/Shell.h"
@@ -19,6 +18,7 @@
 #include "shell/FrmPlotta.h"
 #include "shell/MDIFormMain.h"
 
+#include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 
@@ -39,26 +39,11 @@
 #include <QtTest>
 
 #include <cmath>
-#include <deque>
 
 using namespace brumak;
+using test::DialoghiFinti;
 
 namespace {
-
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return std::nullopt;
-    }
-};
 
 Nodo& N(int i) { return *ListaNodi().Item(i); }
 Elemento& E(int i) { return *ListaElementi().Item(i); }

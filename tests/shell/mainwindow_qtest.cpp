@@ -1,6 +1,5 @@
 // The main window: start-up, menus, toolbars, selector, language file, file commands.
 #include "common/Cartelle.h"
-#include "common/DialoghiFile.h"
 #include "common/Gdl.h"
 #include "common/MessaggiLingua.h"
 #include "common/Shell.h"
@@ -16,6 +15,7 @@
 #include "nonlinear/FrmDrain.h"
 #include "nonlinear/FrmFileRisultati.h"
 
+#include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 
@@ -31,45 +31,18 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
-#include <deque>
 #include <unistd.h>
 
 using namespace brumak;
+using test::Contenuto;
+using test::DialoghiFinti;
 
 namespace {
-
-// File dialogs that answer from a script (nothing scripted: cancelled).
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    int chiamate = 0;
-    QString ultimaCartella;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> prossima(const QString& cartella) {
-        ++chiamate;
-        ultimaCartella = cartella;
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaAprire(const QString& c, const QString&, const QString&, int) override {
-        return prossima(c);
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString& c, const QString&, const QString&, int, bool) override {
-        return prossima(c);
-    }
-};
 
 void Tocca(const QString& percorso) {
     QFile f(percorso);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
-}
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void Scrivi(const QString& percorso, const QByteArray& dati) {
@@ -862,7 +835,7 @@ private slots:
         w.HelpExampleFiles();
         w.Voce("mnuPlotItem", 1)->trigger();  // Export DXF
         w.FilePrint();                         // no printer dialog: cancelled
-        QCOMPARE(dialoghi.chiamate, 4);
+        QCOMPARE(int(dialoghi.richieste.size()), 4);
         QCOMPARE(msg.Testi(), QStringList());
         QCOMPARE(w.windowTitle(), titolo);
         QCOMPARE(Stato().NomeModello, QStringLiteral("Beam2"));
@@ -877,7 +850,7 @@ private slots:
         MDIFormMain w;
         w.Carica({});
         w.HelpExampleFiles();
-        QCOMPARE(dialoghi.ultimaCartella, QDir(CartellaProgramma()).filePath("Tutorial"));
+        QCOMPARE(dialoghi.ultima().cartella, QDir(CartellaProgramma()).filePath("Tutorial"));
     }
 
     void anExampleOpensFromTheExampleFilesDialog() {
@@ -892,7 +865,7 @@ private slots:
         dialoghi.risposte.push_back(QDir(esempi).filePath("Portal.bmk"));
         w.HelpExampleFiles();
         QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
-        QCOMPARE(dialoghi.ultimaCartella, QDir(CartellaProgramma()).filePath("Tutorial"));
+        QCOMPARE(dialoghi.ultima().cartella, QDir(CartellaProgramma()).filePath("Tutorial"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Brumak 2D - File: Portal"));
         QCOMPARE(CartellaLavoro(), esempi);
         QCOMPARE(VociCombo(w.ComboResults()),
@@ -963,7 +936,7 @@ private slots:
         Stato().iResultsCase = 1;
         Stato().NomeModello = QStringLiteral("Beam2");
         w.FileSaveDeform();
-        QCOMPARE(dialoghi.chiamate, 1);
+        QCOMPARE(int(dialoghi.richieste.size()), 1);
         QCOMPARE(Stato().NomeModello, QStringLiteral("Beam2"));
         QCOMPARE(Stato().SalvaDeformata, 0);
     }

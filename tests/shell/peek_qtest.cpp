@@ -3,7 +3,6 @@
 // set refresh it, tab changes set the picking mode, closing leaves both
 // pickings on, and leaving results mode closes it.
 
-#include "common/DialoghiFile.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
 #include "model/Modello.h"
@@ -16,6 +15,7 @@
 #include "shell/FrmPlotta.h"
 #include "shell/MDIFormMain.h"
 
+#include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 
@@ -31,28 +31,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <deque>
-
 using namespace brumak;
-
-namespace {
-
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return std::nullopt;
-    }
-};
-
-} // namespace
+using test::DialoghiFinti;
 
 class PeekTest : public QObject {
     Q_OBJECT

@@ -2,7 +2,6 @@
 // table, the spectrum file, Close handing the table over, a municipality
 // search filling the NTC panel, and the settings saved with the model.
 #include "common/Cartelle.h"
-#include "common/DialoghiFile.h"
 #include "common/FormatoNumeri.h"
 #include "model/FileModello.h"
 #include "model/SpettroNTCRecord.h"
@@ -12,6 +11,7 @@
 #include "spectra/FrmSpettroNTC.h"
 #include "spectra/NTC.h"
 
+#include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 
@@ -25,19 +25,7 @@
 #include <QtTest>
 
 using namespace brumak;
-
-namespace {
-
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::optional<QString> salva;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return salva;
-    }
-};
-
-} // namespace
+using test::DialoghiFinti;
 
 class SpettroQTest : public QObject {
     Q_OBJECT
@@ -67,9 +55,10 @@ private slots:
 
         QTemporaryDir dir;
         DialoghiFinti dialoghi;
-        dialoghi.salva = dir.filePath(QStringLiteral("spettro.Srf"));
+        const QString salvato = dir.filePath(QStringLiteral("spettro.Srf"));
+        dialoghi.risposte.push_back(salvato);
         f.cmdFile->click();
-        QFile file(*dialoghi.salva);
+        QFile file(salvato);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> righe = file.readAll().split('\n');
         QCOMPARE(righe.size(), 27);
