@@ -2,7 +2,6 @@
 // the options window, on the portal example: results mode, the result file
 // read back, and the first load factor against a dense solution made here.
 #include "common/Cartelle.h"
-#include "common/DialoghiFile.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
 #include "model/Modello.h"
@@ -12,8 +11,10 @@
 #include "results/FileRisultati.h"
 #include "shell/MDIFormMain.h"
 
+#include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
+#include "OpzioniSolve.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,14 +24,13 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
-#include <deque>
-#include <functional>
 
 using namespace brumak;
+using test::DialoghiFinti;
+using test::SolveConOpzioni;
 
 extern "C" void dgeev_(const char* jobvl, const char* jobvr, const int* n, double* a, const int* lda, double* wr,
                        double* wi, double* vl, const int* ldvl, double* vr, const int* ldvr, double* work,
@@ -39,31 +39,6 @@ extern "C" void dgesv_(const int* n, const int* nrhs, double* a, const int* lda,
                        const int* ldb, int* info);
 
 namespace {
-
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return std::nullopt;
-    }
-};
-
-// Runs `azione` on the options window once it is shown modally; false when none came.
-void SulleOpzioni(std::function<void(FrmDrain&)> azione, bool* visto) {
-    QTimer::singleShot(0, [azione, visto] {
-        auto* f = qobject_cast<FrmDrain*>(QApplication::activeModalWidget());
-        if (!f) return;
-        *visto = true;
-        azione(*f);
-    });
-}
 
 // The smallest positive lambda of K x = lambda G x on the free freedoms, by a
 // dense eigen solution of K^-1 G (mu = 1 / lambda).
@@ -149,9 +124,7 @@ private slots:
         QVERIFY(w.Voce("mnuSolveItem", 3)->isEnabled());
 
         // Before any linear static run: the reader says so, nothing else happens.
-        bool visto = false;
-        SulleOpzioni([](FrmDrain& f) { f.reject(); }, &visto);
-        w.Voce("mnuSolveItem", 1)->trigger();
+        bool visto = SolveConOpzioni(w.Voce("mnuSolveItem", 1), [](FrmDrain& f) { f.reject(); });
         QVERIFY(!visto);
         QVERIFY(msg.Contiene(QStringLiteral("Do Linear Static Analysis first.")));
         QVERIFY(!Stato().ModoRisultati);
@@ -166,27 +139,22 @@ private slots:
         Stato().TipoAnalisi = AnalisiLineareStatica;
 
         // Cancel: nothing runs, nothing is written.
-        visto = false;
-        SulleOpzioni([](FrmDrain& f) { f.findChild<QPushButton*>("cmdCancSolve_3")->click(); }, &visto);
-        w.Voce("mnuSolveItem", 1)->trigger();
+        visto = SolveConOpzioni(w.Voce("mnuSolveItem", 1),
+                                [](FrmDrain& f) { f.findChild<QPushButton*>("cmdCancSolve_3")->click(); });
         QVERIFY(visto);
         QVERIFY(!Stato().ModoRisultati);
         QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(1))));
 
         // Solve: dead load, two modes.
-        visto = false;
         QString caption;
-        SulleOpzioni(
-            [&caption](FrmDrain& f) {
-                caption = f.windowTitle();
-                auto* combo = f.findChild<QComboBox*>("comboLoads_3");
-                QCOMPARE(combo->count(), 3);
-                QCOMPARE(combo->currentIndex(), 0);
-                f.findChild<QLineEdit*>("txtModes_3")->setText("2");
-                f.findChild<QPushButton*>("cmdSolve_3")->click();
-            },
-            &visto);
-        w.Voce("mnuSolveItem", 1)->trigger();
+        visto = SolveConOpzioni(w.Voce("mnuSolveItem", 1), [&caption](FrmDrain& f) {
+            caption = f.windowTitle();
+            auto* combo = f.findChild<QComboBox*>("comboLoads_3");
+            QCOMPARE(combo->count(), 3);
+            QCOMPARE(combo->currentIndex(), 0);
+            f.findChild<QLineEdit*>("txtModes_3")->setText("2");
+            f.findChild<QPushButton*>("cmdSolve_3")->click();
+        });
         QVERIFY(visto);
         QCOMPARE(caption, QStringLiteral("Linear Buckling"));
         QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
@@ -223,17 +191,13 @@ private slots:
         QCOMPARE(Stato().AnalisiFallita, 0);
         const double uLineare = Stato().Spost(3 * 2 - 2, 3);
 
-        bool visto = false;
-        SulleOpzioni(
-            [](FrmDrain& f) {
-                QCOMPARE(f.windowTitle(), QStringLiteral("Second Order Static"));
-                auto* combo = f.findChild<QComboBox*>("comboLoads_1");
-                combo->setCurrentIndex(0);
-                emit combo->activated(0);
-                f.findChild<QPushButton*>("cmdSolve_1")->click();
-            },
-            &visto);
-        w.Voce("mnuSolveItem", 3)->trigger();
+        const bool visto = SolveConOpzioni(w.Voce("mnuSolveItem", 3), [](FrmDrain& f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("Second Order Static"));
+            auto* combo = f.findChild<QComboBox*>("comboLoads_1");
+            combo->setCurrentIndex(0);
+            emit combo->activated(0);
+            f.findChild<QPushButton*>("cmdSolve_1")->click();
+        });
         QVERIFY(visto);
         QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
         QCOMPARE(Stato().iLoadCaseSecondoOrdine, 1);

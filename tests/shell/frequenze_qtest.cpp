@@ -1,18 +1,18 @@
 // Solve > Natural Frequency and Solve > Spectral Response through the main
 // window and the options window, on the portal example with floor masses:
 // the listings, results mode with the modes, the result file read back.
-#include "common/DialoghiFile.h"
 #include "common/Unita.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
 #include "nonlinear/FrmDrain.h"
 #include "results/FileRisultati.h"
-#include "results/FrmEcho.h"
 #include "shell/MDIFormMain.h"
 
+#include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
+#include "OpzioniSolve.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,54 +24,13 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
-#include <deque>
-#include <functional>
 
 using namespace brumak;
-
-namespace {
-
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return std::nullopt;
-    }
-};
-
-// The options window gets `azione`; the listing that may follow is read into
-// *lista and closed.
-void SulleOpzioni(std::function<void(FrmDrain&)> azione, bool* visto, QString* lista, QString* titolo) {
-    QTimer::singleShot(0, [azione, visto, lista, titolo] {
-        auto* f = qobject_cast<FrmDrain*>(QApplication::activeModalWidget());
-        if (!f) return;
-        *visto = true;
-        std::function<void()> chiudiLista;
-        chiudiLista = [lista, titolo] {
-            auto* e = qobject_cast<FrmEcho*>(QApplication::activeModalWidget());
-            if (!e) return;
-            *lista = e->Testo();
-            *titolo = e->windowTitle();
-            e->accept();
-        };
-        // The listing's own loop starts after the options window closes.
-        QTimer::singleShot(0, chiudiLista);
-        azione(*f);
-    });
-}
-
-} // namespace
+using test::DialoghiFinti;
+using test::SolveConOpzioni;
 
 class FrequenzeTest : public QObject {
     Q_OBJECT
@@ -103,11 +62,11 @@ private slots:
 
         // Without masses: the message, nothing written.
         bool visto = false;
-        QString lista, titolo;
+        test::Listato listato;
         auto risolviModi = [&](const QString& modi) {
-            visto = false;
-            lista.clear();
-            SulleOpzioni(
+            listato = {};
+            visto = SolveConOpzioni(
+                w.Voce("mnuSolveItem", 5),
                 [modi](FrmDrain& f) {
                     f.findChild<QLineEdit*>("txtModes_3")->setText(modi);
                     auto* p = f.findChild<QCheckBox*>("chkModePartecipation_1");
@@ -116,8 +75,7 @@ private slots:
                     f.findChild<QLineEdit*>("txtY_1")->setText("0");
                     f.findChild<QPushButton*>("cmdSolve_3")->click();
                 },
-                &visto, &lista, &titolo);
-            w.Voce("mnuSolveItem", 5)->trigger();
+                &listato);
         };
         std::vector<double> densita;
         for (const auto& p : ListaProperties()) {
@@ -129,7 +87,7 @@ private slots:
         QVERIFY(visto);
         QVERIFY(msg.Contiene(QStringLiteral("No masses in model!")));
         QVERIFY(!Stato().ModoRisultati);
-        QVERIFY(lista.isEmpty());
+        QVERIFY(listato.testo.isEmpty());
         const QString nfa = QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(3));
         QVERIFY(!QFileInfo::exists(nfa));
         msg.registro.clear();
@@ -142,9 +100,9 @@ private slots:
         QVERIFY(visto);
         QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
         QCOMPARE(Stato().AnalisiFallita, 0);
-        QCOMPARE(titolo, QStringLiteral("Natural Frequency List"));
-        QVERIFY(lista.startsWith(QStringLiteral("FREQUENCY RESULTS")));
-        QVERIFY(lista.contains(QStringLiteral("MODE PARTICIPATION")));
+        QCOMPARE(listato.titolo, QStringLiteral("Natural Frequency List"));
+        QVERIFY(listato.testo.startsWith(QStringLiteral("FREQUENCY RESULTS")));
+        QVERIFY(listato.testo.contains(QStringLiteral("MODE PARTICIPATION")));
         QVERIFY(Stato().ModoRisultati);
         QCOMPARE(Stato().TipoAnalisi, int(AnalisiFrequenze));
         QCOMPARE(Stato().nModi, 2);
@@ -168,9 +126,9 @@ private slots:
             f.write("Flat 0.2 g\r\nPeriodo       Sd\r\n0             0.2\r\n4             0.2\r\n");
         }
         dialoghi.risposte.push_back(srf);
-        visto = false;
-        lista.clear();
-        SulleOpzioni(
+        listato = {};
+        visto = SolveConOpzioni(
+            w.Voce("mnuSolveItem", 6),
             [](FrmDrain& f) {
                 QCOMPARE(f.windowTitle(), QStringLiteral("Spectral Response"));
                 f.findChild<QPushButton*>("cmdOpenAcc_0")->click();
@@ -182,13 +140,12 @@ private slots:
                 f.findChild<QLineEdit*>("txtY_0")->setText("0");
                 f.findChild<QPushButton*>("cmdSolve_4")->click();
             },
-            &visto, &lista, &titolo);
-        w.Voce("mnuSolveItem", 6)->trigger();
+            &listato);
         QVERIFY(visto);
         QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
         QCOMPARE(Stato().AnalisiFallita, 0);
-        QCOMPARE(titolo, QStringLiteral("Spectral Response List"));
-        QVERIFY(lista.contains(QStringLiteral("SPECTRAL TABLE:   Flat 0.2 g")));
+        QCOMPARE(listato.titolo, QStringLiteral("Spectral Response List"));
+        QVERIFY(listato.testo.contains(QStringLiteral("SPECTRAL TABLE:   Flat 0.2 g")));
         QCOMPARE(Stato().TipoAnalisi, int(AnalisiSpettrale));
         QVERIFY(Stato().ModoRisultati);
         QVERIFY(QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(4))));

@@ -9,30 +9,19 @@
 #include "results/GraficoProva.h"
 #include "shell/MDIFormMain.h"
 
+#include "FinestraModale.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
-
 using namespace brumak;
+using test::SullaModale;
 
 namespace {
-
-// The factor dialog, once it shows, gets `azione`; *visto tells that it did.
-void SulDialogo(std::function<void(FrmInviluppo&)> azione, bool* visto) {
-    *visto = false;
-    QTimer::singleShot(0, [azione, visto] {
-        auto* f = qobject_cast<FrmInviluppo*>(QApplication::activeModalWidget());
-        if (!f) return;
-        *visto = true;
-        azione(*f);
-    });
-}
 
 QStringList Voci(const QComboBox* c) {
     QStringList v;
@@ -73,7 +62,7 @@ private slots:
         QVERIFY(inviluppo->isEnabled());
 
         bool visto = false;
-        SulDialogo(
+        SullaModale<FrmInviluppo>(
             [](FrmInviluppo& f) {
                 ScriveCella(QStringLiteral("1.5"), 1, 2, *f.Griglia());
                 f.BottoneCrea()->click();
@@ -87,7 +76,7 @@ private slots:
         QCOMPARE(s.FattoriInviluppo(1, 2), 1.5);
 
         test::MessaggiRegistrati msg;
-        SulDialogo([](FrmInviluppo& f) { f.BottoneElimina()->click(); }, &visto);
+        SullaModale<FrmInviluppo>([](FrmInviluppo& f) { f.BottoneElimina()->click(); }, &visto);
         inviluppo->trigger();
         QVERIFY(visto);
         QCOMPARE(Voci(w.ComboResults()), (QStringList{"1: Dead", "2: Live"}));
@@ -128,7 +117,7 @@ private slots:
             ListaNodi().AggiornaLoadCases(3);
             ListaElementi().AggiornaLoadCases(3);
             bool visto = false;
-            SulDialogo([](FrmInviluppo& f) { f.reject(); }, &visto);
+            SullaModale<FrmInviluppo>([](FrmInviluppo& f) { f.reject(); }, &visto);
             combina->trigger();
             QCoreApplication::processEvents();
             QVERIFY(!visto);
@@ -144,7 +133,7 @@ private slots:
         // Cancel: the results stay, Envelope opens the dialog again
         test::MessaggiRegistrati msg;
         bool visto = false;
-        SulDialogo(
+        SullaModale<FrmInviluppo>(
             [](FrmInviluppo& f) {
                 QCOMPARE(f.windowTitle(), QStringLiteral("Combine Spectral+Static"));
                 QCOMPARE(f.Griglia()->rowCount(), 5);
@@ -158,7 +147,7 @@ private slots:
         QCOMPARE(s.TipoAnalisi, int(AnalisiCombinazioneSpettraleStatica));
         QCOMPARE(s.nSoluzioni, 4);
 
-        SulDialogo([](FrmInviluppo& f) { f.BottoneCrea()->click(); }, &visto);
+        SullaModale<FrmInviluppo>([](FrmInviluppo& f) { f.BottoneCrea()->click(); }, &visto);
         inviluppo->trigger();
         QVERIFY(visto);
         QVERIFY(s.ModoRisultati);
