@@ -15,6 +15,7 @@
 #include "model/StatoModello.h"
 
 #include "MessaggiRegistrati.h"
+#include "model/ModelloProva.h"
 #include "support/Fixtures.h"
 
 #include <QBuffer>
@@ -75,15 +76,10 @@ protected:
         Azzera();
     }
     static void Azzera() {
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
-        Stato().Azzera();
-        Stato().AzzeraContatoriModello();
-        Stato().ImpostaLoadCaseIniziale();
+        AzzeraModelloProva();
         SpettroNTC().Azzera();
         Unita().Reset();
         StatoCartelle().Reset();
-        AzzeraStatoDisegno();
     }
 
     static QByteArray Contenuto(const QString& fixture) {

@@ -19,21 +19,40 @@
 
 namespace brumak::test {
 
-class ShellProva : public InterfacciaShell {
+// The shared state of an empty model with one load case and nothing drawn.
+inline void AzzeraModelloProva() {
+    AzzeraCollezioniModello();
+    ListaProperties().Clear();
+    Stato().Azzera();
+    Stato().AzzeraContatoriModello();
+    Stato().ImpostaLoadCaseIniziale();
+    AzzeraStatoDisegno();
+}
+
+// A shell whose toolbar buttons read what the test put in `pulsanti`
+// ("toolbar/key"), counting the redraws.
+class ShellConPulsanti : public InterfacciaShell {
 public:
     int ValorePulsante(const QString& toolbar, const QString& chiave) const override {
         return pulsanti.value(toolbar + QLatin1Char('/') + chiave, 0);
     }
-    void Premi(const QString& chiave, int valore = 1) { pulsanti[QStringLiteral("ToolbarSx/") + chiave] = valore; }
     void Ridisegna() override { ++ridisegni; }
-    void Attendi(int ms) override { attese.push_back(ms); }
 
     QHash<QString, int> pulsanti;
     int ridisegni = 0;
+};
+
+class ShellProva : public ShellConPulsanti {
+public:
+    void Premi(const QString& chiave, int valore = 1) { pulsanti[QStringLiteral("ToolbarSx/") + chiave] = valore; }
+    void Attendi(int ms) override { attese.push_back(ms); }
+
     std::vector<int> attese;
 };
 
-class ModelloProva : public ::testing::Test {
+// An empty model around each test, with `shell` installed.
+template <class Shell>
+class ModelloVuoto : public ::testing::Test {
 protected:
     void SetUp() override {
         Azzera();
@@ -43,14 +62,13 @@ protected:
         InstallaShell(nullptr);
         Azzera();
     }
-    static void Azzera() {
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
-        Stato().Azzera();
-        Stato().AzzeraContatoriModello();
-        Stato().ImpostaLoadCaseIniziale();
-        AzzeraStatoDisegno();
-    }
+    static void Azzera() { AzzeraModelloProva(); }
+
+    Shell shell;
+};
+
+class ModelloProva : public ModelloVuoto<ShellProva> {
+protected:
 
     // Appends a node numbered as its position.
     static NodoPtr Nodo_(double x, double y) {
@@ -117,8 +135,6 @@ protected:
         for (const auto& e : ListaElementi()) v << qMakePair(e->iStart, e->iEnd);
         return v;
     }
-
-    ShellProva shell;
 };
 
 } // namespace brumak::test
