@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace brumak::test {
@@ -167,21 +169,6 @@ protected:
         }
     }
 
-    void ImpostaDinamica(int tipo, int input) {
-        auto& s = Stato();
-        s.TipoAnalisi = tipo;
-        s.TipoInputDinamico = input;
-        s.LoadCasesDinamica.ReDim(1, 2);
-        s.LoadCasesDinamica(1) = 1;
-        s.LoadCasesDinamica(2) = 2;
-        s.TempoTotaleDin = 10;
-        s.PassoIntegrazioneDin = 0.01f;
-        s.DirezioneDinX = QStringLiteral("1");
-        s.DirezioneDinY = QStringLiteral("0");
-        s.RisultatiDinamica.ReDim(1, 3);
-        s.RisultatiDinamica(1) = 1;
-    }
-
     QTemporaryDir dir;
     QString cartella;
     bool completato = false, erroreDati = false;
@@ -191,115 +178,131 @@ protected:
 
 // ---- whole files
 
-TEST_F(InputDrainProva, LinearStatic) {
-    Portale();
+// A run set on the portal, and the hand-checked file it must write.
+struct FileIntero {
+    const char* nome;
+    const char* atteso;                 // under tests/fixtures/drain
+    void (*prepara)(ControlliDrain&);   // the run's settings and controls
+    const char* record = nullptr;       // the record file the run reads, if any
+    int righeRecord = 0;
+    bool virgola = false;               // written under a decimal comma
+};
+
+void PrintTo(const FileIntero& f, std::ostream* os) { *os << f.nome; }
+
+void ImpostaDinamica(int tipo, int input) {
+    auto& s = Stato();
+    s.TipoAnalisi = tipo;
+    s.TipoInputDinamico = input;
+    s.LoadCasesDinamica.ReDim(1, 2);
+    s.LoadCasesDinamica(1) = 1;
+    s.LoadCasesDinamica(2) = 2;
+    s.TempoTotaleDin = 10;
+    s.PassoIntegrazioneDin = 0.01f;
+    s.DirezioneDinX = QStringLiteral("1");
+    s.DirezioneDinY = QStringLiteral("0");
+    s.RisultatiDinamica.ReDim(1, 3);
+    s.RisultatiDinamica(1) = 1;
+}
+
+void StaticaLineare(ControlliDrain&) {
     Stato().TipoAnalisi = 0;
     Stato().iLoadCaseDrain = 1;
-    Confronta(Scrivi(), QStringLiteral("statica_lineare.inp"));
+}
+
+const FileIntero FileInteri[] = {
+    {"LinearStatic", "statica_lineare.inp", StaticaLineare},
+    {"LinearStaticIsTheSameUnderADecimalComma", "statica_lineare.inp", StaticaLineare, nullptr, 0, true},
+    {"LinearDynamicGroundAccelerationWithRayleighDamping", "dinamica_lineare_accelerazione.inp",
+     [](ControlliDrain& c) {
+         ImpostaDinamica(5, 0);
+         auto& s = Stato();
+         s.RayleighAttivo = true;
+         s.FreqRayleigh1 = 1;
+         s.SmorzRayleigh1 = 0.05f;
+         s.FreqRayleigh2 = 10;
+         s.SmorzRayleigh2 = 0.05f;
+         s.RisultatiDinamica(3) = 1;
+         s.OutputPerPassi = true;
+         s.IntervalloPassiOut = 2;
+         c.txtTimeX = QStringLiteral("0.01");
+         c.txtAccX = QStringLiteral("1");
+         c.txtAccY = QStringLiteral("0");
+     },
+     "DrainTmpAccn", 3},
+    {"LinearDynamicForce", "dinamica_lineare_forza.inp",
+     [](ControlliDrain& c) {
+         ImpostaDinamica(5, 1);
+         Stato().OutputPerPassi = false;
+         Stato().IntervalloTempoOut = 0.01f;
+         c.txtTimeX = QStringLiteral("0.02");
+         c.txtTot = QStringLiteral("5");
+     },
+     "DrainTmpFrce", 4},
+    {"NonlinearDynamic", "dinamica_non_lineare.inp",
+     [](ControlliDrain& c) {
+         ImpostaDinamica(6, 0);
+         auto& s = Stato();
+         s.RisultatiDinamica(2) = 1;
+         s.RisultatiDinamica(3) = 1;
+         s.OutputPerPassi = true;
+         s.IntervalloPassiOut = 1;
+         s.DirezioneDinY = QStringLiteral("0.5");
+         c.chkEvnt5 = true;
+         c.chkPDelta5 = true;
+         c.chkMaterial5 = true;
+         c.txtTimeX = QStringLiteral("0.005");
+         c.txtAccX = QStringLiteral("1");
+         c.txtAccY = QStringLiteral("0.5");
+     },
+     "DrainTmpAccn", 5},
+    {"Pushover", "pushover.inp",
+     [](ControlliDrain& c) {
+         auto& s = Stato();
+         s.TipoAnalisi = 7;
+         s.LoadCasesPushOver.ReDim(1, 2);
+         s.LoadCasesPushOver(1) = 1;
+         s.LoadCasesPushOver(2) = 2;
+         s.NodoControlloPushOver = 3;
+         s.PassoSpostPushOver = 0.01f;
+         s.SpostTotalePushOver = 0.3f;
+         c.chkPDelta7 = true;
+     }},
+    {"NonlinearStaticWithANegativeDisplacementStep", "statica_non_lineare.inp",
+     [](ControlliDrain& c) {
+         auto& s = Stato();
+         s.TipoAnalisi = 8;
+         s.LoadCasesNLStat.ReDim(1, 2);
+         s.LoadCasesNLStat(1) = 1;
+         s.LoadCasesNLStat(2) = 2;
+         s.TipoControlloNLStat = 0;
+         s.DirezioneNLStat = 1;
+         s.NodoControlloNLStat = 3;
+         s.PassoSpostNLStat = -0.01f;
+         s.SpostTotaleNLStat = -0.1f;
+         s.IntervalloOutNLStat = 5;
+         c.chkPDelta2 = true;
+     }},
+};
+
+class FileInteroProva : public InputDrainProva, public ::testing::WithParamInterface<FileIntero> {};
+
+TEST_P(FileInteroProva, WritesTheCheckedFile) {
+    const FileIntero& caso = GetParam();
+    Portale();
+    ControlliDrain c;
+    caso.prepara(c);
+    if (caso.record) RecordFile(caso.record, caso.righeRecord);
+    std::optional<SeparatoriProvvisori> sep;
+    if (caso.virgola) sep.emplace(u',', u'.');
+    Confronta(Scrivi(c), QString::fromLatin1(caso.atteso));
     EXPECT_TRUE(completato);
     EXPECT_FALSE(erroreDati);
-    EXPECT_TRUE(msg.registro.empty());
+    EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(QStringLiteral(" | ")).toStdString();
 }
 
-TEST_F(InputDrainProva, LinearStaticIsTheSameUnderADecimalComma) {
-    Portale();
-    Stato().TipoAnalisi = 0;
-    Stato().iLoadCaseDrain = 1;
-    SeparatoriProvvisori sep(u',', u'.');
-    Confronta(Scrivi(), QStringLiteral("statica_lineare.inp"));
-}
-
-TEST_F(InputDrainProva, LinearDynamicGroundAccelerationWithRayleighDamping) {
-    Portale();
-    ImpostaDinamica(5, 0);
-    auto& s = Stato();
-    s.RayleighAttivo = true;
-    s.FreqRayleigh1 = 1;
-    s.SmorzRayleigh1 = 0.05f;
-    s.FreqRayleigh2 = 10;
-    s.SmorzRayleigh2 = 0.05f;
-    s.RisultatiDinamica(3) = 1;
-    s.OutputPerPassi = true;
-    s.IntervalloPassiOut = 2;
-    RecordFile("DrainTmpAccn", 3);
-    ControlliDrain c;
-    c.txtTimeX = QStringLiteral("0.01");
-    c.txtAccX = QStringLiteral("1");
-    c.txtAccY = QStringLiteral("0");
-    Confronta(Scrivi(c), QStringLiteral("dinamica_lineare_accelerazione.inp"));
-    EXPECT_TRUE(completato);
-    EXPECT_FALSE(erroreDati);
-}
-
-TEST_F(InputDrainProva, LinearDynamicForce) {
-    Portale();
-    ImpostaDinamica(5, 1);
-    Stato().OutputPerPassi = false;
-    Stato().IntervalloTempoOut = 0.01f;
-    RecordFile("DrainTmpFrce", 4);
-    ControlliDrain c;
-    c.txtTimeX = QStringLiteral("0.02");
-    c.txtTot = QStringLiteral("5");
-    Confronta(Scrivi(c), QStringLiteral("dinamica_lineare_forza.inp"));
-    EXPECT_TRUE(completato);
-}
-
-TEST_F(InputDrainProva, NonlinearDynamic) {
-    Portale();
-    ImpostaDinamica(6, 0);
-    auto& s = Stato();
-    s.RisultatiDinamica(2) = 1;
-    s.RisultatiDinamica(3) = 1;
-    s.OutputPerPassi = true;
-    s.IntervalloPassiOut = 1;
-    s.DirezioneDinY = QStringLiteral("0.5");
-    RecordFile("DrainTmpAccn", 5);
-    ControlliDrain c;
-    c.chkEvnt5 = true;
-    c.chkPDelta5 = true;
-    c.chkMaterial5 = true;
-    c.txtTimeX = QStringLiteral("0.005");
-    c.txtAccX = QStringLiteral("1");
-    c.txtAccY = QStringLiteral("0.5");
-    Confronta(Scrivi(c), QStringLiteral("dinamica_non_lineare.inp"));
-    EXPECT_TRUE(completato);
-}
-
-TEST_F(InputDrainProva, Pushover) {
-    Portale();
-    auto& s = Stato();
-    s.TipoAnalisi = 7;
-    s.LoadCasesPushOver.ReDim(1, 2);
-    s.LoadCasesPushOver(1) = 1;
-    s.LoadCasesPushOver(2) = 2;
-    s.NodoControlloPushOver = 3;
-    s.PassoSpostPushOver = 0.01f;
-    s.SpostTotalePushOver = 0.3f;
-    ControlliDrain c;
-    c.chkPDelta7 = true;
-    Confronta(Scrivi(c), QStringLiteral("pushover.inp"));
-    EXPECT_TRUE(completato);
-    EXPECT_TRUE(msg.registro.empty());
-}
-
-TEST_F(InputDrainProva, NonlinearStaticWithANegativeDisplacementStep) {
-    Portale();
-    auto& s = Stato();
-    s.TipoAnalisi = 8;
-    s.LoadCasesNLStat.ReDim(1, 2);
-    s.LoadCasesNLStat(1) = 1;
-    s.LoadCasesNLStat(2) = 2;
-    s.TipoControlloNLStat = 0;
-    s.DirezioneNLStat = 1;
-    s.NodoControlloNLStat = 3;
-    s.PassoSpostNLStat = -0.01f;
-    s.SpostTotaleNLStat = -0.1f;
-    s.IntervalloOutNLStat = 5;
-    ControlliDrain c;
-    c.chkPDelta2 = true;
-    Confronta(Scrivi(c), QStringLiteral("statica_non_lineare.inp"));
-    EXPECT_TRUE(completato);
-}
+INSTANTIATE_TEST_SUITE_P(InputDrain, FileInteroProva, ::testing::ValuesIn(FileInteri),
+                         [](const ::testing::TestParamInfo<FileIntero>& i) { return std::string(i.param.nome); });
 
 // ---- element groups and load patterns
 
