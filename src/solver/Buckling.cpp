@@ -20,23 +20,19 @@ struct EsitoRun {
     int info = 0;
     int count = 0;
     Vettore<double> Autovalori;
-    Matrice<double> Spost;
+    Matrice<double> V; // mode shapes on the kept freedoms; only the chosen run's are expanded
 };
 
-// One eigen run, converted back to the load factors of Kg as assembled and
-// to full-size mode shapes.
+// One eigen run, converted back to the load factors of Kg as assembled.
 EsitoRun CalcolaAutovaloriBuckling(int nKg, int nR, ProblemaAutovalori& P, int& nev, double sigma, int mode,
-                                  bool TuttiNegativi, double fattore, const std::vector<int>& gdl, int nGdl) {
+                                  bool TuttiNegativi, double fattore) {
     EsitoRun r;
-    Matrice<double> V;
-    CalcolaAutovaloriArpack(nKg, nR, nev, P, r.Autovalori, V, sigma, mode, r.info, r.count);
+    CalcolaAutovaloriArpack(nKg, nR, nev, P, r.Autovalori, r.V, sigma, mode, r.info, r.count);
     if (r.info != 0) return r;
     for (int i = 1; i <= r.count; ++i) {
         if (TuttiNegativi) r.Autovalori(i) = -r.Autovalori(i);
         r.Autovalori(i) /= fattore;
     }
-    EspandiAutovettori(V, r.count, nGdl, gdl);
-    r.Spost = std::move(V);
     return r;
 }
 
@@ -93,14 +89,14 @@ void AnalisiBuckling(SistemaGlobale& MK) {
 
     ProblemaBanda P(MK, Kg, gdl);
     int nev = s.nModiBuckling;
-    EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 0.0, 3, TuttiNegativi, fattore, gdl, nGdl);
+    EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 0.0, 3, TuttiNegativi, fattore);
     if (run1.info == CodiceMatriceSingolare) {
         // K itself has no inverse: the structure is a mechanism.
         MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
         s.AnalisiFallita = -1;
         return;
     }
-    EsitoRun run2 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 1.0, 4, TuttiNegativi, fattore, gdl, nGdl);
+    EsitoRun run2 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 1.0, 4, TuttiNegativi, fattore);
 
     EsitoRun* scelto = nullptr;
     if (run1.info != 0 && run2.info != 0) {
@@ -115,7 +111,8 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     const int count = scelto->count;
     s.Autovalori = scelto->Autovalori;
     s.Autovalori.ReDimPreserve(1, count);
-    s.Spost = std::move(scelto->Spost);
+    EspandiAutovettori(scelto->V, count, nGdl, gdl);
+    s.Spost = std::move(scelto->V);
     if (count < s.nModiBuckling)
         MsgBox(QStringLiteral("Only ") + QString::number(count) + QStringLiteral(" modes have converged"));
     s.nModiBuckling = count;
