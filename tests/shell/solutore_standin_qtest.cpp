@@ -1,8 +1,8 @@
 // The external-solver runs end to end through the main window, with the
 // test stand-in as the user's launcher in the solver folder of a temporary
-// data folder: a cantilever solved linear static, checked against hand
-// values; then each way a run can fail, which must leave the older result
-// file as it was and results mode off.
+// data folder: a cantilever solved linear static, pushover and nonlinear
+// dynamic, checked against hand values; then each way a run can fail, which
+// must leave the older result file as it was and results mode off.
 #include "common/DialoghiFile.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
@@ -21,10 +21,13 @@
 #include "MessaggiRegistrati.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -127,6 +130,7 @@ void Scegli(QWidget* f, const char* combo, int p) {
     emit c->activated(p);
 }
 
+void Testo(QWidget* f, const char* box, const QString& t) { Controllo<QLineEdit>(f, box)->setText(t); }
 
 } // namespace
 
@@ -224,6 +228,97 @@ private slots:
         s.iResultsCase = 2;
         const double base = ListaElementi().Item(1)->Iperstat(3).Valore;
         QVERIFY2(std::abs(base - P * L) <= 1e-5 * P * L, qPrintable(QString::number(base)));
+    }
+
+    void pushoverCantilever() {
+        Apri();
+        test::MessaggiRegistrati msg;
+        FrmDrain* f = Voce(2);
+        QVERIFY2(f, qPrintable(msg.Testi().join('|')));
+        Scegli(f, "comboLoads_7", 0);
+        Scegli(f, "comboLoads_8", 1);
+        Testo(f, "txtPO", QStringLiteral("2"));
+        Testo(f, "txtStepPO", QStringLiteral("0.004"));
+        Testo(f, "txtTotPO", QStringLiteral("0.04"));
+        Risolvi(f, 7);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(msg.registro.empty(), qPrintable(msg.Testi().join('|')));
+        auto& s = Stato();
+        QVERIFY(s.ModoRisultati);
+        QVERIFY(QFile::exists(Modello(".poa")));
+        QVERIFY(QFile::exists(Modello("-ech.poa")));
+        QVERIFY(QFile::exists(Modello("-eng.poa")));
+        // The initial state and ten steps of 4 mm; yield at d_y = My L^2 / 3EI
+        // = 15 mm, so the fourth step (16 mm, result step 5) is the first past it.
+        QCOMPARE(s.nSoluzioni, 11);
+        QCOMPARE(s.TabellaPassi(1, 2), 0.0);
+        const double dy = My * L * L / (3 * EI);
+        const double lambdaY = My / (P * L);
+        for (int k = 2; k <= 11; ++k) {
+            const double d = 0.004 * (k - 1);
+            const double lambda = d <= dy ? d / (P * L * L * L / (3 * EI)) : lambdaY;
+            QVERIFY2(std::abs(s.TabellaPassi(k, 2) - lambda) <= 1e-5 * lambda, qPrintable(QString::number(k)));
+            QVERIFY2(std::abs(s.Spost(4, k) - d) <= 1e-5 * d, qPrintable(QString::number(k)));
+        }
+        QCOMPARE(s.PassoPrimaCerniera, 5);
+        s.iResultsCase = 11;
+        auto& e = *ListaElementi().Item(1);
+        const double rot = (0.04 - dy) / L;
+        QVERIFY2(std::abs(e.HingeRot(1) - rot) <= 1e-5 * rot, qPrintable(QString::number(e.HingeRot(1))));
+
+        // The capacity curve of the control node.
+        w->Pulsante("ToolbarUp", "Graphs")->trigger();
+        QWidget* richiesta = FormStrumenti();
+        QVERIFY(richiesta);
+        Testo(richiesta, "txtNode", QStringLiteral("2"));
+        Controllo<QPushButton>(richiesta, "cmdOKGraph_0")->click();
+        QVERIFY2(msg.registro.empty(), qPrintable(msg.Testi().join('|')));
+        QTRY_VERIFY(FrmGraph::Istanza() && FrmGraph::Istanza()->isVisible());
+    }
+
+    void nonlinearDynamicCantilever() {
+        Apri();
+        test::MessaggiRegistrati msg;
+        // A ground acceleration rising linearly from 0 to 1 over 1 s.
+        auto& s = Stato();
+        s.nPuntiAccelerogramma = 2;
+        s.Accelerogramma.ReDim(1, 2, 1, 2);
+        s.Accelerogramma(2, 1) = 1;
+        s.Accelerogramma(2, 2) = 1;
+        s.TitoliAccelerogramma = Vettore<QString>{QStringLiteral("Ramp"), QString()};
+        s.VelocitaPassi.ReDim(1, 1, 1, 1);
+        s.VelocitaPassi(1, 1) = 7;
+        FrmDrain* f = Voce(8);
+        QVERIFY2(f, qPrintable(msg.Testi().join('|')));
+        QCOMPARE(s.TipoAnalisi, 6);
+        Testo(f, "txtTot", QStringLiteral("1"));
+        Testo(f, "txtTimeX", QStringLiteral("0.01"));
+        Testo(f, "txtAccX", QStringLiteral("1"));
+        Testo(f, "txtAccY", QStringLiteral("0"));
+        Controllo<QRadioButton>(f, "optStep_1")->click();
+        Testo(f, "txtDynOut_1", QStringLiteral("0.1"));
+        Controllo<QCheckBox>(f, "chkRisDin_1")->setChecked(true);
+        Controllo<QCheckBox>(f, "chkRisDin_2")->setChecked(false);
+        Controllo<QCheckBox>(f, "chkRisDin_3")->setChecked(true);
+        Risolvi(f, 5);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(msg.registro.empty(), qPrintable(msg.Testi().join('|')));
+        QVERIFY(s.ModoRisultati);
+        QVERIFY(QFile::exists(Modello(".nda")));
+        // Ten output steps of 0.1 s and the initial state.
+        QCOMPARE(s.nSoluzioni, 11);
+        QCOMPARE(s.Spost.UBound(2), 11);
+        QCOMPARE(s.AccelerazioniPassi.UBound(2), 11);
+        QCOMPARE(s.VelocitaPassi(1, 1), 7.0f); // not asked: left as it was
+        // Quasi-static: the tip follows -m a(t) L^3 / 3EI.
+        const double u0 = -Massa * L * L * L / (3 * EI);
+        for (int k = 2; k <= 11; ++k) {
+            const double t = 0.1 * (k - 1);
+            QVERIFY2(std::abs(s.TabellaPassi(k, 1) - t) <= 1e-6, qPrintable(QString::number(k)));
+            QVERIFY2(std::abs(s.Spost(4, k) - t * u0) <= 1e-5 * std::abs(u0), qPrintable(QString::number(k)));
+            // A straight record has no second derivative.
+            QVERIFY2(std::abs(s.AccelerazioniPassi(4, k)) <= 1e-6 * std::abs(u0), qPrintable(QString::number(k)));
+        }
     }
 
     void failedRunsLeaveTheOlderResult() {
