@@ -15,6 +15,7 @@
 #include "shell/MDIFormMain.h"
 
 #include "Fixtures.h"
+#include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
 
 #include <QApplication>
@@ -33,20 +34,7 @@ using namespace brumak;
 
 namespace {
 
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return std::nullopt;
-    }
-};
+using test::DialoghiFinti;
 
 QString CartellaSolutore() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Drain")) +

@@ -18,6 +18,7 @@
 #include "shell/FrmInfor.h"
 #include "shell/MDIFormMain.h"
 
+#include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
 
 #include <QApplication>
@@ -45,20 +46,7 @@ namespace {
 constexpr double E = 2e11, Jota = 1e-4, L = 3, My = 1e5, P = 1e4, Massa = 2000;
 constexpr double EI = E * Jota;
 
-struct DialoghiFinti : ServizioDialoghiFile {
-    std::deque<std::optional<QString>> risposte;
-    DialoghiFinti() { InstallaDialoghiFile(this); }
-    ~DialoghiFinti() override { InstallaDialoghiFile(nullptr); }
-    std::optional<QString> ScegliFileDaAprire(const QString&, const QString&, const QString&, int) override {
-        if (risposte.empty()) return std::nullopt;
-        auto r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    std::optional<QString> ScegliFileDaSalvare(const QString&, const QString&, const QString&, int, bool) override {
-        return std::nullopt;
-    }
-};
+using test::DialoghiFinti;
 
 QString CartellaSolutore() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Drain")) +
