@@ -15,6 +15,7 @@
 #include "shell/MDIFormMain.h"
 
 #include "Fixtures.h"
+#include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
 
@@ -36,18 +37,8 @@ namespace {
 
 using test::DialoghiFinti;
 
-QString CartellaSolutore() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Drain")) +
-           QLatin1Char('/');
-}
-
-void Scrivi(const QString& percorso, const QByteArray& dati, bool eseguibile = false) {
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-    f.close();
-    if (eseguibile) f.setPermissions(f.permissions() | QFile::ExeOwner);
-}
+using test::CartellaSolutore;
+using test::Scrivi;
 
 // The three-element frame of the user-output fixture in place of the loaded
 // model: beams 1-2, 2-3 (property 1), truss 1-3 (property 2), node 1 fixed,

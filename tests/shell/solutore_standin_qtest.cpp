@@ -18,6 +18,7 @@
 #include "shell/FrmInfor.h"
 #include "shell/MDIFormMain.h"
 
+#include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
 
@@ -48,16 +49,8 @@ constexpr double EI = E * Jota;
 
 using test::DialoghiFinti;
 
-QString CartellaSolutore() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Drain")) +
-           QLatin1Char('/');
-}
-
-void Scrivi(const QString& percorso, const QByteArray& dati) {
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
+using test::CartellaSolutore;
+using test::Scrivi;
 
 QByteArray Leggi(const QString& percorso) {
     QFile f(percorso);
