@@ -49,4 +49,4 @@ void BM_ScriviModello(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_LeggiModello)->Args({300, 40})->Args({1000, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ScriviModello)->Args({300, 40})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScriviModello)->Args({300, 40})->Args({1000, 100})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,6 +3,7 @@
 #include "common/FileRecord.h"
 #include "common/Messaggi.h"
 #include "common/Unita.h"
+#include "model/FinestreModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/SpettroNTCRecord.h"
@@ -356,55 +357,60 @@ void Leggi(FileDati& f) {
     }
 }
 
-// Messages hidden for its scope (the model's own copy in memory).
-class MessaggiSilenziosi {
+// The result arrays of an analysis, which a read neither writes nor needs
+// set aside: they stay where they are instead of being copied.
+void ScambiaRisultati(StatoModello& a, StatoModello& b) {
+    std::swap(a.MK, b.MK);
+    std::swap(a.MN, b.MN);
+    std::swap(a.Spost, b.Spost);
+    std::swap(a.VelocitaPassi, b.VelocitaPassi);
+    std::swap(a.AccelerazioniPassi, b.AccelerazioniPassi);
+    std::swap(a.TabellaPassi, b.TabellaPassi);
+}
+
+// The model open before a read, set aside whole while the file is read:
+// its objects are moved, not copied, and come back unchanged when the read
+// fails; they are dropped with this when it succeeds.
+class ModelloAccantonato {
 public:
-    MessaggiSilenziosi() : precedente_(InstallaServizioMessaggi(nullptr)) {}
-    ~MessaggiSilenziosi() { InstallaServizioMessaggi(precedente_); }
-    MessaggiSilenziosi(const MessaggiSilenziosi&) = delete;
-    MessaggiSilenziosi& operator=(const MessaggiSilenziosi&) = delete;
+    ModelloAccantonato()
+        : nodi_(std::exchange(ListaNodi(), Nodi{})), elementi_(std::exchange(ListaElementi(), Elementi{})),
+          proprieta_(std::exchange(ListaProperties(), Properties{})), gruppi_(std::move(Gruppi())),
+          unita_(brumak::Unita()), spettro_(SpettroNTC()) {
+        StatoModello risultati;
+        ScambiaRisultati(risultati, Stato());
+        stato_ = Stato();
+        ScambiaRisultati(risultati, Stato());
+    }
+    ModelloAccantonato(const ModelloAccantonato&) = delete;
+    ModelloAccantonato& operator=(const ModelloAccantonato&) = delete;
+
+    // Puts the model back; the picks stay cleared and results mode left, as
+    // every read leaves them.
+    void Ripristina() {
+        auto& s = Stato();
+        ScambiaRisultati(stato_, s);
+        s = std::move(stato_);
+        ListaNodi() = std::move(nodi_);
+        ListaElementi() = std::move(elementi_);
+        ListaProperties() = std::move(proprieta_);
+        Gruppi() = std::move(gruppi_);
+        NodoCorrente().reset();
+        ElementoCorrente().reset();
+        brumak::Unita() = std::move(unita_);
+        SpettroNTC() = std::move(spettro_);
+        FinestreModello().AbilitaRisultati(false);
+    }
 
 private:
-    ServizioMessaggi* precedente_;
+    Nodi nodi_;
+    Elementi elementi_;
+    Properties proprieta_;
+    std::unique_ptr<CollezioneGruppi> gruppi_;
+    StatoUnita unita_;
+    DatiSpettroNTC spettro_;
+    StatoModello stato_;
 };
-
-// The model in memory as a model file; empty when it cannot be written.
-QByteArray CopiaInMemoria() {
-    MessaggiSilenziosi silenzio;
-    // A copy never moves the nodes.
-    struct SenzaDeformata {
-        int salvato = std::exchange(Stato().SalvaDeformata, 0);
-        ~SenzaDeformata() { Stato().SalvaDeformata = salvato; }
-    } senzaDeformata;
-    std::string copia;
-    FileDati f;
-    if (!f.ApriScrittura(&copia)) return QByteArray();
-    try {
-        Scrivi(f);
-    } catch (const std::exception&) {
-        return QByteArray();
-    }
-    if (!f.Chiudi()) return QByteArray();
-    return QByteArray(copia.data(), qsizetype(copia.size()));
-}
-
-// Back to the model copied before a failed read, or to an empty model.
-void RipristinaModello(const QByteArray& copia) {
-    MessaggiSilenziosi silenzio;
-    const QString versione = Stato().VersioneFileModello;
-    if (!copia.isEmpty()) {
-        FileDati f;
-        f.ApriLetturaDati(copia);
-        try {
-            Leggi(f);
-            return;
-        } catch (const std::exception&) {
-        }
-    }
-    InizializzaModello();
-    ResetModello();
-    Stato().VersioneFileModello = versione;
-}
 
 } // namespace
 
@@ -413,7 +419,7 @@ void LeggeScriveModello(FileDati& NFile, const QString& Ist) {
         Scrivi(NFile);
         return;
     }
-    const QByteArray copia = CopiaInMemoria();
+    ModelloAccantonato precedente;
     try {
         Leggi(NFile);
     } catch (const std::exception& e) {
@@ -428,7 +434,7 @@ void LeggeScriveModello(FileDati& NFile, const QString& Ist) {
             MsgBox(testo, vbOKOnly);
         }
         if (NFile.InLettura()) NFile.ChiudiLettura();
-        RipristinaModello(copia);
+        precedente.Ripristina();
         // Said once: the openers show no other box for it.
         throw ErroreNumerato(ErrLetturaIncompleta, testo);
     }

@@ -417,6 +417,51 @@ TEST_F(FileModello, RepeatedPropertyNumberKeepsThePreviousModel) {
     EXPECT_EQ(ScriviModello(), prima);
 }
 
+TEST_F(FileModello, FailureAfterNodesAndElementsLeavesTheOpenModelWhole) {
+    ASSERT_TRUE(LeggiModello(Contenuto("modelfile/completo_v33.bmk")));
+    auto& s = Stato();
+    // What the file cannot hold exactly, and what it does not hold at all.
+    ListaNodi().Item(2)->x = 1.0 / 3.0;
+    s.iPropertyCorrente = 2;
+    s.Spost.ReDim(1, 9, 1, 2);
+    s.Spost(7, 2) = 0.125;
+    const auto nodo = ListaNodi().Item(2);
+    const QByteArray prima = ScriviModello();
+
+    // The second property's modulus is no number: its record comes after
+    // every node and element.
+    QByteArray dati = Contenuto("modelfile/modello_v3.2.bmk");
+    ASSERT_EQ(dati.count("\r\n2,210000000000,"), 1);
+    dati.replace("\r\n2,210000000000,", "\r\n2,21O000000000,");
+    QTemporaryDir cartella;
+    const QString percorso = QDir(cartella.path()).filePath("rotto.bmk");
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+    f.close();
+
+    MessaggiRegistrati msg;
+    EXPECT_FALSE(ApriModello(percorso));
+    ASSERT_EQ(msg.registro.size(), 1u);
+    EXPECT_EQ(msg.registro[0].testo,
+              kLetturaIncompleta + u' ' + QDir::toNativeSeparators(percorso) + QStringLiteral("\r\nriga 25"));
+
+    EXPECT_EQ(ScriviModello(), prima);
+    EXPECT_EQ(ListaNodi().Item(2), nodo);
+    EXPECT_EQ(ListaNodi().Item(2)->x, 1.0 / 3.0);
+    EXPECT_EQ(s.iPropertyCorrente, 2);
+    ASSERT_EQ(s.Spost.UBound(1), 9);
+    EXPECT_EQ(s.Spost(7, 2), 0.125);
+    // As after any read: nothing picked, out of results mode.
+    EXPECT_FALSE(NodoCorrente());
+    EXPECT_EQ(s.ModoRisultati, 0);
+
+    // The next read replaces it as usual.
+    ASSERT_TRUE(LeggiModello(Contenuto("modelfile/modello_v3.2.bmk")));
+    EXPECT_EQ(ListaNodi().Count(), 2);
+    EXPECT_EQ(ListaProperties().Count(), 2);
+}
+
 // ---------------------------------------------------------------- saving
 
 TEST_F(FileModello, FailedSaveLeavesThePreviousFile) {
