@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -39,31 +40,8 @@ QByteArrayView Rifilato(QByteArrayView s) {
     return s.sliced(a, b - a);
 }
 
-// Number forms the files hold: optional sign, digits with an optional point
-// and fraction (digits before the point may be missing), optional exponent
-// E or e with optional sign and one to three digits.
-bool FormaNumero(QByteArrayView s) {
-    qsizetype i = 0, n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    qsizetype cifre = 0;
-    while (i < n && Cifra(s[i])) { ++i; ++cifre; }
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && Cifra(s[i])) { ++i; ++cifre; }
-    }
-    if (cifre == 0) return false;
-    if (i < n && (s[i] == 'E' || s[i] == 'e')) {
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        qsizetype e = 0;
-        while (i < n && Cifra(s[i])) { ++i; ++e; }
-        if (e < 1 || e > 3) return false;
-    }
-    return i == n;
-}
-
 // The decimal exponent of the first significant digit of a number text of
-// FormaNumero (2 for "123.4", -3 for ".00123E0", 4 for ".1E+5").
+// the files' form (2 for "123.4", -3 for ".00123E0", 4 for ".1E+5").
 int OrdineGrandezza(QByteArrayView s) {
     qsizetype i = 0, n = s.size();
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
@@ -91,25 +69,97 @@ int OrdineGrandezza(QByteArrayView s) {
     return ordine + esponente;
 }
 
-// The number of a text, read where it lies in the file's bytes.
-std::optional<double> Numero(QByteArrayView s) {
-    s = Rifilato(s);
-    if (!FormaNumero(s)) return std::nullopt;
+// Powers of ten that a double holds exactly.
+constexpr double kPotenze10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Number forms the files hold: optional sign, digits with an optional point
+// and fraction (digits before the point may be missing), optional exponent
+// E or e with optional sign and one to three digits.
+//
+// The number of a trimmed text: false when the text has no number form;
+// otherwise valore is the number, or nullopt when it fits no
+// double. One pass over the text: a value of at most 19 significant digits
+// below 2^53 times a power of ten up to 22 is one exact operand and one
+// correctly rounded operation, the same double that from_chars gives;
+// anything else goes through from_chars.
+bool LeggiNumero(QByteArrayView s, std::optional<double>& valore) {
+    const char* p = s.data();
+    const char* const fine = p + s.size();
     bool negativo = false;
-    qsizetype inizio = 0;
-    if (s[0] == '+' || s[0] == '-') { negativo = s[0] == '-'; inizio = 1; }
+    if (p < fine && (*p == '+' || *p == '-')) {
+        negativo = *p == '-';
+        ++p;
+    }
+    const char* const corpo = p;
+    std::uint64_t mantissa = 0;
+    int significative = 0, esponente = 0;
+    qsizetype cifre = 0;
+    bool esatto = true;
+    auto cifra = [&](char c, bool frazione) {
+        ++cifre;
+        if (mantissa == 0 && c == '0') { // a leading zero
+            if (frazione) --esponente;
+            return;
+        }
+        if (significative == 19) {
+            esatto = false;
+            return;
+        }
+        mantissa = mantissa * 10 + std::uint64_t(c - '0');
+        ++significative;
+        if (frazione) --esponente;
+    };
+    while (p < fine && Cifra(*p)) cifra(*p++, false);
+    if (p < fine && *p == '.') {
+        ++p;
+        while (p < fine && Cifra(*p)) cifra(*p++, true);
+    }
+    if (cifre == 0) return false;
+    if (p < fine && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool meno = false;
+        if (p < fine && (*p == '+' || *p == '-')) meno = *p++ == '-';
+        int e = 0, n = 0;
+        while (p < fine && Cifra(*p)) {
+            e = e * 10 + (*p++ - '0');
+            ++n;
+        }
+        if (n < 1 || n > 3) return false;
+        esponente += meno ? -e : e;
+    }
+    if (p != fine) return false;
+
+    if (esatto && mantissa <= (std::uint64_t(1) << 53) && esponente >= -22 && esponente <= 22) {
+        double v = double(mantissa);
+        if (esponente >= 0) v *= kPotenze10[esponente];
+        else v /= kPotenze10[-esponente];
+        valore = negativo ? -v : v;
+        return true;
+    }
     double v = 0;
-    const char* fine = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data() + inizio, fine, v);
+    auto [q, ec] = std::from_chars(corpo, fine, v);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow does not fit any variable.
         // from_chars leaves v untouched here, so the text tells which.
-        if (OrdineGrandezza(s) >= 0) return std::nullopt;
+        if (OrdineGrandezza(s) >= 0) {
+            valore.reset();
+            return true;
+        }
         v = 0;
-    } else if (ec != std::errc() || p != fine) {
-        return std::nullopt;
+    } else if (ec != std::errc() || q != fine) {
+        valore.reset();
+        return true;
     }
-    return negativo ? -v : v;
+    valore = negativo ? -v : v;
+    return true;
+}
+
+// The number of a text, read where it lies in the file's bytes.
+std::optional<double> Numero(QByteArrayView s) {
+    std::optional<double> v;
+    if (!LeggiNumero(Rifilato(s), v)) return std::nullopt;
+    return v;
 }
 
 // s equals parola (upper case) whatever the case of its letters.
@@ -134,7 +184,7 @@ bool TestoBooleano(QByteArrayView s, bool& v) {
 // empty values 0.
 std::optional<double> ComeNumero(const FileDati::Valore& v) {
     switch (v.tipo) {
-    case FileDati::Valore::Numero: return Numero(v.testo);
+    case FileDati::Valore::Numero: return v.numero;
     case FileDati::Valore::Booleano: return v.vero ? -1.0 : 0.0;
     case FileDati::Valore::Vuoto: return 0.0;
     case FileDati::Valore::Testo:
@@ -202,7 +252,7 @@ bool Converti(const FileDati::Valore& v, const Campo& c) {
         case FileDati::Valore::Testo:
         case FileDati::Valore::Grezzo: q = DaWindows1252(v.testo); return true;
         case FileDati::Valore::Numero: {
-            auto d = Numero(v.testo);
+            const auto& d = v.numero;
             if (!d) return false;
             const QByteArrayView t = Rifilato(v.testo);
             bool intero = !t.contains('.') && !t.contains('E') && !t.contains('e');
@@ -632,10 +682,10 @@ std::optional<FileDati::Valore> FileDati::LeggiValore() {
     pos_ = i;
     if (!separatore()) v.valido = false;
     if (v.testo.isEmpty()) v.tipo = Valore::Vuoto;
-    else if (v.testo == "#TRUE#" || v.testo == "#FALSE#") {
+    else if (v.testo[0] == '#' && (v.testo == "#TRUE#" || v.testo == "#FALSE#")) {
         v.tipo = Valore::Booleano;
-        v.vero = v.testo == "#TRUE#";
-    } else if (FormaNumero(v.testo)) v.tipo = Valore::Numero;
+        v.vero = v.testo.size() == 6;
+    } else if (LeggiNumero(v.testo, v.numero)) v.tipo = Valore::Numero;
     else v.tipo = Valore::Grezzo;
     return v;
 }
@@ -688,8 +738,10 @@ void ControllaConteggio(FileDati& f, qint64 n, qint64 campiPerElemento) {
 }
 
 void FileInOutCampi(const QString& Ist, FileDati& NFile, std::span<const Campo> campi) {
-    if (Ist == QLatin1String("S")) ScriviRecord(NFile, campi);
-    else if (Ist == QLatin1String("L")) LeggiRecord(NFile, campi);
+    // Ist == "S" / "L", without a string comparison per record.
+    const char16_t verso = Ist.size() == 1 ? Ist.front().unicode() : u'\0';
+    if (verso == u'S') ScriviRecord(NFile, campi);
+    else if (verso == u'L') LeggiRecord(NFile, campi);
     else MsgBox(QStringLiteral("Errore nella Sub FileInOut"), vbOKOnly);
 }
 

@@ -107,6 +107,8 @@ public:
         // file's buffer: valid until the file is read further or closed.
         QByteArrayView testo;
         bool vero = false;
+        // Numero: its value, read with the field; nullopt when it fits no double.
+        std::optional<double> numero;
         bool valido = true; // false: malformed (e.g. quote not followed by a separator)
     };
     std::optional<Valore> LeggiValore();

@@ -11,9 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace brumak;
 using brumak::test::MessaggiRegistrati;
@@ -114,6 +120,81 @@ TEST(FileRecordLimiti, ValuesThatNoReaderAcceptsAreNotWritten) {
         EXPECT_TRUE(b.data().startsWith("3\r\n")) << c.nome;
         EXPECT_FALSE(b.data().toLower().contains("nan")) << c.nome;
         EXPECT_FALSE(b.data().toLower().contains("inf")) << c.nome;
+    }
+}
+
+// A number text reads as the double nearest to it (ties to even), whether
+// its digits fit a double exactly or not; the expected values are the
+// compiler's own decimal literals.
+TEST(FileRecordLimiti, NumbersReadToTheNearestDouble) {
+    const std::string mille(1000, '0');
+    struct Caso { std::string testo; std::optional<double> atteso; };
+    const Caso casi[] = {
+        {"9007199254740992", 9007199254740992.0},  // 2^53
+        {"9007199254740993", 9007199254740992.0},  // half way: to the even neighbour
+        {"9007199254740995", 9007199254740996.0},
+        {"1234567890123456789", 1234567890123456789.0},
+        {"12345678901234567890123", 12345678901234567890123.0},
+        {"1E22", 1e22}, {"1E23", 1e23}, {"1E-22", 1e-22}, {"1E-23", 1e-23},
+        {"123456789012345E-22", 123456789012345e-22}, {"123456789012345E-23", 123456789012345e-23},
+        {"8.98846567431158E+307", 8.98846567431158e307},
+        {"0.1", 0.1}, {".3", 0.3}, {"2.675", 2.675}, {".000001", 1e-6}, {"1.5E-07", 1.5e-7},
+        {"2.2250738585072014E-308", 2.2250738585072014e-308}, {"4.9406564584124654E-324", 4.9406564584124654e-324},
+        {"1.0000000000000000000000001", 1.0}, {"0.99999999999999999999", 1.0},
+        {"1" + mille, std::nullopt},               // beyond a double
+        {"1" + mille + "E-950", 1e50},
+        {mille + "1", 1.0},                        // leading zeros of a long field
+        {"." + mille + "1E+999", 1e-2},
+        {"+" + mille, 0.0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo.substr(0, 40));
+        MessaggiRegistrati msg;
+        FileDati f;
+        f.ApriLetturaDati(QByteArray::fromStdString(c.testo) + "\r\n");
+        double v = -99;
+        const int errore = NumeroErrore([&] { FileInOut("L", f, v); });
+        EXPECT_EQ(errore, c.atteso ? 0 : 1000);
+        if (c.atteso) EXPECT_EQ(v, *c.atteso);
+    }
+    // Minus zero in every form keeps its sign.
+    for (const char* t : {"-0", "-0.000", "-.0E-5", "-0E+999", "-000"}) {
+        FileDati f;
+        f.ApriLetturaDati(QByteArray(t) + "\r\n");
+        double v = 1;
+        FileInOut("L", f, v);
+        EXPECT_EQ(v, 0.0) << t;
+        EXPECT_TRUE(std::signbit(v)) << t;
+    }
+}
+
+// Numbers of up to 20 digits with the point anywhere and exponents around
+// the range of exact powers of ten, against the standard library's reader.
+TEST(FileRecordLimiti, NumbersAgreeWithTheStandardReader) {
+    std::mt19937_64 gen(20261214);
+    QByteArray dati;
+    std::vector<double> attesi;
+    for (int k = 0; k < 20000; ++k) {
+        std::string cifre;
+        const int n = 1 + int(gen() % 20);
+        for (int i = 0; i < n; ++i) cifre += char('0' + gen() % 10);
+        const int punto = int(gen() % std::uint64_t(n + 1));
+        std::string t = cifre.substr(0, std::size_t(punto)) + "." + cifre.substr(std::size_t(punto));
+        if (gen() % 2) t = (gen() % 2 ? "-" : "+") + t;
+        if (gen() % 3) t += "E" + std::to_string(int(gen() % 61) - 30);
+        double v = 0;
+        const char* inizio = t.data() + (t[0] == '-' || t[0] == '+');
+        ASSERT_EQ(std::from_chars(inizio, t.data() + t.size(), v).ec, std::errc()) << t;
+        attesi.push_back(t[0] == '-' ? -v : v);
+        dati += QByteArray::fromStdString(t) + (k % 7 == 6 ? "\r\n" : ",");
+    }
+    dati += "0\r\n";
+    FileDati f;
+    f.ApriLetturaDati(dati);
+    for (std::size_t k = 0; k < attesi.size(); ++k) {
+        double v = 0;
+        FileInOut("L", f, v);
+        ASSERT_EQ(v, attesi[k]) << k;
     }
 }
 

@@ -603,11 +603,12 @@ TEST(FileRecord, UnknownDirectionShowsTheRoutineAndDoesNothing) {
     Matrice<double> t(1, 1, 1, 1);
     QString testo, versione;
     FileInOut("s", f, i);
+    FileInOut("SL", f, i);
     FileInOutCond("X", f, "3.3", "1.1", i);
     FileInOutStringColl("", f, c);
     FileInOutMat("l", f, t);
     FileInOutVersione("W", f, testo, versione, "3.3"); // goes to the writing side, which refuses it
-    EXPECT_EQ(msg.Testi(), (QStringList{"Errore nella Sub FileInOut", "Errore nella Sub FileInOutCond",
+    EXPECT_EQ(msg.Testi(), (QStringList{"Errore nella Sub FileInOut", "Errore nella Sub FileInOut", "Errore nella Sub FileInOutCond",
                                         "Errore nella Sub FileInOutStringColl", "Errore nella Sub FileInOutMat",
                                         "Errore nella Sub FileInOutStringColl"}));
     EXPECT_TRUE(f.Chiudi());
