@@ -364,6 +364,11 @@ private:
     // where the analysis takes it), and one result column from it.
     bool RigidezzaConGeometrica() const;
     void RigidezzaEndForces(double (&K)[6][6]) const;
+    // MKGeo_ElemLocale on a fixed array, for an element without releases.
+    void MKGeo_ElemLocale6(double (&G)[6][6], const DatiRigidezza& d) const;
+    // K - G of the end forces: G with its row 2 replaced (2 G(2,3) / L and
+    // its negative), for the column MKGeo() selects.
+    void SottraiGeometricaEndForces(double (&K)[6][6], const DatiRigidezza& d) const;
     void StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6]);
     // The result set shown is the envelope.
     bool ColonnaInviluppo() const;

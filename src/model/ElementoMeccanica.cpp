@@ -82,6 +82,14 @@ void Elemento::MKGeo_ElemLocale(Matrice<double>& St) const {
     brumak::MKGeo_ElemLocale(St, d, N, EndRel_, modo);
 }
 
+void Elemento::MKGeo_ElemLocale6(double (&G)[6][6], const DatiRigidezza& d) const {
+    const auto& s = Stato();
+    const int c = MKGeo();
+    const double N = Iperstat_(1, c);
+    const double modo = s.TipoAnalisi == AnalisiModiBuckling ? s.Autovalori(s.iResultsCase) : 1.0;
+    brumak::MKGeo_ElemLocale6(G, d, N, modo);
+}
+
 namespace {
 ImpostazioniPDelta PDeltaCorrente() {
     const auto& s = Stato();
@@ -108,10 +116,23 @@ void Elemento::VN_ElemGlobale(Vettore<double>& FNEG, int iLo) {
 }
 
 void Elemento::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
-    if (!SvincoliPresenti && TipoAnal != AnalisiBuckling && !UsaMKGeo(TipoAnal, PDeltaCorrente())) {
-        // The elastic matrix alone, on the stack: the assembly loop of large frames.
+    if (!SvincoliPresenti) {
+        // K, G or K - q G on the stack: the assembly loop of large frames.
+        const DatiRigidezza d = DatiRigidezzaEl();
         double K[6][6];
-        MK_ElemLocale6(K, DatiRigidezzaEl());
+        if (TipoAnal == AnalisiBuckling) {
+            MKGeo_ElemLocale6(K, d);
+        } else {
+            MK_ElemLocale6(K, d);
+            const ImpostazioniPDelta pd = PDeltaCorrente();
+            if (UsaMKGeo(TipoAnal, pd)) {
+                double G[6][6];
+                MKGeo_ElemLocale6(G, d);
+                const double q = FattoreMKGeo(TipoAnal, pd);
+                for (int b = 0; b < 6; ++b)
+                    for (int a = 0; a < 6; ++a) K[a][b] -= q * G[a][b];
+            }
+        }
         RuotaInGlobale6(K, CosBeam, SinBeam);
         const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
                             GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
@@ -146,9 +167,22 @@ void Elemento::Stresses(const Matrice<double>& Spost, int nGdl) {
     if (s.TipoAnalisi != AnalisiSecondoOrdine) DimensionaIperstatiche();
     const bool srss = s.TipoAnalisi == AnalisiSpettrale && s.CombinaSRSS == 1;
     const int n = srss ? s.nSoluzioni - 1 : s.nSoluzioni;
-    if (RigidezzaConGeometrica()) {
+    if (RigidezzaConGeometrica() && SvincoliPresenti) {
         // The geometric part follows the column being computed.
         for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase) StressesIstante(Spost, nGdl, s.iResultsCase);
+    } else if (RigidezzaConGeometrica()) {
+        // The elastic part once; the geometric one follows the column being
+        // computed (its axial force, a mode's load factor).
+        const DatiRigidezza d = DatiRigidezzaEl();
+        double K0[6][6];
+        MK_ElemLocale6(K0, d);
+        for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase) {
+            double K[6][6];
+            for (int a = 0; a < 6; ++a)
+                for (int b = 0; b < 6; ++b) K[a][b] = K0[a][b];
+            SottraiGeometricaEndForces(K, d);
+            StressesColonna(Spost, s.iResultsCase, K);
+        }
     } else {
         // The same local stiffness for every column: built once.
         double K[6][6];
@@ -166,13 +200,15 @@ bool Elemento::RigidezzaConGeometrica() const {
 
 void Elemento::RigidezzaEndForces(double (&K)[6][6]) const {
     if (!SvincoliPresenti) {
-        MK_ElemLocale6(K, DatiRigidezzaEl());
-    } else {
-        Matrice<double> M;
-        MK_ElemLocale(M);
-        for (int b = 0; b < 6; ++b)
-            for (int a = 0; a < 6; ++a) K[a][b] = M(a + 1, b + 1);
+        const DatiRigidezza d = DatiRigidezzaEl();
+        MK_ElemLocale6(K, d);
+        if (RigidezzaConGeometrica()) SottraiGeometricaEndForces(K, d);
+        return;
     }
+    Matrice<double> M;
+    MK_ElemLocale(M);
+    for (int b = 0; b < 6; ++b)
+        for (int a = 0; a < 6; ++a) K[a][b] = M(a + 1, b + 1);
     if (!RigidezzaConGeometrica()) return;
     const CostruttoreMatrice geometrica = MatriceGeometrica(*this);
     if (!geometrica) throw std::logic_error("no geometric stiffness for the end forces");
@@ -182,6 +218,15 @@ void Elemento::RigidezzaEndForces(double (&K)[6][6]) const {
     G(2, 5) = -G(2, 2);
     for (int b = 1; b <= 6; ++b)
         for (int a = 1; a <= 6; ++a) K[a - 1][b - 1] -= G(a, b);
+}
+
+void Elemento::SottraiGeometricaEndForces(double (&K)[6][6], const DatiRigidezza& d) const {
+    double G[6][6];
+    MKGeo_ElemLocale6(G, d);
+    G[1][1] = 2 * G[1][2] / Luce;
+    G[1][4] = -G[1][1];
+    for (int b = 0; b < 6; ++b)
+        for (int a = 0; a < 6; ++a) K[a][b] -= G[a][b];
 }
 
 void Elemento::StressesIstante(const Matrice<double>& Spost, int, int c) {

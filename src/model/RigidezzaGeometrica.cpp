@@ -3,6 +3,7 @@
 #include "model/Svincoli.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace brumak {
 
@@ -40,6 +41,36 @@ void MKGeo_ElemLocale(Matrice<double>& G, const DatiRigidezza& d, double N, cons
     const double f = DivisioneControllata(N / 30, L) * FattoreModo;
     for (int j = 1; j <= 6; ++j)
         for (int i = 1; i <= 6; ++i) G(i, j) *= f;
+}
+
+void MKGeo_ElemLocale6(double (&G)[6][6], const DatiRigidezza& d, double N, double FattoreModo) {
+    if (d.SvincoliPresenti) throw std::logic_error("element with releases in the plain geometric stiffness");
+    for (auto& riga : G)
+        for (double& v : riga) v = 0;
+    const double L = d.Luce;
+    if (d.tipo == TipoTruss) {
+        G[1][1] = DivisioneControllata(N, L);
+        G[1][4] = -G[1][1];
+        G[4][1] = G[1][4];
+        G[4][4] = G[1][1];
+        return;
+    }
+    G[1][1] = 36;
+    G[1][2] = 3 * L;
+    G[1][4] = -36;
+    G[1][5] = 3 * L;
+    G[2][2] = 4 * L * L;
+    G[2][4] = -3 * L;
+    G[2][5] = -L * L;
+    G[4][4] = 36;
+    G[4][5] = -3 * L;
+    G[5][5] = 4 * L * L;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < i; ++j) G[i][j] = G[j][i];
+    // Every entry, the zeros too, as the general form does.
+    const double f = DivisioneControllata(N / 30, L) * FattoreModo;
+    for (auto& riga : G)
+        for (double& v : riga) v *= f;
 }
 
 void MolleRigidezzeGeo(double Det, double Fi11, double Fi22, double Fi21, double m1, double m2, double beta,

@@ -20,6 +20,10 @@ namespace brumak {
 // buckling mode while its end forces are recovered, otherwise 1).
 void MKGeo_ElemLocale(Matrice<double>& G, const DatiRigidezza& d, double N, const Vettore<double>& EndRel,
                       double FattoreModo = 1.0);
+// The same for an element without releases or springs (d.SvincoliPresenti
+// false, else std::logic_error), on a fixed array G[a][b] (0-based), for the
+// assembly and end-force loops: the same values to the last bit.
+void MKGeo_ElemLocale6(double (&G)[6][6], const DatiRigidezza& d, double N, double FattoreModo = 1.0);
 
 // G of a beam with releases or springs: the second-order end moments of
 // three imposed end states through the flexibilities of the member with its

@@ -2,8 +2,10 @@
 // linear static, its result file written, read back as the starting data,
 // then the analysis. Every expected value is a closed form worked out here.
 #include "solver/ModelloAnalisi.h"
+#include "solver/MatriciElementoProva.h"
 
 #include "common/Cartelle.h"
+#include "common/Gdl.h"
 #include "common/MessaggiLingua.h"
 #include "results/FileRisultati.h"
 
@@ -239,6 +241,107 @@ TEST_F(AnalisiBucklingProva, MechanismSaysTheStiffnessIsSingular) {
     EseguiAnalisi();
     EXPECT_NE(Stato().AnalisiFallita, 0);
     EXPECT_EQ(msg.Testi(), QStringList{QString::fromLatin1(MsgMatriceSingolare)});
+}
+
+// A portal with a hinged beam end, a column on an end spring and a truss
+// diagonal: the end forces of every element are (K - G') T^T d, K and G the
+// local matrices built here (G of the linear axial force, times the mode's
+// factor for a beam without releases), G' with its row 2 replaced by
+// 2 G(2,3) / L and its negative; the mode's axial end forces are its factor
+// times the case's.
+class EndForcesProva : public AnalisiBucklingProva {
+protected:
+    void Telaio() {
+        Sezione(1, E, A, J);
+        Sezione(2, E, 20e-4, 0, 1);
+        Nodo(0, 0, 1, 1, 1);
+        auto n2 = Nodo(0, 3.5);
+        auto n3 = Nodo(5, 3.5);
+        Nodo(5, 0, 1, 1, 1);
+        auto n5 = Nodo(5, 7);
+        el = {Elemento_(1, 2, 1), Elemento_(2, 3, 1), Elemento_(4, 3, 1), Elemento_(3, 5, 1), Elemento_(2, 5, 2)};
+        Vettore<double> cerniera(1, 6), molla(1, 6);
+        for (int i = 1; i <= 6; ++i) cerniera(i) = molla(i) = -1;
+        cerniera(6) = 0;
+        molla(3) = 2e7;
+        el[1]->EndRel(cerniera);
+        el[3]->EndRel(molla);
+        Carico(n2, 1, 5e3, -4e5, 0);
+        Carico(n3, 1, 0, -4e5, 0);
+        Carico(n5, 1, 0, -1e5, 0);
+    }
+    // The linear axial forces N1 read back from the static results.
+    void LeggeAssiali() {
+        N1.clear();
+        for (const auto& e : el) N1.push_back(e->ForzaEstremoColonna(1, 1));
+    }
+    // (K - G') T^T d of column j, G of axial force N times fattore.
+    static std::array<double, 6> Attese(const Elemento& e, double N, double fattore, int j) {
+        const Matrice6 K = RigidezzaLocaleProva(e);
+        Matrice6 G = GeometricaLocaleProva(e, N, e.SvincoliPresenti || e.DatiRigidezzaEl().tipo == 1 ? 1 : fattore);
+        G[1][1] = 2 * G[1][2] / e.Luce;
+        G[1][4] = -G[1][1];
+        const int gdl[6] = {GdlX(e.iStart), GdlY(e.iStart), GdlRotazione(e.iStart),
+                            GdlX(e.iEnd),   GdlY(e.iEnd),   GdlRotazione(e.iEnd)};
+        double dl[6];
+        for (int a = 0; a < 6; a += 3) {
+            const double X = Spost(gdl[a], j), Y = Spost(gdl[a + 1], j);
+            dl[a] = e.CosBeam * X + e.SinBeam * Y;
+            dl[a + 1] = -e.SinBeam * X + e.CosBeam * Y;
+            dl[a + 2] = Spost(gdl[a + 2], j);
+        }
+        std::array<double, 6> f{};
+        for (int a = 0; a < 6; ++a)
+            for (int b = 0; b < 6; ++b) f[a] += (K[a][b] - G[a][b]) * dl[b];
+        return f;
+    }
+    void Confronta(const std::array<double, 6>& f, const Elemento& e, int j, std::initializer_list<int> righe) {
+        double scala = 0;
+        for (double v : f) scala = std::max(scala, std::abs(v));
+        for (int r : righe) EXPECT_NEAR(e.ForzaEstremoColonna(r + 1, j), f[r], 1e-9 * scala) << "row " << r + 1;
+    }
+
+    std::vector<ElementoPtr> el;
+    std::vector<double> N1; // compression positive
+};
+
+TEST_F(EndForcesProva, BucklingModesTakeTheirFactorOnTheBeamsWithoutReleases) {
+    Telaio();
+    Prepara(AnalisiBuckling);
+    ASSERT_FALSE(HasFatalFailure());
+    LeggeAssiali();
+    ASSERT_GT(N1[0], 0);
+    ASSERT_GT(N1[2], 0);
+    Stato().iLoadCaseBuckling = 1;
+    Stato().nModiBuckling = 3;
+    EseguiAnalisi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    ASSERT_EQ(Stato().nSoluzioni, 3);
+    ASSERT_TRUE(el[1]->SvincoliPresenti && el[3]->SvincoliPresenti);
+    for (int j = 1; j <= 3; ++j)
+        for (std::size_t k = 0; k < el.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "mode " << j << ", element " << k + 1);
+            const double lambda = Stato().Autovalori(j);
+            Confronta(Attese(*el[k], N1[k], lambda, j), *el[k], j, {1, 2, 4, 5});
+            // Tension positive: minus the compression, times the factor.
+            const double N = -N1[k] * lambda;
+            EXPECT_NEAR(el[k]->ForzaEstremoColonna(1, j), N, 1e-6 * std::abs(N));
+            EXPECT_NEAR(el[k]->ForzaEstremoColonna(4, j), N, 1e-6 * std::abs(N));
+        }
+}
+
+TEST_F(EndForcesProva, SecondOrderTakesTheLinearAxialForces) {
+    Telaio();
+    Prepara(AnalisiSecondoOrdine);
+    ASSERT_FALSE(HasFatalFailure());
+    LeggeAssiali();
+    Stato().iLoadCaseSecondoOrdine = 1;
+    EseguiAnalisi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    for (std::size_t k = 0; k < el.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "element " << k + 1);
+        Confronta(Attese(*el[k], N1[k], 1, 1), *el[k], 1, {0, 1, 2, 3, 4, 5});
+    }
 }
 
 // ---- second order

@@ -3,6 +3,7 @@
 // statics worked out in the test.
 
 #include "ModelloAnalisi.h"
+#include "MatriciElementoProva.h"
 
 #include "common/Gdl.h"
 #include "common/Unita.h"
@@ -469,6 +470,77 @@ TEST_F(ModelloStatico, BandedAndFullTargetsAssembleAlike) {
     }
     EXPECT_EQ(MN(GdlY(4), 2), -0.01);
     EXPECT_EQ(K(GdlY(4), GdlY(4)), 1.0);
+    EXPECT_FALSE(msg.Testi().size());
+}
+
+// G alone (buckling), K - q G (second order with its factor) and K - G
+// (frequencies with P-delta) assembled into the band: a column, an inclined
+// beam, an inclined truss, a beam with a released end and one with an end
+// spring, each with its own axial force, against the sum of element
+// matrices built here.
+TEST_F(ModelloStatico, GeometricStiffnessAssemblesTheElementMatrices) {
+    const double E = 210e9;
+    Sezione(1, E, 5e-3, 4e-5);
+    Sezione(2, E, 1e-3, 0, 1);
+    Nodo(0, 0, 1, 1, 1);
+    Nodo(0, 3);
+    Nodo(4, 3.5);
+    Nodo(4, 0, 1, 1, 0);
+    Nodo(7, 4);
+    std::vector<ElementoPtr> el = {Elemento_(1, 2, 1), Elemento_(2, 3, 1), Elemento_(1, 3, 2), Elemento_(3, 4, 1),
+                                   Elemento_(3, 5, 1)};
+    Vettore<double> svincolo(1, 6), molla(1, 6);
+    for (int i = 1; i <= 6; ++i) svincolo(i) = molla(i) = -1;
+    svincolo(6) = 0;  // hinge at the end of the column 3-4
+    molla(3) = 5e6;   // rotational spring at the start of the beam 3-5
+    el[3]->EndRel(svincolo);
+    el[4]->EndRel(molla);
+    const double N[5] = {2.5e5, -4e4, 7e4, 1.2e5, 3e4}; // compression positive
+    ListaNodi().InizializzaNodi();
+    ListaElementi().InizializzaElementi();
+    for (int k = 0; k < 5; ++k) {
+        Matrice<double> F(1, 6, 1, 1);
+        F(1, 1) = N[k];
+        el[static_cast<std::size_t>(k)]->ImpostaForzeEstremo(F);
+    }
+    ASSERT_TRUE(el[3]->SvincoliPresenti && el[4]->SvincoliPresenti && !el[0]->SvincoliPresenti);
+
+    auto& s = Stato();
+    s.iLoadCaseBuckling = s.iLoadCaseSecondoOrdine = s.iLoadCasePDeltaFrequenze = 1;
+    s.PDeltaQ2Ordine = 1;
+    s.FattoreQ2Ordine = 2.5f;
+    s.PDeltaFrequenze = 1;
+    struct Caso {
+        int tipo;
+        double k, g; // the element matrix is k K - g G
+    };
+    for (const Caso& c : {Caso{AnalisiBuckling, 0, -1}, Caso{AnalisiSecondoOrdine, 1, 2.5}, Caso{AnalisiFrequenze, 1, 1}}) {
+        SCOPED_TRACE(c.tipo);
+        s.TipoAnalisi = c.tipo;
+        SistemaGlobale banda;
+        DimensionaSistema(banda, 1);
+        ListaElementi().AssemblaMK(banda, c.tipo);
+        const int n = 15;
+        Matrice<double> atteso(n, n);
+        double scala = 0;
+        for (int k = 0; k < 5; ++k) {
+            const Elemento& e = *el[static_cast<std::size_t>(k)];
+            const Matrice6 K = RigidezzaLocaleProva(e), G = GeometricaLocaleProva(e, N[k]);
+            Matrice6 M{};
+            for (int a = 0; a < 6; ++a)
+                for (int b = 0; b < 6; ++b) M[a][b] = c.k * K[a][b] - c.g * G[a][b];
+            const Matrice6 Mg = InGlobaleProva(e, M);
+            const int gdl[6] = {GdlX(e.iStart), GdlY(e.iStart), GdlRotazione(e.iStart),
+                                GdlX(e.iEnd),   GdlY(e.iEnd),   GdlRotazione(e.iEnd)};
+            for (int a = 0; a < 6; ++a)
+                for (int b = 0; b < 6; ++b) {
+                    atteso(gdl[a], gdl[b]) += Mg[a][b];
+                    scala = std::max(scala, std::abs(Mg[a][b]));
+                }
+        }
+        for (int j = 1; j <= n; ++j)
+            for (int i = 1; i <= n; ++i) EXPECT_NEAR(banda.MK(i, j), atteso(i, j), 1e-13 * scala) << i << "," << j;
+    }
     EXPECT_FALSE(msg.Testi().size());
 }
 
