@@ -20,6 +20,22 @@ Elemento& Proprietario(Elemento* Parent) {
 
 } // namespace
 
+bool CaricoElem::Nullo() const {
+    for (const double v : q_)
+        if (v != 0) return false;
+    for (const float v : t_)
+        if (v != 0) return false;
+    return true;
+}
+
+bool CaricoElem::DerivatiNulli() const {
+    for (const double v : qEleLocale)
+        if (v != 0) return false;
+    for (const double v : ReazioniIncastro)
+        if (v != 0) return false;
+    return DeformazioneTermica == 0 && DeltaDeformazioneTermica == 0 && CurvaturaTermica == 0;
+}
+
 void CaricoElem::LeggeScriveDatiCaricoElem(FileDati& nFile, const QString& Ist) {
     FileInOut(Ist, nFile, q_(1), q_(2), q_(3), q_(4));
     // Face temperatures came with version 1.4.

@@ -28,6 +28,11 @@ public:
     double Temperatura(int i) const { return t_(i); }
     void Temperatura(int i, double v) { t_(i) = static_cast<float>(v); }
 
+    // Every load component and both temperatures are zero.
+    bool Nullo() const;
+    // The derived values below are all zero: an unloaded case needs nothing kept.
+    bool DerivatiNulli() const;
+
     // Two records: [qEle(1..4)], then [Temperatura(1), Temperatura(2)], the
     // second not read from model files older than "1.4" (the temperatures
     // then keep their values).

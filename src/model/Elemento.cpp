@@ -11,19 +11,28 @@
 #include "model/StatoModello.h"
 #include "model/VisualizzaModello.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace brumak {
 
 namespace {
 constexpr int ErrDivisioneZero = 11;
 constexpr int ErrOggettoMancante = 91;
+
+// What an element without a block of span loads reads for every case.
+const CaricoElem& CaricoNullo() {
+    static const CaricoElem nullo;
+    return nullo;
+}
+
 } // namespace
 
 Elemento::Elemento() {
     EndRel_.ReDim(1, 6);
     EndReleasesInizializza();
-    qEle_.ReDim(1, Stato().nLoadCases);
+    nCasi_ = std::max(Stato().nLoadCases, 0);
 }
 
 void Elemento::EndRel(const Vettore<double>& EndRelIn) {
@@ -34,16 +43,45 @@ void Elemento::EndReleasesInizializza() {
     for (int i = 1; i <= 6; ++i) EndRel_(i) = -1;
 }
 
+void Elemento::ControllaCaso(int k) const {
+    if (k < 1 || k > nCasi_) throw IndiceFuoriLimiti("load case " + std::to_string(k) + " outside the element's");
+}
+
 CaricoElem& Elemento::Carico(int k) {
-    auto& c = qEle_(k);
+    if (!qEle_) {
+        ControllaCaso(k);
+        qEle_ = std::make_unique<Vettore<CaricoElem>>(1, nCasi_);
+    }
+    auto& c = (*qEle_)(k);
     c.Parent = this; // the element may have moved since
     return c;
 }
 
-double Elemento::qEle(int i) { return Carico(Stato().iLoadCase).qEle(i); }
-void Elemento::qEle(int i, double v) { Carico(Stato().iLoadCase).qEle(i, v); }
-double Elemento::Temperatura(int i) { return Carico(Stato().iLoadCase).Temperatura(i); }
-void Elemento::Temperatura(int i, double v) { Carico(Stato().iLoadCase).Temperatura(i, v); }
+const CaricoElem& Elemento::CaricoLettura(int k) const {
+    if (qEle_) return (*qEle_)(k);
+    ControllaCaso(k);
+    return CaricoNullo();
+}
+
+double Elemento::qEle(int i) const { return CaricoLettura(Stato().iLoadCase).qEle(i); }
+
+void Elemento::qEle(int i, double v) {
+    if (!qEle_) {
+        (void)qEle(i); // the checks of the load case and the index
+        if (v == 0) return; // a zero where nothing is held: no block for it
+    }
+    Carico(Stato().iLoadCase).qEle(i, v);
+}
+
+double Elemento::Temperatura(int i) const { return CaricoLettura(Stato().iLoadCase).Temperatura(i); }
+
+void Elemento::Temperatura(int i, double v) {
+    if (!qEle_) {
+        (void)Temperatura(i);
+        if (static_cast<float>(v) == 0) return; // kept in single precision
+    }
+    Carico(Stato().iLoadCase).Temperatura(i, v);
+}
 
 std::shared_ptr<Property> Elemento::PropertyEl() const { return ListaProperties().Item(iProperty); }
 
@@ -82,7 +120,17 @@ void Elemento::InizializzaEl() {
         const int salvato = s.iLoadCase;
         for (int k = 1; k <= s.nLoadCases; ++k) {
             s.iLoadCase = k;
-            Carico(k).CalcolaCarichiLocali(tipo, SinBeam, CosBeam, Luce, prop.get());
+            if (qEle_) {
+                Carico(k).CalcolaCarichiLocali(tipo, SinBeam, CosBeam, Luce, prop.get());
+                continue;
+            }
+            // No span load: the same computation on a zero load, for its
+            // checks; only the case's acceleration can leave values to keep.
+            ControllaCaso(k);
+            CaricoElem zero;
+            zero.Parent = this;
+            zero.CalcolaCarichiLocali(tipo, SinBeam, CosBeam, Luce, prop.get());
+            if (!zero.DerivatiNulli()) Carico(k) = zero;
         }
         s.iLoadCase = salvato;
     } catch (const std::exception&) {
@@ -114,20 +162,38 @@ void Elemento::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist) {
     FileInOut(Ist, NFile, iElemento, iStart, iEnd, iProperty, kStart, kEnd);
     FileInOut(Ist, NFile, EndRel_(1), EndRel_(2), EndRel_(3), EndRel_(4), EndRel_(5), EndRel_(6));
     const int n = Stato().nLoadCases;
-    if (Ist == QLatin1String("L")) {
-        // A new element is sized for the cases already: no second block.
-        if (qEle_.Allocato() && qEle_.LBound() == 1 && qEle_.Size() == n) {
-            for (auto& c : qEle_) c = CaricoElem();
-        } else {
-            qEle_.ReDim(1, n);
+    if (Ist != QLatin1String("L")) {
+        // Writing reads the loads only: an unloaded element writes zero records.
+        for (int k = 1; k <= n; ++k) {
+            CaricoElem c = CaricoLettura(k);
+            c.LeggeScriveDatiCaricoElem(NFile, Ist);
         }
+        return;
     }
-    for (int k = 1; k <= n; ++k) Carico(k).LeggeScriveDatiCaricoElem(NFile, Ist);
+    // Reading replaces every span load; zero records leave no block.
+    qEle_.reset();
+    nCasi_ = std::max(n, 0);
+    for (int k = 1; k <= n; ++k) {
+        CaricoElem c;
+        c.LeggeScriveDatiCaricoElem(NFile, Ist);
+        if (!c.Nullo()) Carico(k) = c;
+    }
 }
 
 void Elemento::AggiornaLoadCases(int& n, std::optional<int> i) {
-    if (!i) qEle_.ReDimPreserve(1, n);
-    else EliminaElemento(qEle_, n, *i, 1);
+    if (qEle_) {
+        if (!i) qEle_->ReDimPreserve(1, n);
+        else EliminaElemento(*qEle_, n, *i, 1);
+        nCasi_ = qEle_->Size();
+        return;
+    }
+    if (!i) {
+        nCasi_ = std::max(n, 0);
+    } else if (n >= 2 && *i >= 1 && *i <= n) {
+        // As the removal from a block: the cases after i move down.
+        if (n > nCasi_) throw IndiceFuoriLimiti("index " + std::to_string(n) + " outside the array");
+        nCasi_ = --n;
+    }
 }
 
 void Elemento::VerificaTruss(int tipo) {

@@ -66,15 +66,25 @@ public:
 
     // Span load component i (1..4) of the current load case iLoadCase (zero
     // until set).
-    double qEle(int i);
+    double qEle(int i) const;
     void qEle(int i, double v);
     // Temperature change of face i (1..2) in the current load case.
-    double Temperatura(int i);
+    double Temperatura(int i) const;
     void Temperatura(int i, double v);
-    // The span load of load case k (all zero until set); outside the
-    // element's load cases throws IndiceFuoriLimiti.
+    // The span load of load case k to change (all zero until set); the first
+    // call makes the element's block of loads. Outside the element's load
+    // cases throws IndiceFuoriLimiti.
     CaricoElem& Carico(int k);
-    int nCarichi() const { return qEle_.Allocato() ? qEle_.Size() : 0; }
+    // The same for reading: never makes the block, and gives an all-zero load
+    // where the element holds none.
+    const CaricoElem& CaricoLettura(int k) const;
+    // The load cases the element has: the model's when it was made, then
+    // kept by AggiornaLoadCases and by reading.
+    int nCarichi() const { return nCasi_; }
+    // The element keeps a block of span loads: some case was given a
+    // non-zero load or temperature, or an acceleration loads its mass. Most
+    // elements of a large frame carry nothing and keep no block.
+    bool CarichiPresenti() const { return qEle_ != nullptr; }
 
     // The buckling curve of the element's property ("" without one).
     QString CurvaInstab() const;
@@ -351,8 +361,12 @@ private:
     void AggiungiElementoParte(const std::shared_ptr<Elemento>& E);
     void IntersecaRettangolo(const Vettore<double>& xx, const Vettore<double>& yy);
 
+    // Throws IndiceFuoriLimiti unless 1 <= k <= nCarichi().
+    void ControllaCaso(int k) const;
+
     Vettore<double> EndRel_;                 // 1..6
-    Vettore<CaricoElem> qEle_;               // 1..nLoadCases, one block for all cases
+    std::unique_ptr<Vettore<CaricoElem>> qEle_; // 1..nCasi_, one block for all cases, or none
+    int nCasi_ = 0;
     Matrice<double> HingeRot_;               // 1..6, 1..nSoluzioni
     Matrice<double> Iperstat_;               // 1..6, 1..nSoluzioni
     Matrice<float> ForzaAssialeInstab_;      // 1..2, 1..nLoadCases

@@ -53,7 +53,7 @@ const CaricoElem* CaricoCampata(Elemento& el) {
         c = el.IstanteRisultati();
     }
     if (c <= 0 || c > s.nLoadCases || c > el.nCarichi()) return nullptr;
-    return &el.Carico(c);
+    return &el.CaricoLettura(c);
 }
 
 } // namespace

@@ -121,7 +121,7 @@ private:
                 int secondo = 0;
                 k = LoadCasesAnalisiDrain(secondo);
             }
-            if (k > 0 && k <= s.nLoadCases && k <= el_.nCarichi()) carico = &el_.Carico(k);
+            if (k > 0 && k <= s.nLoadCases && k <= el_.nCarichi()) carico = &el_.CaricoLettura(k);
         }
         if (carico && !prop) throw ErroreNumerato(91, QStringLiteral("Object variable not set"));
         for (int i = 2; i <= n_; ++i) {
@@ -172,7 +172,7 @@ private:
         const int caso = Stato().iLoadCase;
         // Without a load case the sliding end only follows the end forces.
         static const CaricoElem vuoto;
-        const CaricoElem& q = (caso >= 1 && caso <= el_.nCarichi()) ? el_.Carico(caso) : vuoto;
+        const CaricoElem& q = (caso >= 1 && caso <= el_.nCarichi()) ? el_.CaricoLettura(caso) : vuoto;
         const double L = el_.Luce;
         // The rigid and sprung cases read the opposite end's rotation; an end
         // free to turn as well hangs from the opposite node (t1 - t2).
@@ -233,7 +233,7 @@ void Elemento::MolleDeformazioni(Vettore<double>& D) {
     if (rel(3) == -1 && rel(6) == -1) return;
     double fi10 = 0, fi20 = 0;
     if (s.iLoadCase >= 1 && s.iLoadCase <= s.nLoadCases && s.iLoadCase <= nCarichi())
-        Carico(s.iLoadCase).RotazioniTraveAppoggiata(L, EJ, fi10, fi20);
+        CaricoLettura(s.iLoadCase).RotazioniTraveAppoggiata(L, EJ, fi10, fi20);
     double kR1 = 0, kR2 = 0;
     MolleRigidezzeControllo(kR1, kR2, 'R', DatiMolle(*this), rel);
     const double M1 = Iperstat_(3, c), M2 = Iperstat_(6, c);

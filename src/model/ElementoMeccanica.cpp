@@ -112,7 +112,7 @@ void Elemento::MK_ElemGlobale(Matrice<double>& St, int TipoAnal) const {
 }
 
 void Elemento::VN_ElemGlobale(Vettore<double>& FNEG, int iLo) {
-    brumak::VN_ElemGlobale(FNEG, Carico(iLo).ReazioniIncastro, CosBeam, SinBeam);
+    brumak::VN_ElemGlobale(FNEG, CaricoLettura(iLo).ReazioniIncastro, CosBeam, SinBeam);
 }
 
 void Elemento::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
@@ -147,11 +147,12 @@ void Elemento::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
 }
 
 void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int) {
+    if (!CarichiPresenti()) return; // nothing but zeros to add
     const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
                         GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
     double F[6];
     for (int c = 1; c <= Stato().nLoadCases; ++c) {
-        brumak::VN_ElemGlobale6(F, Carico(c).ReazioniIncastro, CosBeam, SinBeam);
+        brumak::VN_ElemGlobale6(F, CaricoLettura(c).ReazioniIncastro, CosBeam, SinBeam);
         for (int i = 0; i < 6; ++i)
             if (F[i] != 0.0) MN(gdl[i], c) += F[i];
     }
@@ -256,7 +257,7 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
         t != AnalisiBuckling && t != AnalisiFrequenze && t != AnalisiSpettrale && t != AnalisiModiBuckling;
     double f[6] = {};
     if (conCarichi) {
-        const auto& R = Carico(c).ReazioniIncastro;
+        const auto& R = CaricoLettura(c).ReazioniIncastro;
         for (int r = 0; r < 6; ++r) f[r] = R(r + 1);
     }
     for (int r = 0; r < 6; ++r)
@@ -284,7 +285,15 @@ void Elemento::ReazioniIncastroPerfetto2Ordine() {
     const auto prop = PropertyEl();
     if (!prop) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
     if (prop->tipo == TipoTruss) return;
-    Carico(Stato().iLoadCaseSecondoOrdine).ReazioniIncastroPerfettoSub2Ordine(Luce);
+    const int k = Stato().iLoadCaseSecondoOrdine;
+    if (!CarichiPresenti()) {
+        // Without span loads the increments are zero; their checks run on a zero load.
+        CaricoElem zero = CaricoLettura(k);
+        zero.Parent = this;
+        zero.ReazioniIncastroPerfettoSub2Ordine(Luce);
+        if (!CarichiPresenti()) return; // the set-up inside found an acceleration: as below
+    }
+    Carico(k).ReazioniIncastroPerfettoSub2Ordine(Luce);
 }
 
 // ---- result columns

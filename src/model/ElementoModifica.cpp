@@ -32,7 +32,8 @@ void Elemento::ReverseElemento() {
             Iperstat_(6, c) = M1;
         }
     }
-    for (int k = 1; k <= Stato().nLoadCases; ++k) Carico(k).ReverseqEle();
+    if (CarichiPresenti())
+        for (int k = 1; k <= Stato().nLoadCases; ++k) Carico(k).ReverseqEle();
 }
 
 double Elemento::DistanzaPunto(double x, double y) const {

@@ -250,6 +250,190 @@ TEST_F(Elementi_, FilesBefore14HoldNoTemperatures) {
     EXPECT_EQ(l.Temperatura(1), 0) << "a newly created load keeps zero temperatures";
 }
 
+// ---- storage of the span loads: an element keeps a block of them only
+// once some case holds a non-zero value
+
+namespace {
+// Two elements' records of two load cases, the second element's span loads given.
+QByteArray DueCasi(const char* caso1, const char* caso2) {
+    return QByteArray("1,1,2,1,0,0\r\n-1,-1,-1,-1,-1,-1\r\n") + caso1 + caso2;
+}
+const char* const kZero = "0,0,0,0\r\n0,0\r\n";
+} // namespace
+
+TEST_F(Elementi_, AnUnloadedElementReadsZerosAndWritesZeroRecordsWithoutABlock) {
+    AggiungiLoadCase();
+    Nodo_(0, 0);
+    Nodo_(1, 0);
+    auto e = Elemento_(1, 2);
+    EXPECT_FALSE(e->CarichiPresenti());
+    EXPECT_EQ(e->nCarichi(), 2);
+    for (int k = 1; k <= 2; ++k) {
+        Stato().iLoadCase = k;
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(e->qEle(i), 0);
+        EXPECT_EQ(e->Temperatura(1), 0);
+        EXPECT_EQ(e->CaricoLettura(k).ReazioniIncastro(3), 0);
+        // Zeros written where nothing is held, a temperature too small for single precision.
+        e->qEle(3, 0.0);
+        e->Temperatura(2, 1e-50);
+    }
+    EXPECT_FALSE(e->CarichiPresenti());
+
+    // Outside the cases or the components: the errors of an element with a block, and still none.
+    Stato().iLoadCase = 3;
+    EXPECT_THROW(e->qEle(1), IndiceFuoriLimiti);
+    EXPECT_THROW(e->qEle(1, 5.0), IndiceFuoriLimiti);
+    EXPECT_THROW(e->Carico(3), IndiceFuoriLimiti);
+    EXPECT_THROW(e->CaricoLettura(0), IndiceFuoriLimiti);
+    Stato().iLoadCase = 1;
+    EXPECT_THROW(e->qEle(5, 0.0), IndiceFuoriLimiti);
+    EXPECT_THROW(e->Temperatura(3, 1.0), IndiceFuoriLimiti);
+    EXPECT_FALSE(e->CarichiPresenti());
+
+    const QByteArray dati = Scritto([&](FileDati& f) { e->LeggeScriveDatiNew(f, "S"); });
+    EXPECT_EQ(dati, DueCasi(kZero, kZero));
+    EXPECT_FALSE(e->CarichiPresenti()) << "writing only reads the loads";
+
+    Elemento l;
+    Letto(dati, [&](FileDati& f) { l.LeggeScriveDatiNew(f, "L"); });
+    EXPECT_FALSE(l.CarichiPresenti());
+    EXPECT_EQ(l.nCarichi(), 2);
+    EXPECT_EQ(Scritto([&](FileDati& f) { l.LeggeScriveDatiNew(f, "S"); }), dati);
+}
+
+TEST_F(Elementi_, RecordsMakeABlockOnlyForANonZeroValueAndWriteBackTheSameBytes) {
+    Stato().VersioneFileModello = "3.3";
+    AggiungiLoadCase();
+    struct Caso {
+        const char* nome;
+        QByteArray dati;
+        bool blocco;
+        QByteArray scritti; // what writing gives back: the same bytes unless given
+    };
+    const Caso casi[] = {
+        {"all zero", DueCasi(kZero, kZero), false, {}},
+        {"a load in the second case", DueCasi(kZero, "0,0,-5,0\r\n0,0\r\n"), true, {}},
+        {"a temperature only", DueCasi("0,0,0,0\r\n0,3\r\n", kZero), true, {}},
+        {"a negative zero", DueCasi(kZero, "-0,0,0,-0\r\n0,-0\r\n"), false, DueCasi(kZero, kZero)},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // A loaded element reads the records: its old loads go.
+        Elemento l;
+        Stato().iLoadCase = 1;
+        l.qEle(1, 7);
+        Letto(c.dati, [&](FileDati& f) { l.LeggeScriveDatiNew(f, "L"); });
+        EXPECT_EQ(l.CarichiPresenti(), c.blocco);
+        EXPECT_EQ(l.qEle(1), 0);
+        EXPECT_EQ(Scritto([&](FileDati& f) { l.LeggeScriveDatiNew(f, "S"); }), c.scritti.isEmpty() ? c.dati : c.scritti);
+    }
+    Elemento l;
+    Letto(casi[1].dati, [&](FileDati& f) { l.LeggeScriveDatiNew(f, "L"); });
+    Stato().iLoadCase = 2;
+    EXPECT_EQ(l.qEle(3), -5);
+
+    // A load set and zeroed again keeps its block but writes what a never-loaded element writes.
+    Elemento z;
+    z.iStart = 1;
+    z.iEnd = 2;
+    z.iProperty = 1;
+    z.iElemento = 1;
+    z.qEle(3, -10);
+    z.Temperatura(1, 4);
+    ASSERT_TRUE(z.CarichiPresenti());
+    z.qEle(3, 0);
+    z.Temperatura(1, 0);
+    EXPECT_EQ(Scritto([&](FileDati& f) { z.LeggeScriveDatiNew(f, "S"); }), casi[0].dati);
+}
+
+TEST_F(Elementi_, LoadCaseRemovalAndCopyMoveTheLoadsOfLoadedElementsOnly) {
+    AggiungiLoadCase();
+    AggiungiLoadCase();
+    Nodo_(0, 0);
+    Nodo_(1, 0);
+    auto a = Elemento_(1, 2);
+    auto b = Elemento_(2, 1);
+    auto carico = [](const ElementoPtr& e, int k) {
+        GuardiaLoadCase g;
+        Stato().iLoadCase = k;
+        return std::vector<double>{e->qEle(1), e->qEle(2), e->qEle(3), e->qEle(4), e->Temperatura(1),
+                                   e->Temperatura(2)};
+    };
+    Stato().iLoadCase = 1;
+    a->qEle(3, -1);
+    Stato().iLoadCase = 3;
+    a->qEle(4, -3);
+    a->Temperatura(2, 6);
+
+    // Case 2 goes: case 3 moves down.
+    ListaElementi().AggiornaLoadCases(3, 2);
+    Stato().nLoadCases = 2;
+    EXPECT_EQ(carico(a, 1), (std::vector<double>{0, 0, -1, 0, 0, 0}));
+    EXPECT_EQ(carico(a, 2), (std::vector<double>{0, 0, 0, -3, 0, 6}));
+    EXPECT_EQ(a->nCarichi(), 2);
+    EXPECT_EQ(b->nCarichi(), 2);
+    EXPECT_FALSE(b->CarichiPresenti());
+
+    // Copying case 2 into case 1 copies the loads (not the temperatures).
+    ListaElementi().CopiaLoadCase(2, 1);
+    EXPECT_EQ(carico(a, 1), (std::vector<double>{0, 0, 0, -3, 0, 0}));
+    EXPECT_FALSE(b->CarichiPresenti());
+
+    // A new case is empty for both.
+    Stato().nLoadCases = 3;
+    ListaElementi().AggiornaLoadCases(3);
+    EXPECT_EQ(carico(a, 3), std::vector<double>(6, 0));
+    EXPECT_EQ(carico(b, 3), std::vector<double>(6, 0));
+    EXPECT_EQ(b->nCarichi(), 3);
+    EXPECT_FALSE(b->CarichiPresenti());
+    EXPECT_EQ(Scritto([&](FileDati& f) { b->LeggeScriveDatiNew(f, "S"); }),
+              QByteArray("2,2,1,1,0,0\r\n-1,-1,-1,-1,-1,-1\r\n") + kZero + kZero + kZero);
+
+    // Down to one case: the first two go.
+    ListaElementi().AggiornaLoadCases(3, 1);
+    ListaElementi().AggiornaLoadCases(2, 1);
+    Stato().nLoadCases = 1;
+    EXPECT_EQ(carico(a, 1), std::vector<double>(6, 0));
+    EXPECT_EQ(a->nCarichi(), 1);
+    EXPECT_EQ(b->nCarichi(), 1);
+    EXPECT_FALSE(b->CarichiPresenti());
+}
+
+TEST_F(Elementi_, SetUpKeepsLoadValuesOnlyWhereTheCaseAccelerationLoadsTheMass) {
+    // A horizontal fixed-fixed member of 4 m whose mass per metre is 7850 * 0.01.
+    const double L = 4, mu = 7850 * 0.01, g = -9.81;
+    auto p = Property_(1);
+    p->E = 210e9;
+    p->Area = 0.01;
+    p->Jota = 1e-4;
+    p->Density = 7850;
+    p->Altezze.Add(0.15);
+    p->Altezze.Add(-0.15);
+    p->nAltezze = 2;
+    AggiungiLoadCase();
+    Stato().AccLoadCases.ReDim(1, 2, 1, 2);
+    Stato().AccLoadCases(2, 2) = g;
+    Nodo_(0, 0);
+    Nodo_(L, 0);
+    auto e = Elemento_(1, 2);
+    for (bool interno : {false, true}) {
+        SCOPED_TRACE(interno ? "internal solver" : "external solver");
+        Stato().SolutoreInterno = interno;
+        e->InizializzaEl();
+        EXPECT_EQ(e->CarichiPresenti(), interno);
+    }
+    const double w = mu * g;
+    const auto& R = e->CaricoLettura(2).ReazioniIncastro;
+    EXPECT_NEAR(R(2), -w * L / 2, 1e-9);
+    EXPECT_NEAR(R(3), -w * L * L / 12, 1e-9);
+    EXPECT_NEAR(R(5), -w * L / 2, 1e-9);
+    EXPECT_NEAR(R(6), w * L * L / 12, 1e-9);
+    EXPECT_TRUE(e->CaricoLettura(1).DerivatiNulli());
+    // The file still holds zero span loads.
+    EXPECT_EQ(Scritto([&](FileDati& f) { e->LeggeScriveDatiNew(f, "S"); }),
+              QByteArray("1,1,2,1,0,0\r\n-1,-1,-1,-1,-1,-1\r\n") + kZero + kZero);
+}
+
 // ---- collection
 
 TEST_F(Elementi_, SearchByNodesFindsTheFirstEitherWayAndPurgeRemovesRepeats) {

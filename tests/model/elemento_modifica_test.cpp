@@ -220,6 +220,47 @@ TEST_F(ElementoModifica, SubdividingCutsLoadsLinearlyAndKeepsTemperatures) {
     }
 }
 
+// Most elements of a frame carry no span load and keep no block of loads:
+// editing them must not make one, and a loaded element's parts keep theirs.
+TEST_F(ElementoModifica, UnloadedElementsStayWithoutLoadsWhenReversedCopiedOrDivided) {
+    Nodo_(0, 0);
+    Nodo_(6, 0);
+    Nodo_(6, 4);
+    AggiungiLoadCase();
+    auto e = Elemento_(1, 2);
+    auto f = Elemento_(2, 3);
+    ImpostaCarichi(f, 2, {0, 0, -9, -9, 0, 0});
+    ImpostaCarichi(e, 1, {0, 0, 0, 0, 0, 0});
+    ASSERT_FALSE(e->CarichiPresenti());
+
+    e->ReverseElemento();
+    e->ReverseElemento();
+    EXPECT_FALSE(e->CarichiPresenti());
+    f->ReverseElemento();
+    EXPECT_EQ(Carichi(f, 2), (QList<double>{0, 0, -9, -9, 0, 0}));
+    f->ReverseElemento();
+
+    ASSERT_TRUE(e->Copia(0, 10));
+    ASSERT_TRUE(f->Copia(0, 10));
+    ASSERT_EQ(ListaElementi().Count(), 4);
+    EXPECT_FALSE(ListaElementi()(3)->CarichiPresenti());
+    EXPECT_EQ(ListaElementi()(3)->nCarichi(), 2);
+    EXPECT_EQ(Carichi(ListaElementi()(4), 2), (QList<double>{0, 0, -9, -9, 0, 0}));
+
+    ASSERT_TRUE(e->Dividi(3));
+    ASSERT_TRUE(f->Dividi(2));
+    ASSERT_EQ(ListaElementi().Count(), 7);
+    // e is parts 1, 5, 6; f parts 2 and 7.
+    for (int k : {1, 5, 6}) {
+        EXPECT_FALSE(ListaElementi()(k)->CarichiPresenti()) << k;
+        EXPECT_EQ(ListaElementi()(k)->nCarichi(), 2) << k;
+    }
+    for (int k : {2, 7}) {
+        EXPECT_EQ(Carichi(ListaElementi()(k), 1), (QList<double>{0, 0, 0, 0, 0, 0})) << k;
+        EXPECT_EQ(Carichi(ListaElementi()(k), 2), (QList<double>{0, 0, -9, -9, 0, 0})) << k;
+    }
+}
+
 TEST_F(ElementoModifica, SubdividingSharesTheReleasesBetweenTheEndParts) {
     Nodo_(0, 0);
     Nodo_(8, 0);

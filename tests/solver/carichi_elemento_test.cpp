@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <numbers>
 
@@ -644,6 +645,86 @@ TEST_F(CarichiElemento, ModelFileRoundTripKeepsLoadsReleasesAndSolution) {
                     << "case " << k << ", element " << e << ", force " << i;
             }
     }
+}
+
+
+// ---- elements without span loads
+
+// A cantilever of two elements, 1-2 fixed at node 1 and 2-3: case 1 a tip
+// force P along +y, case 2 a uniform w along +y on the outer element only.
+// The elements that carry nothing keep no block of loads through the solve,
+// the diagrams, the deformed shape and the model file, and give the same
+// answers as with a block of zeros.
+TEST_F(CarichiElemento, UnloadedElementsKeepNoLoadsThroughTheSolveAndTheModelFile) {
+    const double L = 2, P = 5e3, w = 3e3;
+    LoadCases(2);
+    // A section the model file keeps whole: a 0.2 x 0.4 rectangle.
+    auto p = Property_(1);
+    p->E = E;
+    p->Area = 0.08;
+    p->RettangoloEquivalenteInserisce(0.2, 0.4);
+    const double EJr = E * p->Jota;
+    Nodo(0, 0, 1, 1, 1);
+    Nodo(L, 0);
+    auto punta = Nodo(2 * L, 0);
+    auto e1 = Elemento_(1, 2), e2 = Elemento_(2, 3);
+    Carico(punta, 1, 0, P, 0);
+    Campata(e2, 2, 0, 0, w, w);
+    RisolviSenzaErrori();
+    EXPECT_FALSE(e1->CarichiPresenti());
+    EXPECT_TRUE(e2->CarichiPresenti());
+
+    // Bending moments against the statics of the cantilever (x from each element's start).
+    struct Caso {
+        int k;
+        ElementoPtr e;
+        std::function<double(double)> M;
+    };
+    const Caso casi[] = {
+        {1, e1, [&](double x) { return -P * (2 * L - x); }},
+        {1, e2, [&](double x) { return -P * (L - x); }},
+        {2, e1, [&](double x) { return -w * L * (1.5 * L - x); }},
+        {2, e2, [&](double x) { return -w * (L - x) * (L - x) / 2; }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testing::Message() << "case " << c.k << ", element " << c.e->iElemento);
+        Stato().iResultsCase = Stato().iLoadCase = c.k;
+        c.e->DiagrammaEl(5, "M");
+        for (int i = 1; i <= 5; ++i) {
+            const double x = L * (i - 1) / 4;
+            EXPECT_NEAR(c.e->AzIntXCaso(x, "M"), c.M(x), 1e-6 * P * L) << x;
+            EXPECT_NEAR(c.e->yDiag(i), c.M(x), 1e-6 * P * L) << x;
+        }
+    }
+    // Deflection of the tip-loaded cantilever at x = L/2: P x² (6L - x) / (6 EJ).
+    Stato().iResultsCase = Stato().iLoadCase = 1;
+    e1->DeformElemento(5, 1, true);
+    const double x = L / 2;
+    EXPECT_LT(ErroreRelativo(e1->yDef(3), P * x * x * (6 * L - x) / (6 * EJr)), 1e-9);
+    EXPECT_FALSE(e1->CarichiPresenti());
+
+    // The model file and the file read back.
+    QTemporaryDir cartella;
+    const QString percorso = QDir(cartella.path()).filePath("scarico.bmk");
+    ASSERT_TRUE(SalvaModello(percorso));
+    EXPECT_FALSE(e1->CarichiPresenti());
+    Azzera();
+    ASSERT_TRUE(ApriModello(percorso)) << msg.Testi().join(" | ").toStdString();
+    EXPECT_FALSE(ListaElementi().Item(1)->CarichiPresenti());
+    EXPECT_TRUE(ListaElementi().Item(2)->CarichiPresenti());
+
+    // The same solve with a block of zeros in every element gives the same numbers.
+    Stato().SolutoreInterno = true;
+    RisolviSenzaErrori();
+    Matrice<double> senza(1, 12, 1, 2);
+    for (int k = 1; k <= 2; ++k)
+        for (int e = 1; e <= 2; ++e)
+            for (int i = 1; i <= 6; ++i) senza(6 * (e - 1) + i, k) = Forza(ListaElementi().Item(e), i, k);
+    for (const auto& e : ListaElementi()) e->Carico(1);
+    RisolviSenzaErrori();
+    for (int k = 1; k <= 2; ++k)
+        for (int e = 1; e <= 2; ++e)
+            for (int i = 1; i <= 6; ++i) EXPECT_EQ(Forza(ListaElementi().Item(e), i, k), senza(6 * (e - 1) + i, k));
 }
 
 } // namespace
