@@ -21,23 +21,23 @@ LavoroArpack& LavoroArpackCondiviso() {
     return lavoro;
 }
 
-SistemaGlobale& SistemaAusiliario() {
-    static SistemaGlobale sistema;
-    return sistema;
-}
-
 ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, SistemaGlobale& B, std::vector<int> gdl)
-    : K_(K), Bbanda_(true), gdl_(std::move(gdl)), Ks_(K, gdl_), Bs_(B, gdl_), A_(&B) {
+    : K_(&K), Bbanda_(true), gdl_(std::move(gdl)), Ks_(K, gdl_), Bs_(B, gdl_), A_(&B), Anumerato_(true) {
     if (&B == &K) throw std::invalid_argument("B is K itself");
     if (B.nGdl() != K.nGdl() || B.Banda() != K.Banda()) throw std::invalid_argument("B numbered unlike K");
     pieno_.assign(static_cast<std::size_t>(K.nGdl()), 0.0);
 }
 
+ProblemaBanda::ProblemaBanda(ProdottoSparso Ks, SistemaGlobale& B, std::vector<int> gdl)
+    : Bbanda_(true), gdl_(std::move(gdl)), Ks_(std::move(Ks)), Bs_(B, gdl_), A_(&B), Anumerato_(true) {
+    if (Ks_.Ordine() != static_cast<int>(gdl_.size())) throw std::invalid_argument("K of another order");
+    pieno_.assign(static_cast<std::size_t>(B.nGdl()), 0.0);
+}
+
 ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl,
                              SistemaGlobale* spostata)
-    : K_(K), Bdiag_(std::move(Bdiag)), gdl_(std::move(gdl)), Ks_(K, gdl_), A_(spostata) {
+    : K_(&K), Bdiag_(std::move(Bdiag)), gdl_(std::move(gdl)), Ks_(K, gdl_), A_(spostata), Anumerato_(spostata == &K) {
     if (static_cast<int>(Bdiag_.size()) != K.nGdl()) throw std::invalid_argument("mass vector of the wrong size");
-    if (A_ == &K) throw std::invalid_argument("K - sigma M cannot overwrite K");
     if (!A_) {
         proprio_ = std::make_unique<SistemaGlobale>();
         A_ = proprio_.get();
@@ -74,8 +74,17 @@ void ProblemaBanda::MoltiplicaB(const double* x, double* y) const {
 
 bool ProblemaBanda::FattorizzaSpostato(double sigma) {
     auto componi = [&] {
-        A_->DimensionaCome(K_, 1);
-        A_->AggiungiScalato(1.0, K_);
+        if (Anumerato_) A_->AzzeraMK();
+        else A_->DimensionaCome(*K_, 1);
+        // K from its kept terms; a freedom left out keeps its unit row and column.
+        std::size_t r = 0;
+        for (int g = 1; g <= A_->nGdl(); ++g) {
+            if (r < gdl_.size() && gdl_[r] == g) ++r;
+            else A_->ImpostaMK(g, g, 1.0);
+        }
+        Ks_.PerOgniTermine([&](int a, int b, double k) {
+            A_->ImpostaMK(gdl_[static_cast<std::size_t>(a)], gdl_[static_cast<std::size_t>(b)], k);
+        });
         if (sigma == 0) return;
         if (Bbanda_) {
             // B's own store holds K - sigma B by now: B comes from its kept terms.

@@ -35,11 +35,6 @@ struct LavoroArpack {
 };
 LavoroArpack& LavoroArpackCondiviso();
 
-// The second band store of the eigen analyses (the geometric stiffness, then
-// K - sigma B; K - sigma M of the frequencies), kept from one analysis to the
-// next for the same reason: sized again, a store of the same size is reused.
-SistemaGlobale& SistemaAusiliario();
-
 // K x = lambda B x of order n; vectors are arrays of n values.
 class ProblemaAutovalori {
 public:
@@ -60,16 +55,21 @@ public:
 // The banded global store. K holds the restraints (unit row and column);
 // B has K's numbering (DimensionaCome) or is the diagonal vector Bdiag
 // (program freedom i at index i - 1). 'gdl' lists the kept program freedoms,
-// ascending: reduced freedom r is program freedom gdl[r - 1]. K must outlive
-// the problem and is not changed. A banded B is used up: its terms between
-// kept freedoms are kept apart, and its store becomes the store of K - sigma B
-// (no third band of the model's size); B must outlive the problem, and what
+// ascending: reduced freedom r is program freedom gdl[r - 1]. K's kept terms
+// are taken at construction and K - sigma B is composed from them every
+// time: K's values are not read again, and its store may be the one that
+// K - sigma B is written to. A banded B is used up: its terms between kept
+// freedoms are kept apart, and its store becomes the store of K - sigma B
+// (no other band of the model's size); B must outlive the problem, and what
 // it holds afterwards is no matrix of the model. With diagonal masses
-// K - sigma M goes to 'spostata' when given (its content is lost), otherwise
-// to a store of the problem's own.
+// K - sigma M goes to 'spostata' when given (K's own store, or another; its
+// content is lost), otherwise to a store of the problem's own.
 class ProblemaBanda : public ProblemaAutovalori {
 public:
     ProblemaBanda(const SistemaGlobale& K, SistemaGlobale& B, std::vector<int> gdl);
+    // K given by its kept terms, ProdottoSparso(K, gdl), taken before K's
+    // store was cleared for B: one band store serves K, B and K - sigma B.
+    ProblemaBanda(ProdottoSparso Ks, SistemaGlobale& B, std::vector<int> gdl);
     ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl,
                   SistemaGlobale* spostata = nullptr);
     ~ProblemaBanda() override;
@@ -84,13 +84,14 @@ public:
 private:
     void Espandi(const double* x) const;
 
-    const SistemaGlobale& K_;
+    const SistemaGlobale* K_ = nullptr; // for its numbering, when A_ has none yet
     bool Bbanda_ = false;
     std::vector<double> Bdiag_;
     std::vector<int> gdl_;
     ProdottoSparso Ks_, Bs_; // the products, on the non-zero terms of K and of a banded B
     std::unique_ptr<SistemaGlobale> proprio_;
     SistemaGlobale* A_ = nullptr; // K - sigma B: B's store, the one given, or proprio_
+    bool Anumerato_ = false;      // A_ has K's numbering already
     mutable std::vector<double> pieno_;
 };
 

@@ -5,6 +5,7 @@
 #include "model/Modello.h"
 #include "model/StatoModello.h"
 #include "solver/Arpack.h"
+#include "solver/ProdottoSparso.h"
 #include "solver/SistemaGlobale.h"
 
 #include <cmath>
@@ -57,22 +58,25 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     auto& s = Stato();
     const int nGdl = MK.nGdl();
 
-    // The geometric stiffness of the buckling load case, restrained rows and
-    // columns cleared without a unit diagonal.
-    SistemaGlobale& Kg = SistemaAusiliario();
-    Kg.DimensionaCome(MK, 1);
-    ListaElementi().AssemblaMK(Kg, brumak::AnalisiBuckling);
-    ListaNodi().InserisciVincoli(Kg, true);
-
     const std::vector<int> gdl = RiduciGdlVincolati(MK);
     const int nR = static_cast<int>(gdl.size());
     if (nR == 0) throw std::runtime_error("every freedom is restrained");
+    // K is kept by its terms between kept freedoms; its band store takes the
+    // geometric stiffness of the buckling load case, then K - sigma Kg: one
+    // band of the model's size for the whole analysis.
+    ProdottoSparso Ks(MK, gdl);
+
+    // Kg with restrained rows and columns cleared, no unit diagonal.
+    SistemaGlobale& Kg = MK;
+    Kg.AzzeraMK();
+    ListaElementi().AssemblaMK(Kg, brumak::AnalisiBuckling);
+    ListaNodi().InserisciVincoli(Kg, true);
 
     int nKg = 0;
     bool TuttiNegativi = true;
     double sommaKg = 0, sommaK = 0;
-    for (int g : gdl) {
-        const double kg = Kg.MK(g, g), k = MK.MK(g, g);
+    for (int r = 0; r < nR; ++r) {
+        const double kg = Kg.MK(gdl[static_cast<std::size_t>(r)], gdl[static_cast<std::size_t>(r)]), k = Ks.Diagonale(r);
         if (kg != 0) ++nKg;
         if (kg > 0) TuttiNegativi = false;
         sommaKg += kg * kg;
@@ -87,7 +91,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     if (!(fattore >= 1)) fattore = 1;
     Kg.Scala((TuttiNegativi ? -1.0 : 1.0) / fattore);
 
-    ProblemaBanda P(MK, Kg, gdl);
+    ProblemaBanda P(std::move(Ks), Kg, gdl);
     int nev = s.nModiBuckling;
     EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 0.0, 3, TuttiNegativi, fattore);
     if (run1.info == CodiceMatriceSingolare) {

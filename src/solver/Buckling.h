@@ -19,7 +19,9 @@ namespace SubBrumak {
 
 // Fills Autovalori, Spost (1..nGdl, 1..count, zero at restrained freedoms),
 // nModiBuckling and nSoluzioni (= count); failures show their message and
-// set AnalisiFallita. MK: the stiffness with restraints; not changed.
+// set AnalisiFallita. MK: the stiffness with restraints; its store then
+// takes the geometric stiffness and the eigen operators (no stiffness is
+// left in it afterwards).
 void AnalisiBuckling(SistemaGlobale& MK);
 
 // The kept (unrestrained) program freedoms of MK, ascending: those that are

@@ -74,7 +74,8 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
 
     std::vector<double> Bdiag(static_cast<std::size_t>(nGdl));
     for (int i = 1; i <= nGdl; ++i) Bdiag[static_cast<std::size_t>(i - 1)] = M(i);
-    ProblemaBanda P(MK, std::move(Bdiag), gdl, &SistemaAusiliario());
+    // K - sigma M in K's own store: K is read once, for its kept terms.
+    ProblemaBanda P(MK, std::move(Bdiag), gdl, &MK);
     int nModi = s.nModi;
     double sigma = 0;
     int info = 0, nTrovati = 0;

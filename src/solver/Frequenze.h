@@ -46,7 +46,8 @@ void AssemblaMasse(Vettore<double>& M, int nGdl);
 
 // Fills Autovalori (Hz), Spost (1..nGdl, 1..modes found), nModi,
 // nSoluzioni and, when asked, PartecipazioneFrequenze. MK: the stiffness
-// with restraints; not changed. Failures show their message and set
+// with restraints; its store then takes K - sigma M (no stiffness is left
+// in it afterwards). Failures show their message and set
 // AnalisiFallita; a negative eigenvalue shows "Press OK" and throws to the
 // dispatcher's error path.
 void AnalisiFrequenze(SistemaGlobale& MK);

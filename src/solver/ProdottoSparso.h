@@ -19,6 +19,8 @@ public:
     // y = A x, vectors in the reduced numbering.
     void Moltiplica(const double* x, double* y) const;
     std::size_t Termini() const { return valore_.size() + diagonale_.size(); }
+    // The order: the number of kept freedoms.
+    int Ordine() const { return static_cast<int>(diagonale_.size()); }
     // A(r, r), reduced numbering.
     double Diagonale(int r) const { return diagonale_[static_cast<std::size_t>(r)]; }
     // f(r, c, v) for each kept term v = A(r, c) = A(c, r), once per pair

@@ -235,6 +235,13 @@ void SistemaGlobale::Moltiplica(const double* x, double* y) const {
     for (int i = 0; i < n_; ++i) y[i] = yb[bandaDi(i)];
 }
 
+void SistemaGlobale::AzzeraMK() {
+    // A Cholesky factor leaves a zero matrix when it is freed.
+    const bool fattore = stato_ != StatoStore::Matrice;
+    LiberaFattorizzazione();
+    if (!fattore && banda_.size()) std::memset(banda_.data(), 0, banda_.size() * sizeof(double));
+}
+
 void SistemaGlobale::Scala(double alfa) {
     modificato();
     for (std::size_t k = 0; k < banda_.size(); ++k) banda_[k] *= alfa;

@@ -312,3 +312,131 @@ TEST(Arpack, BandedProductsAndShiftedSolvesMatchTheFullMatrices) {
         for (int i = 0; i < n; ++i) EXPECT_NEAR(yb[i], yd[i], 1e-9 * std::abs(yd[i]) + 1e-12) << "shift " << s;
     }
 }
+
+namespace brumak {
+namespace {
+
+// Five nodes linked in the program's order (the band keeps it) or out of it
+// (RCM renumbers them); every freedom coupled to every freedom of a linked
+// node, a few couplings exactly zero; node 3 restrained. K is diagonally
+// dominant, B indefinite as a geometric stiffness is.
+struct CoppiaProva {
+    std::vector<Collegamento> c;
+    void K(SistemaGlobale& K) const {
+        K.Dimensiona(5, c, 1);
+        Riempi(K, 1000.0, 40.0, false);
+        for (int g = 7; g <= 9; ++g) K.InserisciVincolo(g, 0.0);
+    }
+    void B(SistemaGlobale& B) const {
+        Riempi(B, 3.0, 1.0, true);
+        for (int g = 7; g <= 9; ++g) B.InserisciVincolo(g, 0.0, true);
+    }
+    void Riempi(SistemaGlobale& S, double diagonale, double scala, bool geometrica) const {
+        for (int g = 1; g <= 15; ++g) S.AggiungiMK(g, g, geometrica && g % 3 == 2 ? -2.0 : diagonale);
+        for (const auto& l : c)
+            for (int p = 0; p < 3; ++p)
+                for (int q = 0; q < 3; ++q) {
+                    const int a = 3 * l.first - 2 + p, b = 3 * l.second - 2 + q;
+                    if (p == 1 && q == 2) continue; // an exact zero between linked nodes
+                    S.AggiungiMK(a, b, scala * std::cos(geometrica ? 0.7 * b + 1.3 * a : 0.7 * a + 1.3 * b));
+                }
+    }
+    static std::vector<int> Liberi() {
+        std::vector<int> gdl;
+        for (int g = 1; g <= 15; ++g)
+            if (g < 7 || g > 9) gdl.push_back(g);
+        return gdl;
+    }
+};
+
+// The products on the kept terms against the full matrix, in both band
+// orders; and the buckling's one store (K given by its kept terms, B and
+// then K - sigma B in K's own store) against two stores, to the last bit.
+TEST(Arpack, KeptTermsAndOneStoreGiveTheOperatorsOfTheFullMatrices) {
+    const std::vector<std::pair<const char*, CoppiaProva>> casi = {
+        {"program order", {{{1, 2}, {2, 3}, {3, 4}, {4, 5}}}},
+        {"renumbered", {{{1, 5}, {5, 2}, {2, 4}, {4, 3}}}},
+    };
+    for (const auto& [nome, prova] : casi) {
+        SCOPED_TRACE(nome);
+        const std::vector<int> gdl = CoppiaProva::Liberi();
+        const int n = static_cast<int>(gdl.size());
+        SistemaGlobale K, B, Kuno;
+        prova.K(K);
+        EXPECT_EQ(K.OrdineProgramma(), std::string(nome) == "program order");
+        B.DimensionaCome(K, 1);
+        prova.B(B);
+        Matrice<double> Kd(n, n), Bd(n, n);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                Kd(i, j) = K.MK(gdl[i - 1], gdl[j - 1]);
+                Bd(i, j) = B.MK(gdl[i - 1], gdl[j - 1]);
+            }
+        EXPECT_EQ(Kd(2, 6), 0.0); // freedom 2 against 6: a zero coupling
+        std::size_t nonNulli = 0;
+        for (int i = 1; i <= n; ++i)
+            for (int j = i; j <= n; ++j) nonNulli += Kd(i, j) != 0.0 || i == j;
+        EXPECT_EQ(ProdottoSparso(K, gdl).Termini(), nonNulli);
+
+        prova.K(Kuno);
+        ProdottoSparso Ks(Kuno, gdl);
+        Kuno.AzzeraMK();
+        EXPECT_EQ(Kuno.MK(4, 4), 0.0);
+        prova.B(Kuno);
+        ProblemaBanda due(K, B, gdl), uno(std::move(Ks), Kuno, gdl);
+        ProblemaDenso denso(Kd, Bd, n);
+
+        std::vector<double> x(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = 1.0 + 0.37 * i - 0.05 * i * i;
+        std::vector<double> y1(x.size()), y2(x.size()), yd(x.size());
+        for (int i = 1; i <= n; ++i) EXPECT_EQ(uno.DiagonaleB(i), Bd(i, i));
+        for (bool conK : {true, false}) {
+            SCOPED_TRACE(conK ? "K x" : "B x");
+            if (conK) {
+                uno.MoltiplicaK(x.data(), y1.data());
+                due.MoltiplicaK(x.data(), y2.data());
+                denso.MoltiplicaK(x.data(), yd.data());
+            } else {
+                uno.MoltiplicaB(x.data(), y1.data());
+                due.MoltiplicaB(x.data(), y2.data());
+                denso.MoltiplicaB(x.data(), yd.data());
+            }
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(y1[i], y2[i]);
+                EXPECT_NEAR(y1[i], yd[i], 1e-12 * std::abs(yd[i]) + 1e-12);
+            }
+        }
+        // Unshifted, shifted below the first factor, and indefinite.
+        for (double s : {0.0, 1.0, 2000.0}) {
+            ASSERT_TRUE(uno.FattorizzaSpostato(s));
+            ASSERT_TRUE(due.FattorizzaSpostato(s));
+            ASSERT_TRUE(denso.FattorizzaSpostato(s));
+            y1 = y2 = yd = x;
+            uno.RisolviSpostato(y1.data());
+            due.RisolviSpostato(y2.data());
+            denso.RisolviSpostato(yd.data());
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(y1[i], y2[i]) << "shift " << s;
+                EXPECT_NEAR(y1[i], yd[i], 1e-9 * std::abs(yd[i]) + 1e-12) << "shift " << s;
+            }
+        }
+
+        // Diagonal masses with K - sigma M written into K's own store.
+        std::vector<double> massa(15, 0.0);
+        for (int g : gdl) massa[static_cast<std::size_t>(g - 1)] = 1.0 + 0.1 * g;
+        SistemaGlobale Kmasse;
+        prova.K(Kmasse);
+        ProblemaBanda proprio(K, massa, gdl), inK(Kmasse, massa, gdl, &Kmasse);
+        for (double s : {0.0, 50.0}) {
+            ASSERT_TRUE(proprio.FattorizzaSpostato(s));
+            ASSERT_TRUE(inK.FattorizzaSpostato(s));
+            y1 = y2 = x;
+            proprio.RisolviSpostato(y1.data());
+            inK.RisolviSpostato(y2.data());
+            for (int i = 0; i < n; ++i) EXPECT_EQ(y1[i], y2[i]) << "mass shift " << s;
+        }
+    }
+}
+
+} // namespace
+} // namespace brumak
