@@ -77,15 +77,14 @@ constexpr double kPotenze10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 
 // and fraction (digits before the point may be missing), optional exponent
 // E or e with optional sign and one to three digits.
 //
-// The number of a trimmed text: false when the text has no number form;
-// otherwise valore is the number, or nullopt when it fits no
-// double. One pass over the text: a value of at most 19 significant digits
-// below 2^53 times a power of ten up to 22 is one exact operand and one
-// correctly rounded operation, the same double that from_chars gives;
+// The number at the front of [p, fine): where its form stops (valore the
+// number, or nullopt when it fits no double), or nullptr when the text has
+// no number form up to there. One pass: a value of at most 19 significant
+// digits below 2^53 times a power of ten up to 22 is one exact operand and
+// one correctly rounded operation, the same double that from_chars gives;
 // anything else goes through from_chars.
-bool LeggiNumero(QByteArrayView s, std::optional<double>& valore) {
-    const char* p = s.data();
-    const char* const fine = p + s.size();
+const char* ScansioneNumero(const char* p, const char* fine, std::optional<double>& valore) {
+    const char* const testo = p;
     bool negativo = false;
     if (p < fine && (*p == '+' || *p == '-')) {
         negativo = *p == '-';
@@ -94,28 +93,33 @@ bool LeggiNumero(QByteArrayView s, std::optional<double>& valore) {
     const char* const corpo = p;
     std::uint64_t mantissa = 0;
     int significative = 0, esponente = 0;
-    qsizetype cifre = 0;
     bool esatto = true;
-    auto cifra = [&](char c, bool frazione) {
-        ++cifre;
-        if (mantissa == 0 && c == '0') { // a leading zero
+    // Digits past the 19th make the value inexact here: from_chars takes it.
+    auto cifre = [&](bool frazione) {
+        const char* inizio = p;
+        if (mantissa == 0) { // leading zeros
+            while (p < fine && *p == '0') ++p;
+            if (frazione) esponente -= int(p - inizio);
+        }
+        for (; p < fine; ++p) {
+            const unsigned c = unsigned(static_cast<unsigned char>(*p)) - '0';
+            if (c > 9) break;
+            if (significative == 19) {
+                esatto = false;
+                continue;
+            }
+            mantissa = mantissa * 10 + c;
+            ++significative;
             if (frazione) --esponente;
-            return;
         }
-        if (significative == 19) {
-            esatto = false;
-            return;
-        }
-        mantissa = mantissa * 10 + std::uint64_t(c - '0');
-        ++significative;
-        if (frazione) --esponente;
+        return p - inizio;
     };
-    while (p < fine && Cifra(*p)) cifra(*p++, false);
+    qsizetype nCifre = cifre(false);
     if (p < fine && *p == '.') {
         ++p;
-        while (p < fine && Cifra(*p)) cifra(*p++, true);
+        nCifre += cifre(true);
     }
-    if (cifre == 0) return false;
+    if (nCifre == 0) return nullptr;
     if (p < fine && (*p == 'E' || *p == 'e')) {
         ++p;
         bool meno = false;
@@ -125,34 +129,40 @@ bool LeggiNumero(QByteArrayView s, std::optional<double>& valore) {
             e = e * 10 + (*p++ - '0');
             ++n;
         }
-        if (n < 1 || n > 3) return false;
+        if (n < 1 || n > 3) return nullptr;
         esponente += meno ? -e : e;
     }
-    if (p != fine) return false;
+    const char* const stop = p;
 
     if (esatto && mantissa <= (std::uint64_t(1) << 53) && esponente >= -22 && esponente <= 22) {
         double v = double(mantissa);
         if (esponente >= 0) v *= kPotenze10[esponente];
         else v /= kPotenze10[-esponente];
         valore = negativo ? -v : v;
-        return true;
+        return stop;
     }
     double v = 0;
-    auto [q, ec] = std::from_chars(corpo, fine, v);
+    auto [q, ec] = std::from_chars(corpo, stop, v);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow does not fit any variable.
         // from_chars leaves v untouched here, so the text tells which.
-        if (OrdineGrandezza(s) >= 0) {
+        if (OrdineGrandezza(QByteArrayView(testo, stop - testo)) >= 0) {
             valore.reset();
-            return true;
+            return stop;
         }
         v = 0;
-    } else if (ec != std::errc() || q != fine) {
+    } else if (ec != std::errc() || q != stop) {
         valore.reset();
-        return true;
+        return stop;
     }
     valore = negativo ? -v : v;
-    return true;
+    return stop;
+}
+
+// The number of a trimmed text: false when the whole text has no number form.
+bool LeggiNumero(QByteArrayView s, std::optional<double>& valore) {
+    const char* fine = s.data() + s.size();
+    return ScansioneNumero(s.data(), fine, valore) == fine;
 }
 
 // The number of a text, read where it lies in the file's bytes.
@@ -370,8 +380,11 @@ bool CampoScrivibile(const Campo& c) {
     }
 }
 
+void ScriviCopia(FileDati& f, std::span<const Campo> campi);
+
 // Writes one record line; every failure goes through the file's failure path.
 void ScriviRecord(FileDati& f, std::span<const Campo> campi) {
+    if (f.Copia()) return ScriviCopia(f, campi);
     if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
     Riga& riga = RigaScritta();
     for (std::size_t i = 0; i < campi.size(); ++i) {
@@ -390,6 +403,229 @@ void ScriviRecord(FileDati& f, std::span<const Campo> campi) {
     if (!ScriviRiga(f, riga)) f.SegnalaErroreScrittura();
 }
 
+// ---- the binary copy: integers as zigzag varints, reals as a tag (0 plus
+// zero, 1 a small integer, 2 a single, 3 the whole value) and the fewest
+// bytes that hold them exactly, texts as their UTF-16 length and units.
+
+void CopiaVarint(Riga& r, std::uint64_t v) {
+    while (v >= 0x80) {
+        r += char(v | 0x80);
+        v >>= 7;
+    }
+    r += char(v);
+}
+
+template <class T> void CopiaByte(Riga& r, const T& v) { r.append(reinterpret_cast<const char*>(&v), sizeof v); }
+
+char* CopiaNumero(char* p, const Campo& c);
+
+void CopiaTesto(Riga& r, const QString& t) {
+    CopiaVarint(r, std::uint64_t(t.size()));
+    r.append(reinterpret_cast<const char*>(t.utf16()), std::size_t(t.size()) * sizeof(char16_t));
+}
+
+// false for a value the copy does not hold.
+bool CopiaCampo(Riga& r, const Campo& c) {
+    switch (c.tipo()) {
+    case Campo::Tipo::Vuoto: return true;
+    case Campo::Tipo::Testo: CopiaTesto(r, c.rif<QString>()); return true;
+    case Campo::Tipo::Intero:
+    case Campo::Tipo::Singolo:
+    case Campo::Tipo::Doppio:
+    case Campo::Tipo::Booleano: {
+        char b[10];
+        r.append(b, std::size_t(CopiaNumero(b, c) - b));
+        return true;
+    }
+    case Campo::Tipo::Variante: {
+        const QVariant& q = c.rif<QVariant>();
+        switch (q.typeId()) {
+        case QMetaType::UnknownType: r += char(0); return true;
+        case QMetaType::Bool: r += char(1); r += char(q.toBool() ? 1 : 0); return true;
+        case QMetaType::Int: {
+            r += char(2);
+            int v = q.toInt();
+            char b[10];
+            r.append(b, std::size_t(CopiaNumero(b, Campo(v)) - b));
+            return true;
+        }
+        case QMetaType::Double: r += char(3); CopiaByte(r, q.toDouble()); return true;
+        case QMetaType::QString: r += char(4); CopiaTesto(r, q.toString()); return true;
+        case QMetaType::Float: r += char(5); CopiaByte(r, q.toFloat()); return true;
+        case QMetaType::LongLong: r += char(6); CopiaByte(r, q.toLongLong()); return true;
+        default: return false;
+        }
+    }
+    }
+    return false;
+}
+
+// A number field of the copy into p (ten bytes at the most); the byte after it.
+char* CopiaNumero(char* p, const Campo& c) {
+    auto varint = [&p](std::uint64_t v) {
+        while (v >= 0x80) {
+            *p++ = char(v | 0x80);
+            v >>= 7;
+        }
+        *p++ = char(v);
+    };
+    auto reale = [&p](auto v) {
+        using T = decltype(v);
+        if (v == 0 && !std::signbit(v)) {
+            *p++ = 0;
+        } else if (v >= -128 && v <= 127 && v == T(static_cast<signed char>(v)) && v != 0) {
+            *p++ = 1;
+            *p++ = char(static_cast<signed char>(v));
+        } else if (std::is_same_v<T, double> && std::isfinite(v) && std::fabs(v) <= double(FLT_MAX) &&
+                   double(static_cast<float>(v)) == double(v)) {
+            *p++ = 2;
+            const float s = static_cast<float>(v);
+            std::memcpy(p, &s, sizeof s);
+            p += sizeof s;
+        } else {
+            *p++ = 3;
+            std::memcpy(p, &v, sizeof v);
+            p += sizeof v;
+        }
+    };
+    switch (c.tipo()) {
+    case Campo::Tipo::Intero: {
+        const long long v = c.rif<int>();
+        varint((std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63));
+        break;
+    }
+    case Campo::Tipo::Singolo: reale(c.rif<float>()); break;
+    case Campo::Tipo::Doppio: reale(c.rif<double>()); break;
+    case Campo::Tipo::Booleano: *p++ = char(c.rif<bool>() ? 1 : 0); break;
+    default: break;
+    }
+    return p;
+}
+
+void ScriviCopia(FileDati& f, std::span<const Campo> campi) {
+    if (!f.InScrittura()) { f.SegnalaErroreScrittura(); return; }
+    // Records of numbers only (nearly all) go through a buffer on the stack.
+    constexpr std::size_t kMaxCampi = 64;
+    bool numeri = campi.size() <= kMaxCampi;
+    for (std::size_t i = 0; numeri && i < campi.size(); ++i)
+        numeri = campi[i].tipo() != Campo::Tipo::Testo && campi[i].tipo() != Campo::Tipo::Variante;
+    if (numeri) {
+        char buf[kMaxCampi * 10];
+        char* p = buf;
+        for (const Campo& c : campi) p = CopiaNumero(p, c);
+        if (!f.Scrivi(buf, p - buf)) f.SegnalaErroreScrittura();
+        return;
+    }
+    Riga& riga = RigaScritta();
+    for (const Campo& c : campi)
+        if (!CopiaCampo(riga, c)) { f.SegnalaErroreScrittura(); return; }
+    if (!ScriviRiga(f, riga)) f.SegnalaErroreScrittura();
+}
+
+bool LeggiVarint(FileDati& f, std::uint64_t& v) {
+    v = 0;
+    for (int spostamento = 0; spostamento < 64; spostamento += 7) {
+        const char* p = f.LeggiByte(1);
+        if (!p) return false;
+        v |= std::uint64_t(static_cast<unsigned char>(*p) & 0x7f) << spostamento;
+        if (!(static_cast<unsigned char>(*p) & 0x80)) return true;
+    }
+    return false;
+}
+
+bool LeggiIntero(FileDati& f, long long& v) {
+    std::uint64_t u = 0;
+    if (!LeggiVarint(f, u)) return false;
+    v = static_cast<long long>((u >> 1) ^ (~(u & 1) + 1));
+    return true;
+}
+
+template <class T> bool LeggiByteCopia(FileDati& f, T& v) {
+    const char* p = f.LeggiByte(sizeof v);
+    if (!p) return false;
+    std::memcpy(&v, p, sizeof v);
+    return true;
+}
+
+template <class T> bool LeggiReale(FileDati& f, T& v) {
+    const char* tag = f.LeggiByte(1);
+    if (!tag) return false;
+    switch (*tag) {
+    case 0: v = 0; return true;
+    case 1: {
+        const char* p = f.LeggiByte(1);
+        if (!p) return false;
+        v = T(static_cast<signed char>(*p));
+        return true;
+    }
+    case 2: {
+        float s = 0;
+        if (!LeggiByteCopia(f, s)) return false;
+        v = T(s);
+        return true;
+    }
+    case 3: return LeggiByteCopia(f, v);
+    default: return false;
+    }
+}
+
+bool LeggiTesto(FileDati& f, QString& t) {
+    std::uint64_t n = 0;
+    if (!LeggiVarint(f, n) || n > std::uint64_t(f.ByteRimanenti()) / 2) return false;
+    const char* p = f.LeggiByte(qsizetype(n) * 2);
+    if (!p) return false;
+    t.resize(qsizetype(n));
+    std::memcpy(t.data(), p, std::size_t(n) * 2);
+    return true;
+}
+
+bool LeggiCampoCopia(FileDati& f, const Campo& c) {
+    switch (c.tipo()) {
+    case Campo::Tipo::Vuoto: return true;
+    case Campo::Tipo::Testo: return LeggiTesto(f, c.rif<QString>());
+    case Campo::Tipo::Intero: {
+        long long v = 0;
+        if (!LeggiIntero(f, v) || v < INT_MIN || v > INT_MAX) return false;
+        c.rif<int>() = int(v);
+        return true;
+    }
+    case Campo::Tipo::Singolo: return LeggiReale(f, c.rif<float>());
+    case Campo::Tipo::Doppio: return LeggiReale(f, c.rif<double>());
+    case Campo::Tipo::Booleano: {
+        const char* p = f.LeggiByte(1);
+        if (!p) return false;
+        c.rif<bool>() = *p != 0;
+        return true;
+    }
+    case Campo::Tipo::Variante: {
+        QVariant& q = c.rif<QVariant>();
+        const char* tag = f.LeggiByte(1);
+        if (!tag) return false;
+        switch (*tag) {
+        case 0: q = QVariant(); return true;
+        case 1: {
+            const char* p = f.LeggiByte(1);
+            if (!p) return false;
+            q = *p != 0;
+            return true;
+        }
+        case 2: {
+            long long v = 0;
+            if (!LeggiIntero(f, v)) return false;
+            q = int(v);
+            return true;
+        }
+        case 3: { double v = 0; if (!LeggiByteCopia(f, v)) return false; q = v; return true; }
+        case 4: { QString t; if (!LeggiTesto(f, t)) return false; q = t; return true; }
+        case 5: { float v = 0; if (!LeggiByteCopia(f, v)) return false; q = v; return true; }
+        case 6: { long long v = 0; if (!LeggiByteCopia(f, v)) return false; q = v; return true; }
+        default: return false;
+        }
+    }
+    }
+    return false;
+}
+
 [[noreturn]] void FallisceLettura(FileDati& f) {
     f.ChiudiLettura();
     const QString testo = TestoLetturaIncompleta(f);
@@ -397,12 +633,24 @@ void ScriviRecord(FileDati& f, std::span<const Campo> campi) {
     throw ErroreNumerato(ErrLetturaIncompleta, testo);
 }
 
+void LeggiCopia(FileDati& f, std::span<const Campo> campi) {
+    for (const Campo& c : campi)
+        if (!LeggiCampoCopia(f, c)) FallisceLettura(f);
+}
+
 void LeggiRecord(FileDati& f, std::span<const Campo> campi) {
     if (!f.InLettura()) FallisceLettura(f);
+    if (f.Copia()) return LeggiCopia(f, campi);
     for (const Campo& c : campi) {
         auto v = f.LeggiValore();
         if (!v || !Converti(*v, c)) FallisceLettura(f);
     }
+}
+
+// The binary copy holds FileInOut records only.
+void RifiutaCopia(FileDati& f) {
+    if (f.InScrittura()) f.SegnalaErroreScrittura();
+    else throw ErroreNumerato(ErrFileNonAperto, QStringLiteral("Bad file name or number"));
 }
 
 template <class T> void AggiungiValore(Riga& r, T v) {
@@ -420,6 +668,7 @@ template <class T> void LeggiValoreTabella(FileDati& f, T& dest) {
 }
 
 template <class T> void Tabella(const QString& Ist, FileDati& f, Matrice<T>& t) {
+    if (f.Copia()) return RifiutaCopia(f);
     if (Ist != QLatin1String("S") && Ist != QLatin1String("L")) {
         MsgBox(QStringLiteral("Errore nella Sub FileInOutMat"), vbOKOnly);
         return;
@@ -443,6 +692,7 @@ template <class T> void Tabella(const QString& Ist, FileDati& f, Matrice<T>& t) 
 }
 
 template <class T> void Sequenza(const QString& Ist, FileDati& f, Vettore<T>& v) {
+    if (f.Copia()) return RifiutaCopia(f);
     if (Ist != QLatin1String("S") && Ist != QLatin1String("L")) {
         MsgBox(QStringLiteral("Errore nella Sub FileInOutMat"), vbOKOnly);
         return;
@@ -537,6 +787,26 @@ bool FileDati::ApriScrittura(std::string* destinazione) {
     return true;
 }
 
+bool FileDati::ApriScritturaCopia(std::string* destinazione) {
+    if (!ApriScrittura(destinazione)) return false;
+    copia_ = true;
+    return true;
+}
+
+bool FileDati::ApriLetturaCopia(const std::string& contenuto) {
+    ApriLetturaDati(QByteArray::fromRawData(contenuto.data(), qsizetype(contenuto.size())));
+    copia_ = true;
+    return true;
+}
+
+const char* FileDati::LeggiByte(qsizetype n) {
+    if (modo_ != Modo::Lettura || n > dati_.size() - pos_) return nullptr;
+    inizioLetto_ = pos_;
+    const char* p = dati_.constData() + pos_;
+    pos_ += n;
+    return p;
+}
+
 bool FileDati::Chiudi() {
     bool ok = !scritturaFallita_;
     if (modo_ == Modo::Scrittura) {
@@ -560,10 +830,12 @@ bool FileDati::Chiudi() {
     dati_.clear();
     pos_ = 0;
     modo_ = Modo::Chiuso;
+    copia_ = false;
     return ok;
 }
 
 void FileDati::Annulla() {
+    copia_ = false;
     if (salva_) {
         salva_->cancelWriting();
         salva_.reset();
@@ -677,6 +949,22 @@ std::optional<FileDati::Valore> FileDati::LeggiValore() {
         }
         return v;
     }
+    // Nearly every field is a number followed by its separator: read it in
+    // one pass. Anything else takes the general way below, from the start.
+    if (const char c = d[pos_]; Cifra(c) || c == '-' || c == '+' || c == '.') {
+        if (const char* stop = ScansioneNumero(d + pos_, d + n, v.numero)) {
+            const char* q = stop;
+            while (q < d + n && (*q == ' ' || *q == '\t' || *q == '\v' || *q == '\f')) ++q;
+            if (q < d + n && (*q == ',' || *q == '\r' || *q == '\n')) {
+                v.tipo = Valore::Numero;
+                v.testo = QByteArrayView(d + pos_, stop - (d + pos_));
+                pos_ = q - d;
+                separatore();
+                return v;
+            }
+        }
+        v.numero.reset();
+    }
     const qsizetype i = fineCampo(pos_);
     v.testo = Rifilato(QByteArrayView(d + pos_, i - pos_));
     pos_ = i;
@@ -762,6 +1050,7 @@ void FileInOutCondCampi(const QString& Ist, FileDati& NFile, const QString& vers
 }
 
 void FileInOutStringColl(const QString& Ist, FileDati& NFile, Collezione<QString>& coll) {
+    if (NFile.Copia()) return RifiutaCopia(NFile);
     if (Ist == QLatin1String("S")) {
         if (coll.Count() == 0)
             throw ErroreNumerato(ErrArgomentoNonValido, QStringLiteral("Invalid procedure call or argument"));

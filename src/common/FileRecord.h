@@ -71,6 +71,13 @@ public:
     bool ApriScrittura(QIODevice* dispositivo);
     // Appends to bytes in memory (not owned), without a device in between.
     bool ApriScrittura(std::string* destinazione);
+    // A copy in memory for the program's own use, never a file: FileInOut
+    // records in a compact binary form that gives every value back exactly
+    // (the other record routines refuse it). The bytes are not owned and
+    // must outlive the reading.
+    bool ApriScritturaCopia(std::string* destinazione);
+    bool ApriLetturaCopia(const std::string& contenuto);
+    bool Copia() const { return copia_; }
 
     // Ends the operation. Writing: the file replaces the old one when every
     // record was written; otherwise the old file stays and, if no message was
@@ -120,6 +127,8 @@ public:
     void SegnalaErroreScrittura();
     // Closes after a read failure, keeping the line where reading stopped.
     void ChiudiLettura();
+    // Reading a copy: the next n bytes, or nullptr when fewer are left.
+    const char* LeggiByte(qsizetype n);
 
 private:
     enum class Modo { Chiuso, Lettura, Scrittura };
@@ -134,6 +143,7 @@ private:
     std::string* destinazione_ = nullptr;
     bool scritturaFallita_ = false;
     bool messaggioMostrato_ = false;
+    bool copia_ = false;
 };
 
 // The message of a read that stopped: "Lettura incompleta del file", then

@@ -11,6 +11,7 @@
 #include "model/UndoModello.h"
 #include "model/VisualizzaModello.h"
 
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -368,19 +369,41 @@ void ScambiaRisultati(StatoModello& a, StatoModello& b) {
     std::swap(a.TabellaPassi, b.TabellaPassi);
 }
 
-// The model open before a read, set aside whole while the file is read:
-// its objects are moved, not copied, and come back unchanged when the read
-// fails; they are dropped with this when it succeeds.
+// Messages hidden for its scope (the model's own copy in memory).
+class MessaggiSilenziosi {
+public:
+    MessaggiSilenziosi() : precedente_(InstallaServizioMessaggi(nullptr)) {}
+    ~MessaggiSilenziosi() { InstallaServizioMessaggi(precedente_); }
+    MessaggiSilenziosi(const MessaggiSilenziosi&) = delete;
+    MessaggiSilenziosi& operator=(const MessaggiSilenziosi&) = delete;
+
+private:
+    ServizioMessaggi* precedente_;
+};
+
+// The model open before a read, set aside while the file is read, back
+// unchanged when the read fails and dropped when it succeeds. Its nodes and
+// elements, the bulk of a model, are kept as a compact copy of their
+// records and freed, so that the model being read reuses their memory
+// instead of asking the system for as much again; everything else is moved
+// aside as it is.
 class ModelloAccantonato {
 public:
     ModelloAccantonato()
-        : nodi_(std::exchange(ListaNodi(), Nodi{})), elementi_(std::exchange(ListaElementi(), Elementi{})),
-          proprieta_(std::exchange(ListaProperties(), Properties{})), gruppi_(std::move(Gruppi())),
-          unita_(brumak::Unita()), spettro_(SpettroNTC()) {
+        : proprieta_(std::exchange(ListaProperties(), Properties{})), gruppi_(std::move(Gruppi())),
+          unita_(brumak::Unita()), spettro_(SpettroNTC()), beamTot_(ListaElementi().BeamTot),
+          trussTot_(ListaElementi().TrussTot) {
         StatoModello risultati;
         ScambiaRisultati(risultati, Stato());
         stato_ = Stato();
         ScambiaRisultati(risultati, Stato());
+        if (CopiaNodiElementi()) {
+            ListaNodi().Clear();
+            ListaElementi().Clear();
+        } else {
+            nodi_ = std::exchange(ListaNodi(), Nodi{});
+            elementi_ = std::exchange(ListaElementi(), Elementi{});
+        }
     }
     ModelloAccantonato(const ModelloAccantonato&) = delete;
     ModelloAccantonato& operator=(const ModelloAccantonato&) = delete;
@@ -391,8 +414,16 @@ public:
         auto& s = Stato();
         ScambiaRisultati(stato_, s);
         s = std::move(stato_);
-        ListaNodi() = std::move(nodi_);
-        ListaElementi() = std::move(elementi_);
+        ListaNodi().Clear();
+        ListaElementi().Clear();
+        if (copiati_) {
+            RileggiNodiElementi();
+        } else {
+            ListaNodi() = std::move(nodi_);
+            ListaElementi() = std::move(elementi_);
+        }
+        ListaElementi().BeamTot = beamTot_;
+        ListaElementi().TrussTot = trussTot_;
         ListaProperties() = std::move(proprieta_);
         Gruppi() = std::move(gruppi_);
         NodoCorrente().reset();
@@ -403,13 +434,68 @@ public:
     }
 
 private:
-    Nodi nodi_;
-    Elementi elementi_;
+    // The node and element records (the model's state sizes them), with
+    // nodes in place: false when some value cannot be copied.
+    bool CopiaNodiElementi() {
+        MessaggiSilenziosi silenzio;
+        const int deformata = std::exchange(Stato().SalvaDeformata, 0);
+        nNodi_ = ListaNodi().Count();
+        nElementi_ = ListaElementi().Count();
+        // Room for the longest copy at once (nine bytes a field at the most):
+        // growing it would copy it and touch twice the memory; the pages of
+        // the room not used are never touched.
+        const qint64 casi = Stato().nLoadCases;
+        copia_.reserve(std::size_t(9 * (qint64(nNodi_) * (CampiNodo + casi * CampiCaricoNodale) +
+                                        qint64(nElementi_) * (CampiElemento + casi * (CampiCaricoElemento + 2)))));
+        FileDati f;
+        bool ok = f.ApriScritturaCopia(&copia_);
+        try {
+            if (ok) {
+                ListaNodi().LeggeScriveDatiNew(f, QStringLiteral("S"), nNodi_);
+                ListaElementi().LeggeScriveDatiNew(f, QStringLiteral("S"), nElementi_);
+            }
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        ok = ok && f.Chiudi();
+        Stato().SalvaDeformata = deformata;
+        if (!ok) copia_.clear();
+        copiati_ = ok;
+        return ok;
+    }
+
+    // The nodes and elements of the copy, read as they were written (the
+    // current version's records), under the model's state already back.
+    void RileggiNodiElementi() {
+        MessaggiSilenziosi silenzio;
+        auto& s = Stato();
+        const QString versione = std::exchange(s.VersioneFileModello, VersioneFileModelloCorrente);
+        const int deformata = std::exchange(s.SalvaDeformata, 0);
+        FileDati f;
+        f.ApriLetturaCopia(copia_);
+        try {
+            ListaNodi().LeggeScriveDatiNew(f, QStringLiteral("L"), nNodi_);
+            ListaElementi().LeggeScriveDatiNew(f, QStringLiteral("L"), nElementi_);
+        } catch (const std::exception&) {
+            // Only memory can run out here: no half model.
+            ListaNodi().Clear();
+            ListaElementi().Clear();
+        }
+        s.VersioneFileModello = versione;
+        s.SalvaDeformata = deformata;
+    }
+
     Properties proprieta_;
     std::unique_ptr<CollezioneGruppi> gruppi_;
     StatoUnita unita_;
     DatiSpettroNTC spettro_;
+    int beamTot_, trussTot_;
     StatoModello stato_;
+    std::string copia_;
+    bool copiati_ = false;
+    int nNodi_ = 0, nElementi_ = 0;
+    Nodi nodi_;         // when the copy could not be made
+    Elementi elementi_;
 };
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <climits>
 #include <functional>
+#include <limits>
+#include <string>
 #include <optional>
 
 using namespace brumak;
@@ -613,6 +615,82 @@ TEST(FileRecord, UnknownDirectionShowsTheRoutineAndDoesNothing) {
                                         "Errore nella Sub FileInOutStringColl"}));
     EXPECT_TRUE(f.Chiudi());
     EXPECT_TRUE(b.data().isEmpty());
+}
+
+// ------------------------------------------------------------- copies in memory
+
+TEST(FileRecord, CopyInMemoryGivesEveryValueBackExactly) {
+    const double reali[] = {0.0, -0.0, 1.0, -128, 127, 128, -129, 0.5, 1.0 / 3.0, -2.5e-300, 4.9e-324,
+                            1.7976931348623157e308, 3.4028234663852886e38, 1e39, 0.1f, 16777217.0,
+                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const float singoli[] = {0.0f, -0.0f, -1.0f, 100.5f, 1e-45f, 3.4028235e38f, 1.0f / 3.0f};
+    const int interi[] = {0, -1, 1, 63, -64, 64, 127, 128, 300, -70000, INT_MAX, INT_MIN};
+    const QString testi[] = {QString(), QString(""), QString("a,\"b\"\r\nc"), QString::fromUtf8("\xc3\xa0\xe2\x82\xac\xf0\x9f\x99\x82")};
+    const QVariant varianti[] = {QVariant(), QVariant(true), QVariant(-7), QVariant(2.5), QVariant(QString("Percent")),
+                                 QVariant(1.5f), QVariant(qint64(1) << 40)};
+
+    std::string copia;
+    FileDati w;
+    ASSERT_TRUE(w.ApriScritturaCopia(&copia));
+    for (double d : reali) FileInOut("S", w, d);
+    for (float f : singoli) FileInOut("S", w, f);
+    for (int i : interi) FileInOut("S", w, i);
+    for (QString t : testi) FileInOut("S", w, t, Vuoto);
+    for (QVariant v : varianti) FileInOut("S", w, v);
+    bool vero = true, falso = false;
+    double nan = std::nan("");
+    FileInOut("S", w, vero, falso, nan);
+    ASSERT_TRUE(w.Chiudi());
+
+    FileDati r;
+    ASSERT_TRUE(r.ApriLetturaCopia(copia));
+    for (double d : reali) {
+        double v = 99;
+        FileInOut("L", r, v);
+        EXPECT_EQ(v, d);
+        EXPECT_EQ(std::signbit(v), std::signbit(d)) << d;
+    }
+    for (float f : singoli) {
+        float v = 99;
+        FileInOut("L", r, v);
+        EXPECT_EQ(v, f);
+        EXPECT_EQ(std::signbit(v), std::signbit(f)) << f;
+    }
+    for (int i : interi) {
+        int v = 99;
+        FileInOut("L", r, v);
+        EXPECT_EQ(v, i);
+    }
+    for (const QString& t : testi) {
+        QString v = "x";
+        FileInOut("L", r, v, Vuoto);
+        EXPECT_EQ(v, t);
+    }
+    for (const QVariant& q : varianti) {
+        QVariant v = 99;
+        FileInOut("L", r, v);
+        EXPECT_EQ(v.typeId(), q.typeId()) << q.toString().toStdString();
+        EXPECT_EQ(v, q);
+    }
+    bool b1 = false, b2 = true;
+    double n = 0;
+    FileInOut("L", r, b1, b2, n);
+    EXPECT_TRUE(b1);
+    EXPECT_FALSE(b2);
+    EXPECT_TRUE(std::isnan(n));
+    EXPECT_TRUE(r.FineFile());
+
+    // A copy cut short fails like any read.
+    MessaggiRegistrati msg;
+    copia.resize(copia.size() - 1);
+    FileDati corto;
+    corto.ApriLetturaCopia(copia);
+    double v = 0;
+    EXPECT_EQ(NumeroErrore([&] {
+                  for (std::size_t i = 0; i < std::size(reali) + std::size(singoli) + std::size(interi) + 20; ++i)
+                      FileInOut("L", corto, v);
+              }),
+              1000);
 }
 
 // ------------------------------------------------------------- write failures

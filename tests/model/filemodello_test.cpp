@@ -425,7 +425,6 @@ TEST_F(FileModello, FailureAfterNodesAndElementsLeavesTheOpenModelWhole) {
     s.iPropertyCorrente = 2;
     s.Spost.ReDim(1, 9, 1, 2);
     s.Spost(7, 2) = 0.125;
-    const auto nodo = ListaNodi().Item(2);
     const QByteArray prima = ScriviModello();
 
     // The second property's modulus is no number: its record comes after
@@ -447,7 +446,6 @@ TEST_F(FileModello, FailureAfterNodesAndElementsLeavesTheOpenModelWhole) {
               kLetturaIncompleta + u' ' + QDir::toNativeSeparators(percorso) + QStringLiteral("\r\nriga 25"));
 
     EXPECT_EQ(ScriviModello(), prima);
-    EXPECT_EQ(ListaNodi().Item(2), nodo);
     EXPECT_EQ(ListaNodi().Item(2)->x, 1.0 / 3.0);
     EXPECT_EQ(s.iPropertyCorrente, 2);
     ASSERT_EQ(s.Spost.UBound(1), 9);
