@@ -13,30 +13,31 @@ ProdottoSparso::ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>&
     for (int r = 0; r < n; ++r) ridotto[static_cast<std::size_t>(gdl[static_cast<std::size_t>(r)] - 1)] = r;
     diagonale_.assign(static_cast<std::size_t>(n), 0.0);
     if (MK.OrdineProgramma()) {
-        // Band rows are program rows, and the kept freedoms ascend: the rows
-        // come in order, each with its columns ascending, straight into place.
-        // The same terms in the same order as the general way below.
+        // Band order is program order and the kept freedoms ascend: two reads
+        // of the band in its own order, the first counting each row's terms,
+        // the second putting them in place, with no scratch and no array
+        // that grows (fresh memory costs a fault per page). The same terms in
+        // the same order as the general way below.
         inizio_.assign(static_cast<std::size_t>(n) + 1, 0);
-        colonna_.clear();
-        valore_.clear();
-        int rigaCorrente = -1;
-        MK.PerOgniTermineRighe([&](int i, int j, double v) {
-            if (v == 0.0) return;
-            const int a = ridotto[static_cast<std::size_t>(i)], b = ridotto[static_cast<std::size_t>(j)];
+        MK.PerOgniTermine([&](int i, int j, double) {
+            const int a = ridotto[static_cast<std::size_t>(i - 1)], b = ridotto[static_cast<std::size_t>(j - 1)];
+            if (a >= 0 && b >= 0 && a != b) ++inizio_[static_cast<std::size_t>(std::min(a, b)) + 1];
+        });
+        for (int r = 0; r < n; ++r) inizio_[static_cast<std::size_t>(r) + 1] += inizio_[static_cast<std::size_t>(r)];
+        colonna_.resize(static_cast<std::size_t>(inizio_[static_cast<std::size_t>(n)]));
+        valore_.resize(colonna_.size());
+        std::vector<int> prossimo(inizio_.begin(), inizio_.end() - 1);
+        MK.PerOgniTermine([&](int i, int j, double v) {
+            const int a = ridotto[static_cast<std::size_t>(i - 1)], b = ridotto[static_cast<std::size_t>(j - 1)];
             if (a < 0 || b < 0) return;
             if (a == b) {
                 diagonale_[static_cast<std::size_t>(a)] += v;
                 return;
             }
-            for (; rigaCorrente < a; ++rigaCorrente)
-                inizio_[static_cast<std::size_t>(rigaCorrente) + 1] = static_cast<int>(colonna_.size());
-            colonna_.push_back(b);
-            valore_.push_back(v);
+            const int q = prossimo[static_cast<std::size_t>(std::min(a, b))]++;
+            colonna_[static_cast<std::size_t>(q)] = std::max(a, b);
+            valore_[static_cast<std::size_t>(q)] = v;
         });
-        for (; rigaCorrente < n; ++rigaCorrente)
-            inizio_[static_cast<std::size_t>(rigaCorrente) + 1] = static_cast<int>(colonna_.size());
-        colonna_.shrink_to_fit();
-        valore_.shrink_to_fit();
         return;
     }
     std::vector<std::pair<int, int>> posizioni;

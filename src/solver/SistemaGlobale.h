@@ -134,19 +134,6 @@ public:
                 if (const double v = col[i - j]; v != 0.0) f(programmaDi(i) + 1, programmaDi(j) + 1, v);
         }
     }
-    // f(i, j, v) for every stored term v = MK(i, j) of the upper triangle,
-    // zeros too, row by row in band order (i the row, j >= i its columns
-    // ascending), with i and j the band positions (0-based). Row by row the
-    // band is read through a window of kd + 1 columns that stays in cache.
-    template <class F>
-    void PerOgniTermineRighe(F&& f) const {
-        richiediMatrice();
-        const std::size_t ld = static_cast<std::size_t>(kd_ + 1);
-        for (int i = 0; i < n_; ++i) {
-            const int fine = i + kd_ < n_ ? i + kd_ : n_ - 1;
-            for (int j = i; j <= fine; ++j) f(i, j, banda_[static_cast<std::size_t>(j) * ld + kd_ + i - j]);
-        }
-    }
     // True when the band order is the program's order (GdlInterno(g) == g).
     bool OrdineProgramma() const { return identita_; }
     // MK *= alfa.
