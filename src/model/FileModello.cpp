@@ -389,13 +389,19 @@ private:
 // aside as it is.
 class ModelloAccantonato {
 public:
+    // What can fail (copies) comes before what takes the model apart: a
+    // failure here leaves the model as it was.
     ModelloAccantonato()
-        : proprieta_(std::exchange(ListaProperties(), Properties{})), gruppi_(std::move(Gruppi())),
-          unita_(brumak::Unita()), spettro_(SpettroNTC()), beamTot_(ListaElementi().BeamTot),
+        : unita_(brumak::Unita()), spettro_(SpettroNTC()), beamTot_(ListaElementi().BeamTot),
           trussTot_(ListaElementi().TrussTot) {
         StatoModello risultati;
         ScambiaRisultati(risultati, Stato());
-        stato_ = Stato();
+        try {
+            stato_ = Stato();
+        } catch (...) {
+            ScambiaRisultati(risultati, Stato());
+            throw;
+        }
         ScambiaRisultati(risultati, Stato());
         if (CopiaNodiElementi()) {
             ListaNodi().Clear();
@@ -404,6 +410,8 @@ public:
             nodi_ = std::exchange(ListaNodi(), Nodi{});
             elementi_ = std::exchange(ListaElementi(), Elementi{});
         }
+        proprieta_ = std::exchange(ListaProperties(), Properties{});
+        gruppi_ = std::move(Gruppi());
     }
     ModelloAccantonato(const ModelloAccantonato&) = delete;
     ModelloAccantonato& operator=(const ModelloAccantonato&) = delete;
@@ -445,11 +453,11 @@ private:
         // growing it would copy it and touch twice the memory; the pages of
         // the room not used are never touched.
         const qint64 casi = Stato().nLoadCases;
-        copia_.reserve(std::size_t(9 * (qint64(nNodi_) * (CampiNodo + casi * CampiCaricoNodale) +
-                                        qint64(nElementi_) * (CampiElemento + casi * (CampiCaricoElemento + 2)))));
         FileDati f;
         bool ok = f.ApriScritturaCopia(&copia_);
         try {
+            copia_.reserve(std::size_t(9 * (qint64(nNodi_) * (CampiNodo + casi * CampiCaricoNodale) +
+                                            qint64(nElementi_) * (CampiElemento + casi * (CampiCaricoElemento + 2)))));
             if (ok) {
                 ListaNodi().LeggeScriveDatiNew(f, QStringLiteral("S"), nNodi_);
                 ListaElementi().LeggeScriveDatiNew(f, QStringLiteral("S"), nElementi_);

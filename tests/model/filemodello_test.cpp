@@ -418,15 +418,6 @@ TEST_F(FileModello, RepeatedPropertyNumberKeepsThePreviousModel) {
 }
 
 TEST_F(FileModello, FailureAfterNodesAndElementsLeavesTheOpenModelWhole) {
-    ASSERT_TRUE(LeggiModello(Contenuto("modelfile/completo_v33.bmk")));
-    auto& s = Stato();
-    // What the file cannot hold exactly, and what it does not hold at all.
-    ListaNodi().Item(2)->x = 1.0 / 3.0;
-    s.iPropertyCorrente = 2;
-    s.Spost.ReDim(1, 9, 1, 2);
-    s.Spost(7, 2) = 0.125;
-    const QByteArray prima = ScriviModello();
-
     // The second property's modulus is no number: its record comes after
     // every node and element.
     QByteArray dati = Contenuto("modelfile/modello_v3.2.bmk");
@@ -439,25 +430,44 @@ TEST_F(FileModello, FailureAfterNodesAndElementsLeavesTheOpenModelWhole) {
     f.write(dati);
     f.close();
 
-    MessaggiRegistrati msg;
-    EXPECT_FALSE(ApriModello(percorso));
-    ASSERT_EQ(msg.registro.size(), 1u);
-    EXPECT_EQ(msg.registro[0].testo,
-              kLetturaIncompleta + u' ' + QDir::toNativeSeparators(percorso) + QStringLiteral("\r\nriga 25"));
+    // The model open before: the current version's, and one of a version
+    // whose elements have no temperature records.
+    for (const char* fixture : {"modelfile/completo_v33.bmk", "modelfile/modello_v1.3.bmk"}) {
+        SCOPED_TRACE(fixture);
+        Azzera();
+        ASSERT_TRUE(LeggiModello(Contenuto(fixture)));
+        auto& s = Stato();
+        const QString versione = s.VersioneFileModello;
+        // What the file cannot hold exactly, and what it does not hold at all.
+        ListaNodi().Item(2)->x = 1.0 / 3.0;
+        ListaElementi().Item(1)->Carico(s.nLoadCases).Temperatura(2, 12.5);
+        s.iPropertyCorrente = 2;
+        s.Spost.ReDim(1, 9, 1, 2);
+        s.Spost(7, 2) = 0.125;
+        const QByteArray prima = ScriviModello();
 
-    EXPECT_EQ(ScriviModello(), prima);
-    EXPECT_EQ(ListaNodi().Item(2)->x, 1.0 / 3.0);
-    EXPECT_EQ(s.iPropertyCorrente, 2);
-    ASSERT_EQ(s.Spost.UBound(1), 9);
-    EXPECT_EQ(s.Spost(7, 2), 0.125);
-    // As after any read: nothing picked, out of results mode.
-    EXPECT_FALSE(NodoCorrente());
-    EXPECT_EQ(s.ModoRisultati, 0);
+        MessaggiRegistrati msg;
+        EXPECT_FALSE(ApriModello(percorso));
+        ASSERT_EQ(msg.registro.size(), 1u);
+        EXPECT_EQ(msg.registro[0].testo,
+                  kLetturaIncompleta + u' ' + QDir::toNativeSeparators(percorso) + QStringLiteral("\r\nriga 25"));
 
-    // The next read replaces it as usual.
-    ASSERT_TRUE(LeggiModello(Contenuto("modelfile/modello_v3.2.bmk")));
-    EXPECT_EQ(ListaNodi().Count(), 2);
-    EXPECT_EQ(ListaProperties().Count(), 2);
+        EXPECT_EQ(ScriviModello(), prima);
+        EXPECT_EQ(ListaNodi().Item(2)->x, 1.0 / 3.0);
+        EXPECT_EQ(ListaElementi().Item(1)->Carico(s.nLoadCases).Temperatura(2), 12.5);
+        EXPECT_EQ(s.VersioneFileModello, versione);
+        EXPECT_EQ(s.iPropertyCorrente, 2);
+        ASSERT_EQ(s.Spost.UBound(1), 9);
+        EXPECT_EQ(s.Spost(7, 2), 0.125);
+        // As after any read: nothing picked, out of results mode.
+        EXPECT_FALSE(NodoCorrente());
+        EXPECT_EQ(s.ModoRisultati, 0);
+
+        // The next read replaces it as usual.
+        ASSERT_TRUE(LeggiModello(Contenuto("modelfile/modello_v3.2.bmk")));
+        EXPECT_EQ(ListaNodi().Count(), 2);
+        EXPECT_EQ(ListaProperties().Count(), 2);
+    }
 }
 
 // ---------------------------------------------------------------- saving
