@@ -45,10 +45,7 @@ public:
     double EJ = 0;         // by InizializzaEl
     double EA = 0;
     float hSezione = 0;
-    Collezione<double> xDef, xDefInv, yDef, yDefInv;
     double DefMax = 0;     // largest deformation of the current results
-    Collezione<double> xDiag, yDiag, yDiagInv;
-    Collezione<double> xInter, yInter;
     bool SvincoliPresenti = false; // some end-release code is not rigid
     int iElemDrain = 0;
     int iGrpElemDrain = 0;
@@ -57,6 +54,21 @@ public:
 
     // All six ends rigid, empty span loads for nLoadCases load cases.
     Elemento();
+
+    // The points of the element's last drawings: the deformed shape (the
+    // envelope's second branch in xDefInv, yDefInv), the internal-force
+    // diagram (abscissae, values, the envelope's maximum) and the chord
+    // points. Made on first use: an element never drawn keeps none.
+    struct PuntiDisegno {
+        Collezione<double> xDef, xDefInv, yDef, yDefInv;
+        Collezione<double> xDiag, yDiag, yDiagInv;
+        Collezione<double> xInter, yInter;
+    };
+    PuntiDisegno& Disegno() {
+        if (!disegno_) disegno_ = std::make_unique<PuntiDisegno>();
+        return *disegno_;
+    }
+    bool DisegnoPresente() const { return disegno_ != nullptr; }
 
     // A copy of the six release codes (1..6): exactly -1 rigid, 0 released,
     // a positive value a spring stiffness.
@@ -367,6 +379,7 @@ private:
     Vettore<double> EndRel_;                 // 1..6
     std::unique_ptr<Vettore<CaricoElem>> qEle_; // 1..nCasi_, one block for all cases, or none
     int nCasi_ = 0;
+    std::unique_ptr<PuntiDisegno> disegno_;
     Matrice<double> HingeRot_;               // 1..6, 1..nSoluzioni
     Matrice<double> Iperstat_;               // 1..6, 1..nSoluzioni
     Matrice<float> ForzaAssialeInstab_;      // 1..2, 1..nLoadCases

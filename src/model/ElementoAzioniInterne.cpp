@@ -166,6 +166,7 @@ double Elemento::AzIntX(double x, const QString& Ist, double& AzInt2) {
 
 void Elemento::DiagrammaAscisse(int nPunti) {
     const double passo = Passo(Luce, nPunti);
+    auto& xDiag = Disegno().xDiag;
     xDiag.Clear();
     double x = 0;
     for (int i = 1; i <= nPunti; ++i) {
@@ -177,22 +178,24 @@ void Elemento::DiagrammaAscisse(int nPunti) {
 void Elemento::DiagrammaCaso(int nPunti, const QString& Ist) {
     DiagrammaAscisse(nPunti);
     const Tipo t = TipoAzione(Ist);
+    auto& d = Disegno();
     if (t == Tipo::Nessuno) {
-        yDiag.Clear();
-        for (int i = 1; i <= nPunti; ++i) yDiag.Add(0);
+        d.yDiag.Clear();
+        for (int i = 1; i <= nPunti; ++i) d.yDiag.Add(0);
         return;
     }
-    ValoriDiagramma(ValoriCaso(*this), t, xDiag, yDiag);
+    ValoriDiagramma(ValoriCaso(*this), t, d.xDiag, d.yDiag);
 }
 
 void Elemento::DiagrammaInviluppoEl(int nPunti, const QString& Ist) {
     DiagrammaAscisse(nPunti);
-    yDiag.Clear();
-    yDiagInv.Clear();
-    for (const double x : xDiag) {
+    auto& d = Disegno();
+    d.yDiag.Clear();
+    d.yDiagInv.Clear();
+    for (const double x : d.xDiag) {
         double massimo = 0;
-        yDiag.Add(AzIntXInviluppo(x, Ist, massimo));
-        yDiagInv.Add(massimo);
+        d.yDiag.Add(AzIntXInviluppo(x, Ist, massimo));
+        d.yDiagInv.Add(massimo);
     }
 }
 
@@ -203,24 +206,25 @@ void Elemento::DiagrammaEl(int nPunti, const QString& Ist) {
 
 void Elemento::AzioneInternaMinMax(int nPunti, double& vMin, double& vMax, double& xMin, double& xMax, bool IstAbs,
                                    double Segno) {
+    const auto& d = Disegno();
     Vettore<double> v(1, nPunti);
-    for (int i = 1; i <= nPunti; ++i) v(i) = yDiag(i) * Segno;
+    for (int i = 1; i <= nPunti; ++i) v(i) = d.yDiag(i) * Segno;
     int iMin = 1, iMax = 1;
     MinMaxVettore(nPunti, v, vMin, vMax, &iMin, &iMax, IstAbs);
-    xMin = xDiag(iMin);
-    xMax = xDiag(iMax);
+    xMin = d.xDiag(iMin);
+    xMax = d.xDiag(iMax);
     if (!Inviluppo()) return;
-    for (int i = 1; i <= nPunti; ++i) v(i) = yDiagInv(i) * Segno;
+    for (int i = 1; i <= nPunti; ++i) v(i) = d.yDiagInv(i) * Segno;
     double min2 = 0, max2 = 0;
     int jMin = 1, jMax = 1;
     MinMaxVettore(nPunti, v, min2, max2, &jMin, &jMax, IstAbs);
     if (min2 < vMin) {
         vMin = min2;
-        xMin = xDiag(jMin);
+        xMin = d.xDiag(jMin);
     }
     if (max2 > vMax) {
         vMax = max2;
-        xMax = xDiag(jMax);
+        xMax = d.xDiag(jMax);
     }
 }
 
@@ -233,9 +237,9 @@ double Elemento::AzioneInternaMax(int nPunti) {
             if (std::abs(v(i)) > m) m = std::abs(v(i));
         return m;
     };
-    double massimo = massimoAssoluto(yDiag);
+    double massimo = massimoAssoluto(Disegno().yDiag);
     if (Inviluppo()) {
-        const double m2 = massimoAssoluto(yDiagInv);
+        const double m2 = massimoAssoluto(Disegno().yDiagInv);
         if (m2 > massimo) massimo = m2;
     }
     return massimo;
@@ -276,7 +280,7 @@ void Elemento::SigmaMinMax(int nPunti, bool usaN, bool usaM, double& vMin, doubl
     vMax = -1e20;
     xMin = xMax = 0;
     const bool env = Inviluppo();
-    for (const double x : xDiag) {
+    for (const double x : Disegno().xDiag) {
         double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
         CalcolaSigma(x, usaN, usaM, s1, s2, s3, s4);
         const Vettore<double> v = env ? Vettore<double>{s1, s2, s3, s4} : Vettore<double>{s1, s2};
@@ -309,12 +313,13 @@ void Elemento::CoordinateIntermedie(int nPunti) {
     const auto& b = nodi.Item(iEnd);
     const double dx = (b->x - a->x) / (nPunti - 1);
     const double dy = (b->y - a->y) / (nPunti - 1);
-    xInter.Clear();
-    yInter.Clear();
+    auto& d = Disegno();
+    d.xInter.Clear();
+    d.yInter.Clear();
     double ox = 0, oy = 0;
     for (int i = 1; i <= nPunti; ++i) {
-        xInter.Add(a->x + ox);
-        yInter.Add(a->y + oy);
+        d.xInter.Add(a->x + ox);
+        d.yInter.Add(a->y + oy);
         ox += dx;
         oy += dy;
     }

@@ -264,15 +264,17 @@ void Elemento::DeformElementoSub(int nPunti, double Molt, Collezione<double>& xD
     }
     if (!CalcolaMax) return;
     CoordinateIntermedie(nPunti);
+    const auto& corda = Disegno();
     DefMax = 0;
     for (int i = 1; i <= nPunti; ++i)
-        DefMax = std::max({DefMax, std::abs(xInter(i) - xD(i)), std::abs(yInter(i) - yD(i))});
+        DefMax = std::max({DefMax, std::abs(corda.xInter(i) - xD(i)), std::abs(corda.yInter(i) - yD(i))});
     Stato().DeformazioneMassima = DefMax;
 }
 
 void Elemento::DeformElemento(int nPunti, double Molt, bool CalcolaMax) {
-    DeformElementoSub(nPunti, Molt, xDef, yDef, false, CalcolaMax);
-    if (Stato().iResultsCase > Stato().nSoluzioni) DeformElementoSub(nPunti, Molt, xDefInv, yDefInv, true, CalcolaMax);
+    auto& d = Disegno();
+    DeformElementoSub(nPunti, Molt, d.xDef, d.yDef, false, CalcolaMax);
+    if (Stato().iResultsCase > Stato().nSoluzioni) DeformElementoSub(nPunti, Molt, d.xDefInv, d.yDefInv, true, CalcolaMax);
 }
 
 } // namespace brumak

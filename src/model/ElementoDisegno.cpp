@@ -160,15 +160,16 @@ void Elemento::PlottaDeformata(int nPunti, double MoltiplicatoreDef, int& ErrCod
             x.ReDim(1, nPunti);
             y.ReDim(1, nPunti);
         }
+        const auto& d = Disegno();
         for (int i = 1; i <= nPunti; ++i) {
-            x(i) = xDef(i);
-            y(i) = yDef(i);
+            x(i) = d.xDef(i);
+            y(i) = d.yDef(i);
         }
         PlottaPolilinea(nPunti, x, y, 1);
         if (Inviluppo()) {
             for (int i = 1; i <= nPunti; ++i) {
-                x(i) = xDefInv(i);
-                y(i) = yDefInv(i);
+                x(i) = d.xDefInv(i);
+                y(i) = d.yDefInv(i);
             }
             PlottaPolilinea(nPunti, x, y, 1);
         }
@@ -362,25 +363,26 @@ void Elemento::PltMNT(int nPunti, double Scala, const QString& Ist) {
         X.ReDim(1, nPunti);
         Y.ReDim(1, nPunti);
     }
+    const auto& d = Disegno();
     const auto diagramma = [&](const Collezione<double>& valori) {
         for (int i = 1; i <= nPunti; ++i) {
-            const double u = xDiag(i), v = Scala * valori(i);
+            const double u = d.xDiag(i), v = Scala * valori(i);
             X(i) = a->x + c * u - s * v;
             Y(i) = a->y + s * u + c * v;
         }
         PlottaPolilinea(nPunti, X, Y, 1);
         for (int i = 1; i <= nPunti; ++i) {
-            xa(i) = xInter(i);
-            ya(i) = yInter(i);
+            xa(i) = d.xInter(i);
+            ya(i) = d.yInter(i);
         }
         PlottaLinee(nPunti, xa, ya, X, Y, 1);
         PlottaEtichette(X, Y, valori, Ist);
     };
     ImpostaColore(ColoreDiagramma(Ist));
-    diagramma(yDiag);
+    diagramma(d.yDiag);
     if (Inviluppo()) {
         ImpostaColore(ColoreDiagramma(Ist));
-        diagramma(yDiagInv);
+        diagramma(d.yDiagInv);
     }
 }
 

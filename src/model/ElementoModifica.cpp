@@ -163,8 +163,8 @@ void Elemento::DividiCarichi(Elemento& E, const Matrice<double>& Q, const Matric
 }
 
 void Elemento::AggiungiNodoIntermedio(const std::shared_ptr<Nodo>& nodo, int stazione) {
-    nodo->x = xInter(stazione);
-    nodo->y = yInter(stazione);
+    nodo->x = Disegno().xInter(stazione);
+    nodo->y = Disegno().yInter(stazione);
     nodo->iNodo = ListaNodi().Count() + 1;
     ListaNodi().Add(nodo);
 }

@@ -262,13 +262,14 @@ DiagrammaPeek DiagrammaPeekEl(Elemento& el, int k) {
     d.L = el.Luce;
     d.inviluppo = InviluppoMostrato();
     double h = 0;
+    const auto& punti = el.Disegno();
     for (int i = 1; i <= PuntiDiagramma; ++i) {
-        d.x.push_back(el.xDiag(i));
-        d.y.push_back(el.yDiag(i));
-        h = std::max(h, std::abs(el.yDiag(i)));
+        d.x.push_back(punti.xDiag(i));
+        d.y.push_back(punti.yDiag(i));
+        h = std::max(h, std::abs(punti.yDiag(i)));
         if (d.inviluppo) {
-            d.y2.push_back(el.yDiagInv(i));
-            h = std::max(h, std::abs(el.yDiagInv(i)));
+            d.y2.push_back(punti.yDiagInv(i));
+            h = std::max(h, std::abs(punti.yDiagInv(i)));
         }
     }
     d.h = h == 0 ? 1 : h;

@@ -91,7 +91,7 @@ TEST_F(AzioniInterne, SimplySupportedBeamUnderUniformLoad) {
 
     // The diagram of 5 points and its extremes.
     e->DiagrammaEl(5, "M");
-    ASSERT_EQ(e->yDiag.Count(), 5);
+    ASSERT_EQ(e->Disegno().yDiag.Count(), 5);
     double vMin = 0, vMax = 0, xMin = 0, xMax = 0;
     e->AzioneInternaMinMax(5, vMin, vMax, xMin, xMax, false, 1);
     EXPECT_NEAR(vMin, -54e3, 1e-6);
@@ -116,7 +116,7 @@ TEST_F(AzioniInterne, CantileverMomentDiagram) {
     ImpostaForze(*e, {{0, P, P * L, 0, -P, 0}});
     e->DiagrammaEl(3, "M");
     const double atteso[] = {P * L, P * L / 2, 0};
-    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(e->yDiag(i), atteso[i - 1], 1e-9) << i;
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(e->Disegno().yDiag(i), atteso[i - 1], 1e-9) << i;
     // A vertical cantilever gives the same values: they do not depend on the direction.
     auto c = Trave(10, 0, 10, L);
     ImpostaForze(*c, {{0, P, P * L, 0, -P, 0}});
@@ -199,8 +199,8 @@ TEST_F(AzioniInterne, EnvelopeDiagramTakesEveryResultSetWithItsFactors) {
     // x = 2: values -10, -4 -> min -10*1.5 - 4 = -19, max -10*1 + 0 = -10.
     const double mini[] = {6, -4, -19}, maxi[] = {15, 0, -10};
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_NEAR(e->yDiag(i), mini[i - 1], 1e-12) << i;
-        EXPECT_NEAR(e->yDiagInv(i), maxi[i - 1], 1e-12) << i;
+        EXPECT_NEAR(e->Disegno().yDiag(i), mini[i - 1], 1e-12) << i;
+        EXPECT_NEAR(e->Disegno().yDiagInv(i), maxi[i - 1], 1e-12) << i;
     }
     EXPECT_EQ(s.iResultsCase, 3);
     EXPECT_EQ(s.iLoadCase, 2);
@@ -226,14 +226,14 @@ TEST_F(AzioniInterne, AbscissaeChordPointsAndTooFewPoints) {
     auto e = Trave(0, 0, 2, 0);
     e->DiagrammaAscisse(5);
     const double x[] = {0, 0.5, 1, 1.5, 2};
-    ASSERT_EQ(e->xDiag.Count(), 5);
-    for (int i = 1; i <= 5; ++i) EXPECT_NEAR(e->xDiag(i), x[i - 1], 1e-12);
+    ASSERT_EQ(e->Disegno().xDiag.Count(), 5);
+    for (int i = 1; i <= 5; ++i) EXPECT_NEAR(e->Disegno().xDiag(i), x[i - 1], 1e-12);
     auto f = Trave(0, 0, 4, 2);
     f->CoordinateIntermedie(3);
     const double xi[] = {0, 2, 4}, yi[] = {0, 1, 2};
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_NEAR(f->xInter(i), xi[i - 1], 1e-12);
-        EXPECT_NEAR(f->yInter(i), yi[i - 1], 1e-12);
+        EXPECT_NEAR(f->Disegno().xInter(i), xi[i - 1], 1e-12);
+        EXPECT_NEAR(f->Disegno().yInter(i), yi[i - 1], 1e-12);
     }
     EXPECT_THROW(e->DiagrammaAscisse(1), ErroreNumerato);
     EXPECT_THROW(f->CoordinateIntermedie(1), ErroreNumerato);

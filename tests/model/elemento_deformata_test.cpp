@@ -64,18 +64,18 @@ TEST_F(DeformataElemento, FixedFixedBeamUnderUniformLoadSagsQL4Over384EJ) {
     Uniforme(*e, q, q);
     for (const double M : {1.0, 50.0}) {
         e->DeformElemento(9, M, false);
-        ASSERT_EQ(e->yDef.Count(), 9);
-        EXPECT_NEAR(e->yDef(5), M * q * std::pow(L, 4) / (384 * EJ), 1e-12) << M;
-        EXPECT_NEAR(e->xDef(5), L / 2, 1e-12);
-        EXPECT_NEAR(e->yDef(1), 0, 1e-12);
-        EXPECT_NEAR(e->yDef(9), 0, 1e-12);
-        EXPECT_NEAR(e->xDef(9), L, 1e-12);
+        ASSERT_EQ(e->Disegno().yDef.Count(), 9);
+        EXPECT_NEAR(e->Disegno().yDef(5), M * q * std::pow(L, 4) / (384 * EJ), 1e-12) << M;
+        EXPECT_NEAR(e->Disegno().xDef(5), L / 2, 1e-12);
+        EXPECT_NEAR(e->Disegno().yDef(1), 0, 1e-12);
+        EXPECT_NEAR(e->Disegno().yDef(9), 0, 1e-12);
+        EXPECT_NEAR(e->Disegno().xDef(9), L, 1e-12);
     }
     // M = 0 puts every point on the undeformed element.
     e->DeformElemento(5, 0, false);
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_NEAR(e->xDef(i), (i - 1) * L / 4, 1e-12);
-        EXPECT_NEAR(e->yDef(i), 0, 1e-15);
+        EXPECT_NEAR(e->Disegno().xDef(i), (i - 1) * L / 4, 1e-12);
+        EXPECT_NEAR(e->Disegno().yDef(i), 0, 1e-15);
     }
 }
 
@@ -89,8 +89,8 @@ TEST_F(DeformataElemento, CantileverFollowsTheCubicThroughTheEndDisplacements) {
     s.Spost(5, 1) = v2;
     s.Spost(6, 1) = P * L * L / (2 * EJ);
     e->DeformElemento(3, 1, true);
-    EXPECT_NEAR(e->yDef(3), v2, 1e-12);
-    EXPECT_NEAR(e->yDef(2), 5 * P * L * L * L / (48 * EJ), 1e-12);
+    EXPECT_NEAR(e->Disegno().yDef(3), v2, 1e-12);
+    EXPECT_NEAR(e->Disegno().yDef(2), 5 * P * L * L * L / (48 * EJ), 1e-12);
     EXPECT_NEAR(e->DefMax, v2, 1e-12);
     EXPECT_NEAR(s.DeformazioneMassima, v2, 1e-12);
 
@@ -101,9 +101,9 @@ TEST_F(DeformataElemento, CantileverFollowsTheCubicThroughTheEndDisplacements) {
     s.Spost(4, 1) = -v2;
     s.Spost(6, 1) = P * L * L / (2 * EJ);
     c->DeformElemento(3, 1, false);
-    EXPECT_NEAR(c->xDef(3), -v2, 1e-12);
-    EXPECT_NEAR(c->yDef(3), L, 1e-12);
-    EXPECT_NEAR(c->xDef(2), -5 * P * L * L * L / (48 * EJ), 1e-12);
+    EXPECT_NEAR(c->Disegno().xDef(3), -v2, 1e-12);
+    EXPECT_NEAR(c->Disegno().yDef(3), L, 1e-12);
+    EXPECT_NEAR(c->Disegno().xDef(2), -5 * P * L * L * L / (48 * EJ), 1e-12);
 }
 
 TEST_F(DeformataElemento, TrussIsStraightBetweenItsDisplacedNodes) {
@@ -118,8 +118,8 @@ TEST_F(DeformataElemento, TrussIsStraightBetweenItsDisplacedNodes) {
     e->DeformElemento(5, 10, false);
     for (int i = 1; i <= 5; ++i) {
         const double t = (i - 1) / 4.0;
-        EXPECT_NEAR(e->xDef(i), 4 * t + 10 * 0.002 * t, 1e-12) << i;
-        EXPECT_NEAR(e->yDef(i), 10 * (0.01 + 0.02 * t), 1e-12) << i;
+        EXPECT_NEAR(e->Disegno().xDef(i), 4 * t + 10 * 0.002 * t, 1e-12) << i;
+        EXPECT_NEAR(e->Disegno().yDef(i), 10 * (0.01 + 0.02 * t), 1e-12) << i;
     }
 }
 
@@ -132,8 +132,8 @@ TEST_F(DeformataElemento, SlidingStartOfAGuidedFixedBeam) {
     ImpostaForze(*e, {{0, 0, q * L * L / 6, 0, -q * L, q * L * L / 3}});
     Uniforme(*e, q, q);
     e->DeformElemento(9, 2, false);
-    EXPECT_NEAR(e->yDef(1), 2 * q * std::pow(L, 4) / (24 * EJ), 1e-12);
-    EXPECT_NEAR(e->yDef(9), 0, 1e-12);
+    EXPECT_NEAR(e->Disegno().yDef(1), 2 * q * std::pow(L, 4) / (24 * EJ), 1e-12);
+    EXPECT_NEAR(e->Disegno().yDef(9), 0, 1e-12);
 }
 
 TEST_F(DeformataElemento, StartFreeToSlideAndTurnHangsFromTheEndNode) {
@@ -159,8 +159,8 @@ TEST_F(DeformataElemento, StartFreeToSlideAndTurnHangsFromTheEndNode) {
         ImpostaForze(*e, {{0, 0, 0, 0, -R, R * L - Mb}});
         Uniforme(*e, c.q1, c.q2);
         e->DeformElemento(5, 1, false);
-        EXPECT_NEAR(e->yDef(1), -L * t2 + c.punta, 1e-12) << c.q1 << " " << c.q2;
-        EXPECT_NEAR(e->yDef(5), 0, 1e-12);
+        EXPECT_NEAR(e->Disegno().yDef(1), -L * t2 + c.punta, 1e-12) << c.q1 << " " << c.q2;
+        EXPECT_NEAR(e->Disegno().yDef(5), 0, 1e-12);
     }
 }
 
@@ -174,11 +174,11 @@ TEST_F(DeformataElemento, EndSpringsOffsetTheMemberEnds) {
     s.Spost(4, 1) = 0.001;
     const double M = 3;
     e->DeformElemento(5, M, false);
-    EXPECT_NEAR(e->yDef(1), M * (0.004 - V1 / k1), 1e-12);
-    EXPECT_NEAR(e->yDef(5), 0, 1e-12);
+    EXPECT_NEAR(e->Disegno().yDef(1), M * (0.004 - V1 / k1), 1e-12);
+    EXPECT_NEAR(e->Disegno().yDef(5), 0, 1e-12);
     // The end sits at u2 - N2/k: the spring lengthens under tension.
-    EXPECT_NEAR(e->xDef(5), L + M * (0.001 - N2 / k4), 1e-12);
-    EXPECT_NEAR(e->xDef(1), 0, 1e-12);
+    EXPECT_NEAR(e->Disegno().xDef(5), L + M * (0.001 - N2 / k4), 1e-12);
+    EXPECT_NEAR(e->Disegno().xDef(1), 0, 1e-12);
 }
 
 // An axial end softer than the stiffness matrix's bound 1/(1e5 EA/L), or
@@ -192,7 +192,7 @@ TEST_F(DeformataElemento, AxialEndSofterThanTheBoundGivesAsTheBound) {
         ImpostaForze(*e, {{-N2, 0, 0, N2, 0, 0}});
         Stato().Spost(4, 1) = u2;
         e->DeformElemento(5, M, false);
-        EXPECT_NEAR(e->xDef(5), L + M * (u2 - N2 / limite), 1e-9) << k4;  // 3.973
+        EXPECT_NEAR(e->Disegno().xDef(5), L + M * (u2 - N2 / limite), 1e-9) << k4;  // 3.973
         AzzeraCollezioniModello();
     }
 }
@@ -215,8 +215,8 @@ TEST_F(DeformataElemento, EnvelopeGivesTwoBranchesAndTheMaximumBranchDefMax) {
     s.iResultsCase = s.iLoadCase = 3;
     e->DeformElemento(3, 1, true);
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_NEAR(e->yDef(i), -0.03, 1e-12);
-        EXPECT_NEAR(e->yDefInv(i), 0.01, 1e-12);
+        EXPECT_NEAR(e->Disegno().yDef(i), -0.03, 1e-12);
+        EXPECT_NEAR(e->Disegno().yDefInv(i), 0.01, 1e-12);
     }
     EXPECT_NEAR(e->DefMax, 0.01, 1e-12);
     EXPECT_EQ(s.iResultsCase, 3);
@@ -229,11 +229,11 @@ TEST_F(DeformataElemento, NaturalModesIgnoreTheSpanLoad) {
     Uniforme(*e, 1e6, 1e6);
     Stato().TipoAnalisi = 3;
     e->DeformElemento(5, 1, false);
-    for (int i = 1; i <= 5; ++i) EXPECT_NEAR(e->yDef(i), 0, 1e-15);
+    for (int i = 1; i <= 5; ++i) EXPECT_NEAR(e->Disegno().yDef(i), 0, 1e-15);
     Stato().TipoAnalisi = 0;
     e->DeformElemento(5, 1, false);
     // Without end forces the load term is measured from the chord: q(16 - 128)/24EJ at x = 2.
-    EXPECT_NEAR(e->yDef(3), 1e6 * (16 - 128) / (24 * EJ), 1e-12);
+    EXPECT_NEAR(e->Disegno().yDef(3), 1e6 * (16 - 128) / (24 * EJ), 1e-12);
 }
 
 } // namespace

@@ -693,14 +693,14 @@ TEST_F(CarichiElemento, UnloadedElementsKeepNoLoadsThroughTheSolveAndTheModelFil
         for (int i = 1; i <= 5; ++i) {
             const double x = L * (i - 1) / 4;
             EXPECT_NEAR(c.e->AzIntXCaso(x, "M"), c.M(x), 1e-6 * P * L) << x;
-            EXPECT_NEAR(c.e->yDiag(i), c.M(x), 1e-6 * P * L) << x;
+            EXPECT_NEAR(c.e->Disegno().yDiag(i), c.M(x), 1e-6 * P * L) << x;
         }
     }
     // Deflection of the tip-loaded cantilever at x = L/2: P x² (6L - x) / (6 EJ).
     Stato().iResultsCase = Stato().iLoadCase = 1;
     e1->DeformElemento(5, 1, true);
     const double x = L / 2;
-    EXPECT_LT(ErroreRelativo(e1->yDef(3), P * x * x * (6 * L - x) / (6 * EJr)), 1e-9);
+    EXPECT_LT(ErroreRelativo(e1->Disegno().yDef(3), P * x * x * (6 * L - x) / (6 * EJr)), 1e-9);
     EXPECT_FALSE(e1->CarichiPresenti());
 
     // The model file and the file read back.

@@ -189,10 +189,10 @@ TEST_F(ConvenzioniSegni, EnvelopePairsOfEndForcesReactionsDisplacementsAndDiagra
     EXPECT_NEAR(e->AzIntX(0, "M", massimo), attesoM.first, 1e-9 * P * L);
     EXPECT_NEAR(massimo, attesoM.second, 1e-9 * P * L);
     e->DiagrammaEl(3, "M");
-    EXPECT_NEAR(e->yDiag(1), attesoM.first, 1e-9 * P * L);
-    EXPECT_NEAR(e->yDiagInv(1), attesoM.second, 1e-9 * P * L);
-    EXPECT_NEAR(e->yDiag(2), attesoM.first / 2, 1e-9 * P * L);
-    EXPECT_NEAR(e->yDiagInv(2), attesoM.second / 2, 1e-9 * P * L);
+    EXPECT_NEAR(e->Disegno().yDiag(1), attesoM.first, 1e-9 * P * L);
+    EXPECT_NEAR(e->Disegno().yDiagInv(1), attesoM.second, 1e-9 * P * L);
+    EXPECT_NEAR(e->Disegno().yDiag(2), attesoM.first / 2, 1e-9 * P * L);
+    EXPECT_NEAR(e->Disegno().yDiagInv(2), attesoM.second / 2, 1e-9 * P * L);
     // Every read put the shown set back.
     EXPECT_EQ(s.iResultsCase, 3);
     EXPECT_EQ(s.iLoadCase, 3);

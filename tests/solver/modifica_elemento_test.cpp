@@ -45,7 +45,7 @@ protected:
         e->DeformElemento(3, 1.0, false);
         const auto& a = ListaNodi().Item(e->iStart);
         const auto& b = ListaNodi().Item(e->iEnd);
-        return e->yDef(2) - (a->y + b->y) / 2;
+        return e->Disegno().yDef(2) - (a->y + b->y) / 2;
     }
     // Every freedom of the first n nodes, load case k.
     static std::vector<double> Spostamenti(int n, int k) {

@@ -66,7 +66,7 @@ TEST_F(RisultatiElemento, InclinedCantileverMomentDiagram) {
     // The tip force bends the member with -P (L - x): PL at the fixed end.
     for (int i = 1; i <= 5; ++i) {
         const double x = L * (i - 1) / 4;
-        EXPECT_NEAR(e->yDiag(i), -P * (L - x), 1e-6 * P * L) << i;
+        EXPECT_NEAR(e->Disegno().yDiag(i), -P * (L - x), 1e-6 * P * L) << i;
     }
     EXPECT_NEAR(e->AzioneInternaMax(5), P * L, 1e-6 * P * L);
 }
@@ -84,13 +84,58 @@ TEST_F(RisultatiElemento, FixedFixedBeamDeflectsQL4Over384EJ) {
     Stato().iResultsCase = Stato().iLoadCase = 1;
     const double f = q * std::pow(L, 4) / (384 * E * J);
     e->DeformElemento(9, 100, true);
-    EXPECT_NEAR(e->yDef(5), -100 * f, 1e-9 * 100 * f + 1e-12);
+    EXPECT_NEAR(e->Disegno().yDef(5), -100 * f, 1e-9 * 100 * f + 1e-12);
     EXPECT_NEAR(e->DefMax, 100 * f, 1e-6 * 100 * f);
-    EXPECT_NEAR(e->yDef(1), 0, 1e-12);
-    EXPECT_NEAR(e->yDef(9), 0, 1e-12);
+    EXPECT_NEAR(e->Disegno().yDef(1), 0, 1e-12);
+    EXPECT_NEAR(e->Disegno().yDef(9), 0, 1e-12);
     // End moments ±qL²/12, midspan qL²/24.
     EXPECT_NEAR(e->AzIntXCaso(0, "M"), q * L * L / 12, 1e-6 * q * L * L);
     EXPECT_NEAR(e->AzIntXCaso(L / 2, "M"), -q * L * L / 24, 1e-6 * q * L * L);
+}
+
+// The points of a drawing belong to their element, are kept only once
+// drawn, and a new result set drawn again replaces them.
+TEST_F(RisultatiElemento, DiagramPointsAreEachElementsOwnAndANewResultSetReplacesThem) {
+    const double E = 210e9, J = 5e-5, L = 3, P = 4e3;
+    Sezione(1, E, 1e-2, J);
+    Nodo(0, 0, 1, 1, 1);
+    Nodo(L, 0);
+    auto punta = Nodo(2 * L, 0);
+    auto e1 = Elemento_(1, 2), e2 = Elemento_(2, 3);
+    Carico(punta, 1, 0, P, 0);
+    Risolvi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    EXPECT_FALSE(e1->DisegnoPresente());
+    EXPECT_FALSE(e2->DisegnoPresente());
+    Stato().iResultsCase = Stato().iLoadCase = 1;
+    // The tip force P along +y bends the cantilever with -P (2L - X).
+    const auto momento = [&](double forza, double X) { return -forza * (2 * L - X); };
+    e1->DiagrammaEl(5, "M");
+    e2->DiagrammaEl(3, "M");
+    ASSERT_EQ(e1->Disegno().yDiag.Count(), 5);
+    ASSERT_EQ(e2->Disegno().yDiag.Count(), 3);
+    for (int i = 1; i <= 5; ++i) EXPECT_NEAR(e1->Disegno().yDiag(i), momento(P, L * (i - 1) / 4), 1e-6 * P * L) << i;
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NEAR(e2->Disegno().yDiag(i), momento(P, L + L * (i - 1) / 2), 1e-6 * P * L) << i;
+
+    // A new result set: the element drawn again holds the new diagram only.
+    Carico(punta, 1, 0, 2 * P, 0);
+    Risolvi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    Stato().iResultsCase = Stato().iLoadCase = 1;
+    e1->DiagrammaEl(3, "M");
+    ASSERT_EQ(e1->Disegno().xDiag.Count(), 3);
+    ASSERT_EQ(e1->Disegno().yDiag.Count(), 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_DOUBLE_EQ(e1->Disegno().xDiag(i), L * (i - 1) / 2);
+        EXPECT_NEAR(e1->Disegno().yDiag(i), momento(2 * P, L * (i - 1) / 2), 2e-6 * P * L) << i;
+    }
+    double vMin = 0, vMax = 0, xMin = 0, xMax = 0;
+    e1->AzioneInternaMinMax(3, vMin, vMax, xMin, xMax, false, 1);
+    EXPECT_NEAR(vMin, -4 * P * L, 2e-6 * P * L);
+    EXPECT_EQ(xMin, 0);
+    // The other element keeps what it drew.
+    EXPECT_NEAR(e2->Disegno().yDiag(1), momento(P, L), 1e-6 * P * L);
 }
 
 // A portal of fixed columns and a beam far stiffer than them: a top force H
