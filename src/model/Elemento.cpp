@@ -30,7 +30,6 @@ const CaricoElem& CaricoNullo() {
 } // namespace
 
 Elemento::Elemento() {
-    EndRel_.ReDim(1, 6);
     EndReleasesInizializza();
     nCasi_ = std::max(Stato().nLoadCases, 0);
 }
@@ -55,6 +54,11 @@ CaricoElem& Elemento::Carico(int k) {
     auto& c = (*qEle_)(k);
     c.Parent = this; // the element may have moved since
     return c;
+}
+
+const Elemento::TabellePlastiche& Elemento::PlasticheLettura() const {
+    static const TabellePlastiche vuote;
+    return plastiche_ ? *plastiche_ : vuote;
 }
 
 const CaricoElem& Elemento::CaricoLettura(int k) const {

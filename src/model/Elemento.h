@@ -12,6 +12,7 @@
 // member, the deformed shape and the drawing in files of their own.
 
 #include "common/Vettore.h"
+#include "common/VettoreFisso.h"
 #include "model/CaricoElem.h"
 #include "model/RigidezzaElemento.h"
 #include "model/ValoreRisultato.h"
@@ -72,7 +73,7 @@ public:
 
     // A copy of the six release codes (1..6): exactly -1 rigid, 0 released,
     // a positive value a spring stiffness.
-    Vettore<double> EndRel() const { return EndRel_; }
+    Vettore<double> EndRel() const { return EndRel_.ComeVettore(); }
     // Copies the six values of EndRelIn(1..6).
     void EndRel(const Vettore<double>& EndRelIn);
 
@@ -243,8 +244,8 @@ public:
     void HingeRot(int i, double v);
     // The hinge table holds column c (linear results have none).
     bool TabellaCernierePresente(int c) const {
-        return HingeRot_.Allocato() && HingeRot_.LBound(1) <= 1 && HingeRot_.UBound(1) >= 6 &&
-               c >= HingeRot_.LBound(2) && c <= HingeRot_.UBound(2);
+        const auto& h = PlasticheLettura().HingeRot;
+        return h.Allocato() && h.LBound(1) <= 1 && h.UBound(1) >= 6 && c >= h.LBound(2) && c <= h.UBound(2);
     }
     double DefPlTruss(int i) const;
     void DefPlTruss(int i, double v);
@@ -309,13 +310,21 @@ public:
     void ImpostaForzaAssialeInstab(const Matrice<float>& forze) { ForzaAssialeInstab_ = forze; }
     // The hinge and truss plastic tables, replaced whole.
     void ImpostaRisultatiPlastici(const Matrice<double>& hinge, const Matrice<double>& truss) {
-        HingeRot_ = hinge;
-        DefPlTruss_ = truss;
+        auto nuove = std::make_unique<TabellePlastiche>();
+        nuove->HingeRot = hinge;
+        nuove->DefPlTruss = truss;
+        plastiche_ = std::move(nuove);
     }
-    // The same without copying: cannot fail for want of memory.
+    // The element holds plastic tables (some nonlinear result set had them).
+    bool RisultatiPlasticiPresenti() const { return plastiche_ != nullptr; }
+    // Makes the block that holds the two tables (nothing when it exists).
+    void PreparaRisultatiPlastici() { Plastiche(); }
+    // The same without copying the tables: cannot fail for want of memory
+    // once PreparaRisultatiPlastici made their block.
     void ImpostaRisultatiPlastici(Matrice<double>&& hinge, Matrice<double>&& truss) {
-        HingeRot_ = std::move(hinge);
-        DefPlTruss_ = std::move(truss);
+        auto& p = Plastiche();
+        p.HingeRot = std::move(hinge);
+        p.DefPlTruss = std::move(truss);
     }
 
     // ---- deformed shape (ElementoDeformata.cpp)
@@ -376,14 +385,26 @@ private:
     // Throws IndiceFuoriLimiti unless 1 <= k <= nCarichi().
     void ControllaCaso(int k) const;
 
-    Vettore<double> EndRel_;                 // 1..6
+    // The tables of the nonlinear results: made when a nonlinear result set
+    // is sized or set; an element that never had one keeps none.
+    struct TabellePlastiche {
+        Matrice<double> HingeRot;   // 1..6, 1..nSoluzioni
+        Matrice<double> DefPlTruss; // 1..3, 1..nSoluzioni
+    };
+    TabellePlastiche& Plastiche() {
+        if (!plastiche_) plastiche_ = std::make_unique<TabellePlastiche>();
+        return *plastiche_;
+    }
+    // For reading: empty tables where the element has none.
+    const TabellePlastiche& PlasticheLettura() const;
+
+    VettoreFisso<double, 6> EndRel_;         // 1..6
+    int nCasi_ = 0;                          // load cases of the element (qEle_ holds them when loaded)
     std::unique_ptr<Vettore<CaricoElem>> qEle_; // 1..nCasi_, one block for all cases, or none
-    int nCasi_ = 0;
     std::unique_ptr<PuntiDisegno> disegno_;
-    Matrice<double> HingeRot_;               // 1..6, 1..nSoluzioni
+    std::unique_ptr<TabellePlastiche> plastiche_;
     Matrice<double> Iperstat_;               // 1..6, 1..nSoluzioni
     Matrice<float> ForzaAssialeInstab_;      // 1..2, 1..nLoadCases
-    Matrice<double> DefPlTruss_;             // 1..3, 1..nSoluzioni
 
     // End force i of the column that a single-set read takes (no envelope rule).
     double IperstatColonna(int i) const;

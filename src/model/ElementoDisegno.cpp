@@ -109,19 +109,20 @@ void Elemento::PlastTrussEvidenzia(bool& flag) {
     flag = true;
     // Linear results hold no plastic table: the width stays.
     const int c = Stato().iResultsCase;
-    if (!DefPlTruss_.Allocato() || c < DefPlTruss_.LBound(2) || c > DefPlTruss_.UBound(2)) return;
+    const auto& DefPlTruss = PlasticheLettura().DefPlTruss;
+    if (!DefPlTruss.Allocato() || c < DefPlTruss.LBound(2) || c > DefPlTruss.UBound(2)) return;
     switch (VisualizzaPlastico().PlDefType) {
     case 0: {
-        const double d = DefPlTruss_(3, c);
+        const double d = DefPlTruss(3, c);
         if (d > 0) ImpostaSpessore(1);
         else if (d < 0) ImpostaSpessore(5);
         break;
     }
     case 1:
-        if (DefPlTruss_(1, c) != 0) ImpostaSpessore(1);
+        if (DefPlTruss(1, c) != 0) ImpostaSpessore(1);
         break;
     case 2:
-        if (DefPlTruss_(2, c) != 0) ImpostaSpessore(5);
+        if (DefPlTruss(2, c) != 0) ImpostaSpessore(5);
         break;
     default:
         break;
@@ -319,13 +320,12 @@ void Elemento::PlottaHinges() {
     LuceSub();
     // A linear or truss-only result has no hinge table: nothing to show.
     const int c = Stato().iResultsCase;
-    if (!HingeRot_.Allocato() || c < HingeRot_.LBound(2) || c > HingeRot_.UBound(2) || HingeRot_.LBound(1) > 1 ||
-        HingeRot_.UBound(1) < 6)
-        return;
+    if (!TabellaCernierePresente(c)) return;
+    const auto& HingeRot = PlasticheLettura().HingeRot;
     const float Lung = static_cast<float>(0.1 * Luce);
     const int r = std::clamp(VisualizzaPlastico().RotType, 0, 2);
-    const double rot1 = std::abs(HingeRot_(r + 1, c));
-    const double rot2 = std::abs(HingeRot_(r + 4, c));
+    const double rot1 = std::abs(HingeRot(r + 1, c));
+    const double rot2 = std::abs(HingeRot(r + 4, c));
     ImpostaSpessore(2);
     const auto& nodi = ListaNodi();
     PlottaHingesSub(nodi.Item(iStart)->x, nodi.Item(iStart)->y, 1, Lung, rot1, true);

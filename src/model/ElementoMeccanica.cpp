@@ -316,8 +316,9 @@ void Elemento::DimensionaIperstatiche() {
         Iperstat_.ReDim(1, 6, 1, s.nSoluzioni);
     }
     if (TipoNonLineare(s.TipoAnalisi)) {
-        HingeRot_.ReDim(1, 6, 1, s.nSoluzioni);
-        DefPlTruss_.ReDim(1, 3, 1, s.nSoluzioni);
+        auto& p = Plastiche();
+        p.HingeRot.ReDim(1, 6, 1, s.nSoluzioni);
+        p.DefPlTruss.ReDim(1, 3, 1, s.nSoluzioni);
     }
 }
 
@@ -392,30 +393,32 @@ float Elemento::SigmaAssialeInstabSuFy() const {
     return static_cast<float>(DivisioneControllata(SigmaAssialeInstab(), prop->fyInstab));
 }
 
-double Elemento::HingeRot(int i) const { return HingeRot_(i, Stato().iResultsCase); }
-void Elemento::HingeRot(int i, double v) { HingeRot_(i, Stato().iResultsCase) = v; }
-double Elemento::DefPlTruss(int i) const { return DefPlTruss_(i, Stato().iResultsCase); }
-void Elemento::DefPlTruss(int i, double v) { DefPlTruss_(i, Stato().iResultsCase) = v; }
+double Elemento::HingeRot(int i) const { return PlasticheLettura().HingeRot(i, Stato().iResultsCase); }
+void Elemento::HingeRot(int i, double v) { Plastiche().HingeRot(i, Stato().iResultsCase) = v; }
+double Elemento::DefPlTruss(int i) const { return PlasticheLettura().DefPlTruss(i, Stato().iResultsCase); }
+void Elemento::DefPlTruss(int i, double v) { Plastiche().DefPlTruss(i, Stato().iResultsCase) = v; }
 
 void Elemento::RotPlAcciEnd() {
     const int s = Stato().iResultsCase;
-    auto prima = [&](int r) { return s > 1 ? HingeRot_(r, s - 1) : 0.0; };
-    const double d = HingeRot_(4, s) - prima(4);
-    HingeRot_(5, s) = d > 0 ? prima(5) + d : prima(5);
-    HingeRot_(6, s) = d < 0 ? prima(6) + d : prima(6);
+    auto& HingeRot = Plastiche().HingeRot;
+    auto prima = [&](int r) { return s > 1 ? HingeRot(r, s - 1) : 0.0; };
+    const double d = HingeRot(4, s) - prima(4);
+    HingeRot(5, s) = d > 0 ? prima(5) + d : prima(5);
+    HingeRot(6, s) = d < 0 ? prima(6) + d : prima(6);
 }
 
 void Elemento::DefPlCorrTruss() {
     const int s = Stato().iResultsCase;
-    auto prima = [&](int r) { return s > 1 ? DefPlTruss_(r, s - 1) : 0.0; };
+    auto& DefPlTruss = Plastiche().DefPlTruss;
+    auto prima = [&](int r) { return s > 1 ? DefPlTruss(r, s - 1) : 0.0; };
     // A change of the positive accumulation takes precedence.
-    const double d1 = DefPlTruss_(1, s) - prima(1);
+    const double d1 = DefPlTruss(1, s) - prima(1);
     if (d1 != 0) {
-        DefPlTruss_(3, s) = prima(3) + d1;
+        DefPlTruss(3, s) = prima(3) + d1;
         return;
     }
-    const double d2 = std::abs(DefPlTruss_(2, s)) - std::abs(prima(2));
-    DefPlTruss_(3, s) = prima(3) - d2;
+    const double d2 = std::abs(DefPlTruss(2, s)) - std::abs(prima(2));
+    DefPlTruss(3, s) = prima(3) - d2;
 }
 
 void Elemento::LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bool SalvaN, bool InitialConditions) {
@@ -449,12 +452,14 @@ void Elemento::LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bo
     }
     if (s.TipoAnalisi == AnalisiDinamicaNonLineare || s.TipoAnalisi == AnalisiPushOver ||
         s.TipoAnalisi == AnalisiStaticaNonLineare) {
+        auto& HingeRot = Plastiche().HingeRot;
+        auto& DefPlTruss = Plastiche().DefPlTruss;
         for (int c = 1; c <= s.nSoluzioni; ++c)
-            FileInOut(Ist, NFile, iElemento, HingeRot_(1, c), HingeRot_(2, c), HingeRot_(3, c), HingeRot_(4, c),
-                      HingeRot_(5, c), HingeRot_(6, c));
-        for (int c = 1; c <= s.nSoluzioni; ++c) FileInOut(Ist, NFile, DefPlTruss_(1, c), DefPlTruss_(2, c));
+            FileInOut(Ist, NFile, iElemento, HingeRot(1, c), HingeRot(2, c), HingeRot(3, c), HingeRot(4, c),
+                      HingeRot(5, c), HingeRot(6, c));
+        for (int c = 1; c <= s.nSoluzioni; ++c) FileInOut(Ist, NFile, DefPlTruss(1, c), DefPlTruss(2, c));
         for (int c = 1; c <= s.nSoluzioni; ++c)
-            FileInOut(Ist, NFile, DefPlTruss_(1, c), DefPlTruss_(2, c), DefPlTruss_(3, c));
+            FileInOut(Ist, NFile, DefPlTruss(1, c), DefPlTruss(2, c), DefPlTruss(3, c));
     }
 }
 

@@ -304,6 +304,7 @@ bool LeggeRisultatiPassi(const QString& percorsoJob, const MappaElementiDrain& m
         PrimaLettura(percorso, sc, p);
         Dimensiona(sc, p, c);
         SecondaLettura(percorso, mappa, sc, p, c);
+        for (const auto& el : ListaElementi()) el->PreparaRisultatiPlastici();
     } catch (const ErroreRiga& e) {
         MsgBox(QStringLiteral("Error reading file ") + percorso + QStringLiteral(" at line ") + QString::number(e.riga) +
                    QStringLiteral(".\r\n") + QString::fromStdString(e.motivo),

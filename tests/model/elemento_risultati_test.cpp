@@ -128,6 +128,32 @@ TEST_F(TabelleRisultatiElemento, SizingKeepsStaticSetsAndCopiesTheBucklingAxialF
     EXPECT_THROW(e->DefPlTruss(4), IndiceFuoriLimiti);
 }
 
+// Linear results never make the plastic tables: reading them fails as
+// before and makes nothing; tables moved in are read as set.
+TEST_F(TabelleRisultatiElemento, PlasticTablesExistOnlyOnceANonlinearSetHasThem) {
+    auto e = Asta(4, 0);
+    Risultati(e, AnalisiLineareStatica, 2);
+    Stato().iResultsCase = 1;
+    EXPECT_THROW(e->HingeRot(1), IndiceFuoriLimiti);
+    EXPECT_THROW(e->DefPlTruss(1), IndiceFuoriLimiti);
+    EXPECT_FALSE(e->TabellaCernierePresente(1));
+    EXPECT_FALSE(e->RisultatiPlasticiPresenti());
+
+    Matrice<double> hinge(1, 6, 1, 2), truss(1, 3, 1, 2);
+    hinge(4, 2) = 0.01;
+    truss(3, 2) = -0.002;
+    e->PreparaRisultatiPlastici();
+    e->ImpostaRisultatiPlastici(std::move(hinge), std::move(truss));
+    Stato().iResultsCase = 2;
+    EXPECT_EQ(e->HingeRot(4), 0.01);
+    EXPECT_EQ(e->DefPlTruss(3), -0.002);
+    EXPECT_TRUE(e->TabellaCernierePresente(2));
+    EXPECT_FALSE(e->TabellaCernierePresente(3));
+    // A later linear set leaves them as they were.
+    Risultati(e, AnalisiLineareStatica, 2);
+    EXPECT_EQ(e->HingeRot(4), 0.01);
+}
+
 TEST_F(TabelleRisultatiElemento, PlasticRotationsAndTrussDeformationsAccumulate) {
     auto e = Asta(4, 0);
     auto& s = Stato();
