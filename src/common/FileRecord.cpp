@@ -734,13 +734,49 @@ bool FileDati::ApriLettura(const QString& percorso) {
     percorso_ = percorso;
     scritturaFallita_ = messaggioMostrato_ = false;
     QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    dati_ = f.readAll();
-    if (f.error() != QFileDevice::NoError) { dati_.clear(); return false; }
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    if (!LeggiTutto(f)) {
+        LiberaDati();
+        return false;
+    }
     pos_ = inizioLetto_ = 0;
     rigaChiusura_ = 0;
     modo_ = Modo::Lettura;
     return true;
+}
+
+bool FileDati::LeggiTutto(QFile& f) {
+    const qint64 attesi = f.isSequential() ? 0 : f.size();
+    if (attesi <= 0) {
+        dati_ = f.readAll();
+        return f.error() == QFileDevice::NoError;
+    }
+    // Into a block of its own rather than a QByteArray: a model file of tens
+    // of megabytes lands on a few huge pages instead of thousands of small
+    // ones, each a page fault.
+    blocco_ = BloccoGrande(std::size_t(attesi));
+    qint64 letti = 0;
+    while (letti < attesi) {
+        const qint64 r = f.read(blocco_.data() + letti, attesi - letti);
+        if (r <= 0) break;
+        letti += r;
+    }
+    if (f.error() != QFileDevice::NoError) return false;
+    if (letti == attesi && !f.atEnd()) {
+        // The file grew while it was read: all of it, as it is now.
+        const QByteArray resto = f.readAll();
+        if (f.error() != QFileDevice::NoError) return false;
+        dati_ = QByteArray(blocco_.data(), letti) + resto;
+        blocco_ = BloccoGrande();
+        return true;
+    }
+    dati_ = QByteArray::fromRawData(blocco_.data(), letti);
+    return true;
+}
+
+void FileDati::LiberaDati() {
+    dati_.clear();
+    blocco_ = BloccoGrande();
 }
 
 bool FileDati::ApriLetturaDati(const QByteArray& contenuto) {
@@ -827,7 +863,7 @@ bool FileDati::Chiudi() {
             }
         }
     }
-    dati_.clear();
+    LiberaDati();
     pos_ = 0;
     modo_ = Modo::Chiuso;
     copia_ = false;
@@ -842,7 +878,7 @@ void FileDati::Annulla() {
     }
     dispositivo_ = nullptr;
     destinazione_ = nullptr;
-    dati_.clear();
+    LiberaDati();
     pos_ = 0;
     modo_ = Modo::Chiuso;
 }
@@ -871,7 +907,7 @@ int FileDati::RigaLettura() const {
 void FileDati::ChiudiLettura() {
     if (modo_ == Modo::Lettura) {
         rigaChiusura_ = RigaLettura();
-        dati_.clear();
+        LiberaDati();
         pos_ = 0;
         modo_ = Modo::Chiuso;
     }
@@ -879,20 +915,22 @@ void FileDati::ChiudiLettura() {
 
 std::optional<QByteArray> FileDati::LeggiRiga() {
     if (modo_ != Modo::Lettura) return std::nullopt;
+    // Read only: indexing the array itself would copy a buffer it does not own.
+    const QByteArray& dati = dati_;
     inizioLetto_ = pos_;
-    if (pos_ >= dati_.size()) return std::nullopt;
+    if (pos_ >= dati.size()) return std::nullopt;
     qsizetype i = pos_;
-    while (i < dati_.size() && dati_[i] != '\r' && dati_[i] != '\n') ++i;
+    while (i < dati.size() && dati[i] != '\r' && dati[i] != '\n') ++i;
     // Every line is written with its break: a last line without one was cut.
-    if (i >= dati_.size()) {
+    if (i >= dati.size()) {
         pos_ = i;
         return std::nullopt;
     }
-    QByteArray riga = dati_.mid(pos_, i - pos_);
-    if (i < dati_.size() && dati_[i] == '\r') {
+    QByteArray riga = dati.mid(pos_, i - pos_);
+    if (i < dati.size() && dati[i] == '\r') {
         ++i;
-        if (i < dati_.size() && dati_[i] == '\n') ++i;
-    } else if (i < dati_.size() && dati_[i] == '\n') {
+        if (i < dati.size() && dati[i] == '\n') ++i;
+    } else if (i < dati.size() && dati[i] == '\n') {
         ++i;
     }
     pos_ = i;

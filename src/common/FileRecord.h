@@ -24,6 +24,7 @@
 // false and leaves any previous file on disk untouched.
 
 #include "common/Errori.h"
+#include "common/MemoriaGrande.h"
 #include "common/Vettore.h"
 
 #include <QByteArray>
@@ -37,6 +38,7 @@
 #include <string>
 #include <utility>
 
+class QFile;
 class QIODevice;
 class QSaveFile;
 
@@ -131,10 +133,15 @@ public:
     const char* LeggiByte(qsizetype n);
 
 private:
+    // The whole file into blocco_ (dati_ over it); false on a read error.
+    bool LeggiTutto(QFile& f);
+    void LiberaDati();
+
     enum class Modo { Chiuso, Lettura, Scrittura };
     Modo modo_ = Modo::Chiuso;
     QString percorso_;
-    QByteArray dati_;
+    BloccoGrande blocco_; // the file's bytes, when read from a file
+    QByteArray dati_;     // the bytes being read (over blocco_ or in memory)
     qsizetype pos_ = 0;
     qsizetype inizioLetto_ = 0; // where the value or line read last began
     int rigaChiusura_ = 0;      // line where a failed read stopped

@@ -1,5 +1,6 @@
 #include "solver/SistemaGlobale.h"
 
+#include "common/MemoriaGrande.h"
 #include "solver/Lapack.h"
 #include "solver/SostituzioneBanda.h"
 #include "solver/ThreadBlas.h"
@@ -14,9 +15,6 @@
 #include <numeric>
 #include <string>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace brumak {
 
@@ -27,18 +25,6 @@ void dsbmv_(const char* uplo, const int* n, const int* k, const double* alpha, c
             const double* x, const int* incx, const double* beta, double* y, const int* incy, std::size_t uplo_len);
 }
 
-namespace {
-constexpr std::size_t PaginaGrande = std::size_t(2) << 20;
-#ifdef __linux__
-// Bytes mapped for n doubles: stores from one huge page up are mapped straight
-// from the system, in whole huge pages; 0 for smaller ones (malloc).
-std::size_t ByteMappati(std::size_t n) {
-    const std::size_t byte = n * sizeof(double);
-    return byte >= PaginaGrande ? (byte + PaginaGrande - 1) / PaginaGrande * PaginaGrande : 0;
-}
-#endif
-} // namespace
-
 void MemoriaBanda::Alloca(std::size_t n, bool azzera) {
     if (n == n_ && p_) {
         if (azzera) std::memset(p_, 0, n * sizeof(double));
@@ -46,37 +32,15 @@ void MemoriaBanda::Alloca(std::size_t n, bool azzera) {
     }
     Libera();
     if (n == 0) return;
-    if (n > (std::numeric_limits<std::size_t>::max() - PaginaGrande) / sizeof(double)) throw std::bad_alloc();
-#ifdef __linux__
-    if (const std::size_t byte = ByteMappati(n)) {
-        // Zero pages arrive as they are first written, and nothing is faulted
-        // in ahead. Huge pages where the system has them: on this kind of
-        // machine a page fault costs microseconds, and a 742 MB store first
-        // touched in 4 kB pages took 6.0 s of processor time against 3.5 s.
-        void* p = mmap(nullptr, byte, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        madvise(p, byte, MADV_HUGEPAGE);
-        p_ = static_cast<double*>(p);
-        n_ = n;
-        return;
-    }
-#endif
-    p_ = static_cast<double*>(azzera ? std::calloc(n, sizeof(double)) : std::malloc(n * sizeof(double)));
-    if (!p_) throw std::bad_alloc();
+    if (n > std::numeric_limits<std::size_t>::max() / 2 / sizeof(double)) throw std::bad_alloc();
+    // A 742 MB store first touched in 4 kB pages took 6.0 s of processor
+    // time against 3.5 s in huge pages.
+    p_ = static_cast<double*>(AllocaMemoriaGrande(n * sizeof(double), azzera));
     n_ = n;
 }
 
 void MemoriaBanda::Libera() {
-    if (!p_) return;
-#ifdef __linux__
-    if (const std::size_t byte = ByteMappati(n_)) {
-        munmap(p_, byte);
-        p_ = nullptr;
-        n_ = 0;
-        return;
-    }
-#endif
-    std::free(p_);
+    LiberaMemoriaGrande(p_, n_ * sizeof(double));
     p_ = nullptr;
     n_ = 0;
 }

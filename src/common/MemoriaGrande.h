@@ -1,0 +1,45 @@
+#pragma once
+// Large blocks of memory mapped straight from the system, on huge pages where
+// the system gives them. Every first touch of a 4 KiB page is a page fault,
+// and on a virtual machine each one costs microseconds: 200 MB read into
+// fresh memory took 0.7 s in small pages and a tenth of that in 2 MiB pages.
+// Blocks below one huge page come from malloc. Zero pages arrive as they are
+// first written; nothing is faulted in ahead.
+
+#include <cstddef>
+
+namespace brumak {
+
+// A block of `byte` bytes, all zero with azzera (a mapped block always is);
+// throws std::bad_alloc when the system refuses it. Free it with
+// LiberaMemoriaGrande and the same size.
+void* AllocaMemoriaGrande(std::size_t byte, bool azzera = false);
+void LiberaMemoriaGrande(void* p, std::size_t byte) noexcept;
+
+// One such block, owned.
+class BloccoGrande {
+public:
+    BloccoGrande() = default;
+    explicit BloccoGrande(std::size_t byte) : p_(AllocaMemoriaGrande(byte)), n_(byte) {}
+    ~BloccoGrande() { LiberaMemoriaGrande(p_, n_); }
+    BloccoGrande(BloccoGrande&& o) noexcept : p_(o.p_), n_(o.n_) { o.p_ = nullptr, o.n_ = 0; }
+    BloccoGrande& operator=(BloccoGrande&& o) noexcept {
+        if (this != &o) {
+            LiberaMemoriaGrande(p_, n_);
+            p_ = o.p_, n_ = o.n_;
+            o.p_ = nullptr, o.n_ = 0;
+        }
+        return *this;
+    }
+    BloccoGrande(const BloccoGrande&) = delete;
+    BloccoGrande& operator=(const BloccoGrande&) = delete;
+
+    char* data() const { return static_cast<char*>(p_); }
+    std::size_t size() const { return n_; }
+
+private:
+    void* p_ = nullptr;
+    std::size_t n_ = 0;
+};
+
+} // namespace brumak
