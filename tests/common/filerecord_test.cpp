@@ -824,6 +824,43 @@ TEST(FileRecord, FileWrittenAndReadFromDisk) {
     EXPECT_FALSE(FileDati().ApriLettura(dir.filePath("none.bmk")));
 }
 
+// A file of several megabytes is read through its own block of memory, not
+// the small-file path: every record comes back, and a failure at its very end
+// names the right line.
+TEST(FileRecord, FileOfSeveralMegabytesReadsWholeWithItsLineNumbers) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("grande.bmk");
+    constexpr int n = 200000;
+    {
+        QFile out(p);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        QByteArray testo;
+        for (int i = 1; i <= n; ++i) testo += QByteArray::number(i) + ',' + QByteArray::number(i) + ".25\r\n";
+        testo += "1,abc\r\n";
+        ASSERT_GT(testo.size(), 3 << 20);
+        ASSERT_EQ(out.write(testo), testo.size());
+    }
+    MessaggiRegistrati msg;
+    FileDati f;
+    ASSERT_TRUE(f.ApriLettura(p));
+    int sbagliati = 0;
+    for (int i = 1; i <= n; ++i) {
+        int k = 0;
+        double v = 0;
+        FileInOut("L", f, k, v);
+        if (k != i || v != i + 0.25) ++sbagliati;
+    }
+    EXPECT_EQ(sbagliati, 0);
+    EXPECT_EQ(f.RigaLettura(), n);
+    int k = 0;
+    double v = 0;
+    EXPECT_EQ(NumeroErrore([&] { FileInOut("L", f, k, v); }), 1000);
+    EXPECT_FALSE(f.Aperto());
+    EXPECT_EQ(f.RigaLettura(), n + 1);
+    ASSERT_EQ(msg.Testi().size(), 1);
+    EXPECT_TRUE(msg.Testi()[0].startsWith("Lettura incompleta del file")) << msg.Testi()[0].toStdString();
+}
+
 TEST(FileRecord, ModelFileFixtureReadsAndWritesBackByteForByte) {
     // A file as the Windows program writes it: Windows-1252 texts, a coded
     // line break in the summary, number forms, and a record of varying length.
