@@ -102,13 +102,18 @@ struct Passi {
     int n = 0;                    // steps loaded
 };
 
-void PrimaLettura(const QString& percorso, const Schema& sc, Passi& p) {
-    std::optional<LettoreUsr> f;
+// The file opened for one pass; failing to open it is a failure at line 1.
+void ApriUsr(std::optional<LettoreUsr>& f, const QString& percorso) {
     try {
         f.emplace(percorso);
     } catch (const ErroreLetturaUsr& e) {
         throw ErroreRiga{1, e.what()};
     }
+}
+
+void PrimaLettura(const QString& percorso, const Schema& sc, Passi& p) {
+    std::optional<LettoreUsr> f;
+    ApriUsr(f, percorso);
     try {
         f->Riga();
         for (;;) {
@@ -265,11 +270,7 @@ void LeggeElementi(LettoreUsr& f, const MappaElementiDrain& mappa, const Schema&
 void SecondaLettura(const QString& percorso, const MappaElementiDrain& mappa, const Schema& sc, const Passi& p,
                     Copie& c) {
     std::optional<LettoreUsr> f;
-    try {
-        f.emplace(percorso);
-    } catch (const ErroreLetturaUsr& e) {
-        throw ErroreRiga{1, e.what()};
-    }
+    ApriUsr(f, percorso);
     try {
         std::vector<int> visto(static_cast<std::size_t>(sc.nElementi) + 1, 0);
         f->Riga();

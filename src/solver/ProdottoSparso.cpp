@@ -12,6 +12,19 @@ ProdottoSparso::ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>&
     std::vector<int> ridotto(static_cast<std::size_t>(MK.nGdl()), -1);
     for (int r = 0; r < n; ++r) ridotto[static_cast<std::size_t>(gdl[static_cast<std::size_t>(r)] - 1)] = r;
     diagonale_.assign(static_cast<std::size_t>(n), 0.0);
+    // A term of the band on the kept freedoms a < b; a diagonal term is added
+    // to diagonale_ here, a removed freedom's term dropped: false for both.
+    auto fuoriDiagonale = [&](int i, int j, double v, int& a, int& b) {
+        a = ridotto[static_cast<std::size_t>(i - 1)];
+        b = ridotto[static_cast<std::size_t>(j - 1)];
+        if (a < 0 || b < 0) return false;
+        if (a == b) {
+            diagonale_[static_cast<std::size_t>(a)] += v;
+            return false;
+        }
+        if (a > b) std::swap(a, b);
+        return true;
+    };
     if (MK.OrdineProgramma()) {
         // Band order is program order and the kept freedoms ascend: two reads
         // of the band in its own order, the first counting each row's terms,
@@ -28,14 +41,10 @@ ProdottoSparso::ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>&
         valore_.resize(colonna_.size());
         std::vector<int> prossimo(inizio_.begin(), inizio_.end() - 1);
         MK.PerOgniTermine([&](int i, int j, double v) {
-            const int a = ridotto[static_cast<std::size_t>(i - 1)], b = ridotto[static_cast<std::size_t>(j - 1)];
-            if (a < 0 || b < 0) return;
-            if (a == b) {
-                diagonale_[static_cast<std::size_t>(a)] += v;
-                return;
-            }
-            const int q = prossimo[static_cast<std::size_t>(std::min(a, b))]++;
-            colonna_[static_cast<std::size_t>(q)] = std::max(a, b);
+            int a, b;
+            if (!fuoriDiagonale(i, j, v, a, b)) return;
+            const int q = prossimo[static_cast<std::size_t>(a)]++;
+            colonna_[static_cast<std::size_t>(q)] = b;
             valore_[static_cast<std::size_t>(q)] = v;
         });
         return;
@@ -43,13 +52,9 @@ ProdottoSparso::ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>&
     std::vector<std::pair<int, int>> posizioni;
     std::vector<double> valori;
     MK.PerOgniTermine([&](int i, int j, double v) {
-        const int a = ridotto[static_cast<std::size_t>(i - 1)], b = ridotto[static_cast<std::size_t>(j - 1)];
-        if (a < 0 || b < 0) return;
-        if (a == b) {
-            diagonale_[static_cast<std::size_t>(a)] += v;
-            return;
-        }
-        posizioni.emplace_back(std::min(a, b), std::max(a, b));
+        int a, b;
+        if (!fuoriDiagonale(i, j, v, a, b)) return;
+        posizioni.emplace_back(a, b);
         valori.push_back(v);
     });
     // Counting sort by row keeps the columns of each row in band order.
