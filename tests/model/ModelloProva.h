@@ -9,6 +9,7 @@
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
+#include "AzzeraModello.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -18,16 +19,6 @@
 #include <functional>
 
 namespace brumak::test {
-
-// The shared state of an empty model with one load case and nothing drawn.
-inline void AzzeraModelloProva() {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
-    Stato().Azzera();
-    Stato().AzzeraContatoriModello();
-    Stato().ImpostaLoadCaseIniziale();
-    AzzeraStatoDisegno();
-}
 
 // A shell whose toolbar buttons read what the test put in `pulsanti`
 // ("toolbar/key"), counting the redraws.

@@ -6,6 +6,7 @@
 
 #include "common/Shell.h"
 #include "common/Unita.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/Property.h"
@@ -55,12 +56,8 @@ void FileSolutore(bool presenti) {
 // nNodi nodes on two columns 5 m apart, 3 m storeys; the first two fixed;
 // columns and beams of property 1 (steel, 7850 kg/m3); three load cases.
 void Modello(int nNodi, double densita = 7850) {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
+    test::AzzeraModelloProva({.disegno = false});
     auto& s = Stato();
-    s.Azzera();
-    s.AzzeraContatoriModello();
-    s.ImpostaLoadCaseIniziale();
     UnitaDefault();
     auto p = std::make_shared<Property>();
     p->iProp = 1;

@@ -18,6 +18,7 @@
 #include "shell/FrmPlotta.h"
 #include "shell/MDIFormMain.h"
 
+#include "model/AzzeraModello.h"
 #include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
@@ -107,10 +108,7 @@ class AttributiTest : public QObject {
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloFinestra();
         dialoghi_ = std::make_unique<DialoghiFinti>();
         w_ = std::make_unique<MDIFormMain>();
         {

@@ -11,6 +11,7 @@
 #include "results/FileRisultati.h"
 #include "shell/MDIFormMain.h"
 
+#include "model/AzzeraModello.h"
 #include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
@@ -104,10 +105,7 @@ class BucklingTest : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloFinestra();
     }
 
     void bucklingThroughTheOptionsWindow() {

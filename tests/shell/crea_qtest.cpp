@@ -9,6 +9,7 @@
 #include "common/Cartelle.h"
 #include "common/DialoghiFile.h"
 #include "common/Unita.h"
+#include "model/AzzeraModello.h"
 #include "model/FinestreModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
@@ -68,10 +69,7 @@ class CreaTest : public QObject {
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloFinestra();
         w_ = std::make_unique<MDIFormMain>();
         {
             test::MessaggiRegistrati avvio;

@@ -6,6 +6,7 @@
 #include "common/Shell.h"
 #include "common/Unita.h"
 #include "graphics/Disegno.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -50,12 +51,8 @@ private slots:
 void DisegnoFinestraTest::portalBeforeAndAfterTheSolve() {
     ShellFinta shell;
     InstallaShell(&shell);
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
+    test::AzzeraModelloProva({.disegno = false});
     auto& s = Stato();
-    s.Azzera();
-    s.AzzeraContatoriModello();
-    s.ImpostaLoadCaseIniziale();
     s.SolutoreInterno = true;
     s.AccLoadCases.ReDim(1, 1, 1, 2);
     UnitaDefault();
@@ -145,12 +142,8 @@ void DisegnoFinestraTest::nodalMassesAreBlueDiscs() {
     ShellFinta shell;
     shell.premuti = {QStringLiteral("NdAttrib")};  // masses without the node marks over them
     InstallaShell(&shell);
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
+    test::AzzeraModelloProva({.disegno = false});
     auto& s = Stato();
-    s.Azzera();
-    s.AzzeraContatoriModello();
-    s.ImpostaLoadCaseIniziale();
     UnitaDefault();
     for (int k = 0; k < 2; ++k) {
         auto n = std::make_shared<Nodo>();

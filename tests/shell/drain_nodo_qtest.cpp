@@ -3,6 +3,7 @@
 // nonlinear static frame, and changes nothing in the other frames.
 
 #include "common/Unita.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/ModoSelezione.h"
 #include "model/Properties.h"
@@ -31,14 +32,7 @@ QString CartellaSolutore() {
            QLatin1Char('/');
 }
 
-void Azzera() {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
-    Stato().Azzera();
-    Stato().AzzeraContatoriModello();
-    Stato().ImpostaLoadCaseIniziale();
-    Unita().Reset();
-}
+void Azzera() { test::AzzeraModelloProva({.disegno = false, .unita = true}); }
 
 // A portal: nodes 1 (0,0) and 4 (5,0) fixed, 2 (0,3), 3 (5,3); columns and
 // beam of one steel property.

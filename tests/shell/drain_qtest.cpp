@@ -14,6 +14,7 @@
 #include "shell/FrmInfor.h"
 #include "shell/MDIFormMain.h"
 
+#include "model/AzzeraModello.h"
 #include "Fixtures.h"
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
@@ -111,10 +112,7 @@ class DrainTest : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloFinestra();
         QDir().mkpath(CartellaSolutore());
         Scrivi(CartellaSolutore() + "D2DX.EXE", "");
         Scrivi(CartellaSolutore() + "D2DX.BAT", "#!/bin/sh\nexit 0\n", true);

@@ -9,6 +9,7 @@
 #include "results/FileRisultati.h"
 #include "shell/MDIFormMain.h"
 
+#include "model/AzzeraModello.h"
 #include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
@@ -38,10 +39,7 @@ class FrequenzeTest : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloFinestra();
     }
 
     void naturalFrequencyAndSpectralResponse() {

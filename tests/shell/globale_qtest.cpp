@@ -7,6 +7,7 @@
 #include "common/DialoghiFile.h"
 #include "common/NumeriRegionali.h"
 #include "common/Unita.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -117,10 +118,7 @@ class GlobaleTest : public QObject {
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloFinestra();
         w_ = std::make_unique<MDIFormMain>();
         {
             test::MessaggiRegistrati avvio;

@@ -2,6 +2,7 @@
 // case to copy from, the pushover lateral pattern with its load case, and the
 // wait box over a running process (closed by its end or by Cancel only).
 #include "common/Unita.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -37,11 +38,7 @@ class InforTest : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        Stato().Azzera();
-        Stato().AzzeraContatoriModello();
-        Stato().ImpostaLoadCaseIniziale();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloProva({.disegno = false});
     }
 
     void loadCaseToCopyFrom() {

@@ -8,6 +8,7 @@
 #include "common/DialoghiFile.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -78,10 +79,7 @@ class InterazioneFinestraTest : public QObject {
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloFinestra();
         percorso_ = QDir(dir_.path()).filePath("telaio.bmk");
         QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/MultiStorey.bmk"), percorso_));
         QFile::setPermissions(percorso_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

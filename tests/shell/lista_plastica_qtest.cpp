@@ -6,6 +6,7 @@
 #include "common/Cartelle.h"
 #include "common/NumeriRegionali.h"
 #include "common/Unita.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/ModoSelezione.h"
 #include "model/Properties.h"
@@ -36,12 +37,7 @@ using namespace brumak;
 namespace {
 
 void Azzera() {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
-    Stato().Azzera();
-    Stato().AzzeraContatoriModello();
-    Stato().ImpostaLoadCaseIniziale();
-    Unita().Reset();
+    test::AzzeraModelloProva({.disegno = false, .unita = true});
     Separatori().Reset();
 }
 

@@ -15,6 +15,7 @@
 #include "nonlinear/FrmDrain.h"
 #include "nonlinear/FrmFileRisultati.h"
 
+#include "model/AzzeraModello.h"
 #include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
@@ -103,11 +104,7 @@ private slots:
         cartellaIniziale_ = QDir::currentPath();
     }
     void init() {
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
-        Gruppi().reset();
+        test::AzzeraModelloFinestra();
         Lingua().clear();
     }
     void cleanup() { QDir::setCurrent(cartellaIniziale_); }

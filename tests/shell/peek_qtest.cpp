@@ -15,6 +15,7 @@
 #include "shell/FrmPlotta.h"
 #include "shell/MDIFormMain.h"
 
+#include "model/AzzeraModello.h"
 #include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
@@ -48,10 +49,7 @@ class PeekTest : public QObject {
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloFinestra();
     }
 
     void peekFollowsPicksAndResultSets() {

@@ -18,6 +18,7 @@
 #include "shell/FrmInfor.h"
 #include "shell/MDIFormMain.h"
 
+#include "model/AzzeraModello.h"
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
@@ -170,10 +171,7 @@ private slots:
     }
     void init() {
         qunsetenv("BRUMAK_STANDIN");
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloFinestra();
         QDir().mkpath(CartellaSolutore());
         Scrivi(CartellaSolutore() + QStringLiteral("D2DX.EXE"), "");
         QFile::remove(CartellaSolutore() + QStringLiteral("D2DX.BAT"));

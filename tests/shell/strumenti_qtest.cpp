@@ -9,6 +9,7 @@
 #include "common/DialoghiFile.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -109,10 +110,7 @@ class StrumentiTest : public QObject {
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        Stato().Azzera();
-        Unita().Reset();
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
+        test::AzzeraModelloFinestra();
         percorso_ = QDir(dir_.path()).filePath("telaio.bmk");
         originale_ = QStringLiteral(BRUMAK_DATA "/../examples/MultiStorey.bmk");
         w_ = std::make_unique<MDIFormMain>();
