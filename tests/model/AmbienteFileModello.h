@@ -76,9 +76,8 @@ protected:
         Azzera();
     }
     static void Azzera() {
-        AzzeraModelloProva();
+        AzzeraModelloProva({.unita = true});
         SpettroNTC().Azzera();
-        Unita().Reset();
         StatoCartelle().Reset();
     }
 

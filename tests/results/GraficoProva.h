@@ -9,6 +9,7 @@
 #include "common/Cartelle.h"
 #include "common/NumeriRegionali.h"
 #include "common/Unita.h"
+#include "model/AzzeraModello.h"
 #include "model/Elementi.h"
 #include "model/Modello.h"
 #include "model/Nodi.h"
@@ -43,14 +44,9 @@ struct AmbienteGrafico {
         CartellaLavoro().clear();
     }
     static void Azzera() {
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
-        Stato().Azzera();
-        Stato().AzzeraContatoriModello();
-        Stato().ImpostaLoadCaseIniziale();
+        AzzeraModelloProva({.disegno = false, .unita = true});
         StatoGraph() = StatoFrmGraph{};
         ZoomPan() = StatoZoomPan{};
-        brumak::Unita().Reset();
         Separatori().Reset();
     }
     static void CostruisciModello() {

@@ -6,6 +6,7 @@
 #include "MessaggiRegistrati.h"
 #include "common/Cartelle.h"
 #include "common/FileRecord.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/Property.h"
@@ -34,13 +35,7 @@ protected:
         Azzera();
         CartellaLavoro().clear();
     }
-    static void Azzera() {
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
-        Stato().Azzera();
-        Stato().AzzeraContatoriModello();
-        Stato().ImpostaLoadCaseIniziale();
-    }
+    static void Azzera() { AzzeraModelloProva({.disegno = false}); }
 
     // nNodi nodes 2 m apart on the x axis joined in a row; two load cases.
     static void CostruisciModello(int nNodi) {

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 
 #include "common/Unita.h"
+#include "model/AzzeraModello.h"
 #include "model/CatalogoProfili.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
@@ -277,12 +278,7 @@ void Telaio() {
 } // namespace
 
 void AzzeraModelloEsempi() {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
-    Gruppi().reset();
-    Stato().Azzera();
-    Stato().AzzeraContatoriModello();
-    Unita().Reset();
+    AzzeraModelloProva({.loadCaseIniziale = false, .disegno = false, .unita = true});
     NoUnits() = false;
     UnitaDefault();
 }

@@ -5,6 +5,7 @@
 #include "common/Shell.h"
 #include "common/Unita.h"
 #include "graphics/Disegno.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -24,12 +25,7 @@ namespace {
 class Info : public ::testing::Test {
 protected:
     void SetUp() override {
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
-        Stato().Azzera();
-        Stato().AzzeraContatoriModello();
-        Stato().ImpostaLoadCaseIniziale();
-        AzzeraStatoDisegno();
+        test::AzzeraModelloProva();
         UnitaDefault();
         for (auto [x, y] : {std::pair{1.0, 0.0}, std::pair{1.0, 4.0}, std::pair{7.0, 4.0}}) {
             auto n = std::make_shared<Nodo>();

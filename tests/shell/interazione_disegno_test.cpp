@@ -10,6 +10,7 @@
 #include "graphics/Plottaggio.h"
 #include "graphics/SuperficieVideo.h"
 #include "model/DisegnoModello.h"
+#include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -41,12 +42,7 @@ class Interazione : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallaShell(&shell);
-        AzzeraCollezioniModello();
-        ListaProperties().Clear();
-        Stato().Azzera();
-        Stato().AzzeraContatoriModello();
-        Stato().ImpostaLoadCaseIniziale();
-        AzzeraStatoDisegno();
+        test::AzzeraModelloProva();
         UnitaDefault();
         superficie.Ridimensiona(1000, 600);
         disegno.MiaForm = &superficie;
