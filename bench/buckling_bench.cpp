@@ -12,6 +12,7 @@
 #include "model/StatoModello.h"
 #include "results/FileRisultati.h"
 #include "solver/Analisi.h"
+#include "solver/SecondoFilo.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -68,6 +69,7 @@ void BM_Buckling10Modi(benchmark::State& state) {
     }
     state.counters["dofs"] = Stato().nGdl;
     state.counters["lambda1"] = Stato().Autovalori(1);
+    state.counters["filo2"] = static_cast<double>(brumak::SecondoFilo::Condiviso().Eseguiti());
     state.counters["peakMB"] = PiccoMemoriaMB();
 }
 

@@ -105,7 +105,7 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
     // the memory and of the traffic of every solve, and pivoted LU of the
     // same matrix takes over when it finds a pivot that is not positive.
     componi();
-    if (A_->Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) return true;
+    if (A_->Fattorizza(TipoFattorizzazione::CholeskyDueCapi).Riuscita) return true;
     if (sigma == 0) return false;
     componi();
     return A_->Fattorizza(TipoFattorizzazione::LU).Riuscita;

@@ -1,5 +1,6 @@
 #include "solver/ProdottoSparso.h"
 
+#include "solver/SecondoFilo.h"
 #include "solver/SistemaGlobale.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ ProdottoSparso::ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>&
             colonna_[static_cast<std::size_t>(q)] = b;
             valore_[static_cast<std::size_t>(q)] = v;
         });
+        dividi();
         return;
     }
     std::vector<std::pair<int, int>> posizioni;
@@ -69,22 +71,73 @@ ProdottoSparso::ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>&
         colonna_[static_cast<std::size_t>(q)] = posizioni[k].second;
         valore_[static_cast<std::size_t>(q)] = valori[k];
     }
+    dividi();
 }
 
-void ProdottoSparso::Moltiplica(const double* x, double* y) const {
-    const int n = static_cast<int>(diagonale_.size());
-    for (int r = 0; r < n; ++r) y[r] = diagonale_[static_cast<std::size_t>(r)] * x[r];
-    for (int r = 0; r < n; ++r) {
+void ProdottoSparso::dividi() {
+    meta_ = 0;
+    primaOltre_ = 0;
+    oltre_.clear();
+    // Below this a product takes microseconds: not worth a second thread.
+    constexpr std::size_t MinimoTermini = std::size_t{1} << 16;
+    const int n = Ordine();
+    if (n < 2 || Termini() < MinimoTermini) return;
+    // Row r holds its diagonal term and its own: the halves balance the terms read.
+    const std::size_t meta = Termini() / 2;
+    int p = 1;
+    while (p < n - 1 && static_cast<std::size_t>(inizio_[static_cast<std::size_t>(p)]) + static_cast<std::size_t>(p) < meta) ++p;
+    meta_ = p;
+    int massima = p - 1;
+    primaOltre_ = p;
+    for (int r = p - 1; r >= 0; --r) {
+        const int q0 = inizio_[static_cast<std::size_t>(r)], q1 = inizio_[static_cast<std::size_t>(r) + 1];
+        if (q0 == q1) continue;
+        const int c = *std::max_element(colonna_.begin() + q0, colonna_.begin() + q1);
+        if (c >= p) {
+            primaOltre_ = r;
+            massima = std::max(massima, c);
+        }
+    }
+    oltre_.assign(static_cast<std::size_t>(massima - p + 1), 0.0);
+}
+
+void ProdottoSparso::righe(int r0, int r1, const double* x, double* y, double* oltre, int limite) const {
+    for (int r = r0; r < r1; ++r) y[r] = diagonale_[static_cast<std::size_t>(r)] * x[r];
+    const int primaOltre = oltre ? primaOltre_ : r1;
+    if (oltre) std::fill(oltre_.begin(), oltre_.end(), 0.0);
+    for (int r = r0; r < r1; ++r) {
         const double xr = x[r];
         double yr = 0;
-        for (int q = inizio_[static_cast<std::size_t>(r)]; q < inizio_[static_cast<std::size_t>(r) + 1]; ++q) {
-            const int c = colonna_[static_cast<std::size_t>(q)];
-            const double a = valore_[static_cast<std::size_t>(q)];
-            yr += a * x[c];
-            y[c] += a * xr;
+        const int q0 = inizio_[static_cast<std::size_t>(r)], q1 = inizio_[static_cast<std::size_t>(r) + 1];
+        if (r < primaOltre) {
+            for (int q = q0; q < q1; ++q) {
+                const int c = colonna_[static_cast<std::size_t>(q)];
+                const double a = valore_[static_cast<std::size_t>(q)];
+                yr += a * x[c];
+                y[c] += a * xr;
+            }
+        } else {
+            for (int q = q0; q < q1; ++q) {
+                const int c = colonna_[static_cast<std::size_t>(q)];
+                const double a = valore_[static_cast<std::size_t>(q)];
+                yr += a * x[c];
+                if (c < limite) y[c] += a * xr;
+                else oltre[c - limite] += a * xr;
+            }
         }
         y[r] += yr;
     }
+}
+
+void ProdottoSparso::Moltiplica(const double* x, double* y) const {
+    const int n = Ordine();
+    if (meta_ == 0) {
+        righe(0, n, x, y, nullptr, n);
+        return;
+    }
+    SecondoFilo::Condiviso().Insieme([&]() noexcept { righe(0, meta_, x, y, oltre_.data(), meta_); },
+                                     [&]() noexcept { righe(meta_, n, x, y, nullptr, n); });
+    for (std::size_t i = 0; i < oltre_.size(); ++i) y[static_cast<std::size_t>(meta_) + i] += oltre_[i];
 }
 
 } // namespace brumak

@@ -36,10 +36,23 @@ public:
     }
 
 private:
+    // Splits the rows in two halves of about as many terms, for two threads.
+    void dividi();
+    // Rows r0..r1-1: y(r) = A(r, r) x(r) + the row's terms; the terms' mirror
+    // images go to y(c) for c < limite, to oltre[c - limite] beyond (oltre
+    // cleared here; nullptr when no column reaches limite).
+    void righe(int r0, int r1, const double* x, double* y, double* oltre, int limite) const;
+
     std::vector<double> diagonale_;
     // Terms above the diagonal, row by row: row r's columns c > r.
     std::vector<int> inizio_, colonna_;
     std::vector<double> valore_;
+    // Split at row meta_ (0: not split). The first half's mirror terms that
+    // fall in the second half's rows are summed apart in oltre_ and added
+    // after both, so the two halves write disjoint entries.
+    int meta_ = 0;
+    int primaOltre_ = 0; // first row of the first half with a column >= meta_
+    mutable std::vector<double> oltre_;
 };
 
 } // namespace brumak

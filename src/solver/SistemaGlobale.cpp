@@ -2,6 +2,7 @@
 
 #include "common/MemoriaGrande.h"
 #include "solver/Lapack.h"
+#include "solver/SecondoFilo.h"
 #include "solver/SostituzioneBanda.h"
 #include "solver/ThreadBlas.h"
 
@@ -19,8 +20,6 @@
 namespace brumak {
 
 extern "C" {
-void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab, int* info,
-             std::size_t uplo_len);
 void dsbmv_(const char* uplo, const int* n, const int* k, const double* alpha, const double* a, const int* lda,
             const double* x, const int* incx, const double* beta, double* y, const int* incy, std::size_t uplo_len);
 }
@@ -261,6 +260,7 @@ int SistemaGlobale::ControllaSingolarita() const {
 }
 
 void SistemaGlobale::LiberaFattorizzazione() {
+    dueCapi_.Libera();
     fattori_.Libera();
     ipiv_.clear();
     ipiv_.shrink_to_fit();
@@ -274,7 +274,8 @@ void SistemaGlobale::LiberaFattorizzazione() {
 }
 
 EsitoSoluzione SistemaGlobale::Fattorizza(TipoFattorizzazione tipo) {
-    if (stato_ == StatoStore::FattoreCholesky && tipo == TipoFattorizzazione::Cholesky) return esito_;
+    // A factor already there serves either kind of Cholesky.
+    if (stato_ == StatoStore::FattoreCholesky && tipo != TipoFattorizzazione::LU) return esito_;
     richiediMatrice();
     fattorizzato_ = false;
     tentato_ = true;
@@ -284,10 +285,10 @@ EsitoSoluzione SistemaGlobale::Fattorizza(TipoFattorizzazione tipo) {
         fattorizzato_ = true;
         return esito_;
     }
-    return tipo == TipoFattorizzazione::Cholesky ? fattorizzaCholesky() : fattorizzaLU();
+    return tipo == TipoFattorizzazione::LU ? fattorizzaLU() : fattorizzaCholesky(tipo == TipoFattorizzazione::CholeskyDueCapi);
 }
 
-EsitoSoluzione SistemaGlobale::fattorizzaCholesky() {
+EsitoSoluzione SistemaGlobale::fattorizzaCholesky(bool dueCapi) {
     // The largest entry of every full column (stored column and row), for the
     // pivot tolerance.
     const std::size_t ld = static_cast<std::size_t>(kd_ + 1);
@@ -306,14 +307,22 @@ EsitoSoluzione SistemaGlobale::fattorizzaCholesky() {
     }
     // From here on the store holds the factor, or what a failed one left.
     stato_ = StatoStore::Perso;
-    int n = n_, kd = kd_, ldab = kd_ + 1, info = 0;
-    {
+    int colonna = -1;
+    if (dueCapi && CholeskyDueCapi::Conviene(n_, kd_)) {
         ThreadBlasSingolo unThread;
-        dpbtrf_("U", &n, &kd, banda_.data(), &ldab, &info, 1);
+        tipo_ = TipoFattorizzazione::CholeskyDueCapi;
+        colonna = dueCapi_.Fattorizza(banda_.data(), n_, kd_, massimoColonna, TolleranzaPivot, SecondoFilo::Condiviso());
+    } else {
+        tipo_ = TipoFattorizzazione::Cholesky;
+        int n = n_, kd = kd_, ldab = kd_ + 1, info = 0;
+        {
+            ThreadBlasSingolo unThread;
+            dpbtrf_("U", &n, &kd, banda_.data(), &ldab, &info, 1);
+        }
+        if (info < 0) throw std::logic_error("dpbtrf: argument " + std::to_string(-info) + " is invalid");
+        colonna = info > 0 ? info - 1 : -1;
     }
-    if (info < 0) throw std::logic_error("dpbtrf: argument " + std::to_string(-info) + " is invalid");
-    int colonna = info > 0 ? info - 1 : -1;
-    if (colonna < 0) {
+    if (colonna < 0 && tipo_ == TipoFattorizzazione::Cholesky) {
         for (int j = 0; j < n_; ++j) {
             const double u = banda_[static_cast<std::size_t>(j) * ld + kd_];
             if (!(u * u > TolleranzaPivot * massimoColonna[j])) {
@@ -470,6 +479,9 @@ void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx) const {
     }
     if (tipo_ == TipoFattorizzazione::Cholesky) {
         RisolviCholeskyBanda(banda_.data(), n_, kd_, x, nrhs, ld);
+    } else if (tipo_ == TipoFattorizzazione::CholeskyDueCapi) {
+        ThreadBlasSingolo unThread;
+        for (int c = 0; c < nrhs; ++c) dueCapi_.Risolvi(banda_.data(), x + static_cast<std::size_t>(c) * ld, SecondoFilo::Condiviso());
     } else {
         int n = n_, kl = kd_, ku = kd_, ldf = 3 * kd_ + 1, nr = nrhs, ldb = ldx, info = 0;
         ThreadBlasSingolo unThread;

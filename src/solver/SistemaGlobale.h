@@ -21,6 +21,7 @@
 
 #include "common/Vettore.h"
 #include "model/DestinazioneAssemblaggio.h"
+#include "solver/CholeskyDueCapi.h"
 #include "solver/NumerazioneRCM.h"
 
 #include <cstddef>
@@ -77,8 +78,11 @@ struct EsitoSoluzione {
 
 // How the system is factorised: Cholesky where MK is meant to be positive
 // definite (linear static with restraints), pivoted LU where it need not be
-// (second order K - G, shifted eigen operators).
-enum class TipoFattorizzazione { Cholesky, LU };
+// (second order K - G, shifted eigen operators). CholeskyDueCapi is Cholesky
+// from both ends of the band (solver/CholeskyDueCapi.h), for a matrix that
+// is then solved one vector at a time, hundreds of times; a system too small
+// to gain from it takes the plain one.
+enum class TipoFattorizzazione { Cholesky, LU, CholeskyDueCapi };
 
 class SistemaGlobale : public DestinazioneAssemblaggio {
 public:
@@ -202,7 +206,7 @@ private:
         tentato_ = false;
     }
     void richiediMatrice() const;
-    EsitoSoluzione fattorizzaCholesky();
+    EsitoSoluzione fattorizzaCholesky(bool dueCapi);
     EsitoSoluzione fattorizzaLU();
 
     enum class StatoStore { Matrice, FattoreCholesky, Perso };
@@ -213,6 +217,7 @@ private:
     std::vector<int> gdlProgramma_; // 0-based band position -> program freedom - 1
     MemoriaBanda banda_;            // upper triangle, (kd+1) x n, column-major, diagonal in row kd; or U of Cholesky
     Matrice<double> mn_;
+    CholeskyDueCapi dueCapi_;       // the separator of a factor from both ends
     MemoriaBanda fattori_;          // (3kd+1) x n, the LAPACK banded LU layout
     std::vector<int> ipiv_;
     bool fattorizzato_ = false;

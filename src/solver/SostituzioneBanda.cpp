@@ -93,4 +93,8 @@ void SostituzioneCholeskyBanda(const double* U, int n, int kd, double* x) {
     IndietroCholesky(U, n, kd, x);
 }
 
+void SostituzioneAvantiBanda(const double* U, int n, int kd, double* x) { AvantiCholesky(U, n, kd, x); }
+
+void SostituzioneIndietroBanda(const double* U, int n, int kd, double* x) { IndietroCholesky(U, n, kd, x); }
+
 } // namespace brumak

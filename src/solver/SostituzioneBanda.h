@@ -10,5 +10,8 @@ namespace brumak {
 // n >= 0, kd >= 0. Same operations in the same order as the column-by-column
 // sweeps, so the result is the same to the last bit.
 void SostituzioneCholeskyBanda(const double* U, int n, int kd, double* x);
+// Its two halves: U^T y = b from the first column, and U x = y from the last.
+void SostituzioneAvantiBanda(const double* U, int n, int kd, double* x);
+void SostituzioneIndietroBanda(const double* U, int n, int kd, double* x);
 
 } // namespace brumak

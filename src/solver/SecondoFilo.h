@@ -1,0 +1,68 @@
+#pragma once
+// A second thread for band work that splits into two independent halves
+// (the two ends of a factor, the two halves of a product). One sweep of a
+// large factor streams memory at what one core can draw; two cores draw
+// more together.
+//
+// Insieme(a, b) runs a here and offers b to the second thread. If this
+// thread finishes a before the second one has taken b, it runs b itself:
+// nothing ever waits for a thread that has not started, so a busy machine
+// (the second thread not scheduled) costs no more than doing both here.
+// Results never depend on which thread ran what.
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+namespace brumak {
+
+class SecondoFilo {
+public:
+    // The process's one second thread, started on first use; without a
+    // second processor it runs both halves in the caller.
+    static SecondoFilo& Condiviso();
+
+    explicit SecondoFilo(bool attivo = std::thread::hardware_concurrency() > 1);
+    ~SecondoFilo();
+    SecondoFilo(const SecondoFilo&) = delete;
+    SecondoFilo& operator=(const SecondoFilo&) = delete;
+
+    // a and b must not throw (b may run on the other thread). While another
+    // caller is using the second thread, both run here.
+    template <class A, class B>
+    void Insieme(A&& a, B&& b) {
+        static_assert(std::is_nothrow_invocable_v<A&> && std::is_nothrow_invocable_v<B&>,
+                      "the halves must be noexcept");
+        std::unique_lock<std::mutex> uso(uso_, std::try_to_lock);
+        if (!attivo_ || !uso.owns_lock()) {
+            a();
+            b();
+            return;
+        }
+        using TipoB = std::remove_reference_t<B>;
+        offri([](void* p) noexcept { (*static_cast<TipoB*>(p))(); }, const_cast<void*>(static_cast<const void*>(&b)));
+        a();
+        ritira();
+    }
+
+    // Halves the second thread has run (for tests).
+    long long Eseguiti() const { return eseguiti_.load(std::memory_order_relaxed); }
+
+private:
+    enum : int { Libero, Offerto, Preso, Fatto, Fine };
+    using Funzione = void (*)(void*) noexcept;
+    void offri(Funzione f, void* dati);
+    void ritira();
+    void ciclo();
+
+    bool attivo_;
+    std::mutex uso_;
+    std::atomic<int> stato_{Libero};
+    Funzione funzione_ = nullptr;
+    void* dati_ = nullptr;
+    std::atomic<long long> eseguiti_{0};
+    std::thread filo_;
+};
+
+} // namespace brumak
