@@ -3,17 +3,12 @@
 // truss, element lines in reverse order), its values placed by column; then
 // every way the file can be malformed, each reported with its line and
 // leaving the results as they were.
-#include "Fixtures.h"
-#include "MessaggiRegistrati.h"
-#include "model/ModelloProva.h"
+#include "PortaleDrain.h"
 
 #include "common/NumeriRegionali.h"
 #include "model/StatoModello.h"
 #include "nonlinear/ImportaDrain.h"
 #include "nonlinear/InputDrain.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <array>
 
@@ -22,28 +17,16 @@
 namespace brumak::test {
 namespace {
 
-class StaticaDrain : public ModelloProva {
+class StaticaDrain : public PortaleDrain {
 protected:
     void SetUp() override {
-        ModelloProva::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        job = dir.filePath(QStringLiteral("Portale"));
-        Nodo_(0, 0);
-        Nodo_(0, 3);
-        Nodo_(4, 3);
-        Elemento_(1, 2); // group 1, element 1
-        Elemento_(1, 3); // group 2, element 1 (truss)
-        Elemento_(2, 3); // group 1, element 2
+        ASSERT_NO_FATAL_FAILURE(PortaleDrain::SetUp());
+        Portale(false);
         AggiungiLoadCase();
         AggiungiLoadCase();
         auto& s = Stato();
         s.TipoAnalisi = AnalisiLineareStatica;
         s.iLoadCaseDrain = 2;
-        const int g1 = mappa.NuovoGruppo();
-        const int g2 = mappa.NuovoGruppo();
-        mappa.Aggiungi(g1, 1);
-        mappa.Aggiungi(g1, 3);
-        mappa.Aggiungi(g2, 2);
 
         // An older result: one solution with marked values.
         s.nSoluzioni = 1;
@@ -55,30 +38,11 @@ protected:
             e->Iperstat(1, 7);
         }
 
-        QFile f(Fixture(QStringLiteral("drain/statica.usr")));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        righe = f.readAll().split('\n');
-        righe.removeLast(); // after the last line end
+        righe = Righe("drain/statica.usr");
+        ASSERT_FALSE(righe.isEmpty());
     }
 
-    void ScriviUsr(const QList<QByteArray>& r) {
-        QFile f(job + QStringLiteral(".usr"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        for (const auto& x : r) f.write(x + '\n');
-    }
-
-    static std::array<double, 6> Forze(int elemento, int colonna) {
-        Stato().iResultsCase = colonna;
-        std::array<double, 6> v{};
-        for (int i = 1; i <= 6; ++i) v[static_cast<std::size_t>(i - 1)] = ListaElementi()(elemento)->Iperstat(i).Valore;
-        return v;
-    }
-
-    QTemporaryDir dir;
-    QString job;
-    MappaElementiDrain mappa;
     QList<QByteArray> righe; // the fixture's lines, each ending with CR
-    MessaggiRegistrati msg;
 };
 
 TEST_F(StaticaDrain, DisplacementsAndEndForcesFillTheRunsLoadCase) {

@@ -8,9 +8,7 @@
 // and whose extra last block must not be loaded. Every expected value below
 // was set by hand when the files were written; the derived ones (accumulated
 // rotations, current truss deformation) are worked out beside them.
-#include "Fixtures.h"
-#include "MessaggiRegistrati.h"
-#include "model/ModelloProva.h"
+#include "PortaleDrain.h"
 
 #include "common/Cartelle.h"
 #include "common/NumeriRegionali.h"
@@ -35,36 +33,16 @@ namespace {
 using Riga6 = std::array<double, 6>;
 using Riga3 = std::array<double, 3>;
 
-class PassiDrain : public ModelloProva {
+class PassiDrain : public PortaleDrain {
 protected:
     void SetUp() override {
-        ModelloProva::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        job = dir.filePath(QStringLiteral("Portale"));
-        Nodo_(0, 0);
-        Nodo_(0, 3);
-        Nodo_(4, 3);
-        for (int i : {1, 2}) {
-            auto p = Property_(i);
-            p->E = 2.1e11;
-            p->Area = 1e-2;
-            p->Jota = 1e-4;
-            p->tipo = i - 1; // 2 a truss
-        }
-        Elemento_(1, 2);    // group 1, element 1
-        Elemento_(1, 3, 2); // group 2, element 1 (truss)
-        Elemento_(2, 3);    // group 1, element 2
-        const int g1 = mappa.NuovoGruppo();
-        const int g2 = mappa.NuovoGruppo();
-        mappa.Aggiungi(g1, 1);
-        mappa.Aggiungi(g1, 3);
-        mappa.Aggiungi(g2, 2);
-
+        ASSERT_NO_FATAL_FAILURE(PortaleDrain::SetUp());
+        Portale(true);
         Precedenti();
     }
     void TearDown() override {
         ImpostaLimiteMemoriaPassi(0);
-        ModelloProva::TearDown();
+        PortaleDrain::TearDown();
     }
 
     // An older result, marked, that a failed import must leave alone, and
@@ -94,25 +72,6 @@ protected:
         }
     }
 
-    static QList<QByteArray> Righe(const char* fixture) {
-        QFile f(Fixture(QString::fromLatin1(fixture)));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        QList<QByteArray> r = f.readAll().split('\n');
-        r.removeLast(); // after the last line end
-        return r;
-    }
-    void ScriviUsr(const QList<QByteArray>& r) const {
-        QFile f(job + QStringLiteral(".usr"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        for (const auto& x : r) f.write(x + '\n');
-    }
-
-    static Riga6 Forze(int elemento, int passo) {
-        Stato().iResultsCase = passo;
-        Riga6 v{};
-        for (int i = 1; i <= 6; ++i) v[static_cast<std::size_t>(i - 1)] = ListaElementi()(elemento)->Iperstat(i).Valore;
-        return v;
-    }
     static Riga6 Cerniere(int elemento, int passo) {
         Stato().iResultsCase = passo;
         Riga6 v{};
@@ -148,11 +107,6 @@ protected:
             EXPECT_EQ(Cerniere(e, 1)[0], 8) << e;
         }
     }
-
-    QTemporaryDir dir;
-    QString job;
-    MappaElementiDrain mappa;
-    MessaggiRegistrati msg;
 };
 
 // ---- pushover
