@@ -3,6 +3,7 @@
 // runs against small launcher scripts written into a temporary solver
 // folder, from the accepted linear static run to every way a run fails.
 #include "Fixtures.h"
+#include "ImpostazioniAnalisi.h"
 #include "MessaggiRegistrati.h"
 #include "model/ModelloProva.h"
 
@@ -316,14 +317,8 @@ TEST_F(EsecuzioneProva, AnAcceptedLinearStaticRunWritesItsResultsAndEntersResult
 }
 
 TEST_F(EsecuzioneProva, AnAcceptedPushoverRunWritesItsStepResults) {
+    ImpostaPushover(1, 2, 2, 0.01f, 0.05f);
     auto& s = Stato();
-    s.TipoAnalisi = AnalisiPushOver;
-    s.LoadCasesPushOver.ReDim(1, 2);
-    s.LoadCasesPushOver(1) = 1;
-    s.LoadCasesPushOver(2) = 2;
-    s.NodoControlloPushOver = 2;
-    s.PassoSpostPushOver = 0.01f;
-    s.SpostTotalePushOver = 0.05f;
     Lanciatore(Solutore(" No data errors found", true, "", "drain/pushover.usr"));
     ASSERT_EQ(Esegui(), EsitoEsecuzioneDrain::Conclusa);
     EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(u'|').toStdString();

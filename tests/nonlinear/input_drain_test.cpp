@@ -4,6 +4,7 @@
 // lines, and every check that refuses or ends the writing.
 #include "DiscoPieno.h"
 #include "Fixtures.h"
+#include "ImpostazioniAnalisi.h"
 #include "MessaggiRegistrati.h"
 #include "model/ModelloProva.h"
 
@@ -190,21 +191,6 @@ struct FileIntero {
 
 void PrintTo(const FileIntero& f, std::ostream* os) { *os << f.nome; }
 
-void ImpostaDinamica(int tipo, int input) {
-    auto& s = Stato();
-    s.TipoAnalisi = tipo;
-    s.TipoInputDinamico = input;
-    s.LoadCasesDinamica.ReDim(1, 2);
-    s.LoadCasesDinamica(1) = 1;
-    s.LoadCasesDinamica(2) = 2;
-    s.TempoTotaleDin = 10;
-    s.PassoIntegrazioneDin = 0.01f;
-    s.DirezioneDinX = QStringLiteral("1");
-    s.DirezioneDinY = QStringLiteral("0");
-    s.RisultatiDinamica.ReDim(1, 3);
-    s.RisultatiDinamica(1) = 1;
-}
-
 void StaticaLineare(ControlliDrain&) {
     Stato().TipoAnalisi = 0;
     Stato().iLoadCaseDrain = 1;
@@ -258,14 +244,7 @@ const FileIntero FileInteri[] = {
      "DrainTmpAccn", 5},
     {"Pushover", "pushover.inp",
      [](ControlliDrain& c) {
-         auto& s = Stato();
-         s.TipoAnalisi = 7;
-         s.LoadCasesPushOver.ReDim(1, 2);
-         s.LoadCasesPushOver(1) = 1;
-         s.LoadCasesPushOver(2) = 2;
-         s.NodoControlloPushOver = 3;
-         s.PassoSpostPushOver = 0.01f;
-         s.SpostTotalePushOver = 0.3f;
+         ImpostaPushover(1, 2, 3, 0.01f, 0.3f);
          c.chkPDelta7 = true;
      }},
     {"NonlinearStaticWithANegativeDisplacementStep", "statica_non_lineare.inp",
@@ -456,12 +435,9 @@ TEST_F(InputDrainProva, MasslessModelRefusedOnlyForDynamicRuns) {
         Azzera();
         Stato().ImpostaLoadCaseIniziale();
         Catena(2, 0);
+        ImpostaPushover(1, 1, 3);
         auto& s = Stato();
         s.TipoAnalisi = c.tipo;
-        s.LoadCasesPushOver.ReDim(1, 2);
-        s.LoadCasesPushOver(1) = 1;
-        s.LoadCasesPushOver(2) = 1;
-        s.NodoControlloPushOver = 3;
         s.LoadCasesNLStat.ReDim(1, 2);
         s.LoadCasesNLStat(2) = 1;
         s.LoadCasesDinamica.ReDim(1, 2);
@@ -501,11 +477,7 @@ TEST_F(InputDrainProva, HardeningRatioChecks) {
         Stato().ImpostaLoadCaseIniziale();
         Catena(2, 0);
         ListaProperties().Item(1)->Et = c.Et;
-        Stato().TipoAnalisi = 7;
-        Stato().LoadCasesPushOver.ReDim(1, 2);
-        Stato().LoadCasesPushOver(1) = 1;
-        Stato().LoadCasesPushOver(2) = 1;
-        Stato().NodoControlloPushOver = 3;
+        ImpostaPushover(1, 1, 3);
         msg.registro.clear();
         const QByteArray dati = Scrivi();
         EXPECT_EQ(completato, c.completo) << c.Et;
@@ -547,12 +519,9 @@ TEST_F(InputDrainProva, SolveCheckFindsEveryNegativeRatioTheWriterRefuses) {
                                         << c.negativa);
         Azzera();
         Portale();
+        ImpostaPushover(1, 2, 3);
         auto& s = Stato();
         s.iLoadCaseDrain = 1;
-        s.LoadCasesPushOver.ReDim(1, 2);
-        s.LoadCasesPushOver(1) = 1;
-        s.LoadCasesPushOver(2) = 2;
-        s.NodoControlloPushOver = 3;
         s.LoadCasesNLStat.ReDim(1, 2);
         s.LoadCasesNLStat(2) = 2;
         s.NodoControlloNLStat = 3;
@@ -589,14 +558,6 @@ TEST_F(InputDrainProva, WritingEndsWithoutStopOnDataItCannotWrite) {
         const char* nome;
         std::function<void()> prepara;
     };
-    auto pushover = [] {
-        auto& s = Stato();
-        s.TipoAnalisi = 7;
-        s.LoadCasesPushOver.ReDim(1, 2);
-        s.LoadCasesPushOver(1) = 1;
-        s.LoadCasesPushOver(2) = 2;
-        s.NodoControlloPushOver = 3;
-    };
     const Caso casi[] = {
         {"equal Rayleigh frequencies",
          [] {
@@ -610,8 +571,8 @@ TEST_F(InputDrainProva, WritingEndsWithoutStopOnDataItCannotWrite) {
              s.SmorzRayleigh1 = s.SmorzRayleigh2 = 0.05f;
          }},
         {"E = 0 under a hardening ratio",
-         [&] {
-             pushover();
+         [] {
+             ImpostaPushover(1, 2, 3);
              ListaProperties().Item(7)->E = 0;
          }},
         {"unknown property", [] { ListaElementi().Item(2)->iProperty = 33; }},

@@ -3,6 +3,7 @@
 // static answer against the hand values, read back through the linear
 // static import; its pushover hinge; its quasi-static record runs; and each
 // failure it can be asked for.
+#include "ImpostazioniAnalisi.h"
 #include "MessaggiRegistrati.h"
 #include "model/ModelloProva.h"
 
@@ -194,14 +195,7 @@ TEST_F(StandIn, SpanLoadsAndTrussForcesInTheImportsConvention) {
 
 TEST_F(StandIn, PushoverCantileverYieldsAtTheHandStepAndRotatesPlastically) {
     Mensola();
-    auto& s = Stato();
-    s.TipoAnalisi = 7;
-    s.LoadCasesPushOver.ReDim(1, 2);
-    s.LoadCasesPushOver(1) = 1;
-    s.LoadCasesPushOver(2) = 2;
-    s.NodoControlloPushOver = 2;
-    s.PassoSpostPushOver = 0.004f;
-    s.SpostTotalePushOver = 0.04f;
+    ImpostaPushover(1, 2, 2, 0.004f, 0.04f);
     Scrivi();
     Esegui();
     ASSERT_TRUE(Accettato());
@@ -244,17 +238,8 @@ protected:
         f.write("      0.000E+00      0.000E+00\r\n      1.000E+00      1.000E+00\r\n");
     }
     void Imposta(int input, bool d, bool v, bool a) {
+        ImpostaDinamica(6, input, 1);
         auto& s = Stato();
-        s.TipoAnalisi = 6;
-        s.TipoInputDinamico = input;
-        s.LoadCasesDinamica.ReDim(1, 2);
-        s.LoadCasesDinamica(1) = 1;
-        s.LoadCasesDinamica(2) = 2;
-        s.TempoTotaleDin = 1;
-        s.PassoIntegrazioneDin = 0.01f;
-        s.DirezioneDinX = QStringLiteral("1");
-        s.DirezioneDinY = QStringLiteral("0");
-        s.RisultatiDinamica.ReDim(1, 3);
         s.RisultatiDinamica(1) = d;
         s.RisultatiDinamica(2) = v;
         s.RisultatiDinamica(3) = a;
