@@ -19,8 +19,10 @@
 #include "support/Fixtures.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,7 @@ protected:
         Azzera();
         InstallaShell(&shell);
         InstallaFinestreModello(&finestre);
+        ASSERT_TRUE(cartellaFile.isValid());
     }
     void TearDown() override {
         InstallaFinestreModello(nullptr);
@@ -87,8 +90,25 @@ protected:
         return f.readAll();
     }
 
+    // Files the test writes and reads: `nome` in its own temporary folder.
+    QString Percorso(const QString& nome) const { return QDir(cartellaFile.path()).filePath(nome); }
+    // Writes `dati` as the file `nome` there; its path.
+    QString ScriviFile(const QString& nome, const QByteArray& dati) const {
+        const QString p = Percorso(nome);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << p.toStdString();
+        EXPECT_EQ(f.write(dati), dati.size()) << p.toStdString();
+        return p;
+    }
+    // What a file holds; empty when it cannot be read.
+    static QByteArray LeggiFile(const QString& percorso) {
+        QFile f(percorso);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     ShellPulsanti shell;
     FinestreContate finestre;
+    QTemporaryDir cartellaFile;
 };
 
 } // namespace brumak::test

@@ -19,32 +19,19 @@ namespace {
 class DiscoPienoModello : public test::AmbienteFileModello {
 protected:
     void SetUp() override {
-        test::AmbienteFileModello::SetUp();
-        ASSERT_TRUE(cartella.isValid());
-        CartellaLavoro() = cartella.path();
+        ASSERT_NO_FATAL_FAILURE(test::AmbienteFileModello::SetUp());
+        CartellaLavoro() = cartellaFile.path();
         ASSERT_TRUE(ApriModello(test::Fixture("modelfile/completo_v33.bmk")));
     }
-    QString Percorso(const QString& nome) const { return QDir(cartella.path()).filePath(nome); }
-    static QByteArray Contenuto(const QString& percorso) {
-        QFile f(percorso);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void Scrivi(const QString& percorso, const QByteArray& dati) {
-        QFile f(percorso);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(dati);
-    }
-    QStringList Files() const { return QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList Files() const { return QDir(cartellaFile.path()).entryList(QDir::Files | QDir::Hidden); }
 
-    QTemporaryDir cartella;
     // No room at all, and room for part of the file: both fail on the last
     // flush of a file small enough to sit whole in the write buffer.
     const rlim_t spazi[2] = {0, 300};
 };
 
 TEST_F(DiscoPienoModello, ModelSaveFailsAndKeepsThePreviousFile) {
-    const QString percorso = Percorso("Telaio.bmk");
-    Scrivi(percorso, "previous model\r\n");
+    const QString percorso = ScriviFile("Telaio.bmk", "previous model\r\n");
     for (rlim_t spazio : spazi) {
         MessaggiRegistrati msg;
         bool salvato;
@@ -55,12 +42,12 @@ TEST_F(DiscoPienoModello, ModelSaveFailsAndKeepsThePreviousFile) {
         }
         EXPECT_FALSE(salvato) << spazio;
         EXPECT_EQ(msg.Conta("Scrittura incompleta del file"), 1) << spazio;
-        EXPECT_EQ(Contenuto(percorso), QByteArray("previous model\r\n")) << spazio;
+        EXPECT_EQ(LeggiFile(percorso), QByteArray("previous model\r\n")) << spazio;
         EXPECT_EQ(Files(), QStringList{"Telaio.bmk"}) << spazio;
     }
     // With room again the same save succeeds.
     EXPECT_TRUE(SalvaModello(percorso));
-    EXPECT_GT(Contenuto(percorso).size(), 1000);
+    EXPECT_GT(LeggiFile(percorso).size(), 1000);
 }
 
 TEST_F(DiscoPienoModello, UndoSnapshotFailsAndLeavesNoSnapshot) {

@@ -42,26 +42,7 @@ QString Messaggio(const QString& percorso, int riga) {
            QStringLiteral("\r\nriga ") + QString::number(riga);
 }
 
-class FileModelloDanneggiato : public test::AmbienteFileModello {
-protected:
-    void SetUp() override {
-        AmbienteFileModello::SetUp();
-        ASSERT_TRUE(cartella.isValid());
-    }
-    QString Percorso(const char* nome) const { return QDir(cartella.path()).filePath(QString::fromLatin1(nome)); }
-    QString ScriviFile(const char* nome, const QByteArray& dati) const {
-        const QString p = Percorso(nome);
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(dati);
-        return p;
-    }
-    static QByteArray LeggiFile(const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QTemporaryDir cartella;
-};
+using FileModelloDanneggiato = test::AmbienteFileModello;
 
 // The full model with one line replaced (riga from 1).
 QByteArray ConRiga(const QByteArray& completo, int riga, const QByteArray& testo, const QByteArray& atteso) {

@@ -400,12 +400,7 @@ TEST_F(FileModello, RepeatedPropertyNumberKeepsThePreviousModel) {
     ASSERT_TRUE(LeggiModello(Contenuto("modelfile/modello_v2.2.bmk")));
     const QByteArray prima = ScriviModello();
 
-    QTemporaryDir cartella;
-    const QString percorso = QDir(cartella.path()).filePath("doppio.bmk");
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-    f.close();
+    const QString percorso = ScriviFile("doppio.bmk", dati);
 
     MessaggiRegistrati msg;
     EXPECT_FALSE(ApriModello(percorso));
@@ -423,12 +418,7 @@ TEST_F(FileModello, FailureAfterNodesAndElementsLeavesTheOpenModelWhole) {
     QByteArray dati = Contenuto("modelfile/modello_v3.2.bmk");
     ASSERT_EQ(dati.count("\r\n2,210000000000,"), 1);
     dati.replace("\r\n2,210000000000,", "\r\n2,21O000000000,");
-    QTemporaryDir cartella;
-    const QString percorso = QDir(cartella.path()).filePath("rotto.bmk");
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-    f.close();
+    const QString percorso = ScriviFile("rotto.bmk", dati);
 
     // The model open before: the current version's, and one of a version
     // whose elements have no temperature records.
