@@ -11,40 +11,6 @@ namespace {
 
 class RisultatiGrandi : public RisultatiProva {
 protected:
-    // A straight cantilever of nNodi nodes 2 m apart along x, fixed at node 1;
-    // EA = 2000 N, EJ = 1000 N·m²; one load case.
-    void Mensola(int nNodi) {
-        Azzera();
-        auto& s = Stato();
-        s.NomeModello = QStringLiteral("Mensola");
-        auto p = std::make_shared<Property>();
-        p->iProp = 1;
-        p->E = 1000;
-        p->Area = 2;
-        p->Jota = 1;
-        p->Altezze.Add(0.15);
-        p->Altezze.Add(-0.15);
-        p->nAltezze = 2;
-        ListaProperties().Add(p, QStringLiteral("1"));
-        for (int k = 1; k <= nNodi; ++k) {
-            auto n = std::make_shared<Nodo>();
-            n->iNodo = k;
-            n->x = 2.0 * (k - 1);
-            ListaNodi().Add(n);
-        }
-        auto& base = *ListaNodi().Item(1);
-        base.Dx = base.Dy = base.r = 1;
-        for (int k = 1; k < nNodi; ++k) {
-            auto e = std::make_shared<Elemento>();
-            e->iElemento = k;
-            e->iStart = k;
-            e->iEnd = k + 1;
-            e->iProperty = 1;
-            ListaElementi().Add(e);
-        }
-        s.SolutoreInterno = true;
-        s.TipoAnalisi = AnalisiLineareStatica;
-    }
     QString Incompleta(int riga) const {
         return QStringLiteral("Lettura incompleta del file ") + QDir::toNativeSeparators(Percorso("Mensola.lsa")) +
                QStringLiteral("\r\nriga ") + QString::number(riga);

@@ -12,36 +12,10 @@ namespace {
 
 class SalvaDopoAnalisi : public RisultatiProva {
 protected:
-    // A cantilever 2 m long along x, fixed at node 1; EA = 2000 N, EJ = 1000 N·m².
+    // A cantilever 2 m long.
     void SetUp() override {
         RisultatiProva::SetUp();
-        Azzera();
-        auto& s = Stato();
-        s.NomeModello = QStringLiteral("Mensola");
-        auto p = std::make_shared<Property>();
-        p->iProp = 1;
-        p->E = 1000;
-        p->Area = 2;
-        p->Jota = 1;
-        p->Altezze.Add(0.15);
-        p->Altezze.Add(-0.15);
-        p->nAltezze = 2;
-        ListaProperties().Add(p, QStringLiteral("1"));
-        for (int k = 1; k <= 2; ++k) {
-            auto n = std::make_shared<Nodo>();
-            n->iNodo = k;
-            n->x = 2.0 * (k - 1);
-            ListaNodi().Add(n);
-        }
-        auto& base = *ListaNodi().Item(1);
-        base.Dx = base.Dy = base.r = 1;
-        auto e = std::make_shared<Elemento>();
-        e->iElemento = 1;
-        e->iStart = 1;
-        e->iEnd = 2;
-        e->iProperty = 1;
-        ListaElementi().Add(e);
-        s.SolutoreInterno = true;
+        Mensola(2);
     }
 };
 
