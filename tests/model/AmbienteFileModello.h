@@ -8,6 +8,7 @@
 #include "common/Shell.h"
 #include "common/Unita.h"
 #include "graphics/Disegno.h"
+#include "model/FileModello.h"
 #include "model/FinestreModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
@@ -27,6 +28,33 @@
 #include <gtest/gtest.h>
 
 namespace brumak::test {
+
+// The model in memory as the bytes of its file.
+inline QByteArray ScriviModello() {
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    FileDati f;
+    EXPECT_TRUE(f.ApriScrittura(&b));
+    LeggeScriveModello(f, QStringLiteral("S"));
+    EXPECT_TRUE(f.Chiudi());
+    return b.data();
+}
+
+// Reads a model from bytes; true when the whole file was taken.
+inline bool LeggiModello(const QByteArray& dati) {
+    FileDati f;
+    f.ApriLetturaDati(dati);
+    LeggeScriveModello(f, QStringLiteral("L"));
+    return f.FineFile();
+}
+
+// The lines of a model file, each with its line end.
+inline QList<QByteArray> RigheFile(const QByteArray& dati) {
+    QList<QByteArray> r = dati.split('\n');
+    if (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
+    for (auto& x : r) x += '\n';
+    return r;
+}
 
 class ShellPulsanti : public InterfacciaShell {
 public:

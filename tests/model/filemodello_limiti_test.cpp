@@ -10,32 +10,12 @@
 #include <QTemporaryDir>
 
 using namespace brumak;
+using brumak::test::LeggiModello;
 using brumak::test::MessaggiRegistrati;
+using brumak::test::RigheFile;
+using brumak::test::ScriviModello;
 
 namespace {
-
-QByteArray Scrivi() {
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    FileDati f;
-    EXPECT_TRUE(f.ApriScrittura(&b));
-    LeggeScriveModello(f, QStringLiteral("S"));
-    EXPECT_TRUE(f.Chiudi());
-    return b.data();
-}
-
-void Leggi(const QByteArray& dati) {
-    FileDati f;
-    f.ApriLetturaDati(dati);
-    LeggeScriveModello(f, QStringLiteral("L"));
-}
-
-QList<QByteArray> Righe(const QByteArray& dati) {
-    QList<QByteArray> r = dati.split('\n');
-    if (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
-    for (auto& x : r) x += '\n';
-    return r;
-}
 
 QString Messaggio(const QString& percorso, int riga) {
     return QStringLiteral("Lettura incompleta del file ") + QDir::toNativeSeparators(percorso) +
@@ -46,7 +26,7 @@ using FileModelloDanneggiato = test::AmbienteFileModello;
 
 // The full model with one line replaced (riga from 1).
 QByteArray ConRiga(const QByteArray& completo, int riga, const QByteArray& testo, const QByteArray& atteso) {
-    QList<QByteArray> righe = Righe(completo);
+    QList<QByteArray> righe = RigheFile(completo);
     EXPECT_EQ(righe[riga - 1], atteso + "\r\n") << riga;
     righe[riga - 1] = testo + "\r\n";
     QByteArray r;
@@ -80,15 +60,15 @@ TEST_F(FileModelloDanneggiato, DamagedCountsAreRefusedBeforeTheySizeAnything) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.danneggiato) + " at line " + std::to_string(c.riga));
         Azzera();
-        Leggi(precedente);
-        const QByteArray primaDellaLettura = Scrivi();
+        LeggiModello(precedente);
+        const QByteArray primaDellaLettura = ScriviModello();
         const QString percorso = ScriviFile("danneggiato.bmk", ConRiga(completo, c.riga, c.danneggiato, c.atteso));
 
         MessaggiRegistrati msg;
         EXPECT_EQ(ApriModello(percorso), !c.modelloPrecedente);
         EXPECT_EQ(msg.Testi(), QStringList{Messaggio(percorso, c.riga)});
         if (c.modelloPrecedente) {
-            EXPECT_EQ(Scrivi(), primaDellaLettura);
+            EXPECT_EQ(ScriviModello(), primaDellaLettura);
         } else {
             // What came before the count stays; the count is the reset's.
             EXPECT_EQ(ListaNodi().Count(), 3);
@@ -100,12 +80,12 @@ TEST_F(FileModelloDanneggiato, DamagedCountsAreRefusedBeforeTheySizeAnything) {
             EXPECT_LE(Stato().nModi, 3);
         }
         // A later Save writes the model in memory, and it reads back whole.
-        const QByteArray inMemoria = Scrivi();
+        const QByteArray inMemoria = ScriviModello();
         const QString salvato = Percorso("salvato.bmk");
         EXPECT_TRUE(SalvaModello(salvato));
         EXPECT_EQ(LeggiFile(salvato), inMemoria);
         EXPECT_TRUE(ApriModello(salvato));
-        EXPECT_EQ(Scrivi(), inMemoria);
+        EXPECT_EQ(ScriviModello(), inMemoria);
         EXPECT_EQ(msg.registro.size(), 1u) << msg.Testi().join(" | ").toStdString();
     }
 }
@@ -114,7 +94,7 @@ TEST_F(FileModelloDanneggiato, ALastRecordWithoutItsLineBreakIsCut) {
     // Cut inside its last value: 1.05 must not load as 1.
     const QByteArray v31 = Contenuto("modelfile/modello_v3.1.bmk");
     ASSERT_TRUE(v31.endsWith("#TRUE#\r\n1.05\r\n"));
-    const int ultima = Righe(v31).size();
+    const int ultima = RigheFile(v31).size();
     Stato().GammaM1 = 1.1f;
     const QString tagliato = ScriviFile("tagliato.bmk", v31.left(v31.size() - 5));
     {
@@ -134,12 +114,12 @@ TEST_F(FileModelloDanneggiato, ALastRecordWithoutItsLineBreakIsCut) {
     }
     {
         // A file of a header line alone, without its break, is no model.
-        const QByteArray prima = Scrivi();
+        const QByteArray prima = ScriviModello();
         MessaggiRegistrati msg;
         const QString soloTesta = ScriviFile("testa.bmk", "\"\",\"3.3\"");
         EXPECT_FALSE(ApriModello(soloTesta));
         EXPECT_EQ(msg.Testi(), QStringList{Messaggio(soloTesta, 1)});
-        EXPECT_EQ(Scrivi(), prima);
+        EXPECT_EQ(ScriviModello(), prima);
     }
 }
 

@@ -9,36 +9,14 @@
 #include <cmath>
 
 using namespace brumak;
+using brumak::test::LeggiModello;
 using brumak::test::MessaggiRegistrati;
+using brumak::test::RigheFile;
+using brumak::test::ScriviModello;
 
 namespace {
 
 const QString kLetturaIncompleta = QStringLiteral("Lettura incompleta del file");
-
-QByteArray ScriviModello() {
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    FileDati f;
-    EXPECT_TRUE(f.ApriScrittura(&b));
-    LeggeScriveModello(f, QStringLiteral("S"));
-    EXPECT_TRUE(f.Chiudi());
-    return b.data();
-}
-
-// Reads a model from bytes; true when the whole file was taken.
-bool LeggiModello(const QByteArray& dati) {
-    FileDati f;
-    f.ApriLetturaDati(dati);
-    LeggeScriveModello(f, QStringLiteral("L"));
-    return f.FineFile();
-}
-
-QList<QByteArray> Righe(const QByteArray& dati) {
-    QList<QByteArray> r = dati.split('\n');
-    if (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
-    for (auto& x : r) x += '\n';
-    return r;
-}
 
 class FileModello : public test::AmbienteFileModello {};
 
@@ -329,7 +307,7 @@ TEST_F(FileModello, OlderVersionsLoadWithTheDefaultsOfTheirTime) {
 
 TEST_F(FileModello, FileCutAtEveryRecordLoadsWithOneMessage) {
     const QByteArray completo = Contenuto("modelfile/completo_v33.bmk");
-    const QList<QByteArray> righe = Righe(completo);
+    const QList<QByteArray> righe = RigheFile(completo);
     // The record after the display units: from there on a cut keeps the model.
     int primaDopoModello = -1;
     for (int i = 0; i < righe.size(); ++i)
@@ -377,7 +355,7 @@ TEST_F(FileModello, FileCutAtEveryRecordLoadsWithOneMessage) {
 }
 
 TEST_F(FileModello, FileEndingAfterTheNamesKeepsLaterSettings) {
-    const QList<QByteArray> righe = Righe(Contenuto("modelfile/completo_v33.bmk"));
+    const QList<QByteArray> righe = RigheFile(Contenuto("modelfile/completo_v33.bmk"));
     QByteArray tagliato;
     for (const auto& r : righe) {
         tagliato += r;
