@@ -9,6 +9,7 @@
 #include "MessaggiRegistrati.h"
 #include "model/ModelloProva.h"
 
+#include "common/Messaggi.h"
 #include "nonlinear/InputDrain.h"
 
 #include <QFile>
@@ -66,6 +67,18 @@ protected:
         QFile f(job + QStringLiteral(".usr"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         for (const auto& x : r) f.write(x + '\n');
+    }
+
+    // The one message of a refused read: an error naming the user output and
+    // the line where reading stopped, then why.
+    void LetturaRifiutata(int riga, const char* motivo) const {
+        ASSERT_EQ(msg.registro.size(), 1u);
+        const QString& testo = msg.registro[0].testo;
+        const QString atteso = QStringLiteral("Error reading file ") + job + QStringLiteral(".usr at line ") +
+                               QString::number(riga) + QStringLiteral(".\r\n");
+        EXPECT_TRUE(testo.startsWith(atteso)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QString::fromLatin1(motivo))) << testo.toStdString();
+        EXPECT_EQ(msg.registro[0].stile & 0x70, vbCritical); // the icon bits: not a warning
     }
 
     // The end forces of an element in one result column.

@@ -119,12 +119,7 @@ TEST_F(StaticaDrain, AMalformedFileNamesItsLineAndChangesNoResult) {
         ScriviUsr(c.righe);
         EXPECT_FALSE(LeggeStaticaLineareDrain(job, mappa));
         EXPECT_EQ(s.AnalisiFallita, -1);
-        ASSERT_EQ(msg.registro.size(), 1u);
-        const QString atteso = QStringLiteral("Error reading file ") + job + QStringLiteral(".usr at line ") +
-                               QString::number(c.riga) + QStringLiteral(".\r\n");
-        EXPECT_TRUE(msg.registro[0].testo.startsWith(atteso)) << msg.registro[0].testo.toStdString();
-        EXPECT_TRUE(msg.registro[0].testo.contains(QString::fromLatin1(c.motivo))) << msg.registro[0].testo.toStdString();
-        EXPECT_EQ(msg.registro[0].stile & vbCritical, vbCritical);
+        ASSERT_NO_FATAL_FAILURE(LetturaRifiutata(c.riga, c.motivo));
         // The older results stand.
         EXPECT_EQ(s.nSoluzioni, 1);
         EXPECT_EQ(s.Spost.UBound(2), 1);

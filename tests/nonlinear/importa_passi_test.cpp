@@ -268,13 +268,7 @@ TEST_F(PassiDrain, AMalformedFileNamesItsLineAndChangesNoResult) {
         ScriviUsr(c.righe);
         EXPECT_FALSE(LeggeRisultatiPassi(job, mappa));
         EXPECT_EQ(s.AnalisiFallita, -1);
-        ASSERT_EQ(msg.registro.size(), 1u);
-        const QString atteso = QStringLiteral("Error reading file ") + job + QStringLiteral(".usr at line ") +
-                               QString::number(c.riga) + QStringLiteral(".\r\n");
-        EXPECT_TRUE(msg.registro[0].testo.startsWith(atteso)) << msg.registro[0].testo.toStdString();
-        EXPECT_TRUE(msg.registro[0].testo.contains(QString::fromLatin1(c.motivo)))
-            << msg.registro[0].testo.toStdString();
-        EXPECT_EQ(msg.registro[0].stile & vbCritical, vbCritical);
+        ASSERT_NO_FATAL_FAILURE(LetturaRifiutata(c.riga, c.motivo));
         RisultatiPrecedentiIntatti();
     }
 }
@@ -286,11 +280,7 @@ TEST_F(PassiDrain, ARunTooLargeForMemoryIsRefusedWithTheReadMessage) {
     ImpostaLimiteMemoriaPassi(1791);
     EXPECT_FALSE(LeggeRisultatiPassi(job, mappa));
     EXPECT_EQ(Stato().AnalisiFallita, -1);
-    ASSERT_EQ(msg.registro.size(), 1u);
-    EXPECT_TRUE(msg.registro[0].testo.startsWith(QStringLiteral("Error reading file ") + job +
-                                                 QStringLiteral(".usr at line 26.\r\n")))
-        << msg.registro[0].testo.toStdString();
-    EXPECT_TRUE(msg.registro[0].testo.contains(QStringLiteral("memory")));
+    ASSERT_NO_FATAL_FAILURE(LetturaRifiutata(26, "memory"));
     RisultatiPrecedentiIntatti();
 
     Stato().AnalisiFallita = 0;
