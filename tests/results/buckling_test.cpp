@@ -1,7 +1,7 @@
 // Linear buckling and second-order statics run as the Solve menu runs them:
 // linear static, its result file written, read back as the starting data,
 // then the analysis. Every expected value is a closed form worked out here.
-#include "solver/ModelloAnalisi.h"
+#include "AnalisiSuFile.h"
 #include "solver/MatriciElementoProva.h"
 
 #include "common/Cartelle.h"
@@ -23,18 +23,8 @@ namespace {
 constexpr double pi = std::numbers::pi;
 constexpr double E = 210e9, A = 53.8e-4, J = 8356e-8, EJ = E * J;
 
-class AnalisiBucklingProva : public ModelloAnalisi {
+class AnalisiBucklingProva : public AnalisiSuFile {
 protected:
-    void SetUp() override {
-        ModelloAnalisi::SetUp();
-        ASSERT_TRUE(cartella.isValid());
-        CartellaLavoro() = cartella.path();
-        Stato().NomeModello = QStringLiteral("Prova");
-    }
-    void TearDown() override {
-        CartellaLavoro().clear();
-        ModelloAnalisi::TearDown();
-    }
     QString FileLsa() const { return QDir(cartella.path()).filePath(QStringLiteral("Prova.lsa")); }
 
     // Linear static, its file, and the file read back for analysis tipo.
@@ -67,8 +57,6 @@ protected:
         Carico(top, 1, 0, -P, 0);
         return top;
     }
-
-    QTemporaryDir cartella;
 };
 
 TEST_F(AnalisiBucklingProva, PinnedColumnGivesEulerLoadAndConverges) {

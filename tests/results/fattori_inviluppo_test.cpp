@@ -2,7 +2,7 @@
 // cases and of the spectral + static combination, "Make Envelope" into the
 // stored tables, "Delete", and the envelope pairs the getters give with
 // them, checked against sums worked out by hand.
-#include "solver/ModelloAnalisi.h"
+#include "AnalisiSuFile.h"
 
 #include "common/Cartelle.h"
 #include "common/Gdl.h"
@@ -36,18 +36,8 @@ struct Celle {
     }
 };
 
-class FattoriInviluppoProva : public ModelloAnalisi {
+class FattoriInviluppoProva : public AnalisiSuFile {
 protected:
-    void SetUp() override {
-        ModelloAnalisi::SetUp();
-        ASSERT_TRUE(cartella.isValid());
-        CartellaLavoro() = cartella.path();
-        Stato().NomeModello = QStringLiteral("Prova");
-    }
-    void TearDown() override {
-        CartellaLavoro().clear();
-        ModelloAnalisi::TearDown();
-    }
     // Load cases named in order.
     static void Nomi(const QStringList& nomi) {
         auto& s = Stato();
@@ -57,7 +47,6 @@ protected:
         s.NomiLoadCases.ReDimPreserve(0, s.nLoadCases);
         for (int i = 1; i <= nomi.size(); ++i) s.NomiLoadCases(i) = nomi.at(i - 1);
     }
-    QTemporaryDir cartella;
 };
 
 // ---- envelope of linear static load cases

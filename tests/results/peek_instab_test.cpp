@@ -4,7 +4,7 @@
 // check, and the choice of the most axially stressed member.
 #include "results/PeekInstab.h"
 
-#include "solver/ModelloAnalisi.h"
+#include "AnalisiSuFile.h"
 
 #include "common/Cartelle.h"
 #include "common/FormatoNumeri.h"
@@ -30,19 +30,15 @@ double Chi(double alfa, double l) {
     return std::min(1.0, 1 / (fi + std::sqrt(fi * fi - l * l)));
 }
 
-class PeekInstabProva : public ModelloAnalisi {
+class PeekInstabProva : public AnalisiSuFile {
 protected:
     void SetUp() override {
-        ModelloAnalisi::SetUp();
-        ASSERT_TRUE(cartella.isValid());
-        CartellaLavoro() = cartella.path();
-        Stato().NomeModello = QStringLiteral("Prova");
+        ASSERT_NO_FATAL_FAILURE(AnalisiSuFile::SetUp());
         UnitaDefault();
     }
     void TearDown() override {
         Unita().Reset();
-        CartellaLavoro().clear();
-        ModelloAnalisi::TearDown();
+        AnalisiSuFile::TearDown();
     }
     // A pinned column of 8 elements, height L, under P at the top; buckling of case 1.
     void ColonnaIncernierata(double L, double P) {
@@ -76,7 +72,6 @@ protected:
             if (b == box) return t;
         return QStringLiteral("<not written>");
     }
-    QTemporaryDir cartella;
 };
 
 TEST_F(PeekInstabProva, PinnedColumnCheckAgainstTheStandard) {
