@@ -37,18 +37,9 @@ protected:
     }
     static void Azzera() { AzzeraModelloProva({.disegno = false}); }
 
-    // nNodi nodes 2 m apart on the x axis joined in a row; two load cases.
-    static void CostruisciModello(int nNodi) {
-        auto& s = Stato();
-        s.nLoadCases = 2;
-        s.NomiLoadCases.ReDim(0, 2);
-        s.AccLoadCases.ReDim(1, 2, 1, 2);
-        auto p = std::make_shared<Property>();
-        p->iProp = 1;
-        p->E = 2.0e11;
-        p->Area = 1.0e-2;
-        p->Jota = 1.0e-4;
-        ListaProperties().Add(p, QStringLiteral("1"));
+    // nNodi nodes 2 m apart on the x axis, from x = 0, joined in a row by
+    // elements of property 1.
+    static void Fila(int nNodi) {
         for (int k = 1; k <= nNodi; ++k) {
             auto n = std::make_shared<Nodo>();
             n->iNodo = k;
@@ -63,6 +54,21 @@ protected:
             e->iProperty = 1;
             ListaElementi().Add(e);
         }
+    }
+
+    // nNodi nodes 2 m apart on the x axis joined in a row; two load cases.
+    static void CostruisciModello(int nNodi) {
+        auto& s = Stato();
+        s.nLoadCases = 2;
+        s.NomiLoadCases.ReDim(0, 2);
+        s.AccLoadCases.ReDim(1, 2, 1, 2);
+        auto p = std::make_shared<Property>();
+        p->iProp = 1;
+        p->E = 2.0e11;
+        p->Area = 1.0e-2;
+        p->Jota = 1.0e-4;
+        ListaProperties().Add(p, QStringLiteral("1"));
+        Fila(nNodi);
         ListaNodi().AggiornaLoadCases(2);
         ListaElementi().AggiornaLoadCases(2);
     }
@@ -83,22 +89,9 @@ protected:
         p->Altezze.Add(-0.15);
         p->nAltezze = 2;
         ListaProperties().Add(p, QStringLiteral("1"));
-        for (int k = 1; k <= nNodi; ++k) {
-            auto n = std::make_shared<Nodo>();
-            n->iNodo = k;
-            n->x = 2.0 * (k - 1);
-            ListaNodi().Add(n);
-        }
+        Fila(nNodi);
         auto& base = *ListaNodi().Item(1);
         base.Dx = base.Dy = base.r = 1;
-        for (int k = 1; k < nNodi; ++k) {
-            auto e = std::make_shared<Elemento>();
-            e->iElemento = k;
-            e->iStart = k;
-            e->iEnd = k + 1;
-            e->iProperty = 1;
-            ListaElementi().Add(e);
-        }
         s.SolutoreInterno = true;
         s.TipoAnalisi = AnalisiLineareStatica;
     }
