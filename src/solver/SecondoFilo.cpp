@@ -70,16 +70,21 @@ void SecondoFilo::ritira() {
 
 void SecondoFilo::ciclo() {
     for (;;) {
+        // Spins for the next half (an eigen run offers them a few hundred
+        // microseconds apart), then sleeps until one is offered.
         int s = stato_.load(std::memory_order_acquire);
-        if (s == Libero || s == Fatto) {
-            s = AttendiAttivamente(stato_, s);
-            if (s == Libero || s == Fatto) {
+        const auto fine = std::chrono::steady_clock::now() + AttesaAttiva;
+        bool attivo = true;
+        for (int giri = 1; s != Offerto && s != Fine; ++giri) {
+            if (attivo) {
+                Pausa();
+                if (giri % 64 == 0 && std::chrono::steady_clock::now() > fine) attivo = false;
+            } else {
                 stato_.wait(s, std::memory_order_acquire);
-                continue;
             }
+            s = stato_.load(std::memory_order_acquire);
         }
         if (s == Fine) return;
-        if (s != Offerto) continue;
         int atteso = Offerto;
         if (!stato_.compare_exchange_strong(atteso, Preso, std::memory_order_acq_rel)) continue;
         funzione_(dati_);
