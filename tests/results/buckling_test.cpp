@@ -107,6 +107,27 @@ TEST_F(AnalisiBucklingProva, CantileverColumnGivesQuarterEulerLoad) {
     EXPECT_NEAR(Forza(ListaElementi()(8), 4, 1), N, 1e-6 * std::abs(N));
 }
 
+// A long one-storey frame: its band is long enough for the solves to be
+// split between two threads. Beams a thousand times stiffer than the columns
+// hold the tops' rotations, so every column sways fixed at both ends with
+// its top free to move: P_cr = pi^2 EI / h^2, the same in any number of bays.
+TEST_F(AnalisiBucklingProva, LongFrameSwaysAtTheFixedEndedColumnLoad) {
+    const double h = 4, b = 6, P = 1e5;
+    const double Pcr = pi * pi * EJ / (h * h);
+    Sezione(1, E, A, J);
+    Sezione(2, E, 100 * A, 1000 * J);
+    const std::vector<NodoPtr> cime = TelaioUnPiano(500, b, h);
+    for (const NodoPtr& n : cime) Carico(n, 1, 0, -P, 0);
+    Buckling(1, 3);
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    ASSERT_EQ(Stato().nSoluzioni, 3);
+    EXPECT_LT(ErroreRelativo(Stato().Autovalori(1) * P, Pcr), 2e-3);
+    // A sway: every top moves sideways by the same amount.
+    const double primo = Stato().Spost(3 * cime.front()->iNodo - 2, 1);
+    ASSERT_NE(primo, 0.0);
+    for (const NodoPtr& n : cime) EXPECT_NEAR(Stato().Spost(3 * n->iNodo - 2, 1), primo, 1e-3 * std::abs(primo));
+}
+
 TEST_F(AnalisiBucklingProva, FixedPortalSwayModeLiesBetweenTheBounds) {
     // Fixed bases, equal columns and beam: the sway load per column lies
     // between the cantilever (beam without stiffness) and the fixed-fixed

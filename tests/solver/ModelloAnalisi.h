@@ -8,6 +8,7 @@
 #include "solver/Analisi.h"
 
 #include <cmath>
+#include <vector>
 
 namespace brumak::test {
 
@@ -51,6 +52,22 @@ protected:
         c.Fx = Fx;
         c.Fy = Fy;
         c.M = M;
+    }
+    // One storey of `campate` bays, b wide and h high, bases fixed: columns
+    // of four elements of property 1, beams of property 2 along the tops.
+    // Node numbers run up each column in turn. Returns the top nodes.
+    static std::vector<NodoPtr> TelaioUnPiano(int campate, double b, double h) {
+        std::vector<NodoPtr> cime;
+        for (int c = 0; c <= campate; ++c) {
+            const int base = Nodo(c * b, 0, 1, 1, 1)->iNodo;
+            for (int k = 1; k <= 4; ++k) {
+                cime.resize(static_cast<std::size_t>(c) + 1);
+                cime[static_cast<std::size_t>(c)] = Nodo(c * b, h * k / 4);
+                Elemento_(base + k - 1, base + k);
+            }
+            if (c > 0) Elemento_(cime[static_cast<std::size_t>(c) - 1]->iNodo, cime[static_cast<std::size_t>(c)]->iNodo, 2);
+        }
+        return cime;
     }
     // Linear static run.
     static void Risolvi() {

@@ -101,6 +101,25 @@ TEST_F(Frequenze, OneFreedomGivesRootOfKOverMInHertz) {
     EXPECT_NEAR(std::abs(Spost(4, 1)), 1 / std::sqrt(m), 1e-12);
 }
 
+// A long one-storey frame, its band long enough for the solves to be split
+// between two threads: with beams far stiffer than the columns and a mass m
+// on every top, each column is a fixed-ended spring 12 EI / h^3 to its own
+// mass, whatever the number of bays.
+TEST_F(Frequenze, LongFrameSwaysAtTheFixedEndedColumnFrequency) {
+    const double E = 210e9, J = 8356e-8, h = 4, m = 8000;
+    Sezione(1, E, 53.8e-4, J);
+    Sezione(2, E, 100 * 53.8e-4, 1000 * J);
+    const std::vector<NodoPtr> cime = TelaioUnPiano(500, 6, h);
+    for (const NodoPtr& n : cime) n->MassX = m;
+    RisolviFrequenze(3);
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join('|').toStdString();
+    ASSERT_EQ(Stato().nModi, 3);
+    const double f = std::sqrt(12 * E * J / (h * h * h) / m) / 2 / Pi;
+    EXPECT_NEAR(Stato().Autovalori(1), f, 1e-3 * f);
+    // Every mass takes part in the sway.
+    EXPECT_NEAR(Stato().PartecipazioneFrequenze(1), 1.0, 1e-3);
+}
+
 TEST_F(Frequenze, TwoStoreyShearFrameAndItsParticipation) {
     const double EI = 3e6, h = 3, m1 = 20000, m2 = 12000;
     const double k = 12 * EI / (h * h * h);
