@@ -7,6 +7,8 @@
 // first written; nothing is faulted in ahead.
 
 #include <cstddef>
+#include <new>
+#include <vector>
 
 namespace brumak {
 
@@ -41,5 +43,27 @@ private:
     void* p_ = nullptr;
     std::size_t n_ = 0;
 };
+
+// For containers whose large buffers are better on huge pages (result
+// matrices of every freedom, the eigen solver's work arrays): the same
+// blocks, small ones from malloc.
+template <class T>
+struct AllocatoreGrande {
+    static_assert(alignof(T) <= alignof(std::max_align_t), "malloc's alignment");
+    using value_type = T;
+    AllocatoreGrande() = default;
+    template <class U>
+    AllocatoreGrande(const AllocatoreGrande<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(AllocaMemoriaGrande(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { LiberaMemoriaGrande(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const AllocatoreGrande<U>&) const noexcept { return true; }
+};
+
+template <class T>
+using VettoreGrande = std::vector<T, AllocatoreGrande<T>>;
 
 } // namespace brumak

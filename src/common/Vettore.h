@@ -4,6 +4,8 @@
 // elements column-major in one contiguous buffer, so it can be handed to
 // LAPACK and ARPACK as it is (data(), Righe() as the leading dimension).
 
+#include "common/MemoriaGrande.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -132,7 +134,7 @@ public:
     // leaves the matrix as it was.
     void ReDim(int lb1, int ub1, int lb2, int ub2) {
         const std::size_t nr = dettaglio::Elementi(lb1, ub1), nc = dettaglio::Elementi(lb2, ub2);
-        std::vector<T> nuovi(nr * nc, T{});
+        Buffer nuovi(nr * nc, T{});
         lb1_ = lb1; lb2_ = lb2;
         nr_ = static_cast<int>(nr);
         nc_ = static_cast<int>(nc);
@@ -172,8 +174,11 @@ private:
         return static_cast<std::size_t>(j - lb2_) * static_cast<std::size_t>(nr_) + static_cast<std::size_t>(i - lb1_);
     }
 
+    // A matrix of every freedom by every case is megabytes, first touched
+    // where it is filled: on huge pages it costs a fault per 2 MiB, not per 4 KiB.
+    using Buffer = VettoreGrande<T>;
     int lb1_ = 0, lb2_ = 0, nr_ = 0, nc_ = 0;
-    std::vector<T> dati_;
+    Buffer dati_;
     bool allocato_ = false;
 };
 

@@ -182,7 +182,7 @@ void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv) {
 
 namespace {
 
-double Norma(const std::vector<double>& v) {
+double Norma(const VettoreGrande<double>& v) {
     double s = 0;
     for (double a : v) s += a * a;
     return std::sqrt(s);
@@ -191,8 +191,8 @@ double Norma(const std::vector<double>& v) {
 // ||K x - lambda B x|| / ||K x||.
 double Residuo(ProblemaAutovalori& P, const double* x, double lambda) {
     const std::size_t n = static_cast<std::size_t>(P.n());
-    std::vector<double>& kx = P.Lavoro().kx;
-    std::vector<double>& bx = P.Lavoro().bx;
+    auto& kx = P.Lavoro().kx;
+    auto& bx = P.Lavoro().bx;
     kx.resize(n);
     bx.resize(n);
     P.MoltiplicaK(x, kx.data());
@@ -235,10 +235,10 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
     const std::size_t nn = static_cast<std::size_t>(n);
     const int lworkl = ncv * (ncv + 8);
     LavoroArpack& L = P.Lavoro();
-    std::vector<double>& resid = L.resid;
-    std::vector<double>& workd = L.workd;
-    std::vector<double>& workl = L.workl;
-    std::vector<double>& v = L.v;
+    auto& resid = L.resid;
+    auto& workd = L.workd;
+    auto& workl = L.workl;
+    auto& v = L.v;
     resid.assign(nn, 0.0);
     workd.assign(3 * nn, 0.0);
     workl.assign(static_cast<std::size_t>(lworkl), 0.0);

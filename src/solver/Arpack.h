@@ -29,9 +29,10 @@ class SistemaGlobale;
 // The work arrays of the library runs, kept by the process from one run to
 // the next (runs never overlap: the library keeps its own state between
 // calls). Fresh memory costs a page fault on every page first written, and
-// on this kind of machine a fault costs microseconds.
+// on this kind of machine a fault costs microseconds: the basis (n x ncv)
+// and the vectors of n go on huge pages.
 struct LavoroArpack {
-    std::vector<double> resid, workd, workl, v, kx, bx;
+    VettoreGrande<double> resid, workd, workl, v, kx, bx;
 };
 LavoroArpack& LavoroArpackCondiviso();
 

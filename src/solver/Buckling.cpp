@@ -112,6 +112,8 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     else if (run1.info != 0) scelto = &run2;
     else scelto = run1.Autovalori(1) < run2.Autovalori(1) ? &run1 : &run2;
 
+    // The other run's mode shapes go before the chosen ones are expanded.
+    (scelto == &run1 ? run2 : run1).V = Matrice<double>();
     const int count = scelto->count;
     s.Autovalori = scelto->Autovalori;
     s.Autovalori.ReDimPreserve(1, count);

@@ -230,3 +230,28 @@ TEST(Matrici, FailedResizeKeepsTheArrayAsItWas) {
     EXPECT_EQ(v.UBound(), 4);
     EXPECT_EQ(v(4), 5);
 }
+
+// A matrix of every freedom by several cases is megabytes: its buffer comes
+// from the mapped blocks, and growing, shrinking and copying it across that
+// size must keep values and start from zeros.
+TEST(Matrici, LargeBuffersKeepValuesAcrossTheMappedSize) {
+    const int n = 100000, m = 4; // 3.2 MB
+    Matrice<double> a(1, 2, 1, 2);
+    a(2, 2) = 3;
+    a.ReDimPreserve(1, n, 1, m);
+    EXPECT_EQ(a(2, 2), 3);
+    EXPECT_EQ(a(n, m), 0);
+    EXPECT_EQ(a(1, 1), 0);
+    a(n, m) = 5;
+    Matrice<double> b = a;
+    b(n, m) = 6;
+    EXPECT_EQ(a(n, m), 5);
+    Matrice<double> c = std::move(b);
+    EXPECT_EQ(c(n, m), 6);
+    c.ReDimPreserve(1, 2, 1, 2);
+    EXPECT_EQ(c(2, 2), 3);
+    a.ReDim(1, n, 1, m);
+    for (int j = 1; j <= m; ++j)
+        for (int i = 1; i <= n; i += 997) EXPECT_EQ(a(i, j), 0) << i << ", " << j;
+    EXPECT_EQ(a(n, m), 0);
+}
