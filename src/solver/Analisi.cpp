@@ -199,6 +199,9 @@ void EseguiAnalisi() {
         // the last run's go before the new ones are sized.
         const bool caricoSpostato = s.TipoAnalisi == AnalisiLineareStatica || s.TipoAnalisi == AnalisiSecondoOrdine;
         if (caricoSpostato) s.MN = Matrice<double>();
+        // Second order factorises by LU every run: its store stays for the
+        // next run of the same model; any other analysis gives it back here.
+        sistema.TieniStoreLU(s.TipoAnalisi == AnalisiSecondoOrdine);
         DimensionaSistema(sistema, s.nLoadCases);
         if (!caricoSpostato) s.MN.ReDim(1, s.nGdl, 1, s.nLoadCases);
         switch (s.TipoAnalisi) {

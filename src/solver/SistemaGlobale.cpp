@@ -76,8 +76,7 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
                 gdlProgramma_[3 * pos[i] + k] = 3 * i + k;
             }
     // The LU store goes first, so that the two are never held together by a resize.
-    stato_ = StatoStore::Matrice;
-    LiberaFattorizzazione();
+    lasciaFattori();
     banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
     stato_ = StatoStore::Matrice;
     mn_.ReDim(1, n_, 1, nCasi);
@@ -92,8 +91,7 @@ void SistemaGlobale::DimensionaCome(const SistemaGlobale& altro, int nCasi) {
     gdlInterno_ = altro.gdlInterno_;
     gdlProgramma_ = altro.gdlProgramma_;
     identita_ = altro.identita_;
-    stato_ = StatoStore::Matrice;
-    LiberaFattorizzazione();
+    lasciaFattori();
     banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
     stato_ = StatoStore::Matrice;
     mn_.ReDim(1, n_, 1, nCasi);
@@ -271,6 +269,18 @@ void SistemaGlobale::LiberaFattorizzazione() {
         if (banda_.size()) std::memset(banda_.data(), 0, banda_.size() * sizeof(double));
         stato_ = StatoStore::Matrice;
     }
+}
+
+void SistemaGlobale::lasciaFattori() {
+    // The store is resized next: what a Cholesky factor left needs no clearing.
+    stato_ = StatoStore::Matrice;
+    const std::size_t lu = static_cast<std::size_t>(3 * kd_ + 1) * static_cast<std::size_t>(n_);
+    if (!tieniStoreLU_ || fattori_.size() != lu) {
+        LiberaFattorizzazione();
+        return;
+    }
+    fattorizzato_ = false;
+    tentato_ = false;
 }
 
 EsitoSoluzione SistemaGlobale::Fattorizza(TipoFattorizzazione tipo) {

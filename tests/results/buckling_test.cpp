@@ -381,6 +381,41 @@ TEST_F(AnalisiBucklingProva, BeamColumnTipMatchesTheClosedForm) {
     }
 }
 
+// The second-order store is kept from one run to the next of a model of the
+// same size: each run, after a larger or a smaller model or a buckling run,
+// must still give its own beam-column deflection.
+TEST_F(AnalisiBucklingProva, SecondOrderRunsOneAfterAnotherEachMatchTheClosedForm) {
+    const double L = 4, H = 1000;
+    const double Pcr = pi * pi * EJ / (4 * L * L);
+    struct Passo {
+        int n;
+        double P;
+        bool buckling; // a buckling run of the same model comes first
+    };
+    for (const Passo& p : {Passo{16, 0.5, false}, Passo{8, 0.2, false}, Passo{8, 0.6, false}, Passo{8, 0.4, true},
+                           Passo{16, 0.3, false}}) {
+        SCOPED_TRACE(testing::Message() << p.n << " elements, P = " << p.P << " Pcr");
+        Azzera();
+        Stato().AccLoadCases.ReDim(1, 1, 1, 2);
+        Stato().SolutoreInterno = true;
+        Stato().NomeModello = QStringLiteral("Prova");
+        const double P = p.P * Pcr;
+        auto top = Colonna(p.n, L, 1, 0, P);
+        Carico(top, 1, H, -P, 0);
+        if (p.buckling) {
+            Buckling(1, 1);
+            ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        }
+        Prepara(AnalisiSecondoOrdine);
+        Stato().iLoadCaseSecondoOrdine = 1;
+        EseguiAnalisi();
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        const double k = std::sqrt(P / EJ);
+        const int gdlPunta = 3 * (p.n + 1) - 2;
+        EXPECT_LT(ErroreRelativo(Spost(gdlPunta, 1), H * (std::tan(k * L) - k * L) / (k * P)), 5e-3);
+    }
+}
+
 TEST_F(AnalisiBucklingProva, SecondOrderResultFileOfType2) {
     const double L = 4, H = 1000, P = 1e5;
     auto top = Colonna(8, L, 1, 0, P);

@@ -421,6 +421,53 @@ TEST(SistemaGlobale, FactorisationIsKeptForFurtherSolvesUntilTheMatrixChanges) {
     }
 }
 
+// An LU store kept from one sizing to the next (second order) must give each
+// matrix its own factors: a stiffer member after a softer one, a mechanism
+// between two good runs, smaller and larger models, a Cholesky solve in
+// between. Cantilever of n elements, tip force P across: v = PL^3/3EJ.
+TEST(SistemaGlobale, KeptLUStoreServesEveryNewMatrixAlone) {
+    const double L = 4.0, P = 1e4;
+    struct Passo {
+        int n;
+        double rigidezza; // EJ multiplier
+        bool incastrata;  // false: the base is free, a mechanism
+        TipoFattorizzazione tipo;
+    };
+    const Passo passi[] = {
+        {6, 1, true, TipoFattorizzazione::LU},     {6, 2, true, TipoFattorizzazione::LU},
+        {6, 3, false, TipoFattorizzazione::LU},    {6, 0.5, true, TipoFattorizzazione::LU},
+        {6, 1, true, TipoFattorizzazione::Cholesky}, {6, 4, true, TipoFattorizzazione::LU},
+        {3, 1, true, TipoFattorizzazione::LU},     {9, 1.5, true, TipoFattorizzazione::LU},
+    };
+    for (bool tieni : {true, false}) {
+        SistemaGlobale s;
+        s.TieniStoreLU(tieni);
+        for (std::size_t k = 0; k < std::size(passi); ++k) {
+            const Passo& p = passi[k];
+            SCOPED_TRACE(::testing::Message() << (tieni ? "kept" : "given back") << ", step " << k + 1);
+            TelaioProva t;
+            for (int i = 0; i <= p.n; ++i) t.Nodo(0, L * i / p.n);
+            for (int i = 1; i <= p.n; ++i) t.Asta(i, i + 1, EA, p.rigidezza * EJ);
+            t.Assembla(s, 1);
+            const int punta = p.n + 1;
+            s.MN()(Gx(punta), 1) = P;
+            if (p.incastrata) Incastra(s, 1);
+            // As the dispatcher does: factorised only when no factors are held.
+            EXPECT_FALSE(s.Fattorizzato());
+            if (!s.Fattorizzato()) EXPECT_EQ(s.Fattorizza(p.tipo).Riuscita, p.incastrata);
+            Matrice<double> Spost;
+            EXPECT_EQ(s.Risolvi(Spost).Riuscita, p.incastrata);
+            if (!p.incastrata) {
+                for (int i = 1; i <= s.nGdl(); ++i) EXPECT_EQ(Spost(i, 1), 0.0);
+                continue;
+            }
+            const double v = P * L * L * L / (3 * p.rigidezza * EJ);
+            EXPECT_LT(Relativo(Spost(Gx(punta), 1), v), 1e-10);
+            EXPECT_LT(Relativo(Spost(Gr(punta), 1), -P * L * L / (2 * p.rigidezza * EJ)), 1e-10);
+        }
+    }
+}
+
 TEST(SistemaGlobale, CholeskyAndLUGiveTheSameDisplacements) {
     // A 12-storey, 4-bay frame with braces, a settlement and three load
     // cases, solved through each factorisation.
