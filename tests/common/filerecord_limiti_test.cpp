@@ -2,6 +2,7 @@
 // what a reader must refuse rather than turn into another value.
 #include "common/FileRecord.h"
 
+#include "support/FileDatiProva.h"
 #include "support/MessaggiRegistrati.h"
 
 #include <QBuffer>
@@ -23,19 +24,7 @@
 
 using namespace brumak;
 using brumak::test::MessaggiRegistrati;
-
-namespace {
-
-int NumeroErrore(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErroreNumerato& e) {
-        return e.Numero();
-    }
-    return 0;
-}
-
-} // namespace
+using brumak::test::NumeroErrore;
 
 TEST(FileRecordLimiti, NumbersBeyondTheRangeOfTheirVariableFailTheRead) {
     // Every one of these is at least 1E+309, above the largest double

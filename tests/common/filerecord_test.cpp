@@ -1,6 +1,7 @@
 #include "common/FileRecord.h"
 #include "common/Windows1252.h"
 
+#include "support/FileDatiProva.h"
 #include "support/Fixtures.h"
 #include "support/MessaggiRegistrati.h"
 
@@ -20,19 +21,10 @@
 
 using namespace brumak;
 using brumak::test::MessaggiRegistrati;
+using brumak::test::NumeroErrore;
+using brumak::test::Scritto;
 
 namespace {
-
-// Bytes written by one operation on an in-memory device.
-QByteArray Scritto(const std::function<void(FileDati&)>& scrivi) {
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    FileDati f;
-    EXPECT_TRUE(f.ApriScrittura(&b));
-    scrivi(f);
-    EXPECT_TRUE(f.Chiudi());
-    return b.data();
-}
 
 QByteArray LeggiFile(const QString& p) {
     QFile f(p);
@@ -63,15 +55,6 @@ protected:
 private:
     qint64 capacita_;
 };
-
-int NumeroErrore(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErroreNumerato& e) {
-        return e.Numero();
-    }
-    return 0;
-}
 
 } // namespace
 

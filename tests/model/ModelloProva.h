@@ -10,6 +10,7 @@
 #include "model/Properties.h"
 #include "model/StatoModello.h"
 #include "AzzeraModello.h"
+#include "FileDatiProva.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -95,15 +96,7 @@ protected:
     }
 
     // Bytes written by one operation.
-    static QByteArray Scritto(const std::function<void(FileDati&)>& scrivi) {
-        QBuffer b;
-        b.open(QIODevice::WriteOnly);
-        FileDati f;
-        EXPECT_TRUE(f.ApriScrittura(&b));
-        scrivi(f);
-        EXPECT_TRUE(f.Chiudi());
-        return b.data();
-    }
+    static QByteArray Scritto(const std::function<void(FileDati&)>& scrivi) { return test::Scritto(scrivi); }
     static void Letto(const QByteArray& dati, const std::function<void(FileDati&)>& leggi) {
         FileDati f;
         ASSERT_TRUE(f.ApriLetturaDati(dati));
