@@ -9,6 +9,7 @@
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
+#include "AggiungiOggetti.h"
 #include "AzzeraModello.h"
 #include "FileDatiProva.h"
 
@@ -63,24 +64,9 @@ class ModelloProva : public ModelloVuoto<ShellProva> {
 protected:
 
     // Appends a node numbered as its position.
-    static NodoPtr Nodo_(double x, double y) {
-        auto n = std::make_shared<Nodo>();
-        n->iNodo = ListaNodi().Count() + 1;
-        n->x = x;
-        n->y = y;
-        ListaNodi().Add(n);
-        return n;
-    }
+    static NodoPtr Nodo_(double x, double y) { return AggiungiNodo(x, y); }
     // Appends an element numbered as its position.
-    static ElementoPtr Elemento_(int i, int j, int prop = 1) {
-        auto e = std::make_shared<Elemento>();
-        e->iElemento = ListaElementi().Count() + 1;
-        e->iStart = i;
-        e->iEnd = j;
-        e->iProperty = prop;
-        ListaElementi().Add(e);
-        return e;
-    }
+    static ElementoPtr Elemento_(int i, int j, int prop = 1) { return AggiungiElemento(i, j, prop); }
     static PropertyPtr Property_(int numero) {
         auto p = std::make_shared<Property>();
         p->iProp = numero;

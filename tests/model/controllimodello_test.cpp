@@ -10,23 +10,11 @@ namespace {
 class ControlliModello : public test::AmbienteFileModello {
 protected:
     static NodoPtr Nodo_(double x, double y, int vincolo) {
-        auto n = std::make_shared<Nodo>();
-        n->iNodo = ListaNodi().Count() + 1;
-        n->x = x;
-        n->y = y;
+        auto n = test::AggiungiNodo(x, y);
         n->Dx = n->Dy = n->r = vincolo;
-        ListaNodi().Add(n);
         return n;
     }
-    static ElementoPtr Elemento_(int i, int j, int prop) {
-        auto e = std::make_shared<Elemento>();
-        e->iElemento = ListaElementi().Count() + 1;
-        e->iStart = i;
-        e->iEnd = j;
-        e->iProperty = prop;
-        ListaElementi().Add(e);
-        return e;
-    }
+    static ElementoPtr Elemento_(int i, int j, int prop) { return test::AggiungiElemento(i, j, prop); }
     static void Proprieta(int numero, double E) {
         auto p = std::make_shared<Property>();
         p->RettangoloEquivalenteInserisce(0.3, 0.5);

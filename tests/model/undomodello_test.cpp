@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 using namespace brumak;
+using brumak::test::AggiungiNodo;
 using brumak::test::MessaggiRegistrati;
 
 namespace {
@@ -16,13 +17,6 @@ namespace {
 class UndoModello : public test::AmbienteFileModello {
 protected:
     bool UndoAbilitato() const { return shell.abilitati.value("ToolbarUp/Undo", false); }
-    static void AggiungiNodo(double x, double y) {
-        auto n = std::make_shared<Nodo>();
-        n->iNodo = ListaNodi().Count() + 1;
-        n->x = x;
-        n->y = y;
-        ListaNodi().Add(n);
-    }
 };
 
 TEST_F(UndoModello, InizializzaClearsCountsAndSummary) {

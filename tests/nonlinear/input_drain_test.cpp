@@ -305,16 +305,8 @@ void Catena(int nBeam, int nTruss) {
         if (i == 0) n->Dx = n->Dy = n->r = 1;
         ListaNodi().Add(n);
     }
-    auto asta = [](int i, int j, int prop) {
-        auto e = std::make_shared<Elemento>();
-        e->iElemento = ListaElementi().Count() + 1;
-        e->iStart = i;
-        e->iEnd = j;
-        e->iProperty = prop;
-        ListaElementi().Add(e);
-    };
-    for (int i = 1; i <= nBeam; ++i) asta(i, i + 1, 1);
-    for (int i = 1; i <= nTruss; ++i) asta(i, i + 1, 2);
+    for (int i = 1; i <= nBeam; ++i) AggiungiElemento(i, i + 1, 1);
+    for (int i = 1; i <= nTruss; ++i) AggiungiElemento(i, i + 1, 2);
     Stato().TipoAnalisi = 0;
     Stato().iLoadCaseDrain = 1;
 }

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 
 #include "common/Unita.h"
+#include "model/AggiungiOggetti.h"
 #include "model/AzzeraModello.h"
 #include "model/CatalogoProfili.h"
 #include "model/Modello.h"
@@ -70,25 +71,13 @@ public:
     }
 
     int Nodo(double x, double y, int Dx = 0, int Dy = 0, int r = 0) {
-        auto n = std::make_shared<brumak::Nodo>();
-        n->iNodo = ListaNodi().Count() + 1;
-        n->x = x;
-        n->y = y;
+        auto n = AggiungiNodo(x, y);
         n->Dx = Dx;
         n->Dy = Dy;
         n->r = r;
-        ListaNodi().Add(n);
         return n->iNodo;
     }
-    int Asta(int i, int j, int prop) {
-        auto e = std::make_shared<Elemento>();
-        e->iElemento = ListaElementi().Count() + 1;
-        e->iStart = i;
-        e->iEnd = j;
-        e->iProperty = prop;
-        ListaElementi().Add(e);
-        return e->iElemento;
-    }
+    int Asta(int i, int j, int prop) { return AggiungiElemento(i, j, prop)->iElemento; }
     // Nodal forces of a load case: N, N, N·m.
     void Forza(int nodo, int caso, double Fx, double Fy, double M = 0) {
         auto& c = ListaNodi().Item(nodo)->Carico(caso);

@@ -10,6 +10,7 @@
 #include "graphics/Plottaggio.h"
 #include "graphics/SuperficieVideo.h"
 #include "model/DisegnoModello.h"
+#include "model/AggiungiOggetti.h"
 #include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
@@ -61,23 +62,8 @@ protected:
         Stato().Azzera();
         CartellaLavoro().clear();
     }
-    static NodoPtr N(double x, double y) {
-        auto n = std::make_shared<Nodo>();
-        n->iNodo = ListaNodi().Count() + 1;
-        n->x = x;
-        n->y = y;
-        ListaNodi().Add(n);
-        return n;
-    }
-    static ElementoPtr E(int i, int j) {
-        auto e = std::make_shared<Elemento>();
-        e->iElemento = ListaElementi().Count() + 1;
-        e->iStart = i;
-        e->iEnd = j;
-        e->iProperty = 1;
-        ListaElementi().Add(e);
-        return e;
-    }
+    static NodoPtr N(double x, double y) { return test::AggiungiNodo(x, y); }
+    static ElementoPtr E(int i, int j) { return test::AggiungiElemento(i, j); }
     // The window shows x0..x1, y0..y1 (proportions kept).
     void Finestra(float x0, float x1, float y0, float y1) {
         disegno.xMin = x0;
