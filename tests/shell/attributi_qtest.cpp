@@ -19,6 +19,7 @@
 #include "shell/MDIFormMain.h"
 
 #include "model/AzzeraModello.h"
+#include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
@@ -111,10 +112,7 @@ private slots:
         test::AzzeraModelloFinestra();
         dialoghi_ = std::make_unique<DialoghiFinti>();
         w_ = std::make_unique<MDIFormMain>();
-        {
-            test::MessaggiRegistrati avvio;
-            w_->Carica({});
-        }
+        test::AvviaFinestra(*w_);
         w_->resize(1000, 750);
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));

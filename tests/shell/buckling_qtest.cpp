@@ -12,6 +12,7 @@
 #include "shell/MDIFormMain.h"
 
 #include "model/AzzeraModello.h"
+#include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
@@ -112,10 +113,7 @@ private slots:
         QTemporaryDir dir;
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;
-            w.Carica({});
-        }
+        test::AvviaFinestra(w);
         test::MessaggiRegistrati msg;
         QVERIFY(!ApriPortale(w, dialoghi, dir.path()).isEmpty());
         QVERIFY(w.Voce("mnuSolveItem", 1)->isEnabled());
@@ -179,10 +177,7 @@ private slots:
         QTemporaryDir dir;
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;
-            w.Carica({});
-        }
+        test::AvviaFinestra(w);
         test::MessaggiRegistrati msg;
         QVERIFY(!ApriPortale(w, dialoghi, dir.path()).isEmpty());
         w.Voce("mnuSolveItem", 0)->trigger();

@@ -5,6 +5,7 @@
 // propped at x = L, uniform q) gives by compatibility of the tip deflection,
 // q L^4 / 8EI = R L^3 / 3EI: R = 3qL/8 at the prop, 5qL/8 and qL^2/8 at the
 // fixed end. Then the create window's property controls and refusals.
+#include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "common/Cartelle.h"
 #include "common/DialoghiFile.h"
@@ -71,10 +72,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         test::AzzeraModelloFinestra();
         w_ = std::make_unique<MDIFormMain>();
-        {
-            test::MessaggiRegistrati avvio;
-            w_->Carica({});
-        }
+        test::AvviaFinestra(*w_);
         w_->resize(1000, 750);
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));

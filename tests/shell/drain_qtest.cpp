@@ -15,6 +15,7 @@
 #include "shell/MDIFormMain.h"
 
 #include "model/AzzeraModello.h"
+#include "AvvioFinestra.h"
 #include "Fixtures.h"
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
@@ -97,10 +98,7 @@ class DrainTest : public QObject {
     void ApriPortale() {
         dialoghi = std::make_unique<DialoghiFinti>();
         w = std::make_unique<MDIFormMain>();
-        {
-            test::MessaggiRegistrati avvio;
-            w->Carica({});
-        }
+        test::AvviaFinestra(*w);
         const QString percorso = QDir(dir.path()).filePath("Portal.bmk");
         QFile::remove(percorso);
         QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso));

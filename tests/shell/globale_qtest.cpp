@@ -3,6 +3,7 @@
 // accelerations, the envelope rows, Cancel, the copy dialog, save and reopen
 // byte for byte, Undo, regional decimals, the units in the status bar and the
 // hover texts, and the groups page.
+#include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "common/DialoghiFile.h"
 #include "common/NumeriRegionali.h"
@@ -120,10 +121,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         test::AzzeraModelloFinestra();
         w_ = std::make_unique<MDIFormMain>();
-        {
-            test::MessaggiRegistrati avvio;
-            w_->Carica({});
-        }
+        test::AvviaFinestra(*w_);
         // The base: the cantilever of two nodes and one element with five
         // cases A..E, each with its own loads and accelerations, and an
         // envelope of three rows.

@@ -4,6 +4,7 @@
 // zoom out, pan, Ctrl designation, the Shift hover texts and the toolbar
 // buttons that reach these commands.
 
+#include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "common/DialoghiFile.h"
 #include "common/Shell.h"
@@ -84,10 +85,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/MultiStorey.bmk"), percorso_));
         QFile::setPermissions(percorso_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         w_ = std::make_unique<MDIFormMain>();
-        {
-            test::MessaggiRegistrati avvio;
-            w_->Carica({});
-        }
+        test::AvviaFinestra(*w_);
         test::MessaggiRegistrati msg;
         dialoghi_.risposte.push_back(percorso_);
         w_->FileOpen();

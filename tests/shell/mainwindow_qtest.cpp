@@ -16,6 +16,7 @@
 #include "nonlinear/FrmFileRisultati.h"
 
 #include "model/AzzeraModello.h"
+#include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
@@ -123,10 +124,7 @@ private slots:
         QTemporaryDir dir;
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;  // the regional check may warn at start
-            w.Carica({});
-        }
+        test::AvviaFinestra(w); // the regional check may warn at start
         test::MessaggiRegistrati msg;
         const QString percorso = ApriMensola(w, dialoghi, dir.path());
         QVERIFY(!percorso.isEmpty());
@@ -190,10 +188,7 @@ private slots:
         const QString lsa = QDir(dir.path()).filePath("mensola.lsa");
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;
-            w.Carica({});
-        }
+        test::AvviaFinestra(w);
         // The support released: the model cannot stand and nothing is
         // written. A folder in the place of the result file: the solve
         // succeeds but its results cannot be kept (also for the superuser).
@@ -284,10 +279,7 @@ private slots:
         QTemporaryDir dir;
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;
-            w.Carica({});
-        }
+        test::AvviaFinestra(w);
         w.resize(900, 700);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -328,10 +320,7 @@ private slots:
         Scrivi(percorso, "Shopping list\r\n");
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;
-            w.Carica({});
-        }
+        test::AvviaFinestra(w);
         test::MessaggiRegistrati msg;
         dialoghi.risposte.push_back(percorso);
         w.FileOpen();
@@ -427,10 +416,7 @@ private slots:
         QTemporaryDir dir;
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;
-            w.Carica({});
-        }
+        test::AvviaFinestra(w);
         test::MessaggiRegistrati msg;
         ApriMensola(w, dialoghi, dir.path());
         QVERIFY(QDir(dir.path()).mkdir("other"));
@@ -455,10 +441,7 @@ private slots:
         const QDir d(dir.path());
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;
-            w.Carica({});
-        }
+        test::AvviaFinestra(w);
         test::MessaggiRegistrati msg;
         ApriMensola(w, dialoghi, dir.path());
         w.Voce("mnuSolveItem", 0)->trigger();
@@ -816,10 +799,7 @@ private slots:
         DialoghiFinti dialoghi;
         QTemporaryDir dir;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;  // the regional check may warn at start
-            w.Carica({});
-        }
+        test::AvviaFinestra(w); // the regional check may warn at start
         test::MessaggiRegistrati msg;
         CartellaLavoro() = dir.path();
         Stato().NomeModello = QStringLiteral("Beam2");
@@ -854,10 +834,7 @@ private slots:
         const QString esempi = QDir::cleanPath(test::DatoProgramma("../examples"));
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;
-            w.Carica({});
-        }
+        test::AvviaFinestra(w);
         test::MessaggiRegistrati msg;
         dialoghi.risposte.push_back(QDir(esempi).filePath("Portal.bmk"));
         w.HelpExampleFiles();

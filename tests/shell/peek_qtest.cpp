@@ -16,6 +16,7 @@
 #include "shell/MDIFormMain.h"
 
 #include "model/AzzeraModello.h"
+#include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
@@ -56,10 +57,7 @@ private slots:
         QTemporaryDir dir;
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;
-            w.Carica({});
-        }
+        test::AvviaFinestra(w);
         test::MessaggiRegistrati msg;
         const QString percorso = QDir(dir.path()).filePath("Portal.bmk");
         QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso));

@@ -19,6 +19,7 @@
 #include "shell/MDIFormMain.h"
 
 #include "model/AzzeraModello.h"
+#include "AvvioFinestra.h"
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
@@ -130,10 +131,7 @@ class SolutoreStandInTest : public QObject {
     void Apri() {
         dialoghi = std::make_unique<DialoghiFinti>();
         w = std::make_unique<MDIFormMain>();
-        {
-            test::MessaggiRegistrati avvio;
-            w->Carica({});
-        }
+        test::AvviaFinestra(*w);
         const QString percorso = Modello(".bmk");
         QFile::remove(percorso);
         QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso));

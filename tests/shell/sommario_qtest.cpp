@@ -1,6 +1,7 @@
 // Summary > Information through the main window: the model's title and
 // comments edited, a double quote refused, Cancel, and the texts saved with
 // the model and read back when it is opened again.
+#include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "common/Cartelle.h"
 #include "common/DialoghiFile.h"
@@ -58,10 +59,7 @@ private slots:
         QVERIFY(QFile::copy(test::Fixture("shell/mensola.bmk"), percorso));
         DialoghiFinti dialoghi;
         MDIFormMain w;
-        {
-            test::MessaggiRegistrati avvio;
-            w.Carica({});
-        }
+        test::AvviaFinestra(w);
         dialoghi.risposte.push_back(percorso);
         w.FileOpen();
 

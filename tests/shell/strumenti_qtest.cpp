@@ -5,6 +5,7 @@
 // Ctrl+Z in the tool window gives back a model that saves byte for byte as
 // the file it was opened from.
 
+#include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "common/DialoghiFile.h"
 #include "common/Shell.h"
@@ -114,10 +115,7 @@ private slots:
         percorso_ = QDir(dir_.path()).filePath("telaio.bmk");
         originale_ = QStringLiteral(BRUMAK_DATA "/../examples/MultiStorey.bmk");
         w_ = std::make_unique<MDIFormMain>();
-        {
-            test::MessaggiRegistrati avvio;
-            w_->Carica({});
-        }
+        test::AvviaFinestra(*w_);
         w_->resize(1000, 750);
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
