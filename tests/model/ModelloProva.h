@@ -4,11 +4,13 @@
 // a clean output state.
 
 #include "common/FileRecord.h"
+#include "common/Matrici.h"
 #include "common/Shell.h"
 #include "graphics/Disegno.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
+
 #include "AggiungiOggetti.h"
 #include "AzzeraModello.h"
 #include "FileDatiProva.h"
@@ -18,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 namespace brumak::test {
 
@@ -72,6 +76,13 @@ protected:
         p->iProp = numero;
         ListaProperties().Add(p, QString::number(numero));
         return p;
+    }
+    // End forces of `e` (N1, V1, M1, N2, V2, M2), one column per result set.
+    static void ImpostaForze(Elemento& e, const std::vector<std::array<double, 6>>& colonne) {
+        Matrice<double> m(1, 6, 1, static_cast<int>(colonne.size()));
+        for (size_t k = 0; k < colonne.size(); ++k)
+            for (int i = 1; i <= 6; ++i) m(i, static_cast<int>(k) + 1) = colonne[k][i - 1];
+        e.ImpostaForzeEstremo(m);
     }
     // Adds a load case to the model and to every node and element.
     static void AggiungiLoadCase() {

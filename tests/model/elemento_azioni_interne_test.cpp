@@ -37,12 +37,9 @@ protected:
         e->EA = 2e11 * 1e-2;
         return e;
     }
-    // One column per result set; nSoluzioni follows.
+    // One column per result set; nSoluzioni follows, the first set shown.
     static void ImpostaForze(Elemento& e, const std::vector<Forze>& colonne) {
-        Matrice<double> m(1, 6, 1, static_cast<int>(colonne.size()));
-        for (size_t k = 0; k < colonne.size(); ++k)
-            for (int i = 1; i <= 6; ++i) m(i, static_cast<int>(k) + 1) = colonne[k][i - 1];
-        e.ImpostaForzeEstremo(m);
+        ModelloProva::ImpostaForze(e, colonne);
         Stato().nSoluzioni = static_cast<int>(colonne.size());
         Stato().iResultsCase = 1;
         Stato().iLoadCase = 1;

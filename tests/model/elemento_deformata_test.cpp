@@ -39,12 +39,6 @@ protected:
         s.Spost.ReDim(1, 6, 1, nSol);
         return e;
     }
-    static void ImpostaForze(Elemento& e, const std::vector<Forze>& colonne) {
-        Matrice<double> m(1, 6, 1, static_cast<int>(colonne.size()));
-        for (size_t k = 0; k < colonne.size(); ++k)
-            for (int i = 1; i <= 6; ++i) m(i, static_cast<int>(k) + 1) = colonne[k][i - 1];
-        e.ImpostaForzeEstremo(m);
-    }
     static void Rilasci(Elemento& e, std::array<double, 6> codici) {
         Vettore<double> r(1, 6);
         for (int i = 1; i <= 6; ++i) r(i) = codici[i - 1];
