@@ -97,10 +97,8 @@ class BucklingTest : public QObject {
 
     static QString ApriPortale(MDIFormMain& w, DialoghiFinti& dialoghi, const QString& cartella) {
         const QString percorso = QDir(cartella).filePath("Portal.bmk");
-        if (!QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso)) return QString();
-        dialoghi.risposte.push_back(percorso);
-        w.FileOpen();
-        return percorso;
+        return test::ApriCopia(w, dialoghi, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso) ? percorso
+                                                                                                            : QString();
     }
 
 private slots:

@@ -99,11 +99,8 @@ class DrainTest : public QObject {
         dialoghi = std::make_unique<DialoghiFinti>();
         w = std::make_unique<MDIFormMain>();
         test::AvviaFinestra(*w);
-        const QString percorso = QDir(dir.path()).filePath("Portal.bmk");
-        QFile::remove(percorso);
-        QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso));
-        dialoghi->risposte.push_back(percorso);
-        w->FileOpen();
+        QVERIFY(test::ApriCopia(*w, *dialoghi, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
+                                QDir(dir.path()).filePath("Portal.bmk")));
     }
     static FrmDrain* Opzioni() { return qobject_cast<FrmDrain*>(FormStrumenti()); }
 

@@ -49,10 +49,8 @@ private slots:
         MDIFormMain w;
         test::AvviaFinestra(w);
         test::MessaggiRegistrati msg;
-        const QString percorso = QDir(dir.path()).filePath("Portal.bmk");
-        QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso));
-        dialoghi.risposte.push_back(percorso);
-        w.FileOpen();
+        QVERIFY(test::ApriCopia(w, dialoghi, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
+                                QDir(dir.path()).filePath("Portal.bmk")));
         QVERIFY(w.Voce("mnuSolveItem", 5)->isEnabled());
         QVERIFY(w.Voce("mnuSolveItem", 6)->isEnabled());
 

@@ -113,11 +113,7 @@ private slots:
     // A copy of the cantilever fixture in `cartella`, opened through File > Open.
     static QString ApriMensola(MDIFormMain& w, DialoghiFinti& dialoghi, const QString& cartella) {
         const QString percorso = QDir(cartella).filePath("mensola.bmk");
-        QFile::remove(percorso);
-        if (!QFile::copy(test::Fixture("shell/mensola.bmk"), percorso)) return QString();
-        dialoghi.risposte.push_back(percorso);
-        w.FileOpen();
-        return percorso;
+        return test::ApriCopia(w, dialoghi, test::Fixture("shell/mensola.bmk"), percorso) ? percorso : QString();
     }
 
     void openSolveAndShowTheLoadCaseResults() {

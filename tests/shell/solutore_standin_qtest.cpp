@@ -132,11 +132,7 @@ class SolutoreStandInTest : public QObject {
         dialoghi = std::make_unique<DialoghiFinti>();
         w = std::make_unique<MDIFormMain>();
         test::AvviaFinestra(*w);
-        const QString percorso = Modello(".bmk");
-        QFile::remove(percorso);
-        QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso));
-        dialoghi->risposte.push_back(percorso);
-        w->FileOpen();
+        QVERIFY(test::ApriCopia(*w, *dialoghi, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), Modello(".bmk")));
         QCOMPARE(Stato().NomeModello, QStringLiteral("Mensola"));
         Mensola();
     }
