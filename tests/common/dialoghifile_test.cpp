@@ -3,6 +3,7 @@
 #include "common/DialoghiFile.h"
 #include "common/Errori.h"
 
+#include "support/CartelleSalvate.h"
 #include "support/DialoghiFinti.h"
 #include "support/MessaggiRegistrati.h"
 
@@ -14,6 +15,7 @@
 using namespace brumak;
 using brumak::test::DialoghiFinti;
 using brumak::test::Contenuto;
+using brumak::test::CartelleSalvate;
 
 namespace {
 
@@ -42,16 +44,6 @@ void Scrivi(const QString& percorso, const QByteArray& dati) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(dati);
 }
-
-// Keeps the process's folder and CartellaLavoro for a test.
-struct CartelleSalvate {
-    QString corrente = QDir::currentPath();
-    Cartelle cartelle = StatoCartelle();
-    ~CartelleSalvate() {
-        QDir::setCurrent(corrente);
-        StatoCartelle() = cartelle;
-    }
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "common/DialoghiFile.h"
 #include "common/FileRecord.h"
 
+#include "support/CartelleSalvate.h"
 #include "support/DialoghiFinti.h"
 #include "support/DiscoPieno.h"
 #include "support/MessaggiRegistrati.h"
@@ -17,6 +18,7 @@
 using namespace brumak;
 using brumak::test::DiscoPieno;
 using brumak::test::Contenuto;
+using brumak::test::CartelleSalvate;
 
 namespace {
 
@@ -37,15 +39,6 @@ struct Documento : ProprietarioDocumento {
         }
     }
     void ImpostaCaption(const QString&) override {}
-};
-
-struct CartelleSalvate {
-    QString corrente = QDir::currentPath();
-    Cartelle cartelle = StatoCartelle();
-    ~CartelleSalvate() {
-        QDir::setCurrent(corrente);
-        StatoCartelle() = cartelle;
-    }
 };
 
 // No room at all, and room for the first part of the file.

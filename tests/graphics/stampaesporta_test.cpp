@@ -5,6 +5,7 @@
 #include "graphics/Disegno.h"
 #include "graphics/StampaEsporta.h"
 
+#include "support/CartelleSalvate.h"
 #include "support/DialoghiFinti.h"
 #include "support/MessaggiRegistrati.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace brumak;
+using brumak::test::CartelleSalvate;
 
 namespace {
 
@@ -49,15 +51,6 @@ struct StampaSuPdf : DialogoStampa {
         p.setOutputFileName(file);
         p.setCopyCount(copie);
         return true;
-    }
-};
-
-struct CartelleSalvate {
-    QString corrente = QDir::currentPath();
-    Cartelle cartelle = StatoCartelle();
-    ~CartelleSalvate() {
-        QDir::setCurrent(corrente);
-        StatoCartelle() = cartelle;
     }
 };
 
