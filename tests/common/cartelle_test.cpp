@@ -2,6 +2,7 @@
 #include "common/Cartelle.h"
 #include "common/NumeriRegionali.h"
 
+#include "support/FileProva.h"
 #include "support/MessaggiRegistrati.h"
 
 #include <QCoreApplication>
@@ -13,13 +14,7 @@
 
 using namespace brumak;
 
-namespace {
-void Scrivi(const QString& percorso, const QByteArray& dati) {
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
-} // namespace
+using brumak::test::ScriviFile;
 
 TEST(Cartelle, StartUpStoresBothFoldersAndMovesToTheProgramFolder) {
     const QString prima = QDir::currentPath();
@@ -54,12 +49,12 @@ TEST(Cartelle, OwnFilesAreReadFromTheUserFolderFirst) {
     QFile::remove(scrittura);
 
     // Only the program's copy: read from there.
-    Scrivi(QDir(programma.path()).filePath(nome), "ENG");
+    ScriviFile(QDir(programma.path()).filePath(nome), "ENG");
     EXPECT_EQ(PercorsoDatiLettura(nome), QDir(programma.path()).filePath(nome));
     EXPECT_EQ(PercorsoProgramma(nome), QDir(programma.path()).filePath(nome));
 
     // Once the program has written its own copy, that one is read.
-    Scrivi(scrittura, "ITA");
+    ScriviFile(scrittura, "ITA");
     EXPECT_EQ(PercorsoDatiLettura(nome), scrittura);
 
     QFile::remove(scrittura);

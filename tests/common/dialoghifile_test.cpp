@@ -5,6 +5,7 @@
 
 #include "support/CartelleSalvate.h"
 #include "support/DialoghiFinti.h"
+#include "support/FileProva.h"
 #include "support/MessaggiRegistrati.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 using namespace brumak;
 using brumak::test::DialoghiFinti;
 using brumak::test::Contenuto;
+using brumak::test::ScriviFile;
 using brumak::test::CartelleSalvate;
 
 namespace {
@@ -38,12 +40,6 @@ struct Documento : ProprietarioDocumento {
     void ImpostaCaption(const QString& c) override { caption = c; }
     QString TestaCaption() const override { return QStringLiteral("Brumak2D"); }
 };
-
-void Scrivi(const QString& percorso, const QByteArray& dati) {
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
 
 } // namespace
 
@@ -76,9 +72,9 @@ TEST(DialoghiFile, CommandLineModelWithBlanksIsFoundQuotedOrNot) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("my models")));
     const QString cartella = QDir(dir.path()).filePath(QStringLiteral("my models"));
     const QString percorso = QDir(cartella).filePath(QStringLiteral("two  blanks.bmk"));
-    Scrivi(percorso, "\"letto\"\r\n");
+    ScriviFile(percorso, "\"letto\"\r\n");
     const QString percorsoUno = QDir(cartella).filePath(QStringLiteral("frame one.bmk"));
-    Scrivi(percorsoUno, "\"uno\"\r\n");
+    ScriviFile(percorsoUno, "\"uno\"\r\n");
 
     struct Caso {
         QStringList argomenti;
@@ -105,7 +101,7 @@ TEST(DialoghiFile, CommandLineFailures) {
     CartelleSalvate salvate;
     QTemporaryDir dir;
     const QString vecchio = QDir(dir.path()).filePath(QStringLiteral("old.bmk"));
-    Scrivi(vecchio, "x\r\n");
+    ScriviFile(vecchio, "x\r\n");
     const QString mancante = QDir(dir.path()).filePath(QStringLiteral("missing.bmk"));
 
     {   // nothing named: false and silent
@@ -149,7 +145,7 @@ TEST(DialoghiFile, CommandLineFailures) {
     {   // an incomplete read: the record layer's message alone, naming file and line
         test::MessaggiRegistrati msg;
         Documento doc;
-        Scrivi(vecchio, "\"cut");
+        ScriviFile(vecchio, "\"cut");
         QString nome;
         EXPECT_FALSE(ApreFileLineaComando({vecchio}, nome, doc));
         EXPECT_EQ(msg.Testi(), QStringList{QStringLiteral("Lettura incompleta del file ") +
@@ -197,7 +193,7 @@ TEST(DialoghiFile, OpenReadsTheChosenFileAndFollowsItsFolder) {
     DialoghiFinti dialoghi;
     QTemporaryDir dir;
     const QString scelto = QDir(dir.path()).filePath(QStringLiteral("Portal.bmk"));
-    Scrivi(scelto, "\"portale\"\r\n");
+    ScriviFile(scelto, "\"portale\"\r\n");
     dialoghi.risposte.push_back(scelto);
     Documento doc;
     DialogoComune d;
@@ -234,7 +230,7 @@ TEST(DialoghiFile, AnIncompleteReadIsReportedOnceUnderTheNewCaption) {
     DialoghiFinti dialoghi;
     QTemporaryDir dir;
     const QString scelto = QDir(dir.path()).filePath(QStringLiteral("picture.bmk"));
-    Scrivi(scelto, "\"half");
+    ScriviFile(scelto, "\"half");
     dialoghi.risposte.push_back(scelto);
     Documento doc;
     MessaggiConCaption msg;
@@ -286,7 +282,7 @@ TEST(DialoghiFile, AFailedWriteIsNotASaveAndKeepsTheOldFile) {
     QTemporaryDir dir;
     CartellaLavoro() = dir.path();
     const QString percorso = QDir(dir.path()).filePath(QStringLiteral("Beam2.bmk"));
-    Scrivi(percorso, "old\r\n");
+    ScriviFile(percorso, "old\r\n");
     Documento doc;
     doc.contenuto = QStringLiteral("a \"quoted\" text");  // the record layer refuses it
     DialogoComune d;
@@ -333,7 +329,7 @@ TEST(DialoghiFile, ARelativeCommandLinePathIsTakenFromTheStartingFolder) {
     test::MessaggiRegistrati msg;
     QTemporaryDir avvio, programma;
     ASSERT_TRUE(QDir(avvio.path()).mkdir(QStringLiteral("sub")));
-    Scrivi(QDir(avvio.path()).filePath(QStringLiteral("sub/rel.bmk")), "\"relativo\"\r\n");
+    ScriviFile(QDir(avvio.path()).filePath(QStringLiteral("sub/rel.bmk")), "\"relativo\"\r\n");
     // As at start-up: the working folder is where the program was started,
     // the process already sits in the program's folder.
     CartellaLavoro() = avvio.path();

@@ -7,6 +7,7 @@
 #include "support/CartelleSalvate.h"
 #include "support/DialoghiFinti.h"
 #include "support/DiscoPieno.h"
+#include "support/FileProva.h"
 #include "support/MessaggiRegistrati.h"
 
 #include <QDir>
@@ -18,15 +19,10 @@
 using namespace brumak;
 using brumak::test::DiscoPieno;
 using brumak::test::Contenuto;
+using brumak::test::ScriviFile;
 using brumak::test::CartelleSalvate;
 
 namespace {
-
-void Scrivi(const QString& percorso, const QByteArray& dati) {
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
 
 // A document of a few hundred bytes, small enough to stay in Qt's write
 // buffer until the file is closed.
@@ -49,7 +45,7 @@ const rlim_t Spazi[] = {0, 100};
 TEST(DiscoPieno, TheRecordLayerReportsAFileThatDidNotReachTheDisk) {
     QTemporaryDir dir;
     const QString percorso = dir.filePath(QStringLiteral("dati.txt"));
-    Scrivi(percorso, "previous\r\n");
+    ScriviFile(percorso, "previous\r\n");
     for (rlim_t spazio : Spazi) {
         test::MessaggiRegistrati msg;
         bool chiuso;
@@ -72,7 +68,7 @@ TEST(DiscoPieno, TheRecordLayerReportsAFileThatDidNotReachTheDisk) {
 TEST(DiscoPieno, ASaveFileIsCommittedOnlyWhenItsBytesWereFlushed) {
     QTemporaryDir dir;
     const QString percorso = dir.filePath(QStringLiteral("x.dat"));
-    Scrivi(percorso, "previous");
+    ScriviFile(percorso, "previous");
     {
         DiscoPieno disco(0);
         ASSERT_TRUE(disco.Attivo());
@@ -100,7 +96,7 @@ TEST(DiscoPieno, SaveAndSaveAsOnAFullDiskAreNoSave) {
             QTemporaryDir dir;
             CartellaLavoro() = dir.path();
             const QString percorso = dir.filePath(QStringLiteral("Telaio.bmk"));
-            Scrivi(percorso, "previous\r\n");
+            ScriviFile(percorso, "previous\r\n");
             dialogo.risposte.push_back(percorso);
             Documento doc;
             DialogoComune d;

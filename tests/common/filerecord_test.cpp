@@ -2,6 +2,7 @@
 #include "common/Windows1252.h"
 
 #include "support/FileDatiProva.h"
+#include "support/FileProva.h"
 #include "support/Fixtures.h"
 #include "support/MessaggiRegistrati.h"
 
@@ -23,6 +24,7 @@ using namespace brumak;
 using brumak::test::MessaggiRegistrati;
 using brumak::test::NumeroErrore;
 using brumak::test::Scritto;
+using brumak::test::ScriviFile;
 
 namespace {
 
@@ -30,12 +32,6 @@ QByteArray LeggiFile(const QString& p) {
     QFile f(p);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
-}
-
-void ScriviFile(const QString& p, const QByteArray& b) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
 }
 
 // A device that accepts a given number of bytes and then fails.

@@ -15,6 +15,7 @@
 #include "model/SpettroNTCRecord.h"
 #include "model/StatoModello.h"
 
+#include "FileProva.h"
 #include "MessaggiRegistrati.h"
 #include "model/ModelloProva.h"
 #include "support/Fixtures.h"
@@ -123,9 +124,7 @@ protected:
     // Writes `dati` as the file `nome` there; its path.
     QString ScriviFile(const QString& nome, const QByteArray& dati) const {
         const QString p = Percorso(nome);
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << p.toStdString();
-        EXPECT_EQ(f.write(dati), dati.size()) << p.toStdString();
+        test::ScriviFile(p, dati);
         return p;
     }
     // What a file holds; empty when it cannot be read.

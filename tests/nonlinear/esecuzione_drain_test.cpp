@@ -2,6 +2,7 @@
 // emptied but for the solver's own files, the marker-line checks, and whole
 // runs against small launcher scripts written into a temporary solver
 // folder, from the accepted linear static run to every way a run fails.
+#include "FileProva.h"
 #include "Fixtures.h"
 #include "ImpostazioniAnalisi.h"
 #include "MessaggiRegistrati.h"
@@ -33,12 +34,6 @@
 namespace brumak::test {
 namespace {
 
-void Scrivi(const QString& percorso, const QByteArray& dati) {
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << percorso.toStdString();
-    f.write(dati);
-}
-
 QByteArray Leggi(const QString& percorso) {
     QFile f(percorso);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -69,14 +64,14 @@ TEST(PulisceCartellaDrain, KeepsTheSolversFilesInAnyCaseAndNothingElse) {
     const QString c = dir.path() + QLatin1Char('/');
     for (const char* n : {"d2dx.exe", "D2dx.Bat", "DRAINTMPACCN", "drainTmpFrce", "Drain.inp", "PORTALE.ECH",
                           "Portale.usr", ".nascosto", "D2DX.BAT.bak"})
-        Scrivi(c + QString::fromLatin1(n), "x");
+        ScriviFile(c + QString::fromLatin1(n), "x");
     // A link to a file outside, a link to a folder outside, a broken link.
-    Scrivi(fuori.filePath(QStringLiteral("bersaglio")), "keep me");
+    ScriviFile(fuori.filePath(QStringLiteral("bersaglio")), "keep me");
     ASSERT_TRUE(QFile::link(fuori.filePath(QStringLiteral("bersaglio")), c + QStringLiteral("collegamento")));
     ASSERT_TRUE(QFile::link(fuori.path(), c + QStringLiteral("cartella_collegata")));
     ASSERT_TRUE(QFile::link(c + QStringLiteral("nessuno"), c + QStringLiteral("rotto")));
     ASSERT_TRUE(QDir(c).mkdir(QStringLiteral("sotto")));
-    Scrivi(c + QStringLiteral("sotto/dentro.txt"), "x");
+    ScriviFile(c + QStringLiteral("sotto/dentro.txt"), "x");
 
     MessaggiRegistrati msg;
     ASSERT_TRUE(PulisceCartellaDrain(dir.path()));
@@ -92,9 +87,9 @@ TEST(PulisceCartellaDrain, KeepsTheSolversFilesInAnyCaseAndNothingElse) {
 TEST(PulisceCartellaDrain, AFileThatCannotBeDeletedStopsTheCleaningNamingIt) {
     QTemporaryDir dir;
     const QString c = dir.path() + QLatin1Char('/');
-    Scrivi(c + QStringLiteral("D2DX.EXE"), "x");
+    ScriviFile(c + QStringLiteral("D2DX.EXE"), "x");
     const QString bloccato = c + QStringLiteral("Portale.usr");
-    Scrivi(bloccato, "old");
+    ScriviFile(bloccato, "old");
     if (!Blocca(bloccato, true)) GTEST_SKIP() << "no way to make a file undeletable here";
     MessaggiRegistrati msg;
     const bool pulita = PulisceCartellaDrain(c);
@@ -131,7 +126,7 @@ TEST(CercaRigaFile, OnlyTheWholeLineMatches) {
         {"  No data errors found\r\n", " No data errors found", false},
     };
     for (const auto& c : casi) {
-        Scrivi(p, c.contenuto);
+        ScriviFile(p, c.contenuto);
         EXPECT_EQ(CercaRigaFile(p, QString::fromLatin1(c.testo)), c.trovata) << c.contenuto;
     }
     EXPECT_FALSE(CercaRigaFile(dir.filePath(QStringLiteral("nessuno")), QStringLiteral("*STOP")));
@@ -141,11 +136,11 @@ TEST(VerificaFileDrain, FindsTheFileIgnoringCaseAndReportsWhatIsMissing) {
     QTemporaryDir dir;
     const QString c = dir.path() + QLatin1Char('/');
     MessaggiRegistrati msg;
-    Scrivi(c + QStringLiteral("Drain.inp"), "*STARTXX\r\n*STOP\r\n");
+    ScriviFile(c + QStringLiteral("Drain.inp"), "*STARTXX\r\n*STOP\r\n");
     EXPECT_TRUE(VerificaFileDrain(c, QStringLiteral("DRAIN.INP"), QStringLiteral("*STOP")));
     EXPECT_TRUE(msg.registro.empty());
 
-    Scrivi(c + QStringLiteral("Drain.inp"), "*STARTXX\r\n*STOP \r\n");
+    ScriviFile(c + QStringLiteral("Drain.inp"), "*STARTXX\r\n*STOP \r\n");
     EXPECT_FALSE(VerificaFileDrain(c, QStringLiteral("DRAIN.INP"), QStringLiteral("*STOP")));
     EXPECT_FALSE(VerificaFileDrain(c, QStringLiteral("Job.ECH"), QStringLiteral(" No data errors found")));
     ASSERT_EQ(msg.registro.size(), 2u);
@@ -162,10 +157,10 @@ TEST(VerificaFileDrain, ASecondTryFindsAFileOrALineThatCameLate) {
     const QString c = dir.path() + QLatin1Char('/');
     MessaggiRegistrati msg;
     // The file appears between the two existence tests (at 100 and 200 ms).
-    QTimer::singleShot(150, [c] { Scrivi(c + QStringLiteral("JOB.ECH"), " No data errors found\r\n"); });
+    QTimer::singleShot(150, [c] { ScriviFile(c + QStringLiteral("JOB.ECH"), " No data errors found\r\n"); });
     EXPECT_TRUE(VerificaFileDrain(c, QStringLiteral("Job.ECH"), QStringLiteral(" No data errors found")));
     // The line is completed between the two searches.
-    Scrivi(c + QStringLiteral("Drain.inp"), "*STARTXX\r\n");
+    ScriviFile(c + QStringLiteral("Drain.inp"), "*STARTXX\r\n");
     QTimer::singleShot(150, [c] {
         QFile f(c + QStringLiteral("Drain.inp"));
         if (f.open(QIODevice::Append)) f.write("*STOP\r\n");
@@ -226,13 +221,13 @@ protected:
         s.AnalisiFallita = -1;
         // An older result: the file must survive every failed run.
         risultato = modelli.filePath(QStringLiteral("Portale.lsa"));
-        Scrivi(risultato, "older result");
+        ScriviFile(risultato, "older result");
         // Its results in memory, marked.
         s.nSoluzioni = 1;
         s.Spost.ReDim(1, 9, 1, 1);
         s.Spost(4, 1) = 42;
 
-        Scrivi(cartella + QStringLiteral("D2DX.EXE"), "");
+        ScriviFile(cartella + QStringLiteral("D2DX.EXE"), "");
         cartellaCorrente = QDir::currentPath();
     }
     void TearDown() override {
@@ -246,7 +241,7 @@ protected:
     // The launcher: a shell script run in the solver folder.
     void Lanciatore(const QByteArray& corpo, bool eseguibile = true) {
         const QString p = cartella + QStringLiteral("D2DX.BAT");
-        Scrivi(p, "#!/bin/sh\n" + corpo);
+        ScriviFile(p, "#!/bin/sh\n" + corpo);
         QFile::Permissions perm = QFile::ReadOwner | QFile::WriteOwner;
         if (eseguibile) perm |= QFile::ExeOwner;
         QFile::setPermissions(p, perm);
@@ -291,7 +286,7 @@ protected:
 TEST_F(EsecuzioneProva, AnAcceptedLinearStaticRunWritesItsResultsAndEntersResultsMode) {
     Lanciatore(Solutore());
     // A leftover of an older run is gone before the solver starts.
-    Scrivi(cartella + QStringLiteral("portale.usr.old"), "x");
+    ScriviFile(cartella + QStringLiteral("portale.usr.old"), "x");
     ASSERT_EQ(Esegui(), EsitoEsecuzioneDrain::Conclusa);
     EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(u'|').toStdString();
     EXPECT_EQ(eventi, (QStringList{"nascondi", "chiudi@0"}));
@@ -396,7 +391,7 @@ TEST_F(EsecuzioneProva, EachFailedRunReportsItselfAndChangesNoResult) {
     };
     for (const auto& k : casi) {
         QFile::remove(cartella + QStringLiteral("D2DX.BAT"));
-        Scrivi(cartella + QStringLiteral("D2DX.EXE"), "");
+        ScriviFile(cartella + QStringLiteral("D2DX.EXE"), "");
         QFile::remove(modelli.filePath(QStringLiteral("Portale-ech.lsa")));
         Stato().TipoAnalisi = AnalisiLineareStatica;
         Stato().AnalisiFallita = -1;

@@ -3,6 +3,7 @@
 // elements (property 1), two load cases, named "Telaio" in a temporary
 // working folder; message boxes recorded.
 
+#include "FileProva.h"
 #include "MessaggiRegistrati.h"
 #include "common/Cartelle.h"
 #include "common/FileRecord.h"
@@ -101,11 +102,7 @@ protected:
         QFile f(Percorso(nome));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void ScriviFile(const QString& nome, const QByteArray& dati) const {
-        QFile f(Percorso(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(dati);
-    }
+    void ScriviFile(const QString& nome, const QByteArray& dati) const { test::ScriviFile(Percorso(nome), dati); }
     // A fixture file copied into the working folder under nome.
     void CopiaFixture(const QString& fixture, const QString& nome) const;
 
