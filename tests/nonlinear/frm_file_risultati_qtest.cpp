@@ -2,6 +2,7 @@
 // results mode, an echo copy into the listing viewer, a failed read, and
 // Open with nothing selected.
 #include "solver/ModelloAnalisi.h"
+#include "FileProvaQt.h"
 
 #include "common/Cartelle.h"
 #include "common/Shell.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 
 using namespace brumak;
+using brumak::test::Scrivi;
 
 namespace {
 
@@ -45,12 +47,6 @@ struct ShellPulsanti : InterfacciaShell {
     int ValorePulsante(const QString& t, const QString& k) const override { return valori.value(t + "/" + k, 0); }
     void ImpostaPulsante(const QString& t, const QString& k, int v) override { valori[t + "/" + k] = v; }
 };
-
-void Scrivi(const QString& percorso, const QByteArray& testo) {
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(testo);
-}
 
 QPushButton* Tasto(QWidget& w, const char* nome) { return w.findChild<QPushButton*>(QString::fromLatin1(nome)); }
 

@@ -18,6 +18,7 @@
 #include "model/AzzeraModello.h"
 #include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
+#include "FileProvaQt.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 
@@ -38,6 +39,7 @@
 using namespace brumak;
 using test::Contenuto;
 using test::DialoghiFinti;
+using test::Scrivi;
 
 namespace {
 
@@ -45,12 +47,6 @@ void Tocca(const QString& percorso) {
     QFile f(percorso);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
-}
-
-void Scrivi(const QString& percorso, const QByteArray& dati) {
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dati);
 }
 
 QStringList VociCombo(const QComboBox* c) {
