@@ -41,6 +41,13 @@ struct Documento : ProprietarioDocumento {
     QString TestaCaption() const override { return QStringLiteral("Brumak2D"); }
 };
 
+// A File command of the program's own model files (".bmk"), its title
+// "Brumak2D" before the name in the caption.
+EsitoFile ApreSalva(ModoFile modo, QString& nome, DialogoComune& d, Documento& doc) {
+    return FileApreSalva(modo, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
+                         QStringLiteral("Brumak2D"));
+}
+
 } // namespace
 
 TEST(DialoghiFile, CommandLineWords) {
@@ -164,9 +171,7 @@ TEST(DialoghiFile, CancelledOpenChangesNothing) {
     DialogoComune d;
 
     QString nome;  // no model loaded
-    EXPECT_EQ(FileApreSalva(FileApri, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
-                            QStringLiteral("Brumak2D")),
-              EsitoFile::Annullato);
+    EXPECT_EQ(ApreSalva(FileApri, nome, d, doc), EsitoFile::Annullato);
     EXPECT_EQ(nome, QStringLiteral("*"));
     EXPECT_EQ(doc.caption, QStringLiteral("prima"));
     EXPECT_EQ(CartellaLavoro(), dir.path());
@@ -178,9 +183,7 @@ TEST(DialoghiFile, CancelledOpenChangesNothing) {
     EXPECT_EQ(dialoghi.richieste[0].cartella, dir.path());
 
     nome = QStringLiteral("Beam2");
-    EXPECT_EQ(FileApreSalva(FileSalvaConNome, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
-                            QStringLiteral("Brumak2D")),
-              EsitoFile::Annullato);
+    EXPECT_EQ(ApreSalva(FileSalvaConNome, nome, d, doc), EsitoFile::Annullato);
     EXPECT_EQ(nome, QStringLiteral("Beam2"));
     EXPECT_EQ(doc.scritture, 0);
     EXPECT_TRUE(dialoghi.richieste.back().salva);
@@ -198,9 +201,7 @@ TEST(DialoghiFile, OpenReadsTheChosenFileAndFollowsItsFolder) {
     Documento doc;
     DialogoComune d;
     QString nome = QStringLiteral("Frame1");
-    EXPECT_EQ(FileApreSalva(FileApri, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
-                            QStringLiteral("Brumak2D")),
-              EsitoFile::Fatto);
+    EXPECT_EQ(ApreSalva(FileApri, nome, d, doc), EsitoFile::Fatto);
     EXPECT_EQ(nome, QStringLiteral("Portal"));
     EXPECT_EQ(doc.contenuto, QStringLiteral("portale"));
     EXPECT_EQ(CartellaLavoro(), dir.path());
@@ -209,9 +210,7 @@ TEST(DialoghiFile, OpenReadsTheChosenFileAndFollowsItsFolder) {
 
     // A missing file typed in the dialog: the caption already names it, the error is shown.
     dialoghi.risposte.push_back(QDir(dir.path()).filePath(QStringLiteral("Nothing.bmk")));
-    EXPECT_EQ(FileApreSalva(FileApri, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
-                            QStringLiteral("Brumak2D")),
-              EsitoFile::Fallito);
+    EXPECT_EQ(ApreSalva(FileApri, nome, d, doc), EsitoFile::Fallito);
     EXPECT_EQ(doc.caption, QStringLiteral("Brumak2DNothing"));
     EXPECT_EQ(msg.Conta(QStringLiteral("File not found")), 1);
 }
@@ -237,9 +236,7 @@ TEST(DialoghiFile, AnIncompleteReadIsReportedOnceUnderTheNewCaption) {
     msg.doc = &doc;
     DialogoComune d;
     QString nome = QStringLiteral("Frame1");
-    EXPECT_EQ(FileApreSalva(FileApri, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
-                            QStringLiteral("Brumak2D")),
-              EsitoFile::Fallito);
+    EXPECT_EQ(ApreSalva(FileApri, nome, d, doc), EsitoFile::Fallito);
     EXPECT_EQ(msg.Testi(), QStringList{QStringLiteral("Lettura incompleta del file ") +
                                        QDir::toNativeSeparators(scelto) + QStringLiteral("\r\nriga 1")});
     EXPECT_EQ(msg.captions, QStringList{QStringLiteral("Brumak2Dpicture")});
@@ -255,9 +252,7 @@ TEST(DialoghiFile, SaveWritesSilentlyWithANameAndAsksWithout) {
     DialogoComune d;
 
     QString nome = QStringLiteral("Beam2");
-    EXPECT_EQ(FileApreSalva(FileSalva, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
-                            QStringLiteral("Brumak2D")),
-              EsitoFile::Fatto);
+    EXPECT_EQ(ApreSalva(FileSalva, nome, d, doc), EsitoFile::Fatto);
     EXPECT_TRUE(dialoghi.richieste.empty());
     EXPECT_EQ(Contenuto(QDir(dir.path()).filePath(QStringLiteral("Beam2.bmk"))), QByteArray("\"dati\"\r\n"));
 
@@ -265,9 +260,7 @@ TEST(DialoghiFile, SaveWritesSilentlyWithANameAndAsksWithout) {
     QTemporaryDir altra;
     dialoghi.risposte.push_back(QDir(altra.path()).filePath(QStringLiteral("Nuovo.bmk")));
     nome.clear();
-    EXPECT_EQ(FileApreSalva(FileSalva, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
-                            QStringLiteral("Brumak2D")),
-              EsitoFile::Fatto);
+    EXPECT_EQ(ApreSalva(FileSalva, nome, d, doc), EsitoFile::Fatto);
     ASSERT_EQ(dialoghi.richieste.size(), 1u);
     EXPECT_EQ(dialoghi.richieste[0].nome, QStringLiteral("*.bmk"));
     EXPECT_EQ(nome, QStringLiteral("Nuovo"));
@@ -287,9 +280,7 @@ TEST(DialoghiFile, AFailedWriteIsNotASaveAndKeepsTheOldFile) {
     doc.contenuto = QStringLiteral("a \"quoted\" text");  // the record layer refuses it
     DialogoComune d;
     QString nome = QStringLiteral("Beam2");
-    EXPECT_EQ(FileApreSalva(FileSalva, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
-                            QStringLiteral("Brumak2D")),
-              EsitoFile::Fallito);
+    EXPECT_EQ(ApreSalva(FileSalva, nome, d, doc), EsitoFile::Fallito);
     EXPECT_EQ(Contenuto(percorso), QByteArray("old\r\n"));
 }
 
@@ -310,15 +301,11 @@ TEST(DialoghiFile, SaveAsAddsTheDocumentsExtensionToANameWithoutOne) {
         DialogoComune d;
         dialoghi.risposte.push_back(QDir(dir.path()).filePath(c.scelto));
         QString nome = QStringLiteral("Beam2");
-        EXPECT_EQ(FileApreSalva(FileSalvaConNome, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
-                                QStringLiteral("Brumak2D")),
-                  EsitoFile::Fatto);
+        EXPECT_EQ(ApreSalva(FileSalvaConNome, nome, d, doc), EsitoFile::Fatto);
         EXPECT_EQ(nome, c.nome);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{c.scritto}) << c.scelto.toStdString();
         // The next Save writes the same file.
-        EXPECT_EQ(FileApreSalva(FileSalva, QStringLiteral("Brumak2D"), nome, QStringLiteral("bmk"), d, doc,
-                                QStringLiteral("Brumak2D")),
-                  EsitoFile::Fatto);
+        EXPECT_EQ(ApreSalva(FileSalva, nome, d, doc), EsitoFile::Fatto);
         if (c.scritto.endsWith(QStringLiteral(".bmk")))
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{c.scritto}) << c.scelto.toStdString();
     }
