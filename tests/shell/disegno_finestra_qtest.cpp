@@ -39,6 +39,17 @@ int Conta(const QImage& img, const QRect& r, QColor c) {
     return n;
 }
 
+// The drawing window shown at 800 x 600 and zoomed to the whole model;
+// false when it never showed.
+bool MostraTutto(FrmPlotta& f) {
+    f.resize(800, 600);
+    f.show();
+    if (!QTest::qWaitForWindowExposed(&f)) return false;
+    Stato().DisegnoPronto = -1;
+    f.ZoomF3();
+    return true;
+}
+
 } // namespace
 
 class DisegnoFinestraTest : public QObject {
@@ -85,11 +96,7 @@ void DisegnoFinestraTest::portalBeforeAndAfterTheSolve() {
     ListaNodi().Item(2)->Carico(1).Fx = 30e3;
 
     FrmPlotta f;
-    f.resize(800, 600);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    s.DisegnoPronto = -1;
-    f.ZoomF3();
+    QVERIFY(MostraTutto(f));
     const QImage prima = f.grab().toImage();
     const QString cartella = QDir::currentPath();
     QVERIFY(prima.save(cartella + QStringLiteral("/portale-modello.png")));
@@ -153,11 +160,7 @@ void DisegnoFinestraTest::nodalMassesAreBlueDiscs() {
         ListaNodi().Add(n);
     }
     FrmPlotta f;
-    f.resize(800, 600);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    s.DisegnoPronto = -1;
-    f.ZoomF3();
+    QVERIFY(MostraTutto(f));
     const QImage img = f.grab().toImage();
     const QColor blu(0, 0, 255);
     auto& v = f.Superficie();
