@@ -17,6 +17,12 @@ namespace brumak {
 // LiberaMemoriaGrande and the same size.
 void* AllocaMemoriaGrande(std::size_t byte, bool azzera = false);
 void LiberaMemoriaGrande(void* p, std::size_t byte) noexcept;
+// Faults in the pages of a mapped block (contents unchanged) from several
+// threads at once, for a block that is about to be written whole: the host
+// of a virtual machine backs fresh memory at a cost per page, and threads pay
+// it side by side (a cold 1 GB took a third of the time on four). Small
+// blocks, and systems that cannot, are left alone.
+void PrecaricaMemoriaGrande(void* p, std::size_t byte) noexcept;
 
 // One such block, owned.
 class BloccoGrande {

@@ -36,6 +36,7 @@ void MemoriaBanda::Alloca(std::size_t n, bool azzera) {
     // time against 3.5 s in huge pages.
     p_ = static_cast<double*>(AllocaMemoriaGrande(n * sizeof(double), azzera));
     n_ = n;
+    PrecaricaMemoriaGrande(p_, n * sizeof(double));
 }
 
 void MemoriaBanda::Libera() {

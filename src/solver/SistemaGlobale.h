@@ -30,10 +30,10 @@
 
 namespace brumak {
 
-// A large array of doubles for the band stores, allocated for what is used:
-// zero pages arrive from the system as they are first written (huge pages
-// where the system grants them, never faulted in ahead), and a store of the
-// same size is kept (and cleared) rather than given back and taken again.
+// A large array of doubles for the band stores, on huge pages where the
+// system grants them; a store is written whole soon after it is made, so a
+// fresh one is faulted in at once from several threads. A store of the same
+// size is kept (and cleared) rather than given back and taken again.
 class MemoriaBanda {
 public:
     MemoriaBanda() = default;
