@@ -4,7 +4,8 @@
 // starting data (outside the timing, as the menu does before the options
 // window), then the dispatcher runs the analysis. Peak resident memory of
 // the process is reported as a counter (run one benchmark per process to
-// read it per analysis).
+// read it per analysis), and so are the halves of band work the second
+// thread took (a busy machine leaves them to the caller).
 #include "TelaioBench.h"
 #include "common/Cartelle.h"
 #include "model/Modello.h"
@@ -69,7 +70,7 @@ void BM_Buckling10Modi(benchmark::State& state) {
     }
     state.counters["dofs"] = Stato().nGdl;
     state.counters["lambda1"] = Stato().Autovalori(1);
-    state.counters["filo2"] = static_cast<double>(brumak::SecondoFilo::Condiviso().Eseguiti());
+    state.counters["halves2ndThread"] = static_cast<double>(brumak::SecondoFilo::Condiviso().Eseguiti());
     state.counters["peakMB"] = PiccoMemoriaMB();
 }
 
