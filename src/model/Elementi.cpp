@@ -8,6 +8,9 @@
 #include "model/StatoModello.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace brumak {
 
@@ -33,6 +36,9 @@ void Elementi::LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bo
 
 void Elementi::CalcolaStresses() {
     const auto& s = Stato();
+    // Second order keeps the linear end forces read before the solve: they
+    // give its geometric stiffness and are replaced column by column.
+    if (s.TipoAnalisi != AnalisiSecondoOrdine) DimensionaIperstatiche();
     for (const auto& el : elementi_) el->Stresses(s.Spost, s.nGdl);
 }
 
@@ -60,7 +66,36 @@ void Elementi::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
 }
 
 void Elementi::DimensionaIperstatiche() {
-    for (const auto& el : elementi_) el->DimensionaIperstatiche();
+    // Each element sizes its own tables only. On a large model they are
+    // megabytes of fresh memory, whose pages the host of a virtual machine
+    // backs one by one: a few threads pay for them side by side.
+    constexpr int PerThread = 4000;
+    const int n = elementi_.Count();
+    const int nThread = std::min({4, n / PerThread, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))});
+    if (nThread < 2) {
+        for (const auto& el : elementi_) el->DimensionaIperstatiche();
+        return;
+    }
+    std::vector<std::exception_ptr> errori(static_cast<std::size_t>(nThread));
+    auto dimensiona = [&](int k) {
+        try {
+            for (int i = n * k / nThread + 1; i <= n * (k + 1) / nThread; ++i)
+                elementi_.Item(i)->DimensionaIperstatiche();
+        } catch (...) {
+            errori[static_cast<std::size_t>(k)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> altri;
+    try {
+        for (int k = 1; k < nThread; ++k) altri.emplace_back(dimensiona, k);
+    } catch (...) {
+        for (int k = static_cast<int>(altri.size()) + 1; k < nThread; ++k) dimensiona(k);
+    }
+    dimensiona(0);
+    for (auto& t : altri) t.join();
+    // The first element's error, as one by one.
+    for (const auto& e : errori)
+        if (e) std::rethrow_exception(e);
 }
 
 void Elementi::ControllaNumeri() const {

@@ -204,8 +204,10 @@ public:
 
     // ---- end forces from the displacements Spost (1..nGdl, 1..nSoluzioni)
     // Every result column: N1, V1, M1, N2, V2, M2 = K d (local) plus the
-    // fixed-end reactions of the load case for the static analyses. Leaves
-    // iResultsCase one past the last column computed. nGdl is not used.
+    // fixed-end reactions of the load case for the static analyses, in the
+    // tables DimensionaIperstatiche sized (Elementi::CalcolaStresses sizes
+    // them first). Leaves iResultsCase one past the last column computed.
+    // nGdl is not used.
     void Stresses(const Matrice<double>& Spost, int nGdl);
     // Column c = iResultsCase only.
     void StressesIstante(const Matrice<double>& Spost, int nGdl, int c);

@@ -163,9 +163,6 @@ void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int) {
 
 void Elemento::Stresses(const Matrice<double>& Spost, int nGdl) {
     auto& s = Stato();
-    // Second order keeps the linear end forces read before the solve: they
-    // give its geometric stiffness and are replaced column by column.
-    if (s.TipoAnalisi != AnalisiSecondoOrdine) DimensionaIperstatiche();
     const bool srss = s.TipoAnalisi == AnalisiSpettrale && s.CombinaSRSS == 1;
     const int n = srss ? s.nSoluzioni - 1 : s.nSoluzioni;
     if (RigidezzaConGeometrica() && SvincoliPresenti) {

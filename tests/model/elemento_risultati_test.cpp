@@ -99,6 +99,39 @@ TEST_F(TabelleRisultatiElemento, ReadsFollowTheAnalysisTypeAndTheSetShown) {
     EXPECT_THROW(Leggi(e, 7, 1), IndiceFuoriLimiti);
 }
 
+// Thousands of elements are sized in parts side by side: each gets its own
+// buckling axial forces, and an element whose table lacks the buckling load
+// case stops the sizing with the error it gives alone.
+TEST_F(TabelleRisultatiElemento, SizingEveryElementOfALargeModel) {
+    const int n = 9001;
+    auto& s = Stato();
+    Property_(1)->Area = 2;
+    for (int k = 0; k <= n; ++k) Nodo_(k, 0);
+    std::vector<ElementoPtr> el;
+    for (int k = 1; k <= n; ++k) {
+        el.push_back(Elemento_(k, k + 1));
+        Risultati(el.back(), AnalisiLineareStatica, 2);
+        Colonna(el.back(), 2, {-1.0 * k, 0, 0, 2.0 * k, 0, 0});
+    }
+    s.iLoadCaseBuckling = 2;
+    s.TipoAnalisi = -1;
+    s.nSoluzioni = 3;
+    ListaElementi().DimensionaIperstatiche();
+    int errati = 0;
+    for (int k = 1; k <= n; ++k)
+        for (int c = 1; c <= 3; ++c)
+            if (Leggi(el[k - 1], 1, c) != -k || Leggi(el[k - 1], 4, c) != 2 * k || Leggi(el[k - 1], 2, c) != 0) ++errati;
+    EXPECT_EQ(errati, 0);
+    for (int guasto : {1, n / 2 + 7, n}) {
+        SCOPED_TRACE(guasto);
+        for (const auto& e : el) Risultati(e, AnalisiLineareStatica, 2);
+        Risultati(el[guasto - 1], AnalisiLineareStatica, 1);
+        s.TipoAnalisi = -1;
+        s.nSoluzioni = 3;
+        EXPECT_THROW(ListaElementi().DimensionaIperstatiche(), IndiceFuoriLimiti);
+    }
+}
+
 TEST_F(TabelleRisultatiElemento, SizingKeepsStaticSetsAndCopiesTheBucklingAxialForce) {
     auto e = Asta(4, 0);
     auto& s = Stato();

@@ -265,6 +265,47 @@ TEST_F(ModelloStatico, CantileverUnderUniformSpanLoad) {
     EXPECT_NEAR(Forza(e, 6, 1), 0, 1e-9 * std::abs(w * L * L));
 }
 
+// A model of thousands of elements sizes its result tables in parts, side by
+// side: every element must still get its own end forces, in every case, and
+// a second run must replace the first one's. A comb of free-standing
+// cantilever columns, each with its own tip force H: base moment H L, shear H.
+TEST_F(ModelloStatico, ThousandsOfElementsEachGetTheirOwnEndForces) {
+    const int nColonne = 9001;
+    const double L = 3;
+    Sezione(1, 210e9, 1e-2, 5e-5);
+    LoadCases(2);
+    std::vector<ElementoPtr> colonne;
+    std::vector<NodoPtr> punte;
+    for (int c = 0; c < nColonne; ++c) {
+        const int base = Nodo(2.0 * c, 0, 1, 1, 1)->iNodo;
+        punte.push_back(Nodo(2.0 * c, L));
+        colonne.push_back(Elemento_(base, base + 1));
+    }
+    for (double scala : {1.0, -3.0}) {
+        SCOPED_TRACE(scala);
+        auto H = [&](int c, int caso) { return scala * (1000.0 + c) * caso; };
+        for (int c = 0; c < nColonne; ++c)
+            for (int caso = 1; caso <= 2; ++caso) Carico(punte[static_cast<std::size_t>(c)], caso, H(c, caso), 0, 0);
+        Risolvi();
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        int errati = 0;
+        for (int c = 0; c < nColonne; ++c)
+            for (int caso = 1; caso <= 2; ++caso) {
+                const ElementoPtr& e = colonne[static_cast<std::size_t>(c)];
+                const double h = H(c, caso);
+                // Forces on the member, local y' = -x: the base pushes it by -H
+                // (V1 = H), the tip node by +H (V2 = -H); the base couple H L
+                // balances them, none at the free tip, no axial force.
+                if (ErroreRelativo(Forza(e, 2, caso), h) > 1e-9 || ErroreRelativo(Forza(e, 5, caso), -h) > 1e-9 ||
+                    ErroreRelativo(Forza(e, 3, caso), h * L) > 1e-9 ||
+                    std::abs(Forza(e, 6, caso)) > 1e-9 * std::abs(h) * L ||
+                    std::abs(Forza(e, 1, caso)) > 1e-9 * std::abs(h))
+                    ++errati;
+            }
+        EXPECT_EQ(errati, 0);
+    }
+}
+
 TEST_F(ModelloStatico, FailuresAreReportedAndFlagged) {
     const QString errore = QString::fromLatin1(MsgErroreDatiModello);
     const QString singolare = QString::fromLatin1(MsgMatriceSingolare);
