@@ -4,6 +4,8 @@
 // numbered storey by storey uses about one in eight of them, and an eigen
 // run multiplies hundreds of times.
 
+#include "common/MemoriaGrande.h"
+
 #include <vector>
 
 namespace brumak {
@@ -43,10 +45,11 @@ private:
     // cleared here; nullptr when no column reaches limite).
     void righe(int r0, int r1, const double* x, double* y, double* oltre, int limite) const;
 
-    std::vector<double> diagonale_;
+    // Megabytes for a large model, filled as soon as made: on huge pages.
+    VettoreGrande<double> diagonale_;
     // Terms above the diagonal, row by row: row r's columns c > r.
-    std::vector<int> inizio_, colonna_;
-    std::vector<double> valore_;
+    VettoreGrande<int> inizio_, colonna_;
+    VettoreGrande<double> valore_;
     // Split at row meta_ (0: not split). The first half's mirror terms that
     // fall in the second half's rows are summed apart in oltre_ and added
     // after both, so the two halves write disjoint entries.
