@@ -8,7 +8,6 @@ namespace {
 
 constexpr double Rigido = -1;
 
-void Dimensiona6(Vettore<double>& R) { R.ReDim(1, 6); }
 void Dimensiona6(VettoreFisso<double, 6>& R) { R.Azzera(); }
 
 // Simple-beam shares of the transverse load at the two ends.
@@ -92,12 +91,6 @@ void CarichiLocaliT(L& r, const Q& qEle, double mx, double my, double SinBeam, d
 }
 } // namespace
 
-Vettore<double> CarichiLocali(const Vettore<double>& qEle, double mx, double my, double SinBeam, double CosBeam) {
-    Vettore<double> r(1, 4);
-    CarichiLocaliT(r, qEle, mx, my, SinBeam, CosBeam);
-    return r;
-}
-
 void CarichiLocali(VettoreFisso<double, 4>& r, const VettoreFisso<double, 4>& qEle, double mx, double my,
                    double SinBeam, double CosBeam) {
     CarichiLocaliT(r, qEle, mx, my, SinBeam, CosBeam);
@@ -129,7 +122,7 @@ template <class V> void SenzaSvincoli(V& R, const CaricoLocale& c, const DatiRig
 
 } // namespace
 
-void ReazioniIncastroSenzaSvincoli(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d) {
+void ReazioniIncastroSenzaSvincoli(VettoreFisso<double, 6>& R, const CaricoLocale& c, const DatiRigidezza& d) {
     SenzaSvincoli(R, c, d);
 }
 
@@ -181,14 +174,9 @@ void Incastro(V& R, const CaricoLocale& c, const DatiRigidezza& d, const Vettore
 }
 } // namespace
 
-void ReazioniIncastroSvincolato(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
+void ReazioniIncastroSvincolato(VettoreFisso<double, 6>& R, const CaricoLocale& c, const DatiRigidezza& d,
                                 const Vettore<double>& EndRel) {
     Svincolato(R, c, d, EndRel);
-}
-
-void ReazioniIncastro(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
-                      const Vettore<double>& EndRel) {
-    Incastro(R, c, d, EndRel);
 }
 
 void ReazioniIncastro(VettoreFisso<double, 6>& R, const CaricoLocale& c, const DatiRigidezza& d,
@@ -250,19 +238,9 @@ template <class L> CaricoLocale LocaleDa(const L& qEleLocale, const ValoriTermic
 
 } // namespace
 
-void ReazioniIncastroPerfettoSub2Ordine(Vettore<double>& R, const CaricoLocale& c, double L, double EJ,
-                                        double N) {
-    Sub2Ordine(R, c, L, EJ, N);
-}
-
 void ReazioniIncastroPerfettoSub2Ordine(VettoreFisso<double, 6>& R, const CaricoLocale& c, double L, double EJ,
                                         double N) {
     Sub2Ordine(R, c, L, EJ, N);
-}
-
-void ReverseqEle(Vettore<double>& qEle, Vettore<float>& Temperatura, Vettore<double>& qEleLocale,
-                 Vettore<double>& ReazioniIncastro, ValoriTermici& Termici) {
-    Reverse(qEle, Temperatura, qEleLocale, ReazioniIncastro, Termici);
 }
 
 void ReverseqEle(VettoreFisso<double, 4>& qEle, VettoreFisso<float, 2>& Temperatura,
@@ -271,20 +249,17 @@ void ReverseqEle(VettoreFisso<double, 4>& qEle, VettoreFisso<float, 2>& Temperat
     Reverse(qEle, Temperatura, qEleLocale, ReazioniIncastro, Termici);
 }
 
-CaricoLocale CaricoLocaleDa(const Vettore<double>& qEleLocale, const ValoriTermici& t) {
-    return LocaleDa(qEleLocale, t);
-}
-
 CaricoLocale CaricoLocaleDa(const VettoreFisso<double, 4>& qEleLocale, const ValoriTermici& t) {
     return LocaleDa(qEleLocale, t);
 }
 
-CarichiCampata CalcolaCarichiLocali(const Vettore<double>& qEle, double T1, double T2, const DatiCampata& d) {
+CarichiCampata CalcolaCarichiLocali(const VettoreFisso<double, 4>& qEle, double T1, double T2, const DatiCampata& d) {
     CarichiCampata r;
     double mx = 0, my = 0;
     CaricoAccelerazione(mx, my, d.SolutoreInterno, d.Area, d.Density, d.ax, d.ay);
-    r.qEleLocale = CarichiLocali(qEle, mx, my, d.SinBeam, d.CosBeam);
-    r.Termici = CalcolaValoriTermici(T1, T2, d.Alfa, d.AltezzaTotale);
+    CarichiLocali(r.qEleLocale, qEle, mx, my, d.SinBeam, d.CosBeam);
+    if (d.Alfa * (T1 - T2) == 0) r.Termici.DeformazioneTermica = static_cast<float>(d.Alfa * (T1 + T2) / 2);
+    else r.Termici = CalcolaValoriTermici(T1, T2, d.Alfa, d.AltezzaTotale);
     ReazioniIncastro(r.ReazioniIncastro, CaricoLocaleDa(r.qEleLocale, r.Termici), d.el, d.EndRel);
     return r;
 }

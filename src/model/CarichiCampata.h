@@ -45,7 +45,6 @@ void CaricoAccelerazione(double& mx, double& my, bool SolutoreInterno, double Ar
 
 // qEleLocale(1..4) = p1, p2, q1, q2 of the global load qEle(1..4) = X start,
 // X end, Y start, Y end, to which the uniform (mx, my) is added.
-Vettore<double> CarichiLocali(const Vettore<double>& qEle, double mx, double my, double SinBeam, double CosBeam);
 void CarichiLocali(VettoreFisso<double, 4>& qEleLocale, const VettoreFisso<double, 4>& qEle, double mx, double my,
                    double SinBeam, double CosBeam);
 
@@ -55,17 +54,15 @@ void RotazioniTraveAppoggiata(double L, double EJ, const CaricoLocale& c, double
 
 // Fixed-end reactions R (1..6, sized afresh) of an element without releases
 // or springs. A truss carries no end moments, only the simple-beam shears.
-void ReazioniIncastroSenzaSvincoli(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d);
+void ReazioniIncastroSenzaSvincoli(VettoreFisso<double, 6>& R, const CaricoLocale& c, const DatiRigidezza& d);
 
 // Fixed-end reactions R (1..6, sized afresh) of an element with releases or
 // springs (Svincoli.h bounds the springs). A truss carries no end moments and
 // takes the simple-beam shears, as one without releases does.
-void ReazioniIncastroSvincolato(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
+void ReazioniIncastroSvincolato(VettoreFisso<double, 6>& R, const CaricoLocale& c, const DatiRigidezza& d,
                                 const Vettore<double>& EndRel);
 
 // The one of the two above that d.SvincoliPresenti selects.
-void ReazioniIncastro(Vettore<double>& R, const CaricoLocale& c, const DatiRigidezza& d,
-                      const Vettore<double>& EndRel);
 void ReazioniIncastro(VettoreFisso<double, 6>& R, const CaricoLocale& c, const DatiRigidezza& d,
                       const Vettore<double>& EndRel);
 
@@ -80,16 +77,14 @@ void ReazioniAssialiCarico(double& N1, double& N2, const CaricoLocale& c, const 
 // beta [...] with beta = N L^3 / EJ^2, and the rigidly held member answers
 // with end moments. Axial reactions are unchanged. R must hold the
 // first-order values (recompute them before every call: increments add up).
-void ReazioniIncastroPerfettoSub2Ordine(Vettore<double>& R, const CaricoLocale& c, double L, double EJ,
-                                        double N);
 void ReazioniIncastroPerfettoSub2Ordine(VettoreFisso<double, 6>& R, const CaricoLocale& c, double L, double EJ,
                                         double N);
 
 // Everything the element's set-up derives from the span load of one load
 // case (the derived fields of CaricoElem).
 struct CarichiCampata {
-    Vettore<double> qEleLocale;       // 1..4: p1, p2, q1, q2
-    Vettore<double> ReazioniIncastro; // 1..6: N1, V1, M1, N2, V2, M2
+    VettoreFisso<double, 4> qEleLocale;       // p1, p2, q1, q2
+    VettoreFisso<double, 6> ReazioniIncastro; // N1, V1, M1, N2, V2, M2
     ValoriTermici Termici;
 };
 
@@ -105,8 +100,10 @@ struct DatiCampata {
 };
 
 // Local loads, thermal values and fixed-end reactions of the global load
-// qEle(1..4) and the face temperatures T1, T2.
-CarichiCampata CalcolaCarichiLocali(const Vettore<double>& qEle, double T1, double T2, const DatiCampata& d);
+// qEle(1..4) and the face temperatures T1, T2. Without a temperature
+// difference there is no curvature to spread over the section's height: a
+// section not drawn yet (height 0) fails only when the faces differ.
+CarichiCampata CalcolaCarichiLocali(const VettoreFisso<double, 4>& qEle, double T1, double T2, const DatiCampata& d);
 
 // Adapts a span load to its element after the element's ends were
 // exchanged: the global load runs the other way along the element; the
@@ -115,14 +112,11 @@ CarichiCampata CalcolaCarichiLocali(const Vettore<double>& qEle, double T1, doub
 // the face temperatures change places too (the same physical faces stay
 // heated) and the thermal difference and curvature change sign. Derived
 // arrays not yet computed (unallocated) are left alone.
-void ReverseqEle(Vettore<double>& qEle, Vettore<float>& Temperatura, Vettore<double>& qEleLocale,
-                 Vettore<double>& ReazioniIncastro, ValoriTermici& Termici);
 void ReverseqEle(VettoreFisso<double, 4>& qEle, VettoreFisso<float, 2>& Temperatura,
                  VettoreFisso<double, 4>& qEleLocale, VettoreFisso<double, 6>& ReazioniIncastro,
                  ValoriTermici& Termici);
 
 // The local load that the reactions use, from the derived values.
-CaricoLocale CaricoLocaleDa(const Vettore<double>& qEleLocale, const ValoriTermici& t);
 CaricoLocale CaricoLocaleDa(const VettoreFisso<double, 4>& qEleLocale, const ValoriTermici& t);
 
 } // namespace brumak

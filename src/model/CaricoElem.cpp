@@ -61,22 +61,12 @@ void CaricoElem::CalcolaCarichiLocali(int TipoProp, double SinBeam, double CosBe
         d.ax = s.AccLoadCases(s.iLoadCase, 1);
         d.ay = s.AccLoadCases(s.iLoadCase, 2);
     }
-    double mx = 0, my = 0;
-    CaricoAccelerazione(mx, my, d.SolutoreInterno, d.Area, d.Density, d.ax, d.ay);
-    CarichiLocali(qEleLocale, q_, mx, my, SinBeam, CosBeam);
-    // Without a temperature difference there is no curvature to spread over
-    // the section's height: a section not drawn yet (height 0) fails only
-    // when the case heats its faces differently.
-    ValoriTermici t;
-    if (d.Alfa * (static_cast<double>(t_(1)) - t_(2)) == 0) {
-        t.DeformazioneTermica = static_cast<float>(d.Alfa * (static_cast<double>(t_(1)) + t_(2)) / 2);
-    } else {
-        t = CalcolaValoriTermici(t_(1), t_(2), d.Alfa, d.AltezzaTotale);
-    }
-    DeformazioneTermica = t.DeformazioneTermica;
-    DeltaDeformazioneTermica = t.DeltaDeformazioneTermica;
-    CurvaturaTermica = t.CurvaturaTermica;
-    brumak::ReazioniIncastro(ReazioniIncastro, CaricoLocaleDa(qEleLocale, t), d.el, d.EndRel);
+    const CarichiCampata r = brumak::CalcolaCarichiLocali(q_, t_(1), t_(2), d);
+    qEleLocale = r.qEleLocale;
+    ReazioniIncastro = r.ReazioniIncastro;
+    DeformazioneTermica = r.Termici.DeformazioneTermica;
+    DeltaDeformazioneTermica = r.Termici.DeltaDeformazioneTermica;
+    CurvaturaTermica = r.Termici.CurvaturaTermica;
 }
 
 void CaricoElem::RotazioniTraveAppoggiata(double L, double EJ, double& fi10, double& fi20) const {

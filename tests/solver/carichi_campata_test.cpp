@@ -46,7 +46,7 @@ struct Reazioni {
     double N1, V1, M1, N2, V2, M2;
 };
 
-void Confronta(const Vettore<double>& R, const Reazioni& atteso, double tol, const std::string& caso) {
+void Confronta(const VettoreFisso<double, 6>& R, const Reazioni& atteso, double tol, const std::string& caso) {
     const double v[6] = {atteso.N1, atteso.V1, atteso.M1, atteso.N2, atteso.V2, atteso.M2};
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(R(i), v[i - 1], tol) << caso << ", reaction " << i;
 }
@@ -89,7 +89,7 @@ TEST(CarichiCampata, FixedFixedBeamReactionsOfTrapezoidalLoads) {
         {"truss, triangle", Trasversale(q, 0), TipoTruss, {0, -q * L / 3, 0, 0, -q * L / 6, 0}},
     };
     for (const Caso& k : casi) {
-        Vettore<double> R;
+        VettoreFisso<double, 6> R;
         ReazioniIncastroSenzaSvincoli(R, k.c, Trave(L, k.tipo));
         Confronta(R, k.atteso, 1e-9 * q * L * L, k.nome);
     }
@@ -119,7 +119,7 @@ TEST(CarichiCampata, FaceTemperaturesOnAFixedFixedMember) {
         d.EndRel = Rigidi;
         d.Alfa = alfa;
         d.AltezzaTotale = h;
-        const CarichiCampata r = CalcolaCarichiLocali(Vettore<double>{0, 0, 0, 0}, k.T1, k.T2, d);
+        const CarichiCampata r = CalcolaCarichiLocali(VettoreFisso<double, 4>{0, 0, 0, 0}, k.T1, k.T2, d);
         // Stored in single precision: a relative 1e-7.
         EXPECT_NEAR(r.Termici.DeformazioneTermica, alfa * (k.T1 + k.T2) / 2, 1e-7 * alfa * T) << k.nome;
         EXPECT_NEAR(r.Termici.DeltaDeformazioneTermica, alfa * (k.T1 - k.T2), 1e-7 * alfa * dT) << k.nome;
@@ -134,7 +134,8 @@ TEST(CarichiCampata, GlobalLoadOnAnInclinedMemberTurnsIntoLocalAxes) {
     // horizontal one h, both per unit length of the member.
     const double L = 6.0, w = 10e3, hx = 4e3;
     const double c = std::cos(std::acos(-1.0) / 6), s = 0.5;
-    const Vettore<double> q = CarichiLocali(Vettore<double>{hx, hx, -w, -w}, 0, 0, s, c);
+    VettoreFisso<double, 4> q;
+    CarichiLocali(q, VettoreFisso<double, 4>{hx, hx, -w, -w}, 0, 0, s, c);
     const double p = hx * c - w * s;  // along the member
     const double qt = -w * c - hx * s; // across it
     EXPECT_NEAR(q(1), p, 1e-9);
@@ -148,7 +149,8 @@ TEST(CarichiCampata, GlobalLoadOnAnInclinedMemberTurnsIntoLocalAxes) {
     CaricoLocale cl;
     cl.p1 = cl.p2 = p;
     cl.q1 = cl.q2 = qt;
-    Vettore<double> R, F;
+    VettoreFisso<double, 6> R;
+    Vettore<double> F;
     ReazioniIncastroSenzaSvincoli(R, cl, Trave(L));
     VN_ElemGlobale(F, R, c, s);
     EXPECT_NEAR(F(1), hx * L / 2, 1e-7);
@@ -172,7 +174,7 @@ TEST(CarichiCampata, AccelerationOfTheLoadCaseActsOnTheMassOnlyForTheInternalSol
     d.Density = rho;
     d.ax = ax;
     d.ay = -g;
-    const Vettore<double> qEle{0, 0, q, q};
+    const VettoreFisso<double, 4> qEle{0, 0, q, q};
     for (bool interno : {false, true}) {
         d.SolutoreInterno = interno;
         const CarichiCampata r = CalcolaCarichiLocali(qEle, 0, 0, d);
@@ -202,7 +204,7 @@ TEST(CarichiCampata, SlidingEndCarriesNoShear) {
          {0, -q * L, -q * L * L / 3, 0, 0, -q * L * L / 6}},
     };
     for (const Caso& k : casi) {
-        Vettore<double> R;
+        VettoreFisso<double, 6> R;
         ReazioniIncastroSvincolato(R, Trasversale(q, q), Trave(L, TipoBeam, true), k.codici);
         Confronta(R, k.atteso, 1e-9 * q * L * L, k.nome);
     }
@@ -215,7 +217,7 @@ TEST(CarichiCampata, SlidingEndUnderAThermalGradientKeepsTheFixedEndMoments) {
     CaricoLocale c;
     c.kappa = kappa;
     for (const Vettore<double>& codici : {Codici(-1, 0, -1, -1, -1, -1), Codici(-1, -1, -1, -1, 0, -1)}) {
-        Vettore<double> R;
+        VettoreFisso<double, 6> R;
         ReazioniIncastroSvincolato(R, c, Trave(L, TipoBeam, true), codici);
         Confronta(R, {0, 0, -EJ * kappa, 0, 0, EJ * kappa}, 1e-9 * EJ * kappa, "thermal gradient with a slider");
     }
@@ -233,7 +235,7 @@ TEST(CarichiCampata, HingeAtTheStartGivesThePropCantileverMoment) {
     // f/12)), about c times the hinge rotation qL^3/(48EJ).
     const double L = 5.0, q = 12e3;
     const double c = 1 / (1e5 * 4 * EJ / L), f = L / EJ;
-    Vettore<double> R;
+    VettoreFisso<double, 6> R;
     ReazioniIncastroSvincolato(R, Trasversale(q, q), Trave(L, TipoBeam, true), Codici(-1, -1, 0, -1, -1, -1));
     const double M = q * L * L / 8;
     EXPECT_NEAR(R(6), M, M * (f * c / 12 + 1e-12));
@@ -268,14 +270,14 @@ TEST(CarichiCampata, AxialEndsWithSpringsAndReleases) {
         {"axial release at the start", Codici(0, -1, -1, -1, -1, -1), 1 / (1e5 * a), 1e5 * a},
     };
     for (const Caso& k : casi) {
-        Vettore<double> R;
+        VettoreFisso<double, 6> R;
         ReazioniIncastroSvincolato(R, c, Trave(L, TipoBeam, true), k.codici);
         const double N1 = N1Atteso(k.k1, k.k2);
         EXPECT_NEAR(R(1), N1, 1e-9 * p * L) << k.nome;
         EXPECT_NEAR(R(4), -p * L - N1, 1e-9 * p * L) << k.nome;
     }
     // The rigid-end springs differ from the fixed-fixed -pL/2 by about 1e-5.
-    Vettore<double> R;
+    VettoreFisso<double, 6> R;
     ReazioniIncastroSvincolato(R, c, Trave(L, TipoBeam, true), casi[0].codici);
     EXPECT_NE(R(1), -p * L / 2);
     EXPECT_NEAR(R(1), -p * L / 2, 1e-5 * p * L);
@@ -290,7 +292,7 @@ TEST(CarichiCampata, TrussWithReleasesKeepsItsTransverseLoadAtTheNodes) {
     // on a simple beam, exactly as for a truss without releases: the
     // resultant of the load is never lost.
     const double L = 4.0, q1 = 6e3, q2 = 2e3;
-    Vettore<double> R, R0;
+    VettoreFisso<double, 6> R, R0;
     ReazioniIncastroSvincolato(R, Trasversale(q1, q2), Trave(L, TipoTruss, true), Codici(1e6, -1, -1, -1, -1, -1));
     ReazioniIncastroSenzaSvincoli(R0, Trasversale(q1, q2), Trave(L, TipoTruss));
     EXPECT_EQ(R(3), 0);
@@ -312,7 +314,7 @@ TEST(CarichiCampata, SecondOrderIncrementMatchesTheStabilityFunction) {
     const double M0 = q * L * L / 12;
     const double Mesatto = M0 * 3 * (std::tan(u) - u) / (u * u * std::tan(u));
 
-    Vettore<double> R;
+    VettoreFisso<double, 6> R;
     const CaricoLocale c = Trasversale(q, q);
     ReazioniIncastroSenzaSvincoli(R, c, Trave(L));
     ReazioniIncastroPerfettoSub2Ordine(R, c, L, EJ, P);
@@ -325,7 +327,7 @@ TEST(CarichiCampata, SecondOrderIncrementMatchesTheStabilityFunction) {
     EXPECT_EQ(R(4), 0);
 
     // No axial force, no increment.
-    Vettore<double> R0, R1;
+    VettoreFisso<double, 6> R0, R1;
     const CaricoLocale t = Trasversale(q, -q / 2);
     ReazioniIncastroSenzaSvincoli(R0, t, Trave(L));
     R1 = R0;
@@ -353,9 +355,14 @@ TEST(CarichiCampata, ZeroSectionHeightOrLengthFailsAsDivisionByZero) {
     d.EndRel = Rigidi;
     d.Alfa = 1.2e-5;
     d.AltezzaTotale = 0;
-    const Vettore<double> qEle{0, 0, 1e3, 1e3};
+    const VettoreFisso<double, 4> qEle{0, 0, 1e3, 1e3};
+    // A height of 0 (a section not drawn yet) matters only to a difference
+    // of face temperatures: equal faces stretch the member without bending it.
+    const CarichiCampata uniforme = CalcolaCarichiLocali(qEle, 20, 20, d);
+    EXPECT_FLOAT_EQ(uniforme.Termici.DeformazioneTermica, static_cast<float>(1.2e-5 * 20));
+    EXPECT_EQ(uniforme.Termici.CurvaturaTermica, 0.0f);
     try {
-        CalcolaCarichiLocali(qEle, 0, 0, d);
+        CalcolaCarichiLocali(qEle, 30, 10, d);
         ADD_FAILURE() << "zero section height accepted";
     } catch (const ErroreNumerato& e) {
         EXPECT_EQ(e.Numero(), 11);
@@ -386,7 +393,7 @@ TEST(CarichiCampata, CantileverUnderUniformLoadThroughTheGlobalSystem) {
         d.AltezzaTotale = 0.3;
         d.CosBeam = c;
         d.SinBeam = s;
-        const CarichiCampata r = CalcolaCarichiLocali(Vettore<double>{qX, qX, qY, qY}, 0, 0, d);
+        const CarichiCampata r = CalcolaCarichiLocali(VettoreFisso<double, 4>{qX, qX, qY, qY}, 0, 0, d);
 
         SistemaGlobale sis;
         sis.Dimensiona(2, {{1, 2}}, 1);
@@ -424,8 +431,8 @@ TEST(CarichiCampata, ReversedElementKeepsTheLoadsOnItsNodes) {
     d.AltezzaTotale = 0.3;
     d.CosBeam = c;
     d.SinBeam = s;
-    Vettore<double> qEle{1e3, -2e3, 4e3, 6e3};
-    Vettore<float> T({40.f, -10.f}, 1);
+    VettoreFisso<double, 4> qEle{1e3, -2e3, 4e3, 6e3};
+    VettoreFisso<float, 2> T{40.f, -10.f};
     const CarichiCampata prima = CalcolaCarichiLocali(qEle, T(1), T(2), d);
 
     CarichiCampata dopo = prima;

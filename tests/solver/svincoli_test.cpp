@@ -371,7 +371,7 @@ TEST(Svincoli, ReleasedMembersMatchTheMemberWithSpringsBuiltAsAStructure) {
                 EXPECT_NEAR(St(i, j), Ks(i, j), 1e-4 * std::sqrt(scala[i] * scala[j]))
                     << k.nome << ": K(" << i << "," << j << ")";
 
-        Vettore<double> R;
+        VettoreFisso<double, 6> R;
         ReazioniIncastroSvincolato(R, c, Trave(L, EA, EJ), k.codici);
         const Vettore<double> Rs = s.Reazioni(ReazioniMembratura(c, L, EA, EJ));
         for (int i = 1; i <= 6; ++i)
