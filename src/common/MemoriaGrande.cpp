@@ -1,11 +1,10 @@
 #include "common/MemoriaGrande.h"
 
-#include <algorithm>
+#include "common/InParti.h"
+
 #include <cstdlib>
 #include <limits>
 #include <new>
-#include <thread>
-#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -57,22 +56,13 @@ void PrecaricaMemoriaGrande(void* p, std::size_t byte) noexcept {
     // Below a few huge pages a thread costs more than it saves.
     if (!p || mappati < 4 * PaginaGrande) return;
     const std::size_t pagine = mappati / PaginaGrande;
-    const std::size_t nThread = std::min<std::size_t>({4, pagine / 2, std::max(1u, std::thread::hardware_concurrency())});
+    const int nThread = PartiPer(pagine, 2);
     char* base = static_cast<char*>(p);
-    auto carica = [=](std::size_t k) {
+    // A refusal (an old kernel) leaves the pages to their first write.
+    EseguiInParti(nThread, [=](int k) {
         const std::size_t da = pagine * k / nThread * PaginaGrande, a = pagine * (k + 1) / nThread * PaginaGrande;
-        // A refusal (an old kernel) leaves the pages to their first write.
         madvise(base + da, a - da, MADV_POPULATE_WRITE);
-    };
-    std::vector<std::thread> altri;
-    try {
-        for (std::size_t k = 1; k < nThread; ++k) altri.emplace_back(carica, k);
-    } catch (...) {
-        // No thread to be had: the ones started and this one do it all.
-        for (std::size_t k = altri.size() + 1; k < nThread; ++k) carica(k);
-    }
-    carica(0);
-    for (auto& t : altri) t.join();
+    });
 #else
     (void)p;
     (void)byte;

@@ -4,7 +4,7 @@
 // and on a virtual machine each one costs microseconds: 200 MB read into
 // fresh memory took 0.7 s in small pages and a tenth of that in 2 MiB pages.
 // Blocks below one huge page come from malloc. Zero pages arrive as they are
-// first written; nothing is faulted in ahead.
+// first written, unless PrecaricaMemoriaGrande faults them in ahead.
 
 #include <cstddef>
 #include <new>

@@ -1,6 +1,7 @@
 #include "model/Elementi.h"
 
 #include "common/FileRecord.h"
+#include "common/InParti.h"
 #include "common/Messaggi.h"
 #include "graphics/Disegno.h"
 #include "model/Modello.h"
@@ -8,9 +9,6 @@
 #include "model/StatoModello.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
-#include <vector>
 
 namespace brumak {
 
@@ -69,33 +67,12 @@ void Elementi::DimensionaIperstatiche() {
     // Each element sizes its own tables only. On a large model they are
     // megabytes of fresh memory, whose pages the host of a virtual machine
     // backs one by one: a few threads pay for them side by side.
-    constexpr int PerThread = 4000;
     const int n = elementi_.Count();
-    const int nThread = std::min({4, n / PerThread, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))});
-    if (nThread < 2) {
-        for (const auto& el : elementi_) el->DimensionaIperstatiche();
-        return;
-    }
-    std::vector<std::exception_ptr> errori(static_cast<std::size_t>(nThread));
-    auto dimensiona = [&](int k) {
-        try {
-            for (int i = n * k / nThread + 1; i <= n * (k + 1) / nThread; ++i)
-                elementi_.Item(i)->DimensionaIperstatiche();
-        } catch (...) {
-            errori[static_cast<std::size_t>(k)] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> altri;
-    try {
-        for (int k = 1; k < nThread; ++k) altri.emplace_back(dimensiona, k);
-    } catch (...) {
-        for (int k = static_cast<int>(altri.size()) + 1; k < nThread; ++k) dimensiona(k);
-    }
-    dimensiona(0);
-    for (auto& t : altri) t.join();
+    const int nThread = PartiPer(static_cast<std::size_t>(n), 4000);
     // The first element's error, as one by one.
-    for (const auto& e : errori)
-        if (e) std::rethrow_exception(e);
+    EseguiInParti(nThread, [&](int k) {
+        for (int i = n * k / nThread + 1; i <= n * (k + 1) / nThread; ++i) elementi_.Item(i)->DimensionaIperstatiche();
+    });
 }
 
 void Elementi::ControllaNumeri() const {

@@ -104,7 +104,6 @@ void ProdottoSparso::dividi() {
 void ProdottoSparso::righe(int r0, int r1, const double* x, double* y, double* oltre, int limite) const {
     for (int r = r0; r < r1; ++r) y[r] = diagonale_[static_cast<std::size_t>(r)] * x[r];
     const int primaOltre = oltre ? primaOltre_ : r1;
-    if (oltre) std::fill(oltre_.begin(), oltre_.end(), 0.0);
     for (int r = r0; r < r1; ++r) {
         const double xr = x[r];
         double yr = 0;
@@ -135,6 +134,7 @@ void ProdottoSparso::Moltiplica(const double* x, double* y) const {
         righe(0, n, x, y, nullptr, n);
         return;
     }
+    std::fill(oltre_.begin(), oltre_.end(), 0.0);
     SecondoFilo::Condiviso().Insieme([&]() noexcept { righe(0, meta_, x, y, oltre_.data(), meta_); },
                                      [&]() noexcept { righe(meta_, n, x, y, nullptr, n); });
     for (std::size_t i = 0; i < oltre_.size(); ++i) y[static_cast<std::size_t>(meta_) + i] += oltre_[i];

@@ -41,8 +41,8 @@ private:
     // Splits the rows in two halves of about as many terms, for two threads.
     void dividi();
     // Rows r0..r1-1: y(r) = A(r, r) x(r) + the row's terms; the terms' mirror
-    // images go to y(c) for c < limite, to oltre[c - limite] beyond (oltre
-    // cleared here; nullptr when no column reaches limite).
+    // images go to y(c) for c < limite, added to
+    // oltre[c - limite] beyond (nullptr when no column reaches limite).
     void righe(int r0, int r1, const double* x, double* y, double* oltre, int limite) const;
 
     // Megabytes for a large model, filled as soon as made: on huge pages.

@@ -12,15 +12,17 @@ inline void Pausa() { __builtin_ia32_pause(); }
 // microseconds apart, and waking a sleeping thread costs tens of them.
 constexpr auto AttesaAttiva = std::chrono::microseconds(3000);
 
-// Spins while 'stato' holds 'valore', for at most AttesaAttiva; the value last seen.
-int AttendiAttivamente(const std::atomic<int>& stato, int valore) {
+// Spins while continua(value of stato) holds, for at most AttesaAttiva; the
+// value last seen.
+template <class P>
+int AttendiAttivamente(const std::atomic<int>& stato, P continua) {
     int s = stato.load(std::memory_order_acquire);
-    if (s != valore) return s;
+    if (!continua(s)) return s;
     const auto fine = std::chrono::steady_clock::now() + AttesaAttiva;
     for (int giri = 1;; ++giri) {
         Pausa();
         s = stato.load(std::memory_order_acquire);
-        if (s != valore) return s;
+        if (!continua(s)) return s;
         if (giri % 64 == 0 && std::chrono::steady_clock::now() > fine) return s;
     }
 }
@@ -60,8 +62,9 @@ void SecondoFilo::ritira() {
         funzione_(dati_);
         return;
     }
-    int s = AttendiAttivamente(stato_, Preso);
-    while (s == Preso) {
+    auto inCorso = [](int s) { return s == Preso; };
+    int s = AttendiAttivamente(stato_, inCorso);
+    while (inCorso(s)) {
         stato_.wait(Preso, std::memory_order_acquire);
         s = stato_.load(std::memory_order_acquire);
     }
@@ -72,16 +75,10 @@ void SecondoFilo::ciclo() {
     for (;;) {
         // Spins for the next half (an eigen run offers them a few hundred
         // microseconds apart), then sleeps until one is offered.
-        int s = stato_.load(std::memory_order_acquire);
-        const auto fine = std::chrono::steady_clock::now() + AttesaAttiva;
-        bool attivo = true;
-        for (int giri = 1; s != Offerto && s != Fine; ++giri) {
-            if (attivo) {
-                Pausa();
-                if (giri % 64 == 0 && std::chrono::steady_clock::now() > fine) attivo = false;
-            } else {
-                stato_.wait(s, std::memory_order_acquire);
-            }
+        auto senzaLavoro = [](int s) { return s != Offerto && s != Fine; };
+        int s = AttendiAttivamente(stato_, senzaLavoro);
+        while (senzaLavoro(s)) {
+            stato_.wait(s, std::memory_order_acquire);
             s = stato_.load(std::memory_order_acquire);
         }
         if (s == Fine) return;
