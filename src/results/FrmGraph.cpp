@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -283,6 +284,24 @@ void FrmGraph::MostraGriglie() {
         if (t.Righe() == 0) continue;
         for (int i = 0; i < t.Righe(); ++i)
             for (int j = 0; j < t.Colonne(); ++j) ScriveCella(t.Celle(i, j), i, j, g);
+        DimensionaColonne(g);
+    }
+}
+
+// Column 0 w wide, each value column 2w and centred, w taken from the grid's
+// width less its border and a vertical scroll bar, so that every column is in
+// view without scrolling sideways.
+void FrmGraph::DimensionaColonne(QTableWidget& g) {
+    const int colonne = g.columnCount() - 1;
+    if (colonne < 1) return;
+    const int larghezza = g.width() - 2 * g.frameWidth() -
+                          g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g);
+    const int w = std::max(1, larghezza / (2 * colonne + 1));
+    g.setColumnWidth(0, w);
+    for (int c = 1; c <= colonne; ++c) {
+        g.setColumnWidth(c, 2 * w);
+        for (int r = 0; r < g.rowCount(); ++r)
+            if (QTableWidgetItem* it = g.item(r, c)) it->setTextAlignment(Qt::AlignCenter);
     }
 }
 

@@ -102,6 +102,7 @@ private:
     void Scarica();
     void DimensionaFormGraph();
     void MostraGriglie();
+    static void DimensionaColonne(QTableWidget& g);
     void PuntoSelezionato(int colonnaX, int riga);
     void MouseUp(QPoint punto);
     void ImpostaAltezza(int twips);

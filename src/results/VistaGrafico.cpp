@@ -24,7 +24,10 @@ double Pixel(int twips) { return std::max(0.0, std::round(twips / TwipsPerPixel)
 } // namespace
 
 QString FormatoEtichetteQt(const QString& pattern) {
-    if (pattern.isEmpty()) return QStringLiteral("%g");
+    // No pattern: the axis' own default, which chooses the decimals from the
+    // tick interval. A localized axis draws nothing for "%g" (its localized
+    // forms need a precision), so no printf form stands in for it.
+    if (pattern.isEmpty()) return QString();
     const int dec = pattern.indexOf(CarattereDecimale());
     int decimali = 0;
     if (dec >= 0)

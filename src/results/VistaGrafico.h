@@ -47,7 +47,8 @@ private:
     QLabel* nota_;
 };
 
-// The printf form of a label pattern of FormatoAsse ("###0,00" -> "%.2f").
+// The printf form of a label pattern of FormatoAsse ("###0,00" -> "%.2f");
+// empty for an empty pattern (the axis' default).
 QString FormatoEtichetteQt(const QString& pattern);
 
 } // namespace brumak

@@ -3,6 +3,7 @@
 // interaction diagram.
 #include "GraficoProva.h"
 #include "DialoghiFinti.h"
+#include "EtichetteAssi.h"
 #include "graphics/StampaEsporta.h"
 #include "model/GruppoElementi.h"
 #include "results/FrmGraph.h"
@@ -20,10 +21,12 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
 
 using namespace brumak;
@@ -397,6 +400,84 @@ private slots:
         f->close();
         QVERIFY(!StatoGraph().GraphProperty);
         QVERIFY(!richiesta); // the request window is not the way in here
+    }
+
+    // Every use of the window draws numbers beside both axes: the series per
+    // step (whose X axis has no label pattern), the capacity curve on either
+    // scale and with its assessment, and the interaction diagram.
+    void everyChartShowsNumbersOnBothAxes() {
+        struct Caso {
+            const char* nome;
+            std::function<FrmGraph*()> apri;
+        };
+        auto dominio = [] {
+            auto& s = Stato();
+            s.DominioNM = Matrice<double>{{-100, 0}, {0, 50}, {100, 0}, {0, -50}};
+            StatoGraph().GraphProperty = true;
+            StatoGraph().EC3 = false;
+            FrmGraph* f = FrmGraph::Mostra();
+            QTest::qWaitForWindowExposed(f);
+            return f;
+        };
+        const Caso casi[] = {
+            {"node series", [this] { return ApriNodo("dinamica.nda"); }},
+            {"load-factor curve", [this] { return ApriNodo("bilineare.poa"); }},
+            {"base-shear curve",
+             [this] {
+                 FrmGraph* f = ApriNodo("bilineare.poa");
+                 f->TipoCurva(5);
+                 return f;
+             }},
+            {"assessment",
+             [this] {
+                 FrmGraph* f = ApriNodo("bilineare.poa");
+                 f->TipoCurva(5);
+                 f->CmdVerifClick();
+                 return f;
+             }},
+            {"interaction diagram", dominio},
+        };
+        for (const Caso& c : casi) {
+            FrmGraph* f = c.apri();
+            const EtichetteAssi e = LeggiEtichetteAssi(f->Vista()->Vista());
+            QVERIFY2(e.x.size() >= 2, qPrintable(QStringLiteral("%1: X %2").arg(c.nome, e.x.join(' '))));
+            QVERIFY2(e.y.size() >= 2, qPrintable(QStringLiteral("%1: Y %2").arg(c.nome, e.y.join(' '))));
+            FrmGraph::Chiudi();
+            QApplication::processEvents();
+        }
+    }
+
+    // The values grids fit their boxes: the row numbers (or steps) and both
+    // value columns are in view when Data opens, with no sideways scrolling;
+    // column 0 is w wide and each value column 2w.
+    void valuesGridColumnsFitTheGrid() {
+        auto controlla = [](QTableWidget* g, const QString& nome) {
+            QVERIFY2(g->isVisible(), qPrintable(nome));
+            QVERIFY2(g->columnCount() == 3, qPrintable(nome));
+            QVERIFY2(g->horizontalScrollBar()->maximum() == 0, qPrintable(nome));
+            QVERIFY2(g->columnViewportPosition(0) == 0, qPrintable(nome));
+            int totale = 0;
+            for (int c = 0; c < g->columnCount(); ++c) totale += g->columnWidth(c);
+            QVERIFY2(totale <= g->viewport()->width(), qPrintable(nome));
+            QVERIFY2(std::abs(g->columnWidth(1) - 2 * g->columnWidth(0)) <= 1, qPrintable(nome));
+            QVERIFY2(g->columnWidth(2) == g->columnWidth(1), qPrintable(nome));
+            QVERIFY2(g->columnWidth(0) >= g->fontMetrics().horizontalAdvance(QStringLiteral("Step")), qPrintable(nome));
+        };
+        for (const char* file : {"dinamica.nda", "bilineare.poa"}) {
+            FrmGraph* f = ApriNodo(file);
+            f->CmdValoriClick();
+            QApplication::processEvents();
+            controlla(f->Griglia(0), QString::fromLatin1(file));
+            FrmGraph::Chiudi();
+            QApplication::processEvents();
+        }
+        // The assessment's three grids.
+        FrmGraph* f = ApriNodo("bilineare.poa");
+        f->TipoCurva(5);
+        f->CmdVerifClick();
+        f->CmdValoriClick();
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) controlla(f->Griglia(i), QStringLiteral("assessment grid %1").arg(i));
     }
 
     void closingReopensTheRequestAndResetsTheOptions() {

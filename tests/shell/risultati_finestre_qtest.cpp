@@ -7,6 +7,8 @@
 #include "model/StatoModello.h"
 #include "model/VisualizzaPlastico.h"
 #include "nonlinear/FrmDrain.h"
+#include "results/FrmGraph.h"
+#include "results/VistaGrafico.h"
 #include "shell/ComandiRisultati.h"
 #include "shell/FormStrumenti.h"
 #include "shell/FrmCarteNonLineari.h"
@@ -15,6 +17,7 @@
 #include "shell/FrmScalaDiagrammi.h"
 #include "shell/MDIFormMain.h"
 
+#include "EtichetteAssi.h"
 #include "MessaggiRegistrati.h"
 
 #include <QAction>
@@ -169,6 +172,35 @@ private slots:
         d->FrameNonLinTruss_->txtTruss[1]->setText(QStringLiteral("300"));
         d->FrameNonLinTruss_->cmdAnnNL->click();
         QCOMPARE(p->Syt, 0.0);
+    }
+
+    // "Enlarge" of the beam card shows the N-M domain with numbers on both axes.
+    void enlargeShowsTheDomainWithNumbersOnItsAxes() {
+        auto p = std::make_shared<Property>();
+        p->iProp = 1;
+        p->Area = 1e-2;
+        p->Wpl = 1e-3;
+        p->fyBeam = 275e6;
+        ListaProperties().Add(p, QStringLiteral("1"));
+        Stato().iPropertyCorrente = 1;
+        main_->MenuBarra(QStringLiteral("mnuProperty"))->trigger();
+        auto* d = qobject_cast<FrmProperty*>(FormStrumenti());
+        QVERIFY(d);
+        d->cmdNonLinear->click();
+        auto* b = d->FrameNonLinBeam_;
+        b->OpTipoPM[1]->click();
+        QVERIFY(b->cmdEnlarge->isEnabled());
+        b->cmdEnlarge->click();
+        FrmGraph* g = FrmGraph::Istanza();
+        QVERIFY(g);
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        QCOMPARE(g->Vista()->Chart()->series().size(), 1);
+        const test::EtichetteAssi e = test::LeggiEtichetteAssi(g->Vista()->Vista());
+        QVERIFY2(e.x.size() >= 2, qPrintable(e.x.join(' ')));
+        QVERIFY2(e.y.size() >= 2, qPrintable(e.y.join(' ')));
+        FrmGraph::Chiudi();
+        QApplication::processEvents();
+        b->cmdAnnNL->click();
     }
 };
 

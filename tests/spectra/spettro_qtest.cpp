@@ -3,6 +3,7 @@
 // search filling the NTC panel, and the settings saved with the model.
 #include "common/Cartelle.h"
 #include "common/FormatoNumeri.h"
+#include "common/NumeriRegionali.h"
 #include "model/FileModello.h"
 #include "model/SpettroNTCRecord.h"
 #include "model/StatoModello.h"
@@ -10,8 +11,10 @@
 #include "spectra/FrmSpettro.h"
 #include "spectra/FrmSpettroNTC.h"
 #include "spectra/NTC.h"
+#include "results/VistaGrafico.h"
 
 #include "DialoghiFinti.h"
+#include "EtichetteAssi.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 
@@ -75,6 +78,24 @@ private slots:
         QCOMPARE(Stato().TabellaSpettro(2, 2), 0.6125f);
         QCOMPARE(Stato().TabellaSpettro(24, 1), 4.0f);
         QVERIFY(msg.registro.empty());
+    }
+
+    // The spectrum chart has numbers beside both axes, under either decimal separator.
+    void spectrumChartShowsNumbersOnBothAxes() {
+        for (const QString separatore : {QStringLiteral("."), QStringLiteral(",")}) {
+            SeparatoriProvvisori sep(separatore.at(0), separatore == QStringLiteral(",") ? u'.' : u',');
+            Stato().NormativaSpettro = 1;
+            Stato().ZonaSismica = 1;
+            Stato().CategoriaSuolo = 1;
+            Stato().FattoreStruttura = 1;
+            FrmSpettro f;
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            const test::EtichetteAssi e = test::LeggiEtichetteAssi(f.Graph1->Vista());
+            QVERIFY2(e.x.size() >= 2, qPrintable(separatore + QStringLiteral(" X: ") + e.x.join(' ')));
+            QVERIFY2(e.y.size() >= 2, qPrintable(separatore + QStringLiteral(" Y: ") + e.y.join(' ')));
+            if (separatore == QStringLiteral(",")) QVERIFY(!e.x.join(' ').contains(u'.'));
+        }
     }
 
     void periodBoxes() {
