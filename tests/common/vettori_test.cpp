@@ -5,6 +5,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -92,7 +93,8 @@ TEST(CercaIntervallo, OutsideItsLimitsReturnsADefinedIndexInsideTheArray) {
             << c.nome;
         EXPECT_GE(r, 1) << c.nome;
         EXPECT_LE(r, X.UBound()) << c.nome;
-        if (!std::isnan(c.X[1])) {
+        // A table holding NaN has no defined order: only the bounds count.
+        if (std::none_of(c.X.begin(), c.X.end(), [](double v) { return std::isnan(v); })) {
             EXPECT_EQ(r, c.atteso) << c.nome;
         }
     }
