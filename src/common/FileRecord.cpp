@@ -40,12 +40,25 @@ QByteArrayView Rifilato(QByteArrayView s) {
     return s.sliced(a, b - a);
 }
 
+// An exponent's digits are read up to this value and no further: far beyond
+// the reach of a double, and of any field's count of digits, so that a
+// longer exponent still reads as the overflow or underflow it is.
+constexpr long long kEsponenteMassimo = 1'000'000'000'000'000LL;
+
+// The digits of an exponent from p: its value, held at kEsponenteMassimo.
+const char* CifreEsponente(const char* p, const char* fine, long long& e) {
+    e = 0;
+    for (; p < fine && Cifra(*p); ++p)
+        if (e < kEsponenteMassimo) e = e * 10 + (*p - '0');
+    return p;
+}
+
 // The decimal exponent of the first significant digit of a number text of
 // the files' form (2 for "123.4", -3 for ".00123E0", 4 for ".1E+5").
-int OrdineGrandezza(QByteArrayView s) {
+long long OrdineGrandezza(QByteArrayView s) {
     qsizetype i = 0, n = s.size();
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    int ordine = 0;
+    long long ordine = 0;
     bool trovata = false, frazione = false;
     for (; i < n && s[i] != 'E' && s[i] != 'e'; ++i) {
         if (s[i] == '.') { frazione = true; continue; }
@@ -57,13 +70,13 @@ int OrdineGrandezza(QByteArrayView s) {
             trovata = true;
         }
     }
-    if (!trovata) return INT_MIN; // zero
-    int esponente = 0;
+    if (!trovata) return LLONG_MIN; // zero
+    long long esponente = 0;
     if (i < n) {
         ++i;
         bool negativo = i < n && s[i] == '-';
         if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        for (; i < n; ++i) esponente = esponente * 10 + (s[i] - '0');
+        CifreEsponente(s.data() + i, s.data() + n, esponente);
         if (negativo) esponente = -esponente;
     }
     return ordine + esponente;
@@ -75,7 +88,7 @@ constexpr double kPotenze10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 
 
 // Number forms the files hold: optional sign, digits with an optional point
 // and fraction (digits before the point may be missing), optional exponent
-// E or e with optional sign and one to three digits.
+// E or e with optional sign and digits (the files write two or three).
 //
 // The number at the front of [p, fine): where its form stops (valore the
 // number, or nullopt when it fits no double), or nullptr when the text has
@@ -92,14 +105,15 @@ const char* ScansioneNumero(const char* p, const char* fine, std::optional<doubl
     }
     const char* const corpo = p;
     std::uint64_t mantissa = 0;
-    int significative = 0, esponente = 0;
+    int significative = 0;
+    long long esponente = 0;
     bool esatto = true;
     // Digits past the 19th make the value inexact here: from_chars takes it.
     auto cifre = [&](bool frazione) {
         const char* inizio = p;
         if (mantissa == 0) { // leading zeros
             while (p < fine && *p == '0') ++p;
-            if (frazione) esponente -= int(p - inizio);
+            if (frazione) esponente -= p - inizio;
         }
         for (; p < fine; ++p) {
             const unsigned c = unsigned(static_cast<unsigned char>(*p)) - '0';
@@ -124,12 +138,10 @@ const char* ScansioneNumero(const char* p, const char* fine, std::optional<doubl
         ++p;
         bool meno = false;
         if (p < fine && (*p == '+' || *p == '-')) meno = *p++ == '-';
-        int e = 0, n = 0;
-        while (p < fine && Cifra(*p)) {
-            e = e * 10 + (*p++ - '0');
-            ++n;
-        }
-        if (n < 1 || n > 3) return nullptr;
+        long long e = 0;
+        const char* const cifre = p;
+        p = CifreEsponente(p, fine, e);
+        if (p == cifre) return nullptr;
         esponente += meno ? -e : e;
     }
     const char* const stop = p;

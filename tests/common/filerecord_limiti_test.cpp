@@ -112,6 +112,43 @@ TEST(FileRecordLimiti, ValuesThatNoReaderAcceptsAreNotWritten) {
     }
 }
 
+// An exponent of any length is read whole: beyond the range of a double it is
+// the overflow (the read fails) or the underflow (zero) that it stands for,
+// and leading zeros or the digits of a long field still count exactly.
+TEST(FileRecordLimiti, ExponentsOfAnyLengthReadAsTheValueTheyStandFor) {
+    const std::string mille(1000, '0');
+    struct Caso { std::string testo; std::optional<double> atteso; };
+    const Caso casi[] = {
+        {"1E666262666", std::nullopt},
+        {"-1E+6662626661", std::nullopt},
+        {"1E" + std::string(60, '9'), std::nullopt},
+        {"1E-666262666", 0.0},
+        {"-2.5E-6662626661", -0.0},
+        {".1E-" + std::string(60, '9'), 0.0},
+        {"0E" + std::string(60, '9'), 0.0},
+        {"1E0005", 1e5},
+        {"1E-0001", 0.1},
+        {"2.5E+" + std::string(40, '0') + "2", 250.0},
+        {"." + mille + "1E+1001", 1.0},
+        {"1" + mille + "E-1000", 1.0},
+        {"1" + mille + "E-" + std::string(30, '0') + "1002", 0.01},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo.substr(0, 40));
+        MessaggiRegistrati msg;
+        FileDati f;
+        f.ApriLetturaDati(QByteArray::fromStdString(c.testo) + ",5\r\n");
+        double v = -99;
+        int dopo = 0;
+        const int errore = NumeroErrore([&] { FileInOut("L", f, v, dopo); });
+        EXPECT_EQ(errore, c.atteso ? 0 : 1000);
+        if (!c.atteso) continue;
+        EXPECT_EQ(v, *c.atteso);
+        EXPECT_EQ(std::signbit(v), std::signbit(*c.atteso));
+        EXPECT_EQ(dopo, 5);
+    }
+}
+
 // A number text reads as the double nearest to it (ties to even), whether
 // its digits fit a double exactly or not; the expected values are the
 // compiler's own decimal literals.
