@@ -10,6 +10,9 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <cmath>
+#include <limits>
+
 namespace brumak {
 
 namespace {
@@ -24,9 +27,22 @@ double SepDec(const QString& testo) {
     if (!t.contains(u'.')) t.replace(CarattereDecimale(), u'.');
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok) throw ErroreFileDinamico("Type mismatch: '" + testo.toStdString() + "' is not a number");
+    // The conversion also takes "nan" and "inf": no value of a file is either.
+    if (!ok || !std::isfinite(v))
+        throw ErroreFileDinamico("Type mismatch: '" + testo.toStdString() + "' is not a number");
     return v;
 }
+
+namespace {
+
+// A value of a single-precision table: one beyond its range is no value.
+float Singolo(double v, const QString& riga) {
+    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+        throw ErroreFileDinamico("Overflow: '" + riga.toStdString() + "' holds a number beyond the table's range");
+    return static_cast<float>(v);
+}
+
+} // namespace
 
 void SeparaCoppiaValori(const QString& riga, double& primo, double& secondo) {
     const QString t = riga.trimmed();
@@ -59,11 +75,11 @@ void LeggeFileDinamico(const QByteArray& dati, int& n, Matrice<float>& tabella, 
         double a = 0, b = 0;
         try {
             SeparaCoppiaValori(righe[r + 1], a, b);
+            tab(r, 1) = Singolo(a, righe[r + 1]);
+            tab(r, 2) = Singolo(b, righe[r + 1]);
         } catch (const ErroreFileDinamico& e) {
             throw ErroreFileDinamico("Line " + std::to_string(r + 2) + ": " + e.what());
         }
-        tab(r, 1) = static_cast<float>(a);
-        tab(r, 2) = static_cast<float>(b);
     }
     n = conta;
     tabella = std::move(tab);

@@ -32,6 +32,16 @@ TEST(SepDec, PointDecimalsUnderEitherRegionalSeparator) {
     for (const char* t : {"", "abc", "1.2.3", "1 2"}) EXPECT_THROW(SepDec(QString::fromLatin1(t)), ErroreFileDinamico) << t;
 }
 
+TEST(SepDec, OnlyFiniteNumbersAreNumbers) {
+    for (QChar dec : {QChar(u'.'), QChar(u',')}) {
+        SeparatoriProvvisori sep(dec, dec == u'.' ? u',' : u'.');
+        for (const char* t : {"nan", "NaN", " -nan ", "+NAN", "inf", "-inf", "+Inf", "infinity", "-INFINITY", "1E999",
+                              "-1.0E+400"})
+            EXPECT_THROW(SepDec(QString::fromLatin1(t)), ErroreFileDinamico) << t;
+        EXPECT_DOUBLE_EQ(SepDec(QStringLiteral("1.7E+308")), 1.7e308);
+    }
+}
+
 TEST(SeparaCoppiaValori, BlanksOrTabsBetweenTwoNumbers) {
     double a = 0, b = 0;
     SeparaCoppiaValori(QStringLiteral("  0.1\t \t0.625  "), a, b);
@@ -91,6 +101,12 @@ TEST(LeggeFileDinamico, UnreadableFilesNameTheirLine) {
         {"T\r\nh\r\n1 2\r\n   \r\n", "Line 4"}, // blanks only is a point that cannot be split
         {"T\r\nh\r\n1 2\r\n3 x\r\n", "Line 4"},
         {"T\r\nh\r\n1 2\r\n2 3\r\n3 4 5\r\n", "Line 5"}, // a third column
+        // Not finite, or beyond the single precision of the table.
+        {"T\r\nh\r\n1 2\r\n0.00 nan\r\n", "Line 4"},
+        {"T\r\nh\r\n1 2\r\n0.00 0.1\r\ninf 0.3\r\n", "Line 5"},
+        {"T\r\nh\r\n-Infinity 2\r\n", "Line 3"},
+        {"T\r\nh\r\n1 2\r\n0.5 1E+39\r\n", "Line 4"},
+        {"T\r\nh\r\n-1.0E300 2\r\n", "Line 3"},
     };
     for (const auto& c : casi) {
         int n = 1;
