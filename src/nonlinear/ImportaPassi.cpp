@@ -11,10 +11,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace brumak {
@@ -82,16 +87,62 @@ Schema SchemaRun() {
     return sc;
 }
 
-// A number written with "." whatever the regional settings.
+// The step number or the load factor: the number at the start of the
+// columns, blanks removed, with "." whatever the regional settings; 0 when
+// there is none (a blank field). What follows the number is ignored, as the
+// solver may write it; a NaN, an infinity or a number beyond a double is no
+// value and fails the read.
 double NumeroConPunto(const QString& riga, int da, int a) {
     if (riga.size() < a)
         throw ErroreLetturaUsr("The line has " + std::to_string(riga.size()) + " characters: " + Colonne(da, a) +
                                " are missing.");
-    const QString t = riga.mid(da - 1, a - da + 1).trimmed();
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) throw ErroreLetturaUsr(Colonne(da, a) + ": '" + t.toStdString() + "' is not a number.");
-    return v;
+    std::string t = riga.mid(da - 1, a - da + 1).toStdString();
+    std::erase_if(t, [](char c) { return c == ' ' || c == '\t'; });
+    auto nonNumero = [&] { return ErroreLetturaUsr(Colonne(da, a) + ": '" + t + "' is not a number."); };
+    std::size_t i = 0;
+    const bool negativo = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    auto iniziaCon = [&](std::string_view parola) {
+        if (t.size() - i < parola.size()) return false;
+        for (std::size_t k = 0; k < parola.size(); ++k)
+            if (std::tolower(static_cast<unsigned char>(t[i + k])) != parola[k]) return false;
+        return true;
+    };
+    if (iniziaCon("nan") || iniziaCon("inf")) throw nonNumero();
+    auto cifre = [&](std::size_t j) {
+        while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
+        return j;
+    };
+    std::size_t j = cifre(i);
+    std::size_t nCifre = j - i;
+    if (j < t.size() && t[j] == '.') {
+        const std::size_t k = cifre(j + 1);
+        nCifre += k - j - 1;
+        j = k;
+    }
+    if (nCifre == 0) return 0;
+    // An exponent counts only with its digits.
+    bool espNegativo = false;
+    if (j < t.size() && (t[j] == 'E' || t[j] == 'e')) {
+        std::size_t k = j + 1;
+        const bool meno = k < t.size() && t[k] == '-';
+        if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+        if (const std::size_t fine = cifre(k); fine > k) {
+            j = fine;
+            espNegativo = meno;
+        }
+    }
+    double v = 0;
+    const auto ec = std::from_chars(t.data() + i, t.data() + j, v, std::chars_format::general).ec;
+    if (ec == std::errc::result_out_of_range) {
+        // The field is too short for digits to outweigh its exponent: a
+        // negative one is below the smallest double (zero), a positive one
+        // above the largest (no value).
+        if (espNegativo) return negativo ? -0.0 : 0.0;
+        throw nonNumero();
+    }
+    if (ec != std::errc() || !std::isfinite(v)) throw nonNumero();
+    return negativo ? -v : v;
 }
 
 // The first pass: the steps and their values.
@@ -214,15 +265,25 @@ void Dimensiona(const Schema& sc, const Passi& p, Copie& c) {
     }
 }
 
+// A node value for an array of T: velocities and accelerations are kept in
+// single precision, and a value beyond its range would become infinite.
+template <class T>
+T ValoreNodo(const LettoreUsr& f, int da, int a) {
+    const double v = f.Numero(da, a);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+        throw ErroreLetturaUsr(Colonne(da, a) + ": the value is beyond the range of the results.");
+    return static_cast<T>(v);
+}
+
 template <class T>
 void LeggeGruppoNodi(LettoreUsr& f, int nNodi, int passo, Matrice<T>* destinazione) {
     for (int i = 1; i <= nNodi; ++i) {
         f.Riga();
         if (!destinazione) continue;
         auto& d = *destinazione;
-        d(3 * i - 2, passo) = static_cast<T>(f.Numero(43, 55));
-        d(3 * i - 1, passo) = static_cast<T>(f.Numero(58, 70));
-        d(3 * i, passo) = static_cast<T>(f.Numero(73, 85));
+        d(3 * i - 2, passo) = ValoreNodo<T>(f, 43, 55);
+        d(3 * i - 1, passo) = ValoreNodo<T>(f, 58, 70);
+        d(3 * i, passo) = ValoreNodo<T>(f, 73, 85);
     }
 }
 

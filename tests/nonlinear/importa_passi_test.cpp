@@ -213,6 +213,46 @@ TEST_F(PassiDrain, FirstPlasticStep) {
     }
 }
 
+// The step number and the load factor are the number at the start of their
+// columns, blanks removed, and 0 when there is none: what the solver writes
+// there is kept as it reads.
+TEST_F(PassiDrain, StepNumberAndLoadFactorAreTheNumberAtTheStartOfTheirColumns) {
+    auto campo = [](QByteArray r, int da, const QByteArray& testo) { return r.replace(da - 1, testo.size(), testo); };
+    const auto r = Righe("drain/pushover.usr"); // 14, 20, 26: the last lines of steps 2, 3, 4
+    struct Caso {
+        const char* nome;
+        int riga, colonna;
+        const char* testo;
+        int passo, colonnaTabella;
+        double atteso;
+    };
+    const Caso casi[] = {
+        {"blank load factor", 26, 26, "          ", 4, 2, 0},
+        {"blank step number", 14, 21, "     ", 2, 1, 0},
+        {"text after the number", 20, 26, "      0.4x", 3, 2, 0.4},
+        {"a second point ends the number", 20, 26, " 8.0.0E-01", 3, 2, 8.0},
+        {"blanks inside are removed", 14, 26, "  1 2.5E-1", 2, 2, 1.25},
+        {"an exponent without digits is no exponent", 26, 26, "     1.5E+", 4, 2, 1.5},
+        {"signed, point first", 26, 26, "    -.5e1x", 4, 2, -5},
+        {"no number at the start", 20, 26, "       abc", 3, 2, 0},
+        {"step number with an exponent", 20, 21, "  1e1", 3, 1, 10},
+        {"step number followed by text", 26, 21, " 12ab", 4, 1, 12},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Precedenti();
+        msg.registro.clear();
+        auto righe = r;
+        righe[c.riga - 1] = campo(righe[c.riga - 1], c.colonna, c.testo);
+        ScriviUsr(righe);
+        ASSERT_TRUE(LeggeRisultatiPassi(job, mappa)) << msg.Testi().join(u'|').toStdString();
+        EXPECT_EQ(Stato().AnalisiFallita, 0);
+        EXPECT_DOUBLE_EQ(Stato().TabellaPassi(c.passo, c.colonnaTabella), c.atteso);
+        // The other steps keep the values written.
+        EXPECT_DOUBLE_EQ(Stato().TabellaPassi(c.passo == 2 ? 3 : 2, 2), c.passo == 2 ? 0.8 : 0.4);
+    }
+}
+
 TEST_F(PassiDrain, AMalformedFileNamesItsLineAndChangesNoResult) {
     auto campo = [](QByteArray r, int da, const QByteArray& testo) { return r.replace(da - 1, testo.size(), testo); };
     const auto r = Righe("drain/pushover.usr"); // 26 lines, each ending with CR
@@ -224,6 +264,12 @@ TEST_F(PassiDrain, AMalformedFileNamesItsLineAndChangesNoResult) {
     auto senza = [&](int riga) {
         auto x = r;
         x.removeAt(riga - 1);
+        return x;
+    };
+    const auto d = Righe("drain/dinamica.usr");
+    auto dinamica = [&](int riga, int colonna, const QByteArray& testo) {
+        auto x = d;
+        x[riga - 1] = campo(x[riga - 1], colonna, testo);
         return x;
     };
     struct Caso {
@@ -242,10 +288,22 @@ TEST_F(PassiDrain, AMalformedFileNamesItsLineAndChangesNoResult) {
         {"a trailing empty line starts a block", r + QList<QByteArray>{""}, AnalisiPushOver, 28, "ends"},
         {"node line cut at column 60", con(16, r[15].left(60)), AnalisiPushOver, 16, "columns 58-70"},
         {"node value not a number", con(22, campo(r[21], 43, "  5.0000E-0x")), AnalisiPushOver, 22, "not a number"},
-        {"load factor not a number", con(20, campo(r[19], 26, " 8.0.0E-01")), AnalisiPushOver, 20,
+        // No value of the solver is NaN or infinite, nor beyond the range of
+        // the array it goes into.
+        {"node value NaN", con(16, campo(r[15], 43, "          NaN")), AnalisiPushOver, 16, "not a number"},
+        {"node rotation infinite", con(9, campo(r[8], 73, "          inf")), AnalisiPushOver, 9, "columns 73-85"},
+        {"hinge rotation NaN", con(25, campo(r[24], 189, "          nan")), AnalisiPushOver, 25,
+         "columns 189-201"},
+        {"load factor NaN", con(20, campo(r[19], 26, "       NaN")), AnalisiPushOver, 20, "columns 26-35"},
+        {"load factor infinite", con(14, campo(r[13], 26, "      -inf")), AnalisiPushOver, 14, "columns 26-35"},
+        {"load factor beyond a double", con(26, campo(r[25], 26, " 1.0E+999")), AnalisiPushOver, 26,
          "columns 26-35"},
-        {"blank load factor", con(26, campo(r[25], 26, "          ")), AnalisiPushOver, 26, "columns 26-35"},
-        {"blank step number", con(14, campo(r[13], 21, "     ")), AnalisiPushOver, 14, "columns 21-25"},
+        {"step number infinite", con(20, campo(r[19], 21, "  Inf")), AnalisiPushOver, 20, "columns 21-25"},
+        {"time NaN", dinamica(20, 26, "       nan"), AnalisiDinamicaNonLineare, 20, "columns 26-35"},
+        {"velocity beyond single precision", dinamica(13, 43, "  1.00000E+39"), AnalisiDinamicaNonLineare, 13,
+         "columns 43-55"},
+        {"acceleration beyond single precision", dinamica(16, 58, " -1.0000E+300"), AnalisiDinamicaLineare, 16,
+         "columns 58-70"},
         {"group 3 unknown", con(13, campo(r[12], 13, "  3")), AnalisiPushOver, 13,
          "Element 1 of group 3 is not an element"},
         {"element 5 of group 1 unknown", con(19, campo(r[18], 18, "  5")), AnalisiPushOver, 19,
