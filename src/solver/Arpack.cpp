@@ -56,6 +56,22 @@ double ProblemaBanda::DiagonaleB(int i) const {
     return Bbanda_ ? Bs_.Diagonale(i - 1) : Bdiag_[static_cast<std::size_t>(g - 1)];
 }
 
+std::vector<int> ProblemaBanda::RigheB() const {
+    std::vector<char> termini(gdl_.size(), 0);
+    if (Bbanda_) {
+        Bs_.PerOgniTermine([&](int r, int c, double b) {
+            if (b != 0) termini[static_cast<std::size_t>(r)] = termini[static_cast<std::size_t>(c)] = 1;
+        });
+    } else {
+        for (std::size_t r = 0; r < gdl_.size(); ++r)
+            termini[r] = Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)] != 0;
+    }
+    std::vector<int> righe;
+    for (std::size_t r = 0; r < termini.size(); ++r)
+        if (termini[r]) righe.push_back(static_cast<int>(r) + 1);
+    return righe;
+}
+
 // The reduced vector into the full one; restrained freedoms stay zero.
 void ProblemaBanda::Espandi(const double* x) const {
     std::fill(pieno_.begin(), pieno_.end(), 0.0);
@@ -126,6 +142,17 @@ ProblemaDenso::ProblemaDenso(const Matrice<double>& K, const Matrice<double>& M,
             K_(i, j) = K(i, j);
             M_(i, j) = M(i, j);
         }
+}
+
+std::vector<int> ProblemaDenso::RigheB() const {
+    std::vector<int> righe;
+    for (int i = 1; i <= n_; ++i)
+        for (int j = 1; j <= n_; ++j)
+            if (M_(i, j) != 0) {
+                righe.push_back(i);
+                break;
+            }
+    return righe;
 }
 
 void ProblemaDenso::MoltiplicaK(const double* x, double* y) const {
@@ -351,8 +378,175 @@ void FiltraAutovalori(Vettore<double>& Autovalori, const Vettore<double>& Residu
     if (nTrovati == 0) info = CodiceNessunModo;
 }
 
-void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
-                             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati) {
+namespace {
+
+double Prodotto(const double* a, const double* b, int n) {
+    double s = 0;
+    for (int i = 0; i < n; ++i) s += a[i] * b[i];
+    return s;
+}
+
+// Eigenvalues of a pencil whose transformed value |mu| = |1 / lambda| is below
+// this fraction of the largest are those of freedoms without B: infinite.
+constexpr double MuInfinito = 1e-10;
+
+// The dense solve of K x = lambda B x. S, the freedoms whose row of B has
+// terms, holds every term of B, so with F = (K^-1)_SS, the flexibility of K
+// on S (the other freedoms condensed), the finite eigenvalues are
+// lambda = 1 / mu of F B_SS u = mu u, u = x on S, and x = lambda K^-1 B x
+// follows from u. The pencil is symmetric-definite one of two ways:
+// B_SS F B_SS u = mu B_SS u when B_SS is positive definite (masses; K need
+// not be), or F B_SS F v = mu F v, u = F v, when F is (K positive definite;
+// a geometric stiffness B). False when it cannot be done this way (too many
+// freedoms, neither matrix definite): the library's run takes over.
+// R: rows 1..nModi (eigenvalue, residual), NaN residuals for the rows no
+// mode fills; Autovettori (n x nModi).
+bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int mode, Matrice<double>& R,
+                     Matrice<double>& Autovettori, int& info) {
+    const std::vector<int> S = P.RigheB();
+    const int s = static_cast<int>(S.size());
+    if (s > OrdineMassimoDenso) return false;
+    info = 0;
+    for (int r = 1; r <= nModi; ++r) {
+        R(r, 1) = 0;
+        R(r, 2) = std::numeric_limits<double>::quiet_NaN();
+    }
+    Autovettori = Matrice<double>(n, nModi);
+    if (s == 0) return true;
+    ThreadBlasSingolo unThread;
+    if (!P.FattorizzaSpostato(0)) {
+        info = CodiceMatriceSingolare;
+        return true;
+    }
+    const std::size_t ss = static_cast<std::size_t>(s), nn = static_cast<std::size_t>(n);
+    auto at = [ss](std::vector<double>& a, int i, int j) -> double& {
+        return a[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * ss];
+    };
+    std::vector<double> F(ss * ss), Bs(ss * ss), x(nn), y(nn);
+    for (int j = 0; j < s; ++j) {
+        std::fill(x.begin(), x.end(), 0.0);
+        x[static_cast<std::size_t>(S[static_cast<std::size_t>(j)] - 1)] = 1;
+        P.MoltiplicaB(x.data(), y.data());
+        P.RisolviSpostato(x.data());
+        for (int i = 0; i < s; ++i) {
+            const std::size_t g = static_cast<std::size_t>(S[static_cast<std::size_t>(i)] - 1);
+            at(F, i, j) = x[g];
+            at(Bs, i, j) = y[g];
+        }
+    }
+    for (int j = 0; j < s; ++j)
+        for (int i = 0; i < j; ++i) {
+            at(F, i, j) = at(F, j, i) = (at(F, i, j) + at(F, j, i)) / 2;
+            at(Bs, i, j) = at(Bs, j, i) = (at(Bs, i, j) + at(Bs, j, i)) / 2;
+        }
+    // A = X Y X, both symmetric.
+    auto triplo = [&](std::vector<double>& X, std::vector<double>& Y) {
+        std::vector<double> XY(ss * ss, 0.0), A(ss * ss, 0.0);
+        for (int j = 0; j < s; ++j)
+            for (int k = 0; k < s; ++k) {
+                const double y = at(Y, k, j);
+                if (y != 0)
+                    for (int i = 0; i < s; ++i) at(XY, i, j) += at(X, i, k) * y;
+            }
+        for (int j = 0; j < s; ++j)
+            for (int k = 0; k < s; ++k) {
+                const double xv = at(X, k, j);
+                if (xv != 0)
+                    for (int i = 0; i < s; ++i) at(A, i, j) += at(XY, i, k) * xv;
+            }
+        return A;
+    };
+    std::vector<double> mu(ss), lavoro(1);
+    auto sygv = [&](std::vector<double>& A, std::vector<double> B) {
+        const int uno = 1;
+        int lwork = -1, esito = 0;
+        dsygv_(&uno, "V", "U", &s, A.data(), &s, B.data(), &s, mu.data(), lavoro.data(), &lwork, &esito, 1, 1);
+        lwork = std::max(1, static_cast<int>(lavoro[0]));
+        lavoro.assign(static_cast<std::size_t>(lwork), 0.0);
+        dsygv_(&uno, "V", "U", &s, A.data(), &s, B.data(), &s, mu.data(), lavoro.data(), &lwork, &esito, 1, 1);
+        return esito;
+    };
+    // U: the columns u on S.
+    std::vector<double> U = triplo(Bs, F);
+    if (sygv(U, Bs) != 0) {
+        std::vector<double> V = triplo(F, Bs);
+        if (sygv(V, F) != 0) return false;
+        U.assign(ss * ss, 0.0);
+        for (int j = 0; j < s; ++j)
+            for (int k = 0; k < s; ++k) {
+                const double v = at(V, k, j);
+                for (int i = 0; i < s; ++i) at(U, i, j) += at(F, i, k) * v;
+            }
+    }
+
+    double muMax = 0;
+    for (double m : mu) muMax = std::max(muMax, std::abs(m));
+    // The finite eigenvalues, in the order the library's run would find them.
+    std::vector<int> scelti;
+    for (int k = 0; k < s; ++k)
+        if (std::abs(mu[static_cast<std::size_t>(k)]) > MuInfinito * muMax) scelti.push_back(k);
+    auto chiave = [&](int k) {
+        const double l = 1 / mu[static_cast<std::size_t>(k)];
+        if (l == sigma) return std::numeric_limits<double>::infinity();
+        return mode == 3 ? 1 / (l - sigma) : l / (l - sigma);
+    };
+    std::stable_sort(scelti.begin(), scelti.end(), [&](int a, int b) { return chiave(a) > chiave(b); });
+    if (static_cast<int>(scelti.size()) > nModi) scelti.resize(static_cast<std::size_t>(nModi));
+    std::stable_sort(scelti.begin(), scelti.end(),
+                     [&](int a, int b) { return 1 / mu[static_cast<std::size_t>(a)] < 1 / mu[static_cast<std::size_t>(b)]; });
+
+    std::vector<double> bu(ss);
+    for (std::size_t t = 0; t < scelti.size(); ++t) {
+        const int k = scelti[t];
+        const double lambda = 1 / mu[static_cast<std::size_t>(k)];
+        // x = lambda K^-1 (B x), B x = B_SS u on S and 0 elsewhere.
+        for (int i = 0; i < s; ++i) {
+            double v = 0;
+            for (int j = 0; j < s; ++j) v += at(Bs, i, j) * at(U, j, k);
+            bu[static_cast<std::size_t>(i)] = v;
+        }
+        std::fill(x.begin(), x.end(), 0.0);
+        for (int i = 0; i < s; ++i) x[static_cast<std::size_t>(S[static_cast<std::size_t>(i)] - 1)] = bu[static_cast<std::size_t>(i)];
+        P.RisolviSpostato(x.data());
+        for (double& v : x) v *= lambda;
+        if (mode == 3) P.MoltiplicaB(x.data(), y.data());
+        else P.MoltiplicaK(x.data(), y.data());
+        const double norma = std::sqrt(std::abs(Prodotto(x.data(), y.data(), n)));
+        if (norma > 0)
+            for (double& v : x) v /= norma;
+        const int colonna = static_cast<int>(t) + 1;
+        std::copy(x.begin(), x.end(), Autovettori.data() + (colonna - 1) * static_cast<std::ptrdiff_t>(nn));
+        R(colonna, 1) = lambda;
+        R(colonna, 2) = Residuo(P, x.data(), lambda);
+    }
+    return true;
+}
+
+// Whether the extra run's mode (eigenvalue l, vector x) is a new one: not
+// below 'ultimo', the largest eigenvalue of the first run, and K-orthogonal
+// to each vector of the first run (columns 1..trovati of V). A run with no
+// eigenvalue left above its shift may return one of the modes found already.
+bool ModoAggiuntivoNuovo(ProblemaAutovalori& P, double l, const double* x, double ultimo, const Matrice<double>& V,
+                         int trovati) {
+    if (!std::isfinite(l) || l < ultimo - 1e-9 * std::abs(ultimo)) return false;
+    const int n = P.n();
+    std::vector<double> kx(static_cast<std::size_t>(n)), kv(static_cast<std::size_t>(n));
+    P.MoltiplicaK(x, kx.data());
+    const double xKx = std::abs(Prodotto(x, kx.data(), n));
+    if (!(xKx > 0) || !std::isfinite(xKx)) return false;
+    for (int j = 1; j <= trovati; ++j) {
+        const double* v = V.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+        P.MoltiplicaK(v, kv.data());
+        const double vKv = std::abs(Prodotto(v, kv.data(), n));
+        if (!(vKv > 0)) continue; // a column no mode filled
+        const double coseno = std::abs(Prodotto(v, kx.data(), n)) / std::sqrt(vKv * xKx);
+        if (!(coseno < 1e-3)) return false;
+    }
+    return true;
+}
+
+void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
+            Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati, bool densoAmmesso) {
     info = 0;
     nTrovati = 0;
     int nev = nModi;
@@ -363,10 +557,13 @@ void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& 
         return;
     }
     Matrice<double> R(nModi, 2);
-    if (nMasse == 1 || nev < nModi) Autovettori = Matrice<double>(n, nModi);
     if (nMasse == 1) {
+        Autovettori = Matrice<double>(n, nModi);
         AutovaloreUnaMassa(n, P, R, Autovettori);
+    } else if (densoAmmesso && ncv >= nMasse && AutovaloriDensi(P, n, nModi, sigma, mode, R, Autovettori, info)) {
+        if (info != 0) return;
     } else {
+        if (nev < nModi) Autovettori = Matrice<double>(n, nModi);
         Matrice<double> D, V;
         int nconv = 0;
         CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info);
@@ -395,11 +592,12 @@ void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& 
                 sigma = nuovo;
                 Matrice<double> D2, V2;
                 CalcolaArpackNewSub(n, QStringLiteral("LA"), 1, sigma, P, D2, V2, nconv, ncv, mode, info);
-                if (info == 0) {
+                if (info == 0 && nconv >= 1 && ModoAggiuntivoNuovo(P, D2(1, 1), V2.data(), ultimo, Autovettori, righe)) {
                     R(nModi, 1) = D2(1, 1);
                     R(nModi, 2) = D2(1, 2);
                     for (int i = 1; i <= n; ++i) Autovettori(i, nModi) = V2(i, 1);
                 } else {
+                    // Left out by the residual test below.
                     R(nModi, 2) = std::numeric_limits<double>::quiet_NaN();
                 }
             }
@@ -413,6 +611,19 @@ void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& 
     }
     nTrovati = nModi;
     FiltraAutovalori(Autovalori, residui, Autovettori, nTrovati, info);
+}
+
+} // namespace
+
+void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
+                             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati) {
+    Driver(nMasse, n, nModi, P, Autovalori, Autovettori, sigma, mode, info, nTrovati, true);
+}
+
+void CalcolaAutovaloriArpackIterativo(int nMasse, int n, int& nModi, ProblemaAutovalori& P,
+                                      Vettore<double>& Autovalori, Matrice<double>& Autovettori, double& sigma,
+                                      int mode, int& info, int& nTrovati) {
+    Driver(nMasse, n, nModi, P, Autovalori, Autovettori, sigma, mode, info, nTrovati, false);
 }
 
 QString TestoErroreArpack(int info) {

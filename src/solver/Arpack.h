@@ -44,6 +44,8 @@ public:
     virtual int n() const = 0;
     // B(i, i), i = 1..n.
     virtual double DiagonaleB(int i) const = 0;
+    // The freedoms (1..n, ascending) whose row of B has a term other than 0.
+    virtual std::vector<int> RigheB() const = 0;
     virtual void MoltiplicaK(const double* x, double* y) const = 0;
     virtual void MoltiplicaB(const double* x, double* y) const = 0;
     // Factorises K - sigma B (pivoted LU: the matrix need not be definite);
@@ -76,6 +78,7 @@ public:
     ~ProblemaBanda() override;
     int n() const override { return static_cast<int>(gdl_.size()); }
     double DiagonaleB(int i) const override;
+    std::vector<int> RigheB() const override;
     void MoltiplicaK(const double* x, double* y) const override;
     void MoltiplicaB(const double* x, double* y) const override;
     bool FattorizzaSpostato(double sigma) override;
@@ -102,6 +105,7 @@ public:
     ProblemaDenso(const Matrice<double>& K, const Matrice<double>& M, int n);
     int n() const override { return n_; }
     double DiagonaleB(int i) const override { return M_(i, i); }
+    std::vector<int> RigheB() const override;
     void MoltiplicaK(const double* x, double* y) const override;
     void MoltiplicaB(const double* x, double* y) const override;
     bool FattorizzaSpostato(double sigma) override;
@@ -124,6 +128,9 @@ inline constexpr int CodiceMatriceSingolare = -101;
 // NCV for NEV wanted among nMasse freedoms with mass: 2 NEV + 1, at least 5,
 // above NEV, at most nMasse.
 int CalcolaNcv(int nMasse, int nev);
+// The dense solve takes problems whose B has terms on at most this many freedoms.
+inline constexpr int OrdineMassimoDenso = 1000;
+
 // Caps the modes wanted at the mass count (see the driver); an information
 // box when more modes than masses were asked for.
 void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
@@ -138,9 +145,22 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
 // The driver. nModi in/out (capped); Autovalori (1..nTrovati), Autovettori
 // (1..n, 1..nTrovati, column i the mode of Autovalori(i)); sigma in/out
 // (replaced by the shift of the extra-mode run); mode 3 or 4; info 0, the
-// library's code or -100 when no mode passes the residual test.
+// library's code or -100 when no mode passes the residual test. The extra
+// mode is kept only when its eigenvalue is not below the largest of the first
+// run and its vector is none of the first run's (K-orthogonal to each of
+// them); otherwise it is left out.
+// When the basis reaches the mass count (NCV = nMasse) and B has terms on at
+// most OrdineMassimoDenso freedoms, the problem is solved densely (sigma
+// unchanged): the modes are those the library's run would select (mode 3:
+// the eigenvalues nearest above sigma first, as 1/(lambda - sigma) orders
+// them; mode 4: as lambda/(lambda - sigma) does), ascending, normalised as
+// the library's (mode 3: |x' B x| = 1; mode 4: x' K x = 1).
 void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
                              Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati);
+// The same through the library's runs alone, whatever the size.
+void CalcolaAutovaloriArpackIterativo(int nMasse, int n, int& nModi, ProblemaAutovalori& P,
+                                      Vettore<double>& Autovalori, Matrice<double>& Autovettori, double& sigma,
+                                      int mode, int& info, int& nTrovati);
 
 // The one-mass solution: k the last freedom with a positive B(k, k).
 void AutovaloreUnaMassa(int n, ProblemaAutovalori& P, Matrice<double>& Risultati, Matrice<double>& Autovettori);

@@ -32,6 +32,10 @@ void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, con
 void dgemv_(const char* trans, const int* m, const int* n, const double* alpha, const double* a, const int* lda,
             const double* x, const int* incx, const double* beta, double* y, const int* incy, std::size_t trans_len);
 
+void dsygv_(const int* itype, const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* b,
+            const int* ldb, double* w, double* work, const int* lwork, int* info, std::size_t jobz_len,
+            std::size_t uplo_len);
+
 void dsaupd_(int* ido, const char* bmat, const int* n, const char* which, const int* nev, const double* tol,
              double* resid, const int* ncv, double* v, const int* ldv, int* iparam, int* ipntr, double* workd,
              double* workl, const int* lworkl, int* info, std::size_t bmat_len, std::size_t which_len);

@@ -13,7 +13,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace brumak;
 
@@ -66,40 +68,47 @@ TEST(Arpack, CappingAtTheMassCount) {
     }
 }
 
-TEST(Arpack, AsManyModesAsMassesTheLastFromASecondRun) {
-    test::MessaggiRegistrati msg;
-    const Matrice<double> K = Tridiagonale(), M = Diagonale({1, 1, 1});
-    ProblemaDenso P(K, M, 3);
-    int modi = 3, info = 1, trovati = 0;
-    double sigma = 0;
-    Vettore<double> lambda;
-    Matrice<double> X;
-    CalcolaAutovaloriArpack(3, 3, modi, P, lambda, X, sigma, 3, info, trovati);
-    ASSERT_EQ(info, 0) << TestoErroreArpack(info).toStdString();
-    ASSERT_EQ(trovati, 3);
-    EXPECT_TRUE(msg.registro.empty());
-    const double r2 = std::sqrt(2.0);
-    const double attesi[] = {4 - r2, 4, 4 + r2};
-    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(lambda(i), attesi[i - 1], 1e-9);
-    // The second run's shift: the largest of the first plus its hundredth.
-    EXPECT_NEAR(sigma, 4.04, 1e-9);
-    // Column i is the mode of lambda(i), unit in M: K x = lambda x.
-    for (int m = 1; m <= 3; ++m) {
-        double norma = 0;
-        for (int i = 1; i <= 3; ++i) {
-            double kx = 0;
-            for (int j = 1; j <= 3; ++j) kx += K(i, j) * X(j, m);
-            EXPECT_NEAR(kx, lambda(m) * X(i, m), 1e-8);
-            norma += X(i, m) * X(i, m);
+// As many modes as masses: the basis reaches the mass count, so the driver
+// solves densely (the shift stays); the library's route alone gets the last
+// mode from a second run shifted to the largest of the first plus its
+// hundredth.
+TEST(Arpack, AsManyModesAsMassesDenseOrFromASecondRun) {
+    for (bool denso : {true, false}) {
+        SCOPED_TRACE(denso ? "dense" : "library");
+        test::MessaggiRegistrati msg;
+        const Matrice<double> K = Tridiagonale(), M = Diagonale({1, 1, 1});
+        ProblemaDenso P(K, M, 3);
+        int modi = 3, info = 1, trovati = 0;
+        double sigma = 0;
+        Vettore<double> lambda;
+        Matrice<double> X;
+        if (denso) CalcolaAutovaloriArpack(3, 3, modi, P, lambda, X, sigma, 3, info, trovati);
+        else CalcolaAutovaloriArpackIterativo(3, 3, modi, P, lambda, X, sigma, 3, info, trovati);
+        ASSERT_EQ(info, 0) << TestoErroreArpack(info).toStdString();
+        ASSERT_EQ(trovati, 3);
+        EXPECT_TRUE(msg.registro.empty());
+        const double r2 = std::sqrt(2.0);
+        const double attesi[] = {4 - r2, 4, 4 + r2};
+        for (int i = 1; i <= 3; ++i) EXPECT_NEAR(lambda(i), attesi[i - 1], 1e-9);
+        EXPECT_NEAR(sigma, denso ? 0 : 4.04, 1e-9);
+        // Column i is the mode of lambda(i), unit in M: K x = lambda x.
+        for (int m = 1; m <= 3; ++m) {
+            double norma = 0;
+            for (int i = 1; i <= 3; ++i) {
+                double kx = 0;
+                for (int j = 1; j <= 3; ++j) kx += K(i, j) * X(j, m);
+                EXPECT_NEAR(kx, lambda(m) * X(i, m), 1e-8);
+                norma += X(i, m) * X(i, m);
+            }
+            EXPECT_NEAR(norma, 1, 1e-8);
         }
-        EXPECT_NEAR(norma, 1, 1e-8);
+        // K and M untouched.
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j) {
+                EXPECT_EQ(K(i, j), Tridiagonale()(i, j));
+                EXPECT_EQ(M(i, j), i == j ? 1.0 : 0.0);
+            }
     }
-    // K and M untouched.
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) {
-            EXPECT_EQ(K(i, j), Tridiagonale()(i, j));
-            EXPECT_EQ(M(i, j), i == j ? 1.0 : 0.0);
-        }
 }
 
 TEST(Arpack, MoreModesThanMassesGivesTheBoxAndAsManyAsMasses) {
@@ -134,6 +143,61 @@ TEST(Arpack, OneMassNeverCallsTheLibrary) {
     // Normalised on the diagonal of M: 2 x3^2 = 1.
     EXPECT_NEAR(2 * X(3, 1) * X(3, 1), 1, 1e-12);
     EXPECT_EQ(sigma, 0);
+}
+
+// Small pencils whose basis reaches the mass count, solved densely against
+// their closed forms.
+// - The tridiagonal with masses 1, 0, 2: freedom 2 has no mass and is
+//   condensed, K* = [15/4 -1/4; -1/4 15/4] on freedoms 1 and 3 with
+//   M* = diag(1, 2): 2 l^2 - 45/4 l + 14 = 0, l = (45/4 -+ sqrt(233/16)) / 4;
+//   row 2 of K x = l M x gives x2 = (x1 + x3) / 4.
+// - K = diag(3, 10, 40) against B = diag(1, -2, 4), indefinite as a
+//   geometric stiffness: l = 3, -5, 10. The modes are those the library's
+//   run picks: nearest above the shift first by 1/(l - sigma) (mode 3) or
+//   l/(l - sigma) (mode 4), so -5 only when all three are asked for.
+TEST(Arpack, DenseSolveGivesTheClosedFormsOfSmallPencils) {
+    const double r = std::sqrt(233.0 / 16);
+    struct Caso {
+        const char* nome;
+        Matrice<double> K, B;
+        int masse, modi, mode;
+        double sigma;
+        std::vector<double> attesi;
+    } casi[] = {
+        {"massless freedom", Tridiagonale(), Diagonale({1, 0, 2}), 2, 2, 3, 0, {(11.25 - r) / 4, (11.25 + r) / 4}},
+        {"indefinite B, mode 4", Diagonale({3, 10, 40}), Diagonale({1, -2, 4}), 3, 2, 4, 1, {3, 10}},
+        {"indefinite B, mode 3", Diagonale({3, 10, 40}), Diagonale({1, -2, 4}), 3, 2, 3, 0, {3, 10}},
+        {"indefinite B, all", Diagonale({3, 10, 40}), Diagonale({1, -2, 4}), 3, 3, 4, 1, {-5, 3, 10}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        test::MessaggiRegistrati msg;
+        ProblemaDenso P(c.K, c.B, 3);
+        int modi = c.modi, info = 0, trovati = 0;
+        double sigma = c.sigma;
+        Vettore<double> lambda;
+        Matrice<double> X;
+        CalcolaAutovaloriArpack(c.masse, 3, modi, P, lambda, X, sigma, c.mode, info, trovati);
+        ASSERT_EQ(info, 0) << TestoErroreArpack(info).toStdString();
+        ASSERT_EQ(trovati, static_cast<int>(c.attesi.size()));
+        EXPECT_EQ(sigma, c.sigma);
+        for (int m = 1; m <= trovati; ++m) {
+            SCOPED_TRACE(m);
+            EXPECT_NEAR(lambda(m), c.attesi[static_cast<std::size_t>(m - 1)], 1e-12 * std::abs(lambda(m)));
+            // An eigenpair, normalised as the library's: |x' B x| = 1 in mode 3, x' K x = 1 in mode 4.
+            double xBx = 0, xKx = 0;
+            for (int i = 1; i <= 3; ++i) {
+                double kx = 0, bx = 0;
+                for (int j = 1; j <= 3; ++j) kx += c.K(i, j) * X(j, m), bx += c.B(i, j) * X(j, m);
+                EXPECT_NEAR(kx, lambda(m) * bx, 1e-12 * (std::abs(kx) + 1));
+                xBx += X(i, m) * bx;
+                xKx += X(i, m) * kx;
+            }
+            EXPECT_NEAR(c.mode == 3 ? std::abs(xBx) : xKx, 1, 1e-12);
+        }
+        if (std::string(c.nome) == "massless freedom")
+            for (int m = 1; m <= 2; ++m) EXPECT_NEAR(X(2, m), (X(1, m) + X(3, m)) / 4, 1e-12);
+    }
 }
 
 TEST(Arpack, BucklingModeFindsTheSameFactors) {
@@ -440,3 +504,71 @@ TEST(Arpack, KeptTermsAndOneStoreGiveTheOperatorsOfTheFullMatrices) {
 
 } // namespace
 } // namespace brumak
+
+namespace {
+
+// Two uncoupled copies of the end rotations of a pinned column (EI/L = 1,
+// P L = 1) and an axial freedom each with no geometric term:
+// K = [4 2; 2 4], B = [4 -1; -1 4] / 30 per column, so lambda = 12 for the
+// shape (1, -1) and 60 for (1, 1), each twice. Four freedoms carry B terms.
+std::pair<Matrice<double>, Matrice<double>> ColonneGemelle() {
+    Matrice<double> K(6, 6), B(6, 6);
+    for (int c = 0; c < 2; ++c) {
+        const int a = 3 * c + 1, b = 3 * c + 2, y = 3 * c + 3;
+        K(a, a) = K(b, b) = 4;
+        K(a, b) = K(b, a) = 2;
+        B(a, a) = B(b, b) = 4.0 / 30;
+        B(a, b) = B(b, a) = -1.0 / 30;
+        K(y, y) = 100;
+    }
+    return {K, B};
+}
+
+} // namespace
+
+// The extra mode of the second run is taken only when it lies above the
+// largest of the first run and is not one of its modes; otherwise it is left
+// out. Whatever the run returns, the modes kept are ascending eigenpairs,
+// each its own.
+TEST(Arpack, ExtraModeIsNeverARepeatOfOneFound) {
+    test::MessaggiRegistrati msg;
+    const auto [K, B] = ColonneGemelle();
+    for (int mode : {3, 4}) {
+        for (int run = 1; run <= 5; ++run) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " run " << run);
+            ProblemaDenso P(K, B, 6);
+            int modi = 4, info = 0, trovati = 0;
+            double sigma = mode == 3 ? 0 : 1;
+            Vettore<double> lambda;
+            Matrice<double> X;
+            CalcolaAutovaloriArpackIterativo(4, 6, modi, P, lambda, X, sigma, mode, info, trovati);
+            // A failed run is the caller's to report; the library's route may
+            // also lose a mode of a repeated pair (the dense solve is there for
+            // that), but never keeps a wrong one.
+            if (info != 0) continue;
+            ASSERT_GE(trovati, 1);
+            for (int k = 1; k <= trovati; ++k) {
+                SCOPED_TRACE(k);
+                const double l = lambda(k);
+                EXPECT_TRUE(std::abs(l - 12) < 1e-7 * 12 || std::abs(l - 60) < 1e-7 * 60) << l;
+                if (k > 1) EXPECT_GE(l, lambda(k - 1) * (1 - 1e-9));
+                // Its own eigenpair, and K-orthogonal to every other kept.
+                for (int i = 1; i <= 6; ++i) {
+                    double kx = 0, bx = 0;
+                    for (int j = 1; j <= 6; ++j) kx += K(i, j) * X(j, k), bx += B(i, j) * X(j, k);
+                    EXPECT_NEAR(kx, l * bx, 1e-6 * (std::abs(kx) + 1e-6));
+                }
+                for (int q = 1; q < k; ++q) {
+                    double kqk = 0, kqq = 0, kkk = 0;
+                    for (int i = 1; i <= 6; ++i)
+                        for (int j = 1; j <= 6; ++j) {
+                            kqk += X(i, q) * K(i, j) * X(j, k);
+                            kqq += X(i, q) * K(i, j) * X(j, q);
+                            kkk += X(i, k) * K(i, j) * X(j, k);
+                        }
+                    EXPECT_LT(std::abs(kqk), 1e-6 * std::sqrt(kqq * kkk)) << "modes " << q << " and " << k;
+                }
+            }
+        }
+    }
+}
