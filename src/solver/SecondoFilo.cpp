@@ -1,6 +1,9 @@
 #include "solver/SecondoFilo.h"
 
+#include <sched.h>
+
 #include <chrono>
+#include <thread>
 
 namespace brumak {
 
@@ -8,9 +11,12 @@ namespace {
 
 inline void Pausa() { __builtin_ia32_pause(); }
 
-// Spinning before sleeping: a solve offers two halves a few hundred
-// microseconds apart, and waking a sleeping thread costs tens of them.
-constexpr auto AttesaAttiva = std::chrono::microseconds(3000);
+// Spinning before sleeping: a solve offers its halves a few hundred
+// microseconds apart, and waking a sleeping thread costs tens of them. The
+// spin stays below the time of one solve of a large model (about 1.7 ms):
+// between solves the thread sleeps rather than take a processor that the
+// caller, or another program, could use.
+constexpr auto AttesaAttiva = std::chrono::microseconds(400);
 
 // Spins while continua(value of stato) holds, for at most AttesaAttiva; the
 // value last seen.
@@ -34,8 +40,22 @@ SecondoFilo& SecondoFilo::Condiviso() {
     return filo;
 }
 
+int SecondoFilo::ProcessoriUtilizzabili() {
+    cpu_set_t insieme;
+    CPU_ZERO(&insieme);
+    if (sched_getaffinity(0, sizeof insieme, &insieme) == 0) return CPU_COUNT(&insieme);
+    // A mask wider than the set (more than CPU_SETSIZE processors): the machine's count.
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 SecondoFilo::SecondoFilo(bool attivo) : attivo_(attivo) {
-    if (attivo_) filo_ = std::thread([this] { ciclo(); });
+    if (attivo) filo_ = std::thread([this] { ciclo(); });
+}
+
+void SecondoFilo::ImpostaAttivo(bool attivo) {
+    std::lock_guard<std::mutex> uso(uso_);
+    if (attivo && !filo_.joinable()) filo_ = std::thread([this] { ciclo(); });
+    attivo_.store(attivo, std::memory_order_relaxed);
 }
 
 SecondoFilo::~SecondoFilo() {

@@ -8,7 +8,9 @@
 // thread finishes a before the second one has taken b, it runs b itself:
 // nothing ever waits for a thread that has not started, so a busy machine
 // (the second thread not scheduled) costs no more than doing both here.
-// Results never depend on which thread ran what.
+// Results never depend on which thread ran what. The second thread starts
+// only when the process may run on more than one processor: its affinity
+// mask counts, not the machine's processors (taskset -c 5 gives one).
 
 #include <atomic>
 #include <mutex>
@@ -22,8 +24,10 @@ public:
     // The process's one second thread, started on first use; without a
     // second processor it runs both halves in the caller.
     static SecondoFilo& Condiviso();
+    // The processors this process may run on (its affinity mask).
+    static int ProcessoriUtilizzabili();
 
-    explicit SecondoFilo(bool attivo = std::thread::hardware_concurrency() > 1);
+    explicit SecondoFilo(bool attivo = ProcessoriUtilizzabili() > 1);
     ~SecondoFilo();
     SecondoFilo(const SecondoFilo&) = delete;
     SecondoFilo& operator=(const SecondoFilo&) = delete;
@@ -35,7 +39,7 @@ public:
         static_assert(std::is_nothrow_invocable_v<A&> && std::is_nothrow_invocable_v<B&>,
                       "the halves must be noexcept");
         std::unique_lock<std::mutex> uso(uso_, std::try_to_lock);
-        if (!attivo_ || !uso.owns_lock()) {
+        if (!uso.owns_lock() || !attivo_.load(std::memory_order_relaxed)) {
             a();
             b();
             return;
@@ -48,6 +52,10 @@ public:
 
     // Halves the second thread has run (for tests).
     long long Eseguiti() const { return eseguiti_.load(std::memory_order_relaxed); }
+    bool Attivo() const { return attivo_.load(std::memory_order_relaxed); }
+    // Uses the second thread from now on, or stops using it (benchmarks
+    // compare both, whatever the processors); once started it stays.
+    void ImpostaAttivo(bool attivo);
 
 private:
     enum : int { Libero, Offerto, Preso, Fatto, Fine };
@@ -56,7 +64,7 @@ private:
     void ritira();
     void ciclo();
 
-    bool attivo_;
+    std::atomic<bool> attivo_;
     std::mutex uso_;
     std::atomic<int> stato_{Libero};
     Funzione funzione_ = nullptr;
