@@ -361,8 +361,18 @@ void LeggeScriveDatiFrequenze(FileDati& NFile, const QString& Ist) {
     LeggeScriveAutovalori(NFile, Ist);
     AlmenoFino(s.DirezionePartecipazione, 3);
     FileInOut(Ist, NFile, s.DirezionePartecipazione(1), s.DirezionePartecipazione(2), s.DirezionePartecipazione(3));
-    if (Lettura(Ist)) s.PartecipazioneFrequenze.ReDim(1, s.nSoluzioni);
-    for (int i = 1; i <= s.nSoluzioni; ++i) FileInOut(Ist, NFile, s.PartecipazioneFrequenze(i));
+    if (Lettura(Ist)) {
+        s.PartecipazioneFrequenze.ReDim(1, s.nSoluzioni);
+        for (int i = 1; i <= s.nSoluzioni; ++i) FileInOut(Ist, NFile, s.PartecipazioneFrequenze(i));
+        return;
+    }
+    // One record per mode whether or not the ratios were computed; a flag of
+    // 0 says they were not, and they go out as zeros.
+    const bool calcolate = s.DirezionePartecipazione(1) > 0;
+    for (int i = 1; i <= s.nSoluzioni; ++i) {
+        double p = calcolate ? s.PartecipazioneFrequenze(i) : 0.0;
+        FileInOut(Ist, NFile, p);
+    }
 }
 
 void LeggeScriveDatiSpettrali(FileDati& NFile, const QString& Ist) {

@@ -108,6 +108,11 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
         if (s.DirezionePartecipazione.Allocato() && s.DirezionePartecipazione(1) > 0) {
             Vettore<double> L;
             CalcolaPartecipazione(M, nGdl, s.DirezionePartecipazione, L, s.PartecipazioneFrequenze);
+        } else {
+            // Not asked: one ratio per mode all the same, zero, so that the
+            // result file keeps its record per mode and no earlier run's
+            // ratios stand beside these modes.
+            s.PartecipazioneFrequenze.ReDim(1, nTrovati);
         }
     } catch (...) {
         MsgBox(QString::fromLatin1(MsgPremiOK), vbInformation);

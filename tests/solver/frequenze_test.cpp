@@ -153,6 +153,37 @@ TEST_F(Frequenze, TwoStoreyShearFrameAndItsParticipation) {
     EXPECT_EQ(Stato().PartecipazioneFrequenze(1), 0);
 }
 
+// Participation not asked (the options window's default): every mode found
+// still has its ratio, zero, and none is left over from an earlier run.
+TEST_F(Frequenze, WithoutParticipationEveryModeHasARatioOfZero) {
+    const double EI = 3e6, h = 3, m1 = 20000, m2 = 12000;
+    DuePiani(EI, h, m1, m2);
+    RisolviFrequenze(2);
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join('|').toStdString();
+    ASSERT_GT(Stato().PartecipazioneFrequenze(1), 0.5);
+
+    Stato().DirezionePartecipazione(1) = 0;
+    for (int modi : {2, 1}) {
+        SCOPED_TRACE(modi);
+        RisolviFrequenze(modi);
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join('|').toStdString();
+        ASSERT_EQ(Stato().nSoluzioni, modi);
+        const auto& P = Stato().PartecipazioneFrequenze;
+        ASSERT_TRUE(P.Allocato());
+        EXPECT_EQ(P.LBound(), 1);
+        EXPECT_EQ(P.UBound(), modi);
+        for (int i = 1; i <= modi; ++i) EXPECT_EQ(P(i), 0) << i;
+    }
+    // A model that never had the option set: a new model's state.
+    Stato().DirezionePartecipazione = Vettore<double>();
+    Stato().PartecipazioneFrequenze = Vettore<double>();
+    RisolviFrequenze(2);
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join('|').toStdString();
+    ASSERT_TRUE(Stato().PartecipazioneFrequenze.Allocato());
+    EXPECT_EQ(Stato().PartecipazioneFrequenze.UBound(), 2);
+    EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join('|').toStdString();
+}
+
 TEST_F(Frequenze, SimplySupportedBeamOfSixteenLumpedElements) {
     const double L = 8, E = 2.1e11, A = 0.01, J = 8e-5, rho = 7850;
     auto p = Sezione(1, E, A, J);
