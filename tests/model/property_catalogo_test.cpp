@@ -235,3 +235,50 @@ TEST(ProfiloDaCatalogo, TrussWithNonlinearDataDerivesItsYieldMoments) {
     EXPECT_NEAR(q.My_pos, my, 1e-6 * my);
     EXPECT_NEAR(q.My_neg, -my, 1e-6 * my);
 }
+
+TEST(ProfiloDaCatalogo, HeavyIpe750SectionsNamedByTheirMass) {
+    // The eight IPE 750 sections are told apart by their mass per metre,
+    // "IPE 750x137" to "IPE 750x222"; the bare run-together names are gone.
+    const char* masse[] = {"137", "147", "161", "173", "185", "196", "210", "222"};
+    for (const char* m : masse) {
+        SCOPED_TRACE(m);
+        const QString nome = QStringLiteral("IPE 750x") + QLatin1String(m);
+        EXPECT_EQ(Riga(nome).TipoProfilo, QStringLiteral("SezioneDoppioT"));
+        for (const auto& r : Catalogo()) EXPECT_NE(r.Descrizione, QStringLiteral("IPE 750") + QLatin1String(m));
+    }
+    // IPE 750x137: h 753, b 263, A 17458.6 mm², Iy 159877 cm⁴ (published 159900).
+    const ProfiloConsegnato& r = Riga(QStringLiteral("IPE 750x137"));
+    EXPECT_FLOAT_EQ(r.Altezza, 753);
+    EXPECT_FLOAT_EQ(r.Larghezza, 263);
+    EXPECT_NEAR(r.Jy, 159900e4, 0.001 * 159900e4);
+}
+
+TEST(ProfiloDaCatalogo, ModelWithAnOldProfileNameKeepsItsValues) {
+    // A property saved when the catalogue still called it "IPE 750137":
+    // its record carries the profile itself, so it reads back whole, name
+    // and values, whatever the catalogue now calls the section.
+    Property p = DaCatalogo(QStringLiteral("IPE 750x137"));
+    p.DidSezione = QStringLiteral("IPE 750137");
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    FileDati w;
+    w.ApriScrittura(&buf);
+    p.LeggeScrive(w, "S");
+    ASSERT_TRUE(w.Chiudi());
+
+    Stato().VersioneFileModello = "3.3";
+    FileDati f;
+    f.ApriLetturaDati(buf.data());
+    Property q;
+    q.LeggeScrive(f, "L");
+    EXPECT_EQ(q.DidSezione, QStringLiteral("IPE 750137"));
+    EXPECT_FALSE(q.SezioneConEdit);
+    EXPECT_EQ(q.SezionePr.TipoSezione, QStringLiteral("SezioneDoppioT"));
+    // h 753 mm, A 17458.6 mm², Iy 1598770000 mm⁴, Wpl,y 4865310 mm³.
+    EXPECT_FLOAT_EQ(q.SezionePr.H, 0.753f);
+    EXPECT_EQ(q.Area, p.Area);
+    EXPECT_NEAR(q.Area, 17458.6e-6, 1e-7 * 17458.6e-6);
+    EXPECT_FLOAT_EQ(q.SezionePr.Jy, float(1598770000e-12));
+    EXPECT_DOUBLE_EQ(q.Jota, double(float(1598770000e-12)));
+    EXPECT_NEAR(q.Wpl, 4865310e-9, 1e-9 * 4865310e-9);
+}
