@@ -27,7 +27,7 @@ std::optional<double> FyAcciaio(int i) {
     return VociAcciai().at(i).mid(1, 3).toDouble() * 1e6;
 }
 
-int AcciaioTruss(double Syt, double Syc) {
+int AcciaioTrussSeleziona(double Syt, double Syc) {
     if (std::abs(Syc) != std::abs(Syt)) return 3;
     for (int i = 0; i < 3; ++i)
         if (Syt == *FyAcciaio(i)) return i;
@@ -65,7 +65,7 @@ QString MessaggioEC3NonAmmessa() {
     return QStringLiteral("No interaction implemented for this type af section.\r\nInsert data manually.");
 }
 
-Matrice<double> PuntiSuperficie(const DatiSuperficie& d) {
+Matrice<double> SuperficieSnervamentoCalcola(const DatiSuperficie& d) {
     std::vector<std::array<double, 2>> p;
     switch (d.tipo) {
     case 2:
@@ -96,10 +96,10 @@ Matrice<double> PuntiSuperficie(const DatiSuperficie& d) {
     return m;
 }
 
-Anteprima AnteprimaSuperficie(const DatiSuperficie& d, double W, double H) {
+Anteprima SuperficieSnervamentoPlotta(const DatiSuperficie& d, double W, double H) {
     Anteprima a;
     a.assi = {{-0.45 * W, 0, 0.45 * W, 0}, {0, -0.45 * H, 0, 0.45 * H}};
-    const Matrice<double> p = PuntiSuperficie(d);
+    const Matrice<double> p = SuperficieSnervamentoCalcola(d);
     double xMax = 0, yMax = 0;
     for (int i = 1; i <= p.UBound(1); ++i) {
         xMax = std::max(xMax, std::abs(p(i, 1)));
@@ -141,7 +141,7 @@ void Tensione(Casella& c, double v) { c.Imposta(FormatoTensione(v), v); }
 
 } // namespace
 
-void CartaTrave::Apri(const Property& p, int tipoCorrente) {
+void CartaTrave::NonLinBeamMostra(const Property& p, int tipoCorrente) {
     area_ = p.Area;
     wpl_ = p.Wpl;
     tipo_ = tipoCorrente;
@@ -154,28 +154,34 @@ void CartaTrave::Apri(const Property& p, int tipoCorrente) {
     fyCorrente = 0;
     acciaio = SelezionaAcciaio(p.fyBeam);
     if (acciaio != 3) AcciaioApplica();
-    wpl = FormatoModuloResistenza(p.Wpl);
+    WplScrive();
     if (p.SezioneNL && p.tipo == tipoCorrente) {
-        ScegliSuperficie(std::max(p.YieldSrf - 1, 0));
-        superficie = std::clamp(p.YieldSrf, 1, 3);
-        Tensione(fy, p.fyBeam);
-        Momento(text[5], p.My_pos);
-        Momento(text[6], p.My_neg);
-        if (superficie == 2 || superficie == 3) {
-            // The magnitude as the force box shows it, negated.
-            const double mostrata = NumeroDaTesto(FormatoForza(p.Pyc));
-            text[7].Imposta(TestoRegionale(-mostrata), -p.Pyc);
-            Forza(text[8], p.Pyt);
-            const double rapporti[4] = {p.MsuMy_posA, p.PsuPycA, p.MsuMy_negB, p.PsuPycB};
-            for (int i = 0; i < 4; ++i) text[static_cast<std::size_t>(9 + i)].Imposta(TestoRegionale(rapporti[i]), rapporti[i]);
-        }
-        Tensione(young, p.Et);
-        const double zone[4] = {p.Xi, p.xj, p.Yi, p.yj};
-        for (int i = 0; i < 4; ++i) rigidi[static_cast<std::size_t>(i)].Imposta(FormatoLunghezza(zone[i]), zone[i]);
+        OpTipoPM_Click(std::max(p.YieldSrf - 1, 0));
+        NonLinDatiScrive(p);
     } else {
-        ScegliSuperficie(0);
+        OpTipoPM_Click(0);
     }
 }
+
+void CartaTrave::NonLinDatiScrive(const Property& p) {
+    SuperficieCorrente = std::clamp(p.YieldSrf, 1, 3);
+    Tensione(fy, p.fyBeam);
+    Momento(text[5], p.My_pos);
+    Momento(text[6], p.My_neg);
+    if (SuperficieCorrente == 2 || SuperficieCorrente == 3) {
+        // The magnitude as the force box shows it, negated.
+        const double mostrata = NumeroDaTesto(FormatoForza(p.Pyc));
+        text[7].Imposta(TestoRegionale(-mostrata), -p.Pyc);
+        Forza(text[8], p.Pyt);
+        const double rapporti[4] = {p.MsuMy_posA, p.PsuPycA, p.MsuMy_negB, p.PsuPycB};
+        for (int i = 0; i < 4; ++i) text[static_cast<std::size_t>(9 + i)].Imposta(TestoRegionale(rapporti[i]), rapporti[i]);
+    }
+    Tensione(young, p.Et);
+    const double zone[4] = {p.Xi, p.xj, p.Yi, p.yj};
+    for (int i = 0; i < 4; ++i) rigidi[static_cast<std::size_t>(i)].Imposta(FormatoLunghezza(zone[i]), zone[i]);
+}
+
+void CartaTrave::WplScrive() { wpl = FormatoModuloResistenza(wpl_); }
 
 void CartaTrave::AcciaioApplica() {
     const auto f = FyAcciaio(acciaio);
@@ -189,14 +195,14 @@ void CartaTrave::AcciaioApplica() {
     Forza(text[8], fyCorrente * area_);
 }
 
-void CartaTrave::ScegliAcciaio(int i) {
+void CartaTrave::cmbSteel_Click(int i) {
     acciaio = std::clamp(i, 0, 3);
     AcciaioApplica();
 }
 
-void CartaTrave::ScegliSuperficie(int indice) {
+void CartaTrave::OpTipoPM_Click(int indice) {
     indice = std::clamp(indice, 0, 2);
-    superficie = indice + 1;
+    SuperficieCorrente = indice + 1;
     acciaioVisibile = indice != 2;
     interazioneVisibile = indice != 0;
     ec3Visibile = indice == 1;
@@ -214,36 +220,43 @@ void CartaTrave::InvioFy() {
     const MomentiSnervamento m = MyCalcola(wpl_, fyCorrente);
     Momento(text[5], m.pos);
     Momento(text[6], m.neg);
-    if (superficie == 2 || superficie == 3) {
+    if (SuperficieCorrente == 2 || SuperficieCorrente == 3) {
         Forza(text[7], -fyCorrente * area_);
         Forza(text[8], fyCorrente * area_);
     }
     acciaio = 3;
 }
 
-bool CartaTrave::EC3() {
-    if (superficie != 2) return false;
-    if (sezione_ == SezioneEC3::NonAmmessa) {
-        MsgBox(MessaggioEC3NonAmmessa(), vbInformation);
-        return false;
-    }
+bool CartaTrave::InterazioneEC3Ammessa() const {
+    if (sezione_ != SezioneEC3::NonAmmessa) return true;
+    MsgBox(MessaggioEC3NonAmmessa(), vbInformation);
+    return false;
+}
+
+void CartaTrave::InterazioneEC3Calcola() const {
+    Stato().DominioNMEC3 = DominioNMEC3Calcola(sezione_, Piano(text[5]), Piano(text[8]));
+    StatoGraph().EC3 = true;
+}
+
+bool CartaTrave::cmdEC3_Click() {
+    if (SuperficieCorrente != 2) return false;
+    if (!InterazioneEC3Ammessa()) return false;
     double m = 1, n = 0.099;
     if (sezione_ == SezioneEC3::Rettangolo) m = 0.75, n = 0.5;
     else if (sezione_ == SezioneEC3::DoppioTRuotato) m = 0.858, n = 0.5;
     for (int i : {9, 11}) text[static_cast<std::size_t>(i)].Imposta(TestoRegionale(m), m);
     for (int i : {10, 12}) text[static_cast<std::size_t>(i)].Imposta(TestoRegionale(n), n);
-    if (sezione_ == SezioneEC3::DoppioT) return true;
-    Stato().DominioNMEC3 = DominioNMEC3Calcola(sezione_, Piano(text[5]), Piano(text[8]));
-    StatoGraph().EC3 = true;
+    // An unrotated double-T has no curve: the last one and the chart's flag stay.
+    if (sezione_ != SezioneEC3::DoppioT) InterazioneEC3Calcola();
     return true;
 }
 
-DatiSuperficie CartaTrave::Dati() const {
+DatiSuperficie CartaTrave::NonLinTxtLegge() const {
     DatiSuperficie d;
-    d.tipo = superficie;
+    d.tipo = SuperficieCorrente;
     d.MyPos = Piano(text[5]);
     d.MyNeg = Piano(text[6]);
-    if (superficie == 2 || superficie == 3) {
+    if (SuperficieCorrente == 2 || SuperficieCorrente == 3) {
         d.Nyc = Piano(text[7]);
         d.Nyt = Piano(text[8]);
         d.MsuMyPosA = Piano(text[9]);
@@ -254,19 +267,19 @@ DatiSuperficie CartaTrave::Dati() const {
     return d;
 }
 
-void CartaTrave::PreparaEnlarge() const {
-    Stato().DominioNM = PuntiSuperficie(Dati());
+void CartaTrave::cmdEnlarge_Click() const {
+    Stato().DominioNM = SuperficieSnervamentoCalcola(NonLinTxtLegge());
     StatoGraph().GraphProperty = true;
 }
 
-void CartaTrave::Ok(Property& p) const {
+void CartaTrave::cmdOKNL_Click(Property& p) const {
     p.SezioneNL = true;
     p.tipo = tipo_;
-    p.YieldSrf = superficie;
+    p.YieldSrf = SuperficieCorrente;
     p.fyBeam = ValoreSI(fy, &LeggeTensione);
     p.My_pos = ValoreSI(text[5], &LeggeMomento);
     p.My_neg = ValoreSI(text[6], &LeggeMomento);
-    if (superficie == 2 || superficie == 3) {
+    if (SuperficieCorrente == 2 || SuperficieCorrente == 3) {
         p.Pyc = -ValoreSI(text[7], &LeggeForza);
         p.Pyt = ValoreSI(text[8], &LeggeForza);
         p.MsuMy_posA = ValorePiano(text[9]);
@@ -283,25 +296,30 @@ void CartaTrave::Ok(Property& p) const {
 
 // ---------------------------------------------------------------- truss card
 
-void CartaTruss::Apri(const Property& p, int tipoCorrente) {
+void CartaTruss::NonLinTrussMostra(const Property& p, int tipoCorrente) {
     area_ = p.Area;
     tipo_ = tipoCorrente;
     afyt = afyc = QStringLiteral("-");
     for (auto& c : txtTruss) c.Imposta(QStringLiteral("0"), 0);
-    buckCode = 0;
-    acciaio = AcciaioTruss(p.Syt, p.Syc);
-    if (acciaio != 3) ScegliAcciaio(acciaio);
+    BuckCodeCorrente = 0;
+    acciaio = AcciaioTrussSeleziona(p.Syt, p.Syc);
+    if (acciaio != 3) cmbSteel_Click(acciaio);
     if (p.SezioneNL && p.tipo == tipoCorrente) {
-        buckCode = std::clamp(p.BuckCode, 0, 1);
-        Tensione(txtTruss[0], p.Et);
-        Tensione(txtTruss[1], p.Syt);
-        Tensione(txtTruss[2], -p.Syc);
-        afyt = FormatoForza(area_ * p.Syt);
-        afyc = FormatoForza(-p.Syc * area_);
+        OpTipoBuck_Click(std::clamp(p.BuckCode, 0, 1));
+        NonLinDatiScrive(p);
     }
 }
 
-void CartaTruss::ScegliAcciaio(int i) {
+void CartaTruss::NonLinDatiScrive(const Property& p) {
+    BuckCodeCorrente = std::clamp(p.BuckCode, 0, 1);
+    Tensione(txtTruss[0], p.Et);
+    Tensione(txtTruss[1], p.Syt);
+    Tensione(txtTruss[2], -p.Syc);
+    afyt = FormatoForza(area_ * p.Syt);
+    afyc = FormatoForza(-p.Syc * area_);
+}
+
+void CartaTruss::cmbSteel_Click(int i) {
     acciaio = std::clamp(i, 0, 3);
     const auto f = FyAcciaio(acciaio);
     if (!f) return;
@@ -317,10 +335,10 @@ void CartaTruss::Invio(int i) {
     acciaio = 3;
 }
 
-void CartaTruss::Ok(Property& p) const {
+void CartaTruss::cmdOKNL_Click(Property& p) const {
     p.SezioneNL = true;
     p.tipo = tipo_;
-    p.BuckCode = buckCode;
+    p.BuckCode = BuckCodeCorrente;
     p.Et = ValoreSI(txtTruss[0], &LeggeTensione);
     p.Syt = ValoreSI(txtTruss[1], &LeggeTensione);
     p.Syc = -ValoreSI(txtTruss[2], &LeggeTensione);

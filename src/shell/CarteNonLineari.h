@@ -28,7 +28,7 @@ const QStringList& VociAcciai();
 // fy (Pa) of entry i: the three digits after "S" times 1e6; none for "Generic".
 std::optional<double> FyAcciaio(int i);
 // The truss card's grade from the stored stresses: a grade when |Syc| = |Syt| = its fy, else "Generic" (3).
-int AcciaioTruss(double Syt, double Syc);
+int AcciaioTrussSeleziona(double Syt, double Syc);
 
 // My+ = Wpl * fy, My- = -My+.
 struct MomentiSnervamento {
@@ -50,8 +50,8 @@ struct DatiSuperficie {
     double MyPos = 0, MyNeg = 0, Nyc = 0, Nyt = 0; // Nyc negative as typed
     double MsuMyPosA = 0, PsuPycA = 0, MsuMyNegB = 0, PsuPycB = 0;
 };
-// (N, M) points of the polygon, rows from 1, N in column 1.
-Matrice<double> PuntiSuperficie(const DatiSuperficie& d);
+// PuntiSuperficie: the (N, M) points of the polygon, rows from 1, N in column 1.
+Matrice<double> SuperficieSnervamentoCalcola(const DatiSuperficie& d);
 
 // The preview in a box W x H (origin at the centre, y up): the two axes and
 // the surface's segments, N and M scaled each to four fifths of the box.
@@ -62,7 +62,7 @@ struct Segmento {
 struct Anteprima {
     std::vector<Segmento> assi, superficie;
 };
-Anteprima AnteprimaSuperficie(const DatiSuperficie& d, double W, double H);
+Anteprima SuperficieSnervamentoPlotta(const DatiSuperficie& d, double W, double H);
 
 // ---- cards
 
@@ -81,24 +81,30 @@ struct Casella {
 class CartaTrave {
 public:
     // Opens on property p; tipoCorrente is the dialog's type (0 beam, 1 truss).
-    void Apri(const Property& p, int tipoCorrente);
+    void NonLinBeamMostra(const Property& p, int tipoCorrente);
+    // The property's stored nonlinear data into the boxes.
+    void NonLinDatiScrive(const Property& p);
     // A grade chosen (0..3); "Generic" changes nothing.
-    void ScegliAcciaio(int i);
-    // A yield surface kind chosen (0..2).
-    void ScegliSuperficie(int indice);
+    void cmbSteel_Click(int i);
+    // A yield surface kind chosen (0..2): the fields it needs.
+    void OpTipoPM_Click(int indice);
     // Enter in My+ (Text(5)) and in the fy box.
     void InvioMyPos();
     void InvioFy();
-    // EC3: false (message shown, nothing changed) for a section it does not know.
-    bool EC3();
+    // EC3 with kind 2: the ratios of A and B and, for a rectangle or a turned
+    // double-T, the curve. False (message shown for a section the rule does
+    // not know, nothing changed) otherwise.
+    bool cmdEC3_Click();
+    bool InterazioneEC3Ammessa() const;
+    void InterazioneEC3Calcola() const;
     // The working values of the boxes for the drawings (plain numbers).
-    DatiSuperficie Dati() const;
+    DatiSuperficie NonLinTxtLegge() const;
     // "Enlarge": DominioNM for the chart window.
-    void PreparaEnlarge() const;
+    void cmdEnlarge_Click() const;
     // OK: the card into the property.
-    void Ok(Property& p) const;
+    void cmdOKNL_Click(Property& p) const;
 
-    int superficie = 1;
+    int SuperficieCorrente = 1;
     int acciaio = 3;
     double fyCorrente = 0;
     Casella fy, young;
@@ -109,6 +115,7 @@ public:
 
 private:
     void AcciaioApplica();
+    void WplScrive();
     double area_ = 0, wpl_ = 0;
     int tipo_ = 0;
     SezioneEC3 sezione_ = SezioneEC3::NonAmmessa;
@@ -116,14 +123,15 @@ private:
 
 class CartaTruss {
 public:
-    void Apri(const Property& p, int tipoCorrente);
-    void ScegliAcciaio(int i);
-    void ScegliBuckling(int indice) { buckCode = indice; }
+    void NonLinTrussMostra(const Property& p, int tipoCorrente);
+    void NonLinDatiScrive(const Property& p);
+    void cmbSteel_Click(int i);
+    void OpTipoBuck_Click(int indice) { BuckCodeCorrente = indice; }
     // Enter in box i (0 Et, 1 fyt, 2 fyc).
     void Invio(int i);
-    void Ok(Property& p) const;
+    void cmdOKNL_Click(Property& p) const;
 
-    int buckCode = 0;
+    int BuckCodeCorrente = 0;
     int acciaio = 3;
     std::array<Casella, 3> txtTruss{};
     QString afyt, afyc;

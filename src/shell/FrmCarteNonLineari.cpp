@@ -103,7 +103,7 @@ void FiguraSuperficie::MostraSchizzo(int tipo) {
 void FiguraSuperficie::MostraAnteprima(const DatiSuperficie& d) {
     dati_ = d;
     anteprima_ = true;
-    disegno_ = AnteprimaSuperficie(d, width(), height());
+    disegno_ = SuperficieSnervamentoPlotta(d, width(), height());
     update();
 }
 
@@ -114,7 +114,7 @@ void FiguraSuperficie::paintEvent(QPaintEvent*) {
         DisegnaSchizzo(g, rect(), schizzo_);
         return;
     }
-    disegno_ = AnteprimaSuperficie(dati_, width(), height());
+    disegno_ = SuperficieSnervamentoPlotta(dati_, width(), height());
     // Origin at the centre, y up.
     g.translate(width() / 2.0, height() / 2.0);
     g.scale(1, -1);
@@ -143,12 +143,7 @@ FrameNonLinBeam::FrameNonLinBeam(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 3; ++i) {
         OpTipoPM[i] = Nominato(new QRadioButton(QString::fromLatin1(tipi[i]), forma), QStringLiteral("OpTipoPM_%1").arg(i));
         fl->addWidget(OpTipoPM[i]);
-        connect(OpTipoPM[i], &QRadioButton::clicked, this, [this, i] {
-            Leggi();
-            carta_.ScegliSuperficie(i);
-            Picture2->MostraSchizzo(i);
-            Mostra();
-        });
+        connect(OpTipoPM[i], &QRadioButton::clicked, this, [this, i] { OpTipoPM_Click(i); });
     }
     g->addWidget(forma, 0, 2, 1, 3);
 
@@ -228,50 +223,79 @@ FrameNonLinBeam::FrameNonLinBeam(QWidget* parent) : QWidget(parent) {
     pulsanti->addWidget(cmdOKNL);
     g->addLayout(pulsanti, r, 0, 1, 5);
 
-    connect(cmbSteel, &QComboBox::activated, this, [this](int i) {
-        if (i == 3) {
-            carta_.acciaio = 3;
-            return;
-        }
-        Leggi();
-        carta_.ScegliAcciaio(i);
-        Mostra();
-    });
-    connect(cmdEC3, &QPushButton::clicked, this, [this] {
-        Leggi();
-        if (carta_.superficie != 2) return;
-        // The message box comes above the dialog, which stays where it is.
-        carta_.EC3();
-        Mostra();
-    });
-    connect(cmdDisegna, &QPushButton::clicked, this, [this] {
-        Leggi();
-        Picture2->MostraAnteprima(carta_.Dati());
-    });
-    connect(Picture2, &FiguraSuperficie::Cliccata, this, [this] { Picture2->MostraSchizzo(carta_.superficie - 1); });
-    connect(cmdEnlarge, &QPushButton::clicked, this, [this] {
-        Leggi();
-        carta_.PreparaEnlarge();
-        FrmGraph::Mostra(window());
-    });
-    connect(cmdOKNL, &QPushButton::clicked, this, &FrameNonLinBeam::Ok);
-    connect(cmdAnnNL, &QPushButton::clicked, this, &FrameNonLinBeam::Annulla);
+    connect(cmbSteel, &QComboBox::activated, this, [this](int i) { cmbSteel_Click(i); });
+    connect(cmdEC3, &QPushButton::clicked, this, &FrameNonLinBeam::cmdEC3_Click);
+    connect(cmdDisegna, &QPushButton::clicked, this, &FrameNonLinBeam::cmdDisegna_Click);
+    connect(Picture2, &FiguraSuperficie::Cliccata, this, &FrameNonLinBeam::Picture2_Click);
+    connect(cmdEnlarge, &QPushButton::clicked, this, &FrameNonLinBeam::cmdEnlarge_Click);
+    connect(cmdOKNL, &QPushButton::clicked, this, &FrameNonLinBeam::cmdOKNL_Click);
+    connect(cmdAnnNL, &QPushButton::clicked, this, &FrameNonLinBeam::cmdAnnNL_Click);
 }
 
-void FrameNonLinBeam::Apri(Property* p, int tipoCorrente) {
+void FrameNonLinBeam::NonLinBeamMostra(Property* p, int tipoCorrente) {
     property_ = p;
     if (!p) return;
-    carta_.Apri(*p, tipoCorrente);
-    Picture2->MostraSchizzo(carta_.superficie - 1);
-    Mostra();
+    carta_.NonLinBeamMostra(*p, tipoCorrente);
+    Picture2->MostraSchizzo(carta_.SuperficieCorrente - 1);
+    AggiornaCaselle();
 }
 
-void FrameNonLinBeam::Mostra() {
+void FrameNonLinBeam::OpTipoPM_Click(int indice) {
+    CaselleLegge();
+    carta_.OpTipoPM_Click(indice);
+    Picture2->MostraSchizzo(indice);
+    AggiornaCaselle();
+}
+
+void FrameNonLinBeam::cmbSteel_Click(int indice) {
+    // "Generic" keeps what the boxes hold.
+    CaselleLegge();
+    carta_.cmbSteel_Click(indice);
+    AggiornaCaselle();
+}
+
+void FrameNonLinBeam::cmdEC3_Click() {
+    CaselleLegge();
+    // The message box comes above the dialog, which stays where it is.
+    if (carta_.cmdEC3_Click()) AggiornaCaselle();
+}
+
+void FrameNonLinBeam::cmdDisegna_Click() {
+    CaselleLegge();
+    SuperficieSnervamentoPlotta();
+}
+
+void FrameNonLinBeam::SuperficieSnervamentoPlotta() { Picture2->MostraAnteprima(carta_.NonLinTxtLegge()); }
+
+void FrameNonLinBeam::Picture2_Click() { Picture2->MostraSchizzo(carta_.SuperficieCorrente - 1); }
+
+void FrameNonLinBeam::cmdEnlarge_Click() {
+    CaselleLegge();
+    carta_.cmdEnlarge_Click();
+    FrmGraph::Mostra(window());
+}
+
+void FrameNonLinBeam::AcciaioVisibile(bool visibile) {
+    for (QWidget* w : acciaio_) w->setVisible(visibile);
+    cmbSteel->setVisible(visibile);
+    txtFyBeam->setVisible(visibile);
+}
+
+void FrameNonLinBeam::InterazioneVisibile(bool visibile) {
+    for (int i = 7; i <= 12; ++i) {
+        Text[i]->setVisible(visibile);
+        lblNL[i]->setVisible(visibile);
+    }
+    unita_[2]->setVisible(visibile);
+    unita_[3]->setVisible(visibile);
+}
+
+void FrameNonLinBeam::AggiornaCaselle() {
     {
         const QSignalBlocker b(cmbSteel);
         cmbSteel->setCurrentIndex(carta_.acciaio);
     }
-    OpTipoPM[carta_.superficie - 1]->setChecked(true);
+    OpTipoPM[carta_.SuperficieCorrente - 1]->setChecked(true);
     txtFyBeam->setText(carta_.fy.testo);
     lblWpl->setText(carta_.wpl);
     Label42->setText(UnitaModuloResistenzaLabel(false, true));
@@ -287,20 +311,13 @@ void FrameNonLinBeam::Mostra() {
         if (auto* u = findChild<QLabel*>(QStringLiteral("unitaRigid_%1").arg(i))) u->setText(UnitaLunghezzaLabel());
     }
     txtYoung->setText(carta_.young.testo);
-    for (QWidget* w : acciaio_) w->setVisible(carta_.acciaioVisibile);
-    cmbSteel->setVisible(carta_.acciaioVisibile);
-    txtFyBeam->setVisible(carta_.acciaioVisibile);
-    for (int i = 7; i <= 12; ++i) {
-        Text[i]->setVisible(carta_.interazioneVisibile);
-        lblNL[i]->setVisible(carta_.interazioneVisibile);
-    }
-    unita_[2]->setVisible(carta_.interazioneVisibile);
-    unita_[3]->setVisible(carta_.interazioneVisibile);
+    AcciaioVisibile(carta_.acciaioVisibile);
+    InterazioneVisibile(carta_.interazioneVisibile);
     cmdEC3->setVisible(carta_.ec3Visibile);
     cmdEnlarge->setEnabled(carta_.enlargeAbilitato);
 }
 
-void FrameNonLinBeam::Leggi() {
+void FrameNonLinBeam::CaselleLegge() {
     carta_.fy.testo = txtFyBeam->text();
     for (int i = 5; i <= 12; ++i) carta_.text[static_cast<std::size_t>(i)].testo = Text[i]->text();
     for (int i = 0; i < 4; ++i) carta_.rigidi[static_cast<std::size_t>(i)].testo = txtRigidEnd[i]->text();
@@ -312,10 +329,10 @@ bool FrameNonLinBeam::eventFilter(QObject* oggetto, QEvent* evento) {
         for (int i = 5; i <= 12; ++i)
             if (oggetto == Text[i]) SelezionaTesto(Text[i]);
     if (!Invio(evento)) return QWidget::eventFilter(oggetto, evento);
-    Leggi();
+    CaselleLegge();
     if (oggetto == txtFyBeam) {
         carta_.InvioFy();
-        Mostra();
+        AggiornaCaselle();
         cmdOKNL->setFocus();
         return true;
     }
@@ -334,13 +351,13 @@ bool FrameNonLinBeam::eventFilter(QObject* oggetto, QEvent* evento) {
     return QWidget::eventFilter(oggetto, evento);
 }
 
-void FrameNonLinBeam::Ok() {
-    Leggi();
-    if (property_) carta_.Ok(*property_);
+void FrameNonLinBeam::cmdOKNL_Click() {
+    CaselleLegge();
+    if (property_) carta_.cmdOKNL_Click(*property_);
     if (Chiusa) Chiusa();
 }
 
-void FrameNonLinBeam::Annulla() {
+void FrameNonLinBeam::cmdAnnNL_Click() {
     if (Chiusa) Chiusa();
 }
 
@@ -358,10 +375,7 @@ FrameNonLinTruss::FrameNonLinTruss(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 2; ++i) {
         OpTipoBuck[i] = Nominato(new QRadioButton(QString::fromLatin1(nomi[i]), codice), QStringLiteral("OpTipoBuck_%1").arg(i));
         cl->addWidget(OpTipoBuck[i]);
-        connect(OpTipoBuck[i], &QRadioButton::clicked, this, [this, i] {
-            carta_.ScegliBuckling(i);
-            Picture4->setPixmap(SchizzoBuckling(i));
-        });
+        connect(OpTipoBuck[i], &QRadioButton::clicked, this, [this, i] { OpTipoBuck_Click(i); });
     }
     g->addWidget(codice, 0, 0, 1, 3);
     Picture4 = Nominato(new QLabel(frame), QStringLiteral("Picture4"));
@@ -400,33 +414,37 @@ FrameNonLinTruss::FrameNonLinTruss(QWidget* parent) : QWidget(parent) {
     pulsanti->addWidget(cmdOKNL);
     g->addLayout(pulsanti, 6, 0, 1, 6);
 
-    connect(cmbSteel, &QComboBox::activated, this, [this](int i) {
-        if (i == 3) {
-            carta_.acciaio = 3;
-            return;
-        }
-        Leggi();
-        carta_.ScegliAcciaio(i);
-        Mostra();
-    });
-    connect(cmdOKNL, &QPushButton::clicked, this, &FrameNonLinTruss::Ok);
-    connect(cmdAnnNL, &QPushButton::clicked, this, &FrameNonLinTruss::Annulla);
+    connect(cmbSteel, &QComboBox::activated, this, [this](int i) { cmbSteel_Click(i); });
+    connect(cmdOKNL, &QPushButton::clicked, this, &FrameNonLinTruss::cmdOKNL_Click);
+    connect(cmdAnnNL, &QPushButton::clicked, this, &FrameNonLinTruss::cmdAnnNL_Click);
 }
 
-void FrameNonLinTruss::Apri(Property* p, int tipoCorrente) {
+void FrameNonLinTruss::NonLinTrussMostra(Property* p, int tipoCorrente) {
     property_ = p;
     if (!p) return;
-    carta_.Apri(*p, tipoCorrente);
-    Picture4->setPixmap(SchizzoBuckling(carta_.buckCode));
-    Mostra();
+    carta_.NonLinTrussMostra(*p, tipoCorrente);
+    Picture4->setPixmap(SchizzoBuckling(carta_.BuckCodeCorrente));
+    AggiornaCaselle();
 }
 
-void FrameNonLinTruss::Mostra() {
+void FrameNonLinTruss::OpTipoBuck_Click(int indice) {
+    carta_.OpTipoBuck_Click(indice);
+    Picture4->setPixmap(SchizzoBuckling(indice));
+}
+
+void FrameNonLinTruss::cmbSteel_Click(int indice) {
+    // "Generic" keeps what the boxes hold.
+    CaselleLegge();
+    carta_.cmbSteel_Click(indice);
+    AggiornaCaselle();
+}
+
+void FrameNonLinTruss::AggiornaCaselle() {
     {
         const QSignalBlocker b(cmbSteel);
         cmbSteel->setCurrentIndex(carta_.acciaio);
     }
-    OpTipoBuck[carta_.buckCode]->setChecked(true);
+    OpTipoBuck[carta_.BuckCodeCorrente]->setChecked(true);
     for (int i = 0; i < 3; ++i) {
         txtTruss[i]->setText(carta_.txtTruss[static_cast<std::size_t>(i)].testo);
         unita_[i]->setText(UnitaTensioneLabel());
@@ -437,7 +455,7 @@ void FrameNonLinTruss::Mostra() {
     unita_[4]->setText(UnitaForzaLabel());
 }
 
-void FrameNonLinTruss::Leggi() {
+void FrameNonLinTruss::CaselleLegge() {
     for (int i = 0; i < 3; ++i) carta_.txtTruss[static_cast<std::size_t>(i)].testo = txtTruss[i]->text();
 }
 
@@ -445,22 +463,22 @@ bool FrameNonLinTruss::eventFilter(QObject* oggetto, QEvent* evento) {
     if (!Invio(evento)) return QWidget::eventFilter(oggetto, evento);
     for (int i = 0; i < 3; ++i) {
         if (oggetto != txtTruss[i]) continue;
-        Leggi();
+        CaselleLegge();
         carta_.Invio(i);
-        Mostra();
+        AggiornaCaselle();
         cmdOKNL->setFocus();
         return true;
     }
     return QWidget::eventFilter(oggetto, evento);
 }
 
-void FrameNonLinTruss::Ok() {
-    Leggi();
-    if (property_) carta_.Ok(*property_);
+void FrameNonLinTruss::cmdOKNL_Click() {
+    CaselleLegge();
+    if (property_) carta_.cmdOKNL_Click(*property_);
     if (Chiusa) Chiusa();
 }
 
-void FrameNonLinTruss::Annulla() {
+void FrameNonLinTruss::cmdAnnNL_Click() {
     if (Chiusa) Chiusa();
 }
 

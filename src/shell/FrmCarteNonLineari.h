@@ -2,7 +2,8 @@
 // The nonlinear data cards of the property dialog, as pages laid over its
 // base view: FrameNonLinBeam and FrameNonLinTruss. Thin views over
 // shell/CarteNonLineari.h; the card calls Chiusa when OK or Cancel ends it
-// (OK has already written the property).
+// (OK has already written the property). The handlers are named after their
+// controls, as the buttons and options run them.
 
 #include "shell/CarteNonLineari.h"
 
@@ -51,9 +52,22 @@ class FrameNonLinBeam : public QWidget {
     Q_OBJECT
 public:
     explicit FrameNonLinBeam(QWidget* parent = nullptr);
-    void Apri(Property* p, int tipoCorrente);
-    void Ok();
-    void Annulla();
+    // Opens and fills the card on property p.
+    void NonLinBeamMostra(Property* p, int tipoCorrente);
+    void OpTipoPM_Click(int indice);
+    void cmbSteel_Click(int indice);
+    void cmdEC3_Click();
+    // "Preview": the surface of the boxes drawn in Picture2.
+    void cmdDisegna_Click();
+    void SuperficieSnervamentoPlotta();
+    void Picture2_Click();
+    void cmdEnlarge_Click();
+    void cmdOKNL_Click();
+    void cmdAnnNL_Click();
+    // The steel fields (grade, fy, Wpl) and the interaction fields (Nyc,
+    // Nyt, A and B) shown or hidden.
+    void AcciaioVisibile(bool visibile);
+    void InterazioneVisibile(bool visibile);
     std::function<void()> Chiusa;
     const CartaTrave& Carta() const { return carta_; }
 
@@ -73,8 +87,9 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    void Mostra();
-    void Leggi();
+    // The card's values into the widgets, and the texts typed back.
+    void AggiornaCaselle();
+    void CaselleLegge();
     QWidget* acciaio_[6] = {};
     QLabel *unitaNyc_ = nullptr, *unitaNyt_ = nullptr;
     std::array<QLabel*, 8> unita_{};
@@ -86,9 +101,11 @@ class FrameNonLinTruss : public QWidget {
     Q_OBJECT
 public:
     explicit FrameNonLinTruss(QWidget* parent = nullptr);
-    void Apri(Property* p, int tipoCorrente);
-    void Ok();
-    void Annulla();
+    void NonLinTrussMostra(Property* p, int tipoCorrente);
+    void OpTipoBuck_Click(int indice);
+    void cmbSteel_Click(int indice);
+    void cmdOKNL_Click();
+    void cmdAnnNL_Click();
     std::function<void()> Chiusa;
     const CartaTruss& Carta() const { return carta_; }
 
@@ -103,8 +120,8 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    void Mostra();
-    void Leggi();
+    void AggiornaCaselle();
+    void CaselleLegge();
     std::array<QLabel*, 5> unita_{};
     Property* property_ = nullptr;
     CartaTruss carta_;

@@ -198,14 +198,14 @@ void FrmProperty::CreaControlli() {
     FrameNonLinTruss_->Chiusa = [this] { ChiudiCarta(); };
 }
 
-void FrmProperty::NonLineare() {
+void FrmProperty::cmdNonLinear_Click() {
     if (!propertyCorrente_) return;
     mnuEdit->setVisible(false);
     if (optTipo[0]->isChecked()) {
-        FrameNonLinBeam_->Apri(propertyCorrente_.get(), 0);
+        FrameNonLinBeam_->NonLinBeamMostra(propertyCorrente_.get(), 0);
         MostraPagina(FrameNonLinBeam_);
     } else {
-        FrameNonLinTruss_->Apri(propertyCorrente_.get(), 1);
+        FrameNonLinTruss_->NonLinTrussMostra(propertyCorrente_.get(), 1);
         MostraPagina(FrameNonLinTruss_);
     }
     CentraSuPrincipale();
@@ -279,7 +279,7 @@ QWidget* FrmProperty::CreaBase() {
     ml->addWidget(cmdNonLinear, 5, 1);
     ml->setRowStretch(6, 1);
     connect(cmdMaterials, &QPushButton::clicked, this, [this] { ApriMateriali(); });
-    connect(cmdNonLinear, &QPushButton::clicked, this, [this] { NonLineare(); });
+    connect(cmdNonLinear, &QPushButton::clicked, this, [this] { cmdNonLinear_Click(); });
     SSTab1->addTab(mat, QStringLiteral("Material"));
 
     // Section

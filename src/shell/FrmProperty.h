@@ -186,7 +186,8 @@ public:
     // Nonlinear data cards (shell/FrmCarteNonLineari.h)
     FrameNonLinBeam* FrameNonLinBeam_ = nullptr;
     FrameNonLinTruss* FrameNonLinTruss_ = nullptr;
-    void NonLineare();
+    // "Non linear ...": the card of the type chosen.
+    void cmdNonLinear_Click();
 
     // The materials table of the card.
     TabellaMateriali& Materiali() { return materiali_; }

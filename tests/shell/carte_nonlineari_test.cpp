@@ -39,9 +39,9 @@ protected:
 TEST_F(Carte, GradeS275GivesMomentsAndForcesFromWplAndArea) {
     p.fyBeam = 275e6;
     CartaTrave c;
-    c.Apri(p, 0);
+    c.NonLinBeamMostra(p, 0);
     EXPECT_EQ(c.acciaio, 1);
-    EXPECT_EQ(c.superficie, 1);
+    EXPECT_EQ(c.SuperficieCorrente, 1);
     EXPECT_DOUBLE_EQ(Box(c.fy), 275);            // MPa
     EXPECT_DOUBLE_EQ(Box(c.text[5]), 275);       // 1e-3 m^3 x 275e6 Pa = 275 kNm
     EXPECT_DOUBLE_EQ(Box(c.text[6]), -275);
@@ -49,9 +49,9 @@ TEST_F(Carte, GradeS275GivesMomentsAndForcesFromWplAndArea) {
     EXPECT_DOUBLE_EQ(Box(c.text[8]), 2750);
     EXPECT_DOUBLE_EQ(NumeroDaTesto(c.wpl), 1000); // cm^3
     // Kind 3 so that OK stores the forces too; the boxes are untouched.
-    c.ScegliSuperficie(2);
+    c.OpTipoPM_Click(2);
     Property q = p;
-    c.Ok(q);
+    c.cmdOKNL_Click(q);
     EXPECT_TRUE(q.SezioneNL);
     EXPECT_EQ(q.tipo, 0);
     EXPECT_EQ(q.YieldSrf, 3);
@@ -64,9 +64,9 @@ TEST_F(Carte, GradeS275GivesMomentsAndForcesFromWplAndArea) {
 
 TEST_F(Carte, FirstOpeningWithoutData) {
     CartaTrave c;
-    c.Apri(p, 0);
+    c.NonLinBeamMostra(p, 0);
     EXPECT_EQ(c.acciaio, 3);
-    EXPECT_EQ(c.superficie, 1);
+    EXPECT_EQ(c.SuperficieCorrente, 1);
     EXPECT_EQ(c.fy.testo, "-");
     EXPECT_DOUBLE_EQ(NumeroDaTesto(c.wpl), 1000);
     for (int i = 5; i <= 12; ++i) EXPECT_EQ(c.text[i].testo, "0") << i;
@@ -75,7 +75,7 @@ TEST_F(Carte, FirstOpeningWithoutData) {
     EXPECT_FALSE(c.interazioneVisibile);
     EXPECT_FALSE(c.enlargeAbilitato);
     // "Generic" changes no box.
-    c.ScegliAcciaio(3);
+    c.cmbSteel_Click(3);
     EXPECT_EQ(c.text[5].testo, "0");
     EXPECT_EQ(c.fy.testo, "-");
 }
@@ -96,13 +96,13 @@ TEST_F(Carte, StoredValuesShowNegatedCompressionAndGoBackExactly) {
     p.Et = 2.1e9;
     p.Xi = 0.12345678;
     CartaTrave c;
-    c.Apri(p, 0);
-    EXPECT_EQ(c.superficie, 2);
+    c.NonLinBeamMostra(p, 0);
+    EXPECT_EQ(c.SuperficieCorrente, 2);
     EXPECT_EQ(c.text[7].testo, "-1500");
     EXPECT_TRUE(c.interazioneVisibile);
     EXPECT_TRUE(c.ec3Visibile);
     Property q;
-    c.Ok(q);
+    c.cmdOKNL_Click(q);
     EXPECT_EQ(q.Pyc, 1.5e6);
     EXPECT_EQ(q.Pyt, 1234567.891);
     EXPECT_EQ(q.My_pos, 123456.789);
@@ -114,13 +114,13 @@ TEST_F(Carte, StoredValuesShowNegatedCompressionAndGoBackExactly) {
     // A box the user typed in is read in its unit.
     c.text[7].testo = QStringLiteral("-2000");
     c.text[5].testo = QStringLiteral("50");
-    c.Ok(q);
+    c.cmdOKNL_Click(q);
     EXPECT_DOUBLE_EQ(q.Pyc, 2e6);
     EXPECT_DOUBLE_EQ(q.My_pos, 50000);
     // Data of the other type are not shown.
     CartaTrave t;
-    t.Apri(p, 1);
-    EXPECT_EQ(t.superficie, 1);
+    t.NonLinBeamMostra(p, 1);
+    EXPECT_EQ(t.SuperficieCorrente, 1);
     EXPECT_EQ(t.text[7].testo, "0");
 }
 
@@ -131,28 +131,28 @@ TEST_F(Carte, OkOfKindOneKeepsForcesAndRatios) {
     p.Pyt = 8e5;
     p.PsuPycB = 0.3;
     CartaTrave c;
-    c.Apri(p, 0);
-    c.ScegliSuperficie(0);
+    c.NonLinBeamMostra(p, 0);
+    c.OpTipoPM_Click(0);
     c.text[5].testo = QStringLiteral("10");
     c.text[6].testo = QStringLiteral("-10");
     Property q = p;
-    c.Ok(q);
+    c.cmdOKNL_Click(q);
     EXPECT_EQ(q.YieldSrf, 1);
     EXPECT_EQ(q.Pyc, 7e5);
     EXPECT_EQ(q.Pyt, 8e5);
     EXPECT_EQ(q.PsuPycB, 0.3);
     // Kind 3 overwrites them from the boxes.
-    c.ScegliSuperficie(2);
+    c.OpTipoPM_Click(2);
     c.text[7].testo = QStringLiteral("-100");
     c.text[12].testo = QStringLiteral("0.6");
-    c.Ok(q);
+    c.cmdOKNL_Click(q);
     EXPECT_DOUBLE_EQ(q.Pyc, 1e5);
     EXPECT_DOUBLE_EQ(q.PsuPycB, 0.6);
 }
 
 TEST_F(Carte, EnterInMyPlusAndInFy) {
     CartaTrave c;
-    c.Apri(p, 0);
+    c.NonLinBeamMostra(p, 0);
     c.text[5].testo = QStringLiteral("120.5");
     c.InvioMyPos();
     EXPECT_EQ(c.text[6].testo, "-120.5");
@@ -168,7 +168,7 @@ TEST_F(Carte, EnterInMyPlusAndInFy) {
     EXPECT_DOUBLE_EQ(Box(c.text[6]), -200);
     EXPECT_EQ(c.text[7].testo, "0");
     EXPECT_EQ(c.acciaio, 3);
-    c.ScegliSuperficie(1);
+    c.OpTipoPM_Click(1);
     c.InvioFy();
     EXPECT_DOUBLE_EQ(Box(c.text[7]), -2000);
     EXPECT_DOUBLE_EQ(Box(c.text[8]), 2000);
@@ -203,12 +203,12 @@ TEST_F(Carte, EC3ByKindOfSection) {
         Stato().DominioNMEC3 = Matrice<double>(1, 1, 1, 2);
         StatoGraph().EC3 = false;
         CartaTrave c;
-        c.Apri(q, 0);
-        c.ScegliSuperficie(1);
+        c.NonLinBeamMostra(q, 0);
+        c.OpTipoPM_Click(1);
         c.text[5].testo = QStringLiteral("100");
         c.text[8].testo = QStringLiteral("2000");
         MessaggiRegistrati m;
-        EXPECT_EQ(c.EC3(), k.ammessa);
+        EXPECT_EQ(c.cmdEC3_Click(), k.ammessa);
         EXPECT_EQ(c.text[9].testo, k.m);
         EXPECT_EQ(c.text[11].testo, k.m);
         EXPECT_EQ(c.text[10].testo, k.n);
@@ -244,15 +244,15 @@ TEST_F(Carte, EC3CurvesAgainstHandValues) {
 
 TEST_F(Carte, SurfaceChoiceClearsTheEC3Flag) {
     CartaTrave c;
-    c.Apri(p, 0);
+    c.NonLinBeamMostra(p, 0);
     const struct {
         int indice;
         bool acciaio, interazione, ec3, enlarge, flag;
     } casi[] = {{0, true, false, false, false, false}, {1, true, true, true, true, true}, {2, false, true, false, true, false}};
     for (const auto& k : casi) {
         StatoGraph().EC3 = true;
-        c.ScegliSuperficie(k.indice);
-        EXPECT_EQ(c.superficie, k.indice + 1);
+        c.OpTipoPM_Click(k.indice);
+        EXPECT_EQ(c.SuperficieCorrente, k.indice + 1);
         EXPECT_EQ(c.acciaioVisibile, k.acciaio);
         EXPECT_EQ(c.interazioneVisibile, k.interazione);
         EXPECT_EQ(c.ec3Visibile, k.ec3);
@@ -282,7 +282,7 @@ TEST_F(Carte, SurfacePolygons) {
     };
     for (const auto& c : casi) {
         d.tipo = c.tipo;
-        const Matrice<double> m = PuntiSuperficie(d);
+        const Matrice<double> m = SuperficieSnervamentoCalcola(d);
         ASSERT_EQ(m.UBound(1), static_cast<int>(c.punti.size())) << c.tipo;
         for (int i = 1; i <= m.UBound(1); ++i) {
             EXPECT_DOUBLE_EQ(m(i, 1), c.punti[i - 1][0]) << c.tipo << " " << i;
@@ -296,7 +296,7 @@ TEST_F(Carte, PreviewGeometry) {
     DatiSuperficie d;
     d.MyPos = 100;
     d.MyNeg = -50;
-    Anteprima a = AnteprimaSuperficie(d, W, H);
+    Anteprima a = SuperficieSnervamentoPlotta(d, W, H);
     ASSERT_EQ(a.assi.size(), 2u);
     EXPECT_DOUBLE_EQ(a.assi[0].x1, -135);
     EXPECT_DOUBLE_EQ(a.assi[1].y2, 90);
@@ -309,7 +309,7 @@ TEST_F(Carte, PreviewGeometry) {
     d = {};
     d.tipo = 2;
     d.Nyt = 10;
-    a = AnteprimaSuperficie(d, W, H);
+    a = SuperficieSnervamentoPlotta(d, W, H);
     EXPECT_EQ(a.assi.size(), 2u);
     EXPECT_TRUE(a.superficie.empty());
     // Kind 3: N and M scaled each to 0.4 of the box; the polygon is closed.
@@ -320,7 +320,7 @@ TEST_F(Carte, PreviewGeometry) {
     d.Nyt = 1000;
     d.Nyc = -2000;
     d.MsuMyPosA = d.PsuPycA = d.MsuMyNegB = d.PsuPycB = 0.5;
-    a = AnteprimaSuperficie(d, W, H);
+    a = SuperficieSnervamentoPlotta(d, W, H);
     ASSERT_EQ(a.superficie.size(), 6u);
     EXPECT_DOUBLE_EQ(a.superficie[0].x1, 0);
     EXPECT_DOUBLE_EQ(a.superficie[0].y1, 80);      // 100 x 0.4H / 100
@@ -335,17 +335,17 @@ TEST_F(Carte, LettersInEveryBoxReadAsZero) {
     p.YieldSrf = 2;
     p.Pyc = 5;
     CartaTrave c;
-    c.Apri(p, 0);
+    c.NonLinBeamMostra(p, 0);
     c.fy.testo = QStringLiteral("abc");
     for (int i = 5; i <= 12; ++i) c.text[i].testo = QStringLiteral("x");
     c.young.testo = QStringLiteral("?");
     for (auto& r : c.rigidi) r.testo = QStringLiteral("--");
-    const DatiSuperficie d = c.Dati();
+    const DatiSuperficie d = c.NonLinTxtLegge();
     EXPECT_EQ(d.MyPos, 0);
     EXPECT_EQ(d.PsuPycB, 0);
-    EXPECT_TRUE(AnteprimaSuperficie(d, 100, 100).superficie.empty());
+    EXPECT_TRUE(SuperficieSnervamentoPlotta(d, 100, 100).superficie.empty());
     Property q;
-    c.Ok(q);
+    c.cmdOKNL_Click(q);
     EXPECT_EQ(q.fyBeam, 0);
     EXPECT_EQ(q.My_pos, 0);
     EXPECT_EQ(q.Pyc, 0);
@@ -376,16 +376,16 @@ TEST_F(Carte, TrussCard) {
         q.Syc = k.Syc;
         q.BuckCode = 1;
         CartaTruss c;
-        c.Apri(q, 1);
+        c.NonLinTrussMostra(q, 1);
         EXPECT_EQ(c.acciaio, k.acciaio);
-        EXPECT_EQ(c.buckCode, 1);
+        EXPECT_EQ(c.BuckCodeCorrente, 1);
         EXPECT_DOUBLE_EQ(NumeroDaTesto(c.txtTruss[1].testo), k.fyt);
         EXPECT_DOUBLE_EQ(NumeroDaTesto(c.txtTruss[2].testo), k.fyc);
         // A fy: 2e-3 m^2 x fy, in kN.
         EXPECT_DOUBLE_EQ(NumeroDaTesto(c.afyt), 2e-3 * k.fyt * 1e3);
         EXPECT_DOUBLE_EQ(NumeroDaTesto(c.afyc), 2e-3 * k.fyc * 1e3);
         Property r;
-        c.Ok(r);
+        c.cmdOKNL_Click(r);
         EXPECT_EQ(r.Syt, k.Syt);
         EXPECT_EQ(r.Syc, k.Syc);
         EXPECT_EQ(r.tipo, 1);
@@ -395,8 +395,8 @@ TEST_F(Carte, TrussCard) {
     Property q;
     q.Area = 1e-3;
     CartaTruss c;
-    c.Apri(q, 1);
-    EXPECT_EQ(c.buckCode, 0);
+    c.NonLinTrussMostra(q, 1);
+    EXPECT_EQ(c.BuckCodeCorrente, 0);
     EXPECT_EQ(c.afyt, "-");
     EXPECT_EQ(c.txtTruss[2].testo, "0");
     c.acciaio = 1;
@@ -404,9 +404,9 @@ TEST_F(Carte, TrussCard) {
     c.Invio(2);
     EXPECT_DOUBLE_EQ(NumeroDaTesto(c.afyc), -250);
     EXPECT_EQ(c.acciaio, 3);
-    c.ScegliBuckling(1);
+    c.OpTipoBuck_Click(1);
     Property r;
-    c.Ok(r);
+    c.cmdOKNL_Click(r);
     EXPECT_DOUBLE_EQ(r.Syc, 250e6);
     EXPECT_EQ(r.BuckCode, 1);
 }
