@@ -356,6 +356,10 @@ void Leggi(FileDati& f) {
     } catch (const std::exception&) {
         MsgBox(TestoLetturaIncompleta(f), vbOKOnly);
     }
+    // Files of older versions could name a property that was deleted while
+    // elements used it: the model opens, and the user learns which.
+    const QString mancanti = MessaggioProprietaMancanti();
+    if (!mancanti.isEmpty()) MsgBox(mancanti, vbExclamation);
 }
 
 // The result arrays of an analysis, which a read neither writes nor needs

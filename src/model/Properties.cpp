@@ -2,6 +2,9 @@
 
 #include "common/Errori.h"
 #include "common/Messaggi.h"
+#include "model/Modello.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <limits>
@@ -112,6 +115,45 @@ bool Properties::ControllafyInstab() const {
             return false;
         }
     return true;
+}
+
+std::vector<int> ElementiConProprieta(int iProp) {
+    std::vector<int> numeri;
+    const Elementi& elementi = ListaElementi();
+    for (int k = 1; k <= elementi.Count(); ++k)
+        if (elementi(k)->iProperty == iProp) numeri.push_back(k);
+    return numeri;
+}
+
+std::vector<int> ProprietaMancanti() {
+    std::vector<int> mancanti;
+    const Elementi& elementi = ListaElementi();
+    const Properties& lista = ListaProperties();
+    for (int k = 1; k <= elementi.Count(); ++k) {
+        const int n = elementi(k)->iProperty;
+        if (std::find(mancanti.begin(), mancanti.end(), n) == mancanti.end() && !lista.iPropEsistente(n))
+            mancanti.push_back(n);
+    }
+    std::sort(mancanti.begin(), mancanti.end());
+    return mancanti;
+}
+
+QString ElencoElementi(const std::vector<int>& numeri) {
+    // A message box holds a few lines: a frame's thousands of members are counted, not listed.
+    constexpr std::size_t nominati = 20;
+    QStringList testi;
+    for (std::size_t i = 0; i < numeri.size() && i < nominati; ++i) testi << QString::number(numeri[i]);
+    QString t = testi.join(QStringLiteral(", "));
+    if (numeri.size() > nominati) t += QStringLiteral(", ... (%1 elements)").arg(numeri.size());
+    return t;
+}
+
+QString MessaggioProprietaMancanti() {
+    QStringList righe;
+    for (int n : ProprietaMancanti())
+        righe << QStringLiteral("Property %1 not defined: used by elements %2").arg(n).arg(
+                     ElencoElementi(ElementiConProprieta(n)));
+    return righe.join(QStringLiteral("\n"));
 }
 
 } // namespace brumak

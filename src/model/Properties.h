@@ -69,4 +69,16 @@ private:
 // The model's property collection.
 Properties& ListaProperties();
 
+// The numbers of the elements of the model that use property iProp, in order.
+std::vector<int> ElementiConProprieta(int iProp);
+// The property numbers that elements use and the collection does not hold,
+// in increasing order.
+std::vector<int> ProprietaMancanti();
+// "1, 3, 8": a list of element numbers for a message; a long one names the
+// first twenty and the count.
+QString ElencoElementi(const std::vector<int>& numeri);
+// The message of a model whose elements name properties it does not hold,
+// one line per property with its elements; empty when there is none.
+QString MessaggioProprietaMancanti();
+
 } // namespace brumak

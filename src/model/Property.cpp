@@ -16,6 +16,11 @@ namespace brumak {
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
+// How far the inertia of a rectangle rebuilt from its stored sides can be
+// from the one it was made for: each side rounded to single precision and
+// written with seven digits (5e-7 each), b h^3 four times that, with room.
+constexpr double ScartoRettangoloEquivalente = 1e-5;
+
 // A single as the shortest text that reads back to it, with the regional
 // decimal character and an "E+nn" exponent.
 QString TestoSingolo(float v) {
@@ -148,7 +153,19 @@ void Property::LeggeScrive(FileDati& NFile, const QString& Ist) {
         // The stored yield moments of a beam win over those derived from the
         // section; a truss's record holds none, so its moments are derived.
         const double myPos = My_pos, myNeg = My_neg;
+        const double jotaScritta = Jota;
         CoordinateCarStat(Ist);
+        // A single rectangle is the equivalent rectangle of a typed area and
+        // inertia: the model used the inertia typed, while the sides are
+        // kept in single precision and give it back only to a few 1e-7. The
+        // value written, when it is the rectangle's within that rounding, is
+        // the one the model had; one further off (a file of another
+        // history) gives way to the outline. Older files are read as their
+        // versions read them, from the outline.
+        if (SezioneConEdit && SezioneEd.TipoSezione == SezRettangolo && SezioneEd.nRighe_() == 1 &&
+            VersioneModelloAlmeno(QStringLiteral("3.3")) &&
+            std::abs(jotaScritta - Jota) <= ScartoRettangoloEquivalente * std::abs(Jota))
+            Jota = jotaScritta;
         if (SezioneNL && tipo == 0) {
             My_pos = myPos;
             My_neg = myNeg;
@@ -160,7 +177,11 @@ void Property::RettangoloEquivalenteInserisce(double b, double H) {
     DidSezione = QStringLiteral("Rettangolo equivalente");
     VistaSezioneCorrente().ImpostaDescrizione(DidSezione);
     SezioneConEdit = true;
-    SezioneEd.RettangoloEquivalenteInserisce(b, H);
+    // A turned section is drawn upright and turned when its outline is
+    // built: the rectangle goes in upright as H x b, so that turned it is b
+    // wide and H high and has the inertia asked for about the bending axis.
+    if (SezioneRuotata) SezioneEd.RettangoloEquivalenteInserisce(H, b);
+    else SezioneEd.RettangoloEquivalenteInserisce(b, H);
     CoordinateCarStat(QStringLiteral("L"));
 }
 

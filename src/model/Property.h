@@ -88,8 +88,9 @@ public:
     // characteristics). Read failures pass on as ErroreNumerato(1000).
     void LeggeScrive(FileDati& NFile, const QString& Ist);
 
-    // The section becomes a drawn rectangle b x H (m), described as
-    // "Rettangolo equivalente".
+    // The section becomes a drawn rectangle b x H (m) about its bending
+    // axis, turned or not, described as "Rettangolo equivalente". Reading
+    // the file back keeps the inertia stored with it (the one typed).
     void RettangoloEquivalenteInserisce(double b, double H);
 
     // With "L": rebuilds both outlines from the source, turns them when

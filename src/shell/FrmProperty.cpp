@@ -194,8 +194,15 @@ void FrmProperty::CreaControlli() {
     FrameNonLinTruss_ = new FrameNonLinTruss(this);
     pagine->addWidget(FrameNonLinBeam_);
     pagine->addWidget(FrameNonLinTruss_);
-    FrameNonLinBeam_->Chiusa = [this] { ChiudiCarta(); };
-    FrameNonLinTruss_->Chiusa = [this] { ChiudiCarta(); };
+    // Closing a nonlinear card also centres the dialog again.
+    FrameNonLinBeam_->Chiusa = [this] {
+        ChiudiCarta();
+        CentraSuPrincipale();
+    };
+    FrameNonLinTruss_->Chiusa = [this] {
+        ChiudiCarta();
+        CentraSuPrincipale();
+    };
 }
 
 void FrmProperty::cmdNonLinear_Click() {
@@ -570,7 +577,6 @@ void FrmProperty::CaricaComboProp(QComboBox* combo) {
 }
 
 void FrmProperty::CentraSuPrincipale() {
-    adjustSize();
     if (QWidget* p = parentWidget()) {
         const QRect g = p->frameGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
@@ -595,6 +601,14 @@ void FrmProperty::Apertura() {
         chkInstab->setChecked(Stato().MostraParametriInstab);
     }
     FrameInstab->setVisible(Stato().MostraParametriInstab);
+    // The base view's size, which every card gives back when it closes.
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+    }
+    adjustSize();
+    LarghezzaBase = width();
+    AltezzaBase = height();
     CentraSuPrincipale();
 
     Properties& lista = ListaProperties();
@@ -728,11 +742,21 @@ void FrmProperty::MostraPagina(QWidget* pagina) {
     }
     pagina->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     pagina->adjustSize();
+    // The layout's minimum follows the new page at once, so that the dialog
+    // can shrink to it (a size never goes below the minimum still in force):
+    // the stack's sizes are cached by the dialog's layout until it asks again.
+    pagine->updateGeometry();
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+    }
     adjustSize();
 }
 
 void FrmProperty::ChiudiCarta() {
     MostraPagina(pagine->widget(0));
+    // adjustSize never shrinks a dialog grown by a card: the base size is set.
+    resize(LarghezzaBase, AltezzaBase);
     mnuEdit->setVisible(true);
     mnuEdit->setEnabled(true);
 }
@@ -853,6 +877,18 @@ void FrmProperty::Elimina() {
         return;
     }
     if (!propertyCorrente_) return;
+    // Elements keep their property number: deleting a property they use
+    // would leave them without one, and the saved model invalid.
+    const int usata = iPropFunz(ComboProp->currentIndex());
+    const std::vector<int> elementi = ElementiConProprieta(usata);
+    if (!elementi.empty()) {
+        MessaggioSopraForm(visibile,
+                           QStringLiteral("Property %1 can't be removed: used by elements %2")
+                               .arg(usata)
+                               .arg(ElencoElementi(elementi)),
+                           vbExclamation);
+        return;
+    }
     const QString domanda = MsgCancellaProprieta() + QStringLiteral("\n") + QString::number(propertyCorrente_->iProp) +
                             QStringLiteral(": ") + propertyCorrente_->NomeProp + QStringLiteral("?");
     if (MessaggioSopraForm(visibile, domanda, vbOKCancel + vbQuestion) != vbOK) return;

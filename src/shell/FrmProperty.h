@@ -94,6 +94,10 @@ public:
     void BottoneRuotaAggiorna();
     void SezionePlotta(FiguraSezione* figura);
     PropertyPtr PropertyCorrente() const { return propertyCorrente_; }
+    // The base view's size (pixels), taken when the dialog opens; a card
+    // gives it back when it closes.
+    int LarghezzaBase = 0;
+    int AltezzaBase = 0;
     int TipoCorrente() const { return tipoCorrente_; }
     const BufferProprieta& Buffer() const { return buffer_; }
 

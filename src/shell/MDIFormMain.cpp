@@ -557,9 +557,9 @@ void MDIFormMain::StatusBarCarica() {
         Pannello(1)->setText(QStringLiteral(" [%1] NODES ").arg(ListaNodi().Count()));
         int travi = 0, tralicci = 0;
         for (int i = 1; i <= ListaElementi().Count(); ++i) {
+            // An element whose property is missing is neither (the reader has said so).
             const auto p = ListaProperties().Item(ListaElementi()(i)->iProperty);
-            if (!p) throw ErroreNumerato(91);
-            (p->tipo == 0 ? travi : tralicci)++;
+            if (p) (p->tipo == 0 ? travi : tralicci)++;
         }
         ListaElementi().TrussTot = tralicci;
         ListaElementi().BeamTot = travi;

@@ -116,6 +116,56 @@ TEST(Property, DrawnRectangleCharacteristicsAndTurningBack) {
     EXPECT_NEAR(p.My_pos, 235e6 * wpl, 1e-2);
 }
 
+TEST(Property, EquivalentRectangleKeepsTypedAreaAndInertiaTurnedOrNot) {
+    // Area 100 cm² and I 603.78 cm⁴ typed (the Iz of an IPE 300): the
+    // rectangle of that area and inertia, b = sqrt(A³ / 12 I), h = A / b,
+    // b h = A and b h³ / 12 = I: 0.11748 x 0.08512 m.
+    const double A = 0.01, I = 6.0378e-6;
+    const double b = std::sqrt(A * A * A / (12 * I)), h = A / b;
+    ASSERT_NEAR(b, 0.11748, 1e-5);
+    ASSERT_NEAR(h, 0.08512, 1e-5);
+    for (bool ruotata : {false, true}) {
+        SCOPED_TRACE(ruotata ? "turned" : "upright");
+        Property p = Rettangolo(0.1, 0.2);
+        p.tipo = 0;
+        p.E = 2.1e11;
+        if (ruotata) p.RuotaSezione();
+        p.RettangoloEquivalenteInserisce(b, h);
+        // The section in use is b wide and h high whichever way it was turned.
+        EXPECT_EQ(p.SezioneRuotata, ruotata);
+        EXPECT_EQ(p.CurvaInstab(), ruotata ? "c" : "b");
+        EXPECT_NEAR(p.AltezzaTotale(), h, 1e-7);
+        EXPECT_NEAR(p.Contorno.Area, A, 1e-7 * A);
+        EXPECT_NEAR(p.Jota, I, 1e-6 * I);
+        EXPECT_NEAR(p.Wpl, b * h * h / 4, 1e-6 * b * h * h / 4);
+        // The dialog stores the values typed.
+        p.Area = A;
+        p.Jota = I;
+
+        // Saved, read back and saved again: the same area and inertia (both
+        // written whole in the file's fifteen digits) and the same section.
+        const Property q = Leggi(Scrivi(p), "3.3");
+        EXPECT_EQ(q.SezioneRuotata, ruotata);
+        EXPECT_EQ(q.Area, A);
+        EXPECT_EQ(q.Jota, I);
+        EXPECT_NEAR(q.AltezzaTotale(), h, 1e-7);
+        EXPECT_EQ(q.CurvaInstab(), ruotata ? "c" : "b");
+        Property r = q;
+        const Property t = Leggi(Scrivi(r), "3.3");
+        EXPECT_EQ(t.Jota, q.Jota);
+        EXPECT_EQ(t.Area, q.Area);
+    }
+}
+
+TEST(Property, RectangleWhoseStoredInertiaIsNotItsOwnTakesTheOutline) {
+    // A stored inertia far from the rectangle's (a file of another history)
+    // is not kept: the outline's b h³ / 12 is.
+    Property p = Rettangolo(0.3, 0.5);
+    p.Jota = 0.5 * std::pow(0.3, 3) / 12;
+    const Property q = Leggi(Scrivi(p), "3.3");
+    EXPECT_NEAR(q.Jota, 0.3 * std::pow(0.5, 3) / 12, 1e-9);
+}
+
 TEST(Property, TFibreLevelsIncludeTheFlangeUnderside) {
     Property p = SezioneT();
     // Centroid below the top: (0.04·0.05 + 0.03·0.25) / 0.07.

@@ -10,11 +10,15 @@
 #include "model/VistaSezione.h"
 #include "results/Griglia.h"
 #include "shell/FormStrumenti.h"
+#include "shell/FrmCarteNonLineari.h"
 #include "shell/FrmCatalogoProfili.h"
 #include "shell/FrmInfor.h"
 #include "shell/FrmProperty.h"
 #include "shell/MDIFormMain.h"
 
+#include "model/AzzeraModello.h"
+#include "AvvioFinestra.h"
+#include "DialoghiFinti.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 
@@ -39,6 +43,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 
 using namespace brumak;
 
@@ -102,6 +107,8 @@ private slots:
     }
 
     void init() {
+        test::AzzeraModelloFinestra();
+        CartellaProgramma() = QStringLiteral(BRUMAK_DATA);
         ImpostaSeparatori(u'.', u',');
         UnitaDefault(); // m, MPa, t, kN, cm
         ListaProperties().Clear();
@@ -265,6 +272,63 @@ private slots:
         msg.registro.clear();
         d->cmdCopy->click();
         QCOMPARE(msg.Testi(), QStringList{"Can't copy!"});
+    }
+
+    void eliminaRifiutataSeElementiLaUsano() {
+        // attributi.bmk: element 1 uses property 1, elements 2 and 3 use
+        // property 2 "Tie", property 7 "Column" is used by none.
+        QTemporaryDir dir;
+        test::DialoghiFinti dialoghi;
+        test::AvviaFinestra(*main_);
+        test::MessaggiRegistrati msg;
+        const QString percorso = dir.filePath("attributi.bmk");
+        QVERIFY(test::ApriCopia(*main_, dialoghi, test::Fixture("shell/attributi.bmk"), percorso));
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        Stato().iPropertyCorrente = 2;
+        FrmProperty* d = Apri();
+        QCOMPARE(d->ComboProp->currentText(), QStringLiteral("2: Tie"));
+        d->cmdDelete->click();
+        QCOMPARE(msg.Testi(), QStringList{"Property 2 can't be removed: used by elements 2, 3"});
+        QVERIFY(d->isVisible());
+        QCOMPARE(Voci(d->ComboProp), (QStringList{"1: Beam 30x50", "2: Tie", "7: Column"}));
+        QCOMPARE(d->PropertyCorrente()->iProp, 2);
+        QCOMPARE(ListaElementi()(2)->iProperty, 2);
+        // The one property no element uses goes, after the question.
+        msg.registro.clear();
+        d->ComboProp->setCurrentIndex(2);
+        msg.Rispondi(vbOK);
+        d->cmdDelete->click();
+        QCOMPARE(msg.Testi(), QStringList{"Delete property:\n7: Column?"});
+        QCOMPARE(Voci(d->ComboProp), (QStringList{"1: Beam 30x50", "2: Tie"}));
+        d->cmdClose->click();
+        QApplication::processEvents();
+
+        // Saved and opened again: every element finds its property.
+        main_->FileSave();
+        msg.registro.clear();
+        dialoghi.risposte.push_back(percorso);
+        main_->FileOpen();
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(ListaProperties().Count(), 2);
+        QCOMPARE(main_->Pannello(2)->text(), QStringLiteral(" [1] BEAMS "));
+        QCOMPARE(main_->Pannello(3)->text(), QStringLiteral(" [2] TRUSSES "));
+    }
+
+    void modelloConProprietaMancante() {
+        // Written by an older version, which deleted property 1 while
+        // elements 1 and 3 used it; element 2 is a truss of property 2.
+        QTemporaryDir dir;
+        test::DialoghiFinti dialoghi;
+        test::AvviaFinestra(*main_);
+        test::MessaggiRegistrati msg;
+        const QString percorso = dir.filePath("mancante.bmk");
+        QVERIFY(test::ApriCopia(*main_, dialoghi, test::Fixture("shell/proprieta_mancante.bmk"), percorso));
+        QCOMPARE(msg.Testi(), QStringList{"Property 1 not defined: used by elements 1, 3"});
+        QCOMPARE(ListaElementi().Count(), 3);
+        QCOMPARE(main_->Pannello(1)->text(), QStringLiteral(" [4] NODES "));
+        QCOMPARE(main_->Pannello(2)->text(), QStringLiteral(" [0] BEAMS "));
+        QCOMPARE(main_->Pannello(3)->text(), QStringLiteral(" [1] TRUSSES "));
+        QCOMPARE(main_->Pannello(5)->text(), QStringLiteral(" MPa "));
     }
 
     void copiaTieneNumeroENome() {
@@ -502,6 +566,69 @@ private slots:
         QVERIFY(Vicino(p->Jota, 0.1 * 0.008 / 12, 1e-6));
         QCOMPARE(p->DidSezione, QStringLiteral("Rettangolo equivalente"));
         NoUnits() = false;
+    }
+
+    void rettangoloEquivalenteDiSezioneRuotataRiaperto() {
+        // IPE 300 turned (Iz 6037790 mm⁴), then an area of 100 cm² typed:
+        // the rectangle with A = 0.01 m² and I = Iz, b = sqrt(A³ / 12 I)
+        // = 0.11748 m wide and h = A / b = 0.08512 m high about the bending axis.
+        test::MessaggiRegistrati msg;
+        PropertyPtr p = Aggiungi(1, "Beam");
+        p->E = 2.1e11;
+        FrmCatalogoProfili::AllaApertura() = [](FrmCatalogoProfili& k) { k.Scegli(k.Indice("IPE 300")); };
+        FrmProperty* d = Apri();
+        d->SSTab1->setCurrentIndex(2);
+        d->cmdGeo[0]->click();
+        d->cmdGeo[2]->click();
+        QVERIFY(p->SezioneRuotata);
+        QCOMPARE(d->txtSec[1]->text(), QStringLiteral("603.8"));
+        const double Iz = double(float(6037790e-12));
+        QCOMPARE(p->Jota, Iz);
+        d->SSTab1->setCurrentIndex(1);
+        Digita(d->txtSec[0], "100");
+        QTest::keyClick(d->txtSec[0], Qt::Key_Return);
+        QVERIFY(p->SezioneConEdit);
+        QVERIFY(p->SezioneRuotata);
+        const double A = 0.01, b = std::sqrt(A * A * A / (12 * Iz)), h = A / b;
+        QVERIFY(Vicino(b, 0.11748, 1e-4) && Vicino(h, 0.08512, 1e-4));
+        QVERIFY(Vicino(p->Contorno.jota_xG, Iz, 1e-6));
+        QVERIFY(Vicino(p->AltezzaTotale(), h, 1e-6));
+        d->cmdClose->click();
+        QApplication::processEvents();
+        QVERIFY(Vicino(p->Area, A, 1e-15));
+        QCOMPARE(p->Jota, Iz);
+
+        // Saved, opened, saved and opened again: the area and inertia typed.
+        QTemporaryDir dir;
+        const QString f = dir.filePath("m.bmk");
+        for (int volta = 1; volta <= 2; ++volta) {
+            QVERIFY(SalvaModello(f));
+            QVERIFY(ApriModello(f));
+            PropertyPtr q = ListaProperties().Item(1);
+            QVERIFY(q && q->SezioneRuotata && q->SezioneConEdit);
+            QVERIFY2(Vicino(q->Jota, Iz, 1e-14), qPrintable(QString::number(q->Jota, 'g', 17)));
+            QVERIFY(Vicino(q->Area, A, 1e-14));
+            QVERIFY(Vicino(q->AltezzaTotale(), h, 1e-6));
+        }
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+    }
+
+    void profiloLasciaLoSnervamentoDellInstabilita() {
+        // A catalogue profile gives the nonlinear data their 235 MPa (fy of
+        // the beam card, fyt and fyc of a truss); the buckling check's fy is
+        // the Section tab's own and stays.
+        test::MessaggiRegistrati msg;
+        PropertyPtr p = Aggiungi(1);
+        p->fyInstab = 3.55e8f;
+        FrmCatalogoProfili::AllaApertura() = [](FrmCatalogoProfili& k) { k.Scegli(k.Indice("IPE 300")); };
+        FrmProperty* d = Apri();
+        d->cmdGeo[0]->click();
+        QCOMPARE(d->txtSec[3]->text(), QStringLiteral("355"));
+        d->close();
+        QCOMPARE(p->fyBeam, 235e6);
+        QCOMPARE(p->Syt, 235e6);
+        QCOMPARE(p->Syc, 235e6);
+        QCOMPARE(p->fyInstab, 3.55e8f);
     }
 
     void editorSezioneT() {
@@ -777,6 +904,53 @@ private slots:
         QCOMPARE(a1->CurvaInstab(), QStringLiteral("a0"));
         QVERIFY(Vicino(b1->Area, b0.Area, 1e-14));
         QCOMPARE(b1->DidSezione, QStringLiteral("IPE 200"));
+    }
+
+    void carteRestituisconoLaMisuraDiBase() {
+        // Each card takes the size it needs; closing it, by OK or Cancel,
+        // gives the dialog back the base view's size taken at opening.
+        test::MessaggiRegistrati msg;
+        QFile::remove(PercorsoMaterialiScrittura());
+        PropertyPtr p = AggiungiRettangolo(1, 0.1, 0.2, 2.1e11);
+        Aggiungi(2);
+        FrmProperty* d = Apri();
+        QApplication::processEvents();
+        const QSize base = d->size();
+        QCOMPARE(QSize(d->LarghezzaBase, d->AltezzaBase), base);
+        struct Carta {
+            const char* nome;
+            std::function<void()> apri, chiudi;
+        };
+        const std::vector<Carta> carte = {
+            {"Materials OK", [d] { d->cmdMaterials->click(); }, [d] { d->cmdOKMateriali[0]->click(); }},
+            {"Materials Cancel", [d] { d->cmdMaterials->click(); }, [d] { d->cmdOKMateriali[1]->click(); }},
+            {"beam card OK", [d] { d->cmdNonLinear->click(); }, [d] { d->FrameNonLinBeam_->cmdOKNL->click(); }},
+            {"beam card Cancel", [d] { d->cmdNonLinear->click(); }, [d] { d->FrameNonLinBeam_->cmdAnnNL->click(); }},
+            {"section editor Cancel", [d] { d->cmdGeo[1]->click(); }, [d] { d->cmdAnnullaEdit->click(); }},
+            {"New Cancel", [d] { d->cmdNewProp->click(); }, [d] { d->cmdOkNew[1]->click(); }},
+            {"truss card OK",
+             [d] {
+                 d->optTipo[1]->click();
+                 d->cmdNonLinear->click();
+             },
+             [d] {
+                 d->FrameNonLinTruss_->cmdOKNL->click();
+                 d->optTipo[0]->click();
+             }},
+        };
+        for (const Carta& c : carte) {
+            c.apri();
+            QApplication::processEvents();
+            QVERIFY2(d->pagine->currentIndex() != 0, c.nome);
+            QVERIFY2(d->size() != base, c.nome);
+            c.chiudi();
+            QApplication::processEvents();
+            QCOMPARE(d->pagine->currentIndex(), 0);
+            QVERIFY2(d->size() == base, qPrintable(QStringLiteral("%1: %2 x %3")
+                                                       .arg(QLatin1String(c.nome))
+                                                       .arg(d->width())
+                                                       .arg(d->height())));
+        }
     }
 
     void materiali() {
