@@ -11,7 +11,10 @@
 #include "model/StatoModello.h"
 #include "model/VisualizzaModello.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace brumak {
 
@@ -154,9 +157,93 @@ int DisegnoModello::LoadCaseCorrente() const {
     }
 }
 
+namespace {
+
+// Keeps the notices of a drawing for later; a message that needs an answer
+// goes through at once.
+class NotiziePerDopo : public ServizioMessaggi {
+public:
+    template <class Aggiungi>
+    explicit NotiziePerDopo(Aggiungi aggiungi) : aggiungi_(std::move(aggiungi)), precedente_(&Messaggi()) {
+        installato_ = InstallaServizioMessaggi(this);
+    }
+    ~NotiziePerDopo() override { InstallaServizioMessaggi(installato_); }
+    NotiziePerDopo(const NotiziePerDopo&) = delete;
+    NotiziePerDopo& operator=(const NotiziePerDopo&) = delete;
+
+    int MsgBox(const QString& testo, int stile, const QString& titolo) override {
+        if ((stile & 7) != vbOKOnly) return precedente_->MsgBox(testo, stile, titolo);
+        aggiungi_(testo, stile, titolo);
+        return vbOK;
+    }
+    std::optional<QString> InputBox(const QString& domanda, const QString& titolo,
+                                    const QString& predefinito) override {
+        return precedente_->InputBox(domanda, titolo, predefinito);
+    }
+
+private:
+    std::function<void(const QString&, int, const QString&)> aggiungi_;
+    ServizioMessaggi* precedente_;
+    ServizioMessaggi* installato_ = nullptr;
+};
+
+class Bandiera {
+public:
+    explicit Bandiera(bool& b) : b_(b) { b_ = true; }
+    ~Bandiera() { b_ = false; }
+    Bandiera(const Bandiera&) = delete;
+    Bandiera& operator=(const Bandiera&) = delete;
+
+private:
+    bool& b_;
+};
+
+} // namespace
+
 void DisegnoModello::PlottaBrumak() {
+    if (!Stato().DisegnoPronto) return;
+    if (inCorso_) {
+        ridisegna_ = true;
+        return;
+    }
+    std::vector<Avviso> nuovi;
+    do {
+        ridisegna_ = false;
+        nuovi.clear();
+        Bandiera inCorso(inCorso_);
+        NotiziePerDopo notizie([&](const QString& t, int stile, const QString& titolo) {
+            nuovi.push_back({t, stile, titolo});
+        });
+        Disegna();
+    } while (ridisegna_);
+    Rinvia(nuovi);
+    if (MessaggiSubito) MostraMessaggiRinviati();
+}
+
+void DisegnoModello::Rinvia(const std::vector<Avviso>& nuovi) {
+    // A notice already waiting, or on screen, is not told twice.
+    for (const auto& a : nuovi) {
+        if (mostrando_ && a.testo == inMostra_) continue;
+        const bool presente = std::any_of(rinviati_.begin(), rinviati_.end(),
+                                          [&](const Avviso& r) { return r.testo == a.testo; });
+        if (!presente) rinviati_.push_back(a);
+    }
+}
+
+void DisegnoModello::MostraMessaggiRinviati() {
+    if (mostrando_) return;
+    Bandiera mostrando(mostrando_);
+    while (!rinviati_.empty()) {
+        const Avviso a = rinviati_.front();
+        rinviati_.erase(rinviati_.begin());
+        inMostra_ = a.testo;
+        MsgBox(a.testo, a.stile, a.titolo);
+    }
+    inMostra_.clear();
+}
+
+void DisegnoModello::Disegna() {
     auto& s = Stato();
-    if (!s.DisegnoPronto) return;
     ++nPlottaggi;
     // Every element and node reads the toolbar: the shell is asked once a button.
     MemoriaPulsanti pulsanti;

@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace brumak {
 
@@ -48,8 +49,19 @@ public:
     double DimWin() const;
     void DimensionaTestoPuntoFreccia();
     // The full redraw. Nothing while DisegnoPronto is clear; an error shows
-    // "Errore in PlottaBrumak" and ends it.
+    // "Errore in PlottaBrumak" and ends it. Its notices (messages with the
+    // OK button alone) are shown after the drawing, never from inside it: a
+    // message box runs the event loop, and the window may ask for a redraw
+    // from there. A redraw asked for while one is being made follows it.
     void PlottaBrumak();
+    // When false, PlottaBrumak keeps its notices for MostraMessaggiRinviati:
+    // the window's resize must not run an event loop at all (it comes in the
+    // middle of the main window's layout).
+    bool MessaggiSubito = true;
+    // Shows the notices kept so far, each once; none while they are already
+    // being shown (a redraw from inside one of their boxes).
+    void MostraMessaggiRinviati();
+    bool MessaggiInAttesa() const { return !rinviati_.empty(); }
     void PlottaMasseNodali();
     void PlottaForzeNodali();
     void PlottaCarichiElementi();
@@ -62,6 +74,18 @@ public:
     // "Errore n "description"" LF "Sub name. Controllare i dati", question icon.
     static void ErrorePlottaggio(const QString& nome, const std::exception& e);
     static void ScalePossibiliFissa(int& nScalePossibili, Vettore<double>& ScalePossibili, double& Arrotondamento);
+
+private:
+    struct Avviso {
+        QString testo;
+        int stile = 0;
+        QString titolo;
+    };
+    void Disegna();
+    void Rinvia(const std::vector<Avviso>& nuovi);
+    std::vector<Avviso> rinviati_;
+    QString inMostra_; // the notice whose box is up
+    bool inCorso_ = false, ridisegna_ = false, mostrando_ = false;
 };
 
 } // namespace brumak

@@ -109,6 +109,23 @@ void Elemento::LuceSub() {
     SinBeam = dy / Luce;
 }
 
+bool Elemento::LuceAggiornata() {
+    if (!EstremiCoincidenti()) {
+        LuceSub();
+        return true;
+    }
+    Luce = 0;
+    return false;
+}
+
+bool Elemento::EstremiCoincidenti() const {
+    const auto& nodi = ListaNodi();
+    if (iStart < 1 || iStart > nodi.Count() || iEnd < 1 || iEnd > nodi.Count()) return false;
+    const auto& a = nodi.Item(iStart);
+    const auto& b = nodi.Item(iEnd);
+    return a->x == b->x && a->y == b->y;
+}
+
 void Elemento::InizializzaEl() {
     auto& s = Stato();
     const auto prop = PropertyEl();
@@ -144,6 +161,10 @@ void Elemento::InizializzaEl() {
             if (prop->E == 0) testo += QStringLiteral("E=0");
             if (prop->Jota == 0) testo += QStringLiteral("\r\nJ=0");
             if (prop->Area == 0) testo += QStringLiteral("\r\nArea=0");
+        }
+        if (EstremiCoincidenti()) {
+            if (!testo.endsWith(QLatin1String("\r\n"))) testo += QStringLiteral("\r\n");
+            testo += QStringLiteral("Length=0");
         }
         MsgBox(testo);
         throw ErroreNumerato(ErrDatiElemento, testo);

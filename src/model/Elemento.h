@@ -108,12 +108,18 @@ public:
     // The set-up before a solve: property, beam marks of the end nodes,
     // length and direction, EJ and EA, releases, local loads of every load
     // case. A failure shows "Error in element n (property p)" with a line for
-    // each zero E, J or Area and throws ErroreNumerato(10000).
+    // each zero E, J or Area and "Length=0" when the end nodes coincide, and
+    // throws ErroreNumerato(10000).
     void InizializzaEl();
     void EndReleasesInizializza();
     // Luce, CosBeam, SinBeam from the end nodes; coincident nodes throw
     // ErroreNumerato(11) (division by zero).
     void LuceSub();
+    // The same refresh for what can do without a direction: coincident end
+    // nodes give Luce 0, leave CosBeam and SinBeam as they were and false.
+    bool LuceAggiornata();
+    // The end nodes stand on the same point (the Move tool can leave that).
+    bool EstremiCoincidenti() const;
     // The six global freedom numbers (1..6): x, y, rotation of the start
     // node, then of the end node.
     void VettorePosizionamento(Vettore<int>& NCODE) const;
@@ -157,7 +163,8 @@ public:
     // this element becomes part 1, parts 2..nDiv-1 and then part nDiv are
     // appended. Span loads are cut linearly at the parts' ends, temperatures
     // kept; part 1 keeps the start releases, part nDiv the end releases, the
-    // joints between parts are rigid. nDiv < 2 changes nothing: false.
+    // joints between parts are rigid. nDiv < 2, or an element whose end
+    // nodes coincide, changes nothing: false.
     bool Dividi(int nDiv);
     // Flips the selection and redraws the element.
     void SelezionaElemento();
@@ -401,6 +408,9 @@ private:
     const TabellePlastiche& PlasticheLettura() const;
 
     VettoreFisso<double, 6> EndRel_;         // 1..6
+    // PlottaElemento has told its failure since it last drew cleanly: the
+    // element is drawn again at every redraw, pick and hover.
+    bool erroreDisegnoDetto_ = false;
     int nCasi_ = 0;                          // load cases of the element (qEle_ holds them when loaded)
     std::unique_ptr<Vettore<CaricoElem>> qEle_; // 1..nCasi_, one block for all cases, or none
     std::unique_ptr<PuntiDisegno> disegno_;

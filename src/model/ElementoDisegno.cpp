@@ -96,8 +96,11 @@ void Elemento::PlottaElemento() {
                         QString::number(iElemento), 1);
         }
         LuceSub();
+        erroreDisegnoDetto_ = false;
     } catch (const std::exception&) {
-        MsgBox(QStringLiteral("Error plotting element n. ") + QString::number(iElemento), vbInformation);
+        if (!erroreDisegnoDetto_)
+            MsgBox(QStringLiteral("Error plotting element n. ") + QString::number(iElemento), vbInformation);
+        erroreDisegnoDetto_ = true;
     }
 }
 
@@ -154,6 +157,8 @@ void Elemento::PlottaSezioneAltezze(float x1, float y1, float x2, float y2) {
 
 void Elemento::PlottaDeformata(int nPunti, double MoltiplicatoreDef, int& ErrCod) {
     ErrCod = 0;
+    // No span, no shape of its own: its nodes show where it went.
+    if (EstremiCoincidenti()) return;
     try {
         DeformElemento(nPunti, MoltiplicatoreDef, false);
         static Vettore<double> x, y;
@@ -184,7 +189,8 @@ void Elemento::PlottaCarichi(double ScalaCarichi, float Dist, float bFreccia) {
     if (Nascosto) return;
     const double q1 = qEle(1), q2 = qEle(2), q3 = qEle(3), q4 = qEle(4);
     if (q1 == 0 && q2 == 0 && q3 == 0 && q4 == 0) return;
-    LuceSub();
+    // A load along no length has nowhere to be drawn.
+    if (!LuceAggiornata()) return;
     const int n = static_cast<int>(1 + std::nearbyint(Luce / Dist));
     const auto& nodi = ListaNodi();
     const auto& a = nodi.Item(iStart);
@@ -241,6 +247,8 @@ void Elemento::PlottaTemperatura(double ScalaTemperatura) {
     if (Nascosto) return;
     const double t1 = Temperatura(1), t2 = Temperatura(2);
     if (t1 == 0 && t2 == 0) return;
+    // The figure stands across the member's direction: none without a length.
+    if (EstremiCoincidenti()) return;
     const std::int32_t coloreCarichi = StatoDisegno().ColoreCorrente;
     Vettore<double> M;
     ImpostaRiferimentoElemento(M);
@@ -284,6 +292,8 @@ void Elemento::PlottaTemperaturaSub(float d, double ScalaTemperatura, Vettore<fl
 
 void Elemento::PlottaEndRel() {
     if (!Premuto(SideBar, TastoElAttrib) || !Premuto(SideBar, TastoBeam) || Nascosto) return;
+    // The symbols lie along the member: none without a direction.
+    if (EstremiCoincidenti()) return;
     Vettore<double> M;
     ImpostaRiferimentoElemento(M);
     const double Lung = std::min<double>(Stato().AltezzaTesto, Luce / 6);
@@ -317,7 +327,8 @@ void Elemento::PlottaEndRelSub(int i, double Lung, const Vettore<double>& MatInv
 
 void Elemento::PlottaHinges() {
     if (!Premuto(TopBar, TastoHinges)) return;
-    LuceSub();
+    // Without a length the circles sit on the nodes themselves (Lung 0).
+    LuceAggiornata();
     // A linear or truss-only result has no hinge table: nothing to show.
     const int c = Stato().iResultsCase;
     if (!TabellaCernierePresente(c)) return;
@@ -350,7 +361,8 @@ void Elemento::PlottaHingesSub(double x, double y, double segno, float Lung, dou
 }
 
 void Elemento::PltMNT(int nPunti, double Scala, const QString& Ist) {
-    if (Nascosto) return;
+    // A diagram along no length would be one ordinate in no direction.
+    if (Nascosto || EstremiCoincidenti()) return;
     CoordinateIntermedie(nPunti);
     const double angolo = AngoloPolare(SinBeam, CosBeam);
     const auto& a = ListaNodi().Item(iStart);

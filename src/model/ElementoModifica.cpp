@@ -95,6 +95,8 @@ void Elemento::CopiaCarichi(Elemento& E) {
 bool Elemento::Dividi(int nDiv) {
     // One part would put a node on the end node and leave a zero-length element.
     if (nDiv < 2) return false;
+    // No length to share out: refused before anything is added.
+    if (EstremiCoincidenti()) return false;
     auto& s = Stato();
     auto& nodi = ListaNodi();
     auto& elementi = ListaElementi();

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace brumak {
 
@@ -214,7 +215,14 @@ void FrmPlotta::resizeEvent(QResizeEvent* e) {
     plt.EstremiFinestra(0.1f, 0.1f, 0.9f, 0.9f);
     plt.Inizializza(disegno_.xMin, disegno_.xMax, disegno_.yMin, disegno_.yMax, QStringLiteral("VIDEO"), &superficie_, 1,
                     true, 0);
+    // A resize comes in the middle of the main window's layout: a message
+    // box (an event loop) here would lay it out again inside itself. The
+    // drawing's notices wait for the event loop.
+    disegno_.MessaggiSubito = false;
     PlottaBrumak();
+    disegno_.MessaggiSubito = true;
+    if (disegno_.MessaggiInAttesa())
+        QTimer::singleShot(0, this, [this] { disegno_.MostraMessaggiRinviati(); });
 }
 
 } // namespace brumak

@@ -91,8 +91,16 @@ EsitoStrumento DividiSelezionati(double n) {
         return Interrotto();
     }
     const int parti = static_cast<int>(n);
-    for (const auto& e : ElementiSelezionati())
-        if (DaVisitare(e)) e->Dividi(parti);
+    for (const auto& e : ElementiSelezionati()) {
+        if (!DaVisitare(e)) continue;
+        if (e->EstremiCoincidenti()) {
+            MsgBox(QStringLiteral("Element ") + QString::number(e->iElemento) +
+                       QStringLiteral(" has zero length!\r\nSubdivision ignored."),
+                   vbExclamation);
+            continue;
+        }
+        e->Dividi(parti);
+    }
     FinestreModello().AbilitaRisultati(false);
     return Fatto();
 }

@@ -36,7 +36,8 @@ double DivisioniDaNumero(double valore);
 inline constexpr int MaxDivisioni = 32767;
 // Splits every selected element into `n` equal parts (n as DivisioniDaNumero
 // gives it). Fewer than 2 parts end the tool at once, silently; more than
-// MaxDivisioni are refused with a message. Results mode is left.
+// MaxDivisioni are refused with a message. An element of zero length is
+// left as it is with a message naming it. Results mode is left.
 EsitoStrumento DividiSelezionati(double n);
 
 // Copies the selected elements (with their end nodes) and then the selected

@@ -38,7 +38,7 @@ TEST_F(ControlliModello, SolveChecksPropertiesThenElementsThenPreparesThem) {
         {"property data", 0, 7, 5, true, "Young Modulus <=0\r\n in Property 3", false},
         // Property numbers are not positions: 7 is looked up and not found.
         {"undefined property", 2.1e11, 7, 5, true, "Property 7 not defined", false},
-        {"coincident nodes", 2.1e11, 3, 0, true, "Error in element 1 (property 3)", false},
+        {"coincident nodes", 2.1e11, 3, 0, true, "Error in element 1 (property 3)\r\nLength=0", false},
         {"sound", 2.1e11, 3, 5, false, nullptr, true},
     };
     for (const auto& c : casi) {

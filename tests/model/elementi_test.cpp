@@ -111,9 +111,9 @@ TEST_F(Elementi_, SetUpFailuresNameTheElementAndTheZeroValues) {
         const char* messaggio; // nullptr: no failure
     };
     const Caso casi[] = {
-        {"coincident ends", 2e11, 1e-5, 0.01, true, true, "Error in element 1 (property 1)\r\n"},
-        {"coincident ends, zero values", 0, 0, 0, true, true, "Error in element 1 (property 1)\r\nE=0\r\nJ=0\r\nArea=0"},
-        {"only J zero", 2e11, 0, 0.01, true, true, "Error in element 1 (property 1)\r\n\r\nJ=0"},
+        {"coincident ends", 2e11, 1e-5, 0.01, true, true, "Error in element 1 (property 1)\r\nLength=0"},
+        {"coincident ends, zero values", 0, 0, 0, true, true, "Error in element 1 (property 1)\r\nE=0\r\nJ=0\r\nArea=0\r\nLength=0"},
+        {"only J zero", 2e11, 0, 0.01, true, true, "Error in element 1 (property 1)\r\n\r\nJ=0\r\nLength=0"},
         {"zero values that fail no step", 0, 0, 0, false, true, nullptr},
         {"no such property", 0, 0, 0, false, false, "Error in element 1 (property 1)\r\n"},
     };

@@ -307,6 +307,32 @@ TEST_F(StrumentiLogica, SubdivideSplitsEverySelectedElementButNotTheNewParts) {
     EXPECT_TRUE(NessunoSelezionato());
 }
 
+TEST_F(StrumentiLogica, SubdivideSkipsAZeroLengthElementLeftByAMoveAndSaysSo) {
+    Nodo_(0, 0);
+    Nodo_(3, 0);
+    Nodo_(4, 0);
+    auto a = Elemento_(1, 2);
+    auto b = Elemento_(2, 3);
+    // Node 3 moved onto node 2 and kept there: element 2 has no length.
+    Seleziona(ListaNodi()(3));
+    NodoCorrente() = ListaNodi()(3);
+    msg.Rispondi(vbYes);
+    MuoviSelezionati(-1, 0);
+    ASSERT_EQ(Punti(), (QList<QPointF>{{0, 0}, {3, 0}, {3, 0}}));
+    msg.registro.clear();
+    Seleziona(a);
+    Seleziona(b);
+    ElementoCorrente() = b;
+    EsitoStrumento esito;
+    ASSERT_NO_THROW(esito = DividiSelezionati(3));
+    EXPECT_TRUE(esito.finePrelievo);
+    EXPECT_EQ(msg.Testi(), QStringList{QStringLiteral("Element 2 has zero length!\r\nSubdivision ignored.")});
+    EXPECT_EQ(msg.registro[0].stile, vbExclamation);
+    // Element 1 in three parts; element 2 as it was.
+    EXPECT_EQ(Punti(), (QList<QPointF>{{0, 0}, {3, 0}, {3, 0}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(Estremi(), (QList<QPair<int, int>>{{1, 4}, {2, 3}, {4, 5}, {5, 2}}));
+}
+
 TEST_F(StrumentiLogica, ReverseWithOnlyANodePickedReversesEverySelectedBeam) {
     Nodo_(0, 0);
     Nodo_(3, 0);

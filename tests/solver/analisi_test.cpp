@@ -356,7 +356,7 @@ TEST_F(ModelloStatico, FailuresAreReportedAndFlagged) {
              Nodo(0, 0);
              Elemento_(1, 2);
          },
-         {QStringLiteral("Error in element 1 (property 1)\r\n"), errore}},
+         {QStringLiteral("Error in element 1 (property 1)\r\nLength=0"), errore}},
         {"element whose property does not exist",
          [] {
              Nodo(0, 0, 1, 1, 1);
