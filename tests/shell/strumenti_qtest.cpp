@@ -330,6 +330,56 @@ private slots:
         AnnullaERisalva(f, f->txtDivisions);
     }
 
+    void aNodeKeptOnAnotherLeavesAColumnOfZeroLengthThatSubdivideLeavesAlone() {
+        FrmTools* f = Apri(0);
+        QVERIFY(f);
+        // Node 4 down one storey onto node 1, kept there: column 1-4 has no length.
+        Clic(0, 3.2);
+        QCOMPARE(NodoCorrente(), ListaNodi()(4));
+        f->txtMove[1]->setText("-3.2");
+        ElementoPtr colonna = Asta(1, 4);
+        QVERIFY(colonna);
+        {
+            test::MessaggiRegistrati msg;
+            msg.Rispondi(vbYes);
+            QTest::mouseClick(f->cmdApply[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            const QString errore = QStringLiteral("Error plotting element n. ") + QString::number(colonna->iElemento);
+            QCOMPARE(msg.Testi(), (QStringList{QStringLiteral("Node 4 will everlap node 1.\r\nKeep node 4?"), errore}));
+        }
+        QCOMPARE(ListaNodi()(4)->y, 0.0);
+        AnnullaERisalva(f, nullptr);
+
+        // The same column through Subdivide: named, left as it is; the
+        // beam 4-5 selected with it is split.
+        ListaNodi()(4)->y = 0;
+        colonna = Asta(1, 4); // the undo read the model anew
+        {
+            test::MessaggiRegistrati msg;
+            p_->PlottaBrumak();
+            QCOMPARE(msg.Testi().size(), 1);
+        }
+        f = Apri(1);
+        QVERIFY(f);
+        const ElementoPtr trave = Asta(4, 5);
+        colonna->Selezionato = true;
+        trave->Selezionato = true;
+        ElementoCorrente() = colonna;
+        f->txtDivisions->setText("2");
+        {
+            test::MessaggiRegistrati msg;
+            QTest::mouseClick(f->cmdApply[1], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(msg.Testi(), QStringList{QStringLiteral("Element ") + QString::number(colonna->iElemento) +
+                                              QStringLiteral(" has zero length!\r\nSubdivision ignored.")});
+        }
+        QCOMPARE(ListaNodi().Count(), 13);
+        QCOMPARE(ListaElementi().Count(), 16);
+        QCOMPARE(colonna->iStart, 1);
+        QCOMPARE(colonna->iEnd, 4);
+        QCOMPARE(Punti().last(), QPointF(2.5, 1.6));
+    }
+
     void resultsModeStaysAfterReverseAndIsLeftAfterAMove() {
         {
             test::MessaggiRegistrati msg;
