@@ -191,6 +191,7 @@ void Impostazioni(const QString& Ist, FileDati& f) {
     FileInOut(Ist, f, s.DistribuzionePushOver, riservato);                                     // S22
     FileInOut(Ist, f, s.RisultatiDinamica(1), s.RisultatiDinamica(2), s.RisultatiDinamica(3),
               s.RisultatoDinGrafico);                                                          // S23
+    if (Lettura(Ist)) s.RisultatiDinamica(1) = 1; // displacements are always asked, whatever a file kept
     FileInOut(Ist, f, s.LoadCasesDinamica(1), s.LoadCasesDinamica(2));                         // S24
     FileInOut(Ist, f, s.FattoreStruttura, s.PeriodoSpettro);                                   // S25
     FileInOut(Ist, f, s.SpettroSLD);                                                           // S26

@@ -11,6 +11,9 @@ StatoModello::StatoModello() {
     TitoliSpettro.ReDim(1, 3);
     LoadCasesDinamica.ReDim(1, 2);
     RisultatiDinamica.ReDim(1, 3);
+    // A dynamic run always writes its displacements: the drawing, the
+    // result query and the charts of its steps read them.
+    RisultatiDinamica(1) = 1;
     TitoliForzante.ReDim(1, 2);
     TitoliAccelerogramma.ReDim(1, 2);
     LoadCasesPushOver.ReDim(1, 2);

@@ -226,7 +226,7 @@ void Dimensiona(const Schema& sc, const Passi& p, Copie& c) {
     const int n = p.n;
     // Checked before allocating: an operating system that promises memory
     // it does not have would end the program when the arrays are filled.
-    const long double perPasso = (sc.spost ? 8.0L * sc.nGdl : 0) + (sc.vel ? 4.0L * sc.nGdl : 0) +
+    const long double perPasso = 8.0L * sc.nGdl + (sc.vel ? 4.0L * sc.nGdl : 0) +
                                  (sc.acc ? 4.0L * sc.nGdl : 0) + 15.0L * 8.0L * sc.nElementi + 16.0L;
     const long double richiesta = perPasso * n;
     const long double disponibile = MemoriaDisponibile();
@@ -236,7 +236,9 @@ void Dimensiona(const Schema& sc, const Passi& p, Copie& c) {
                                            " MB of memory; this computer has " + mb(disponibile) + " MB."};
     try {
         const int righe = std::max(sc.nGdl, 1);
-        if (sc.spost) c.spost.ReDim(1, righe, 1, n);
+        // Always sized: a run without displacements leaves zeros, never an
+        // older run's table under this run's steps.
+        c.spost.ReDim(1, righe, 1, n);
         if (sc.vel) c.vel.ReDim(1, righe, 1, n);
         if (sc.acc) c.acc.ReDim(1, righe, 1, n);
         const auto elementi = static_cast<std::size_t>(sc.nElementi) + 1;
@@ -378,7 +380,7 @@ bool LeggeRisultatiPassi(const QString& percorsoJob, const MappaElementiDrain& m
     // Moves only from here on: nothing can fail.
     s.nGdl = sc.nGdl;
     s.nSoluzioni = p.n;
-    if (sc.spost) s.Spost = std::move(c.spost);
+    s.Spost = std::move(c.spost);
     if (sc.vel) s.VelocitaPassi = std::move(c.vel);
     if (sc.acc) s.AccelerazioniPassi = std::move(c.acc);
     s.TabellaPassi = std::move(c.tabella);

@@ -29,15 +29,16 @@ class MappaElementiDrain;
 
 // The whole step import for Stato().TipoAnalisi (5..8); elements are found
 // through the element map of the run's input. On success: nGdl, nSoluzioni
-// (the steps, the initial state being step 1), Spost (types 7, 8, or 5, 6
-// with displacements asked), VelocitaPassi and AccelerazioniPassi (5, 6,
-// when asked; column 1 zero), every element's end forces, hinge rotations
-// and truss plastic deformations (the accumulated end-node rotations and the
-// current truss deformation derived step by step), TabellaPassi (5, 6: the
-// time; 7, 8: step number and load factor), PassoPrimaCerniera (first step
-// with a plastic deformation, 0 when none) and iResultsCase = the last step;
-// arrays the run did not ask for are left as they were. Returns false after
-// its message otherwise.
+// (the steps, the initial state being step 1), Spost (zeros for a run of
+// type 5 or 6 that did not ask for displacements: never an older run's),
+// VelocitaPassi and AccelerazioniPassi (5, 6, when asked; column 1 zero),
+// every element's end forces, hinge rotations and truss plastic deformations
+// (the accumulated end-node rotations and the current truss deformation
+// derived step by step), TabellaPassi (5, 6: the time; 7, 8: step number and
+// load factor), PassoPrimaCerniera (first step with a plastic deformation, 0
+// when none) and iResultsCase = the last step; the velocities and
+// accelerations the run did not ask for are left as they were. Returns false
+// after its message otherwise.
 bool LeggeRisultatiPassi(const QString& percorsoJob, const MappaElementiDrain& mappa);
 
 // The most memory, in bytes, that the step results may take; 0 (the default)

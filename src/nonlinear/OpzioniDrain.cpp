@@ -159,8 +159,8 @@ void OpzioniAnalisiDrain::CaricaParametriDrain() {
         optDir = s.DirezioneNLStat >= 0 && s.DirezioneNLStat <= 2 ? s.DirezioneNLStat : 0;
         QVariant nodo = s.NodoControlloNLStat;
         txtCtrlNodeStat = QString::number(NodoValido(nodo));
-        txtLoadStep[0] = TestoRegionale(s.PassoCaricoNLStat);
-        txtLoadStep[1] = TestoRegionale(s.CaricoTotaleNLStat);
+        txtLoadStep[0] = TestoSingolo(s.PassoCaricoNLStat);
+        txtLoadStep[1] = TestoSingolo(s.CaricoTotaleNLStat);
         txtDispStep[0] = FormatoLunghezza(s.PassoSpostNLStat).trimmed();
         txtDispStep[1] = FormatoLunghezza(s.SpostTotaleNLStat).trimmed();
         txtOutStep = QString::number(s.IntervalloOutNLStat);
@@ -177,20 +177,22 @@ void OpzioniAnalisiDrain::CaricaParametriDrain() {
         s.LoadCasesDinamica(1) = LoadCaseValidoDrain(v1, true);
         seleziona(5, s.LoadCasesDinamica(2) - 1);
         seleziona(6, s.LoadCasesDinamica(1));
-        txtTot = TestoRegionale(s.TempoTotaleDin);
-        txtTimeX = TestoRegionale(s.PassoIntegrazioneDin);
+        txtTot = TestoSingolo(s.TempoTotaleDin);
+        txtTimeX = TestoSingolo(s.PassoIntegrazioneDin);
         txtAccX = s.DirezioneDinX;
         txtAccY = s.DirezioneDinY;
         MostraTitoloRecord();
         cmdGraph5Abilitato = true;
         ClickDampAcc(s.RayleighAttivo);
-        txtRayleigh[0] = TestoRegionale(s.FreqRayleigh1);
-        txtRayleigh[1] = TestoRegionale(s.SmorzRayleigh1);
-        txtRayleigh[2] = TestoRegionale(s.FreqRayleigh2);
-        txtRayleigh[3] = TestoRegionale(s.SmorzRayleigh2);
+        txtRayleigh[0] = TestoSingolo(s.FreqRayleigh1);
+        txtRayleigh[1] = TestoSingolo(s.SmorzRayleigh1);
+        txtRayleigh[2] = TestoSingolo(s.FreqRayleigh2);
+        txtRayleigh[3] = TestoSingolo(s.SmorzRayleigh2);
         ClickStep(s.OutputPerPassi ? 0 : 1);
-        txtDynOut[0] = TestoRegionale(s.IntervalloPassiOut);
-        txtDynOut[1] = TestoRegionale(s.IntervalloTempoOut);
+        txtDynOut[0] = TestoSingolo(s.IntervalloPassiOut);
+        txtDynOut[1] = TestoSingolo(s.IntervalloTempoOut);
+        // Displacements are always asked: the box is ticked and cannot change.
+        s.RisultatiDinamica(1) = 1;
         for (int i = 0; i < 3; ++i) chkRisDin[i] = s.RisultatiDinamica(i + 1) != 0;
         chkNonLineari5Visibili = tipo == AnalisiDinamicaNonLineare;
         if (chkNonLineari5Visibili) {
@@ -393,7 +395,8 @@ bool OpzioniAnalisiDrain::LeggeParametriDinamica() {
     } else if (!(s.IntervalloTempoOut > 0)) {
         return Rifiuta(QStringLiteral("Time interval must be >0"), vbCritical, QStringLiteral("txtDynOut1"));
     }
-    for (int i = 0; i < 3; ++i) s.RisultatiDinamica(i + 1) = chkRisDin[i] ? 1 : 0;
+    s.RisultatiDinamica(1) = 1;
+    for (int i = 1; i < 3; ++i) s.RisultatiDinamica(i + 1) = chkRisDin[i] ? 1 : 0;
     if (tipo == AnalisiDinamicaNonLineare) {
         s.PDeltaDin = chkPDelta5 ? 1 : 0;
         s.MaterialeNonLinDin = chkMaterial5 ? 1 : 0;

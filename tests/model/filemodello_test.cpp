@@ -372,6 +372,21 @@ TEST_F(FileModello, FileEndingAfterTheNamesKeepsLaterSettings) {
     EXPECT_EQ(Stato().NormativaSpettro, 2);
 }
 
+// A file that kept "no displacements" for the dynamic runs (as older saves
+// did) reads as displacements asked; the other outputs and the chart's
+// quantity are read as they are.
+TEST_F(FileModello, DynamicDisplacementsAreAlwaysAsked) {
+    QByteArray dati = Contenuto("modelfile/completo_v33.bmk");
+    ASSERT_EQ(dati.count("\n1,0,1,2\r\n"), 1);
+    dati.replace("\n1,0,1,2\r\n", "\n0,1,0,3\r\n");
+    MessaggiRegistrati msg;
+    ASSERT_TRUE(LeggiModello(dati));
+    EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join("|").toStdString();
+    EXPECT_EQ(Stato().RisultatiDinamica, (Vettore<int>{1, 1, 0}));
+    EXPECT_EQ(Stato().RisultatoDinGrafico, 3);
+    EXPECT_TRUE(ScriviModello().contains("\n1,1,0,3\r\n"));
+}
+
 TEST_F(FileModello, RepeatedPropertyNumberKeepsThePreviousModel) {
     QByteArray dati = Contenuto("modelfile/completo_v33.bmk");
     dati.replace("\r\n1,30000000000,", "\r\n5,30000000000,");

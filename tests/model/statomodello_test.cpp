@@ -33,6 +33,8 @@ TEST_F(StatoModelloTest, StartStateHoldsZerosButTheBackground) {
     // Fixed-size arrays exist from the start, with zeros and empty values.
     EXPECT_EQ(s.DirezioneSpettro, (Vettore<double>{0, 0, 0}));
     EXPECT_EQ(s.LoadCasesDinamica, (Vettore<int>{0, 0}));
+    // Dynamic runs always ask for their displacements.
+    EXPECT_EQ(s.RisultatiDinamica, (Vettore<int>{1, 0, 0}));
     EXPECT_EQ(s.TitoliSpettro.UBound(), 3);
     EXPECT_FALSE(s.ScalaDeformataImp(1).isValid());
     EXPECT_EQ(s.ImpostazioniDiagrammi.UBound(), 6);

@@ -488,7 +488,7 @@ TEST_F(PassiDrain, AGroundMotionRunWithoutItsExtraBlockHasNoStep) {
     RisultatiPrecedentiIntatti();
 }
 
-TEST_F(PassiDrain, OnlyTheGroupsAskedAreReadAndTheOthersKept) {
+TEST_F(PassiDrain, OnlyTheGroupsAskedAreReadTheOthersKeptAndNoOlderDisplacement) {
     const Dinamica d(Righe("drain/dinamica.usr"));
     struct Caso {
         const char* nome;
@@ -511,8 +511,16 @@ TEST_F(PassiDrain, OnlyTheGroupsAskedAreReadAndTheOthersKept) {
         ASSERT_TRUE(LeggeRisultatiPassi(job, mappa)) << msg.Testi().join(u'|').toStdString();
         EXPECT_EQ(s.nSoluzioni, 3);
         EXPECT_EQ(s.nGdl, 9);
-        if (c.gruppi[0]) EXPECT_DOUBLE_EQ(s.Spost(4, 3), 2.5e-3);
-        else EXPECT_EQ(s.Spost(1, 1), 42);
+        // Displacements not asked: this run's steps hold zeros, never the
+        // older run's table.
+        ASSERT_EQ(s.Spost.UBound(1), 9);
+        ASSERT_EQ(s.Spost.UBound(2), 3);
+        if (c.gruppi[0]) {
+            EXPECT_DOUBLE_EQ(s.Spost(4, 3), 2.5e-3);
+        } else {
+            for (int m = 1; m <= 3; ++m)
+                for (int i = 1; i <= 9; ++i) EXPECT_EQ(s.Spost(i, m), 0) << i << ", " << m;
+        }
         if (c.gruppi[1]) EXPECT_FLOAT_EQ(s.VelocitaPassi(4, 3), 0.15f);
         else EXPECT_EQ(s.VelocitaPassi(2, 1), 43);
         if (c.gruppi[2]) {

@@ -4,6 +4,7 @@
 #include "MessaggiRegistrati.h"
 #include "model/ModelloProva.h"
 
+#include "common/NumeriRegionali.h"
 #include "common/Unita.h"
 #include "model/Property.h"
 #include "nonlinear/OpzioniDrain.h"
@@ -393,6 +394,63 @@ TEST_F(OpzioniDrainProva, RestoringSavedSettings) {
     d.ClickDampAcc(true);
     EXPECT_EQ(d.altezzaDampAcc, 1995);
     EXPECT_TRUE(s.RayleighAttivo);
+}
+
+// Displacements are always asked: a dynamic frame shows "Displacement"
+// ticked whatever the settings held, and Solve stores 1 even if the box was
+// somehow cleared.
+TEST_F(OpzioniDrainProva, DynamicRunsAlwaysAskForDisplacements) {
+    auto& s = Stato();
+    for (int tipo : {AnalisiDinamicaLineare, AnalisiDinamicaNonLineare}) {
+        SCOPED_TRACE(tipo);
+        s.RisultatiDinamica = Vettore<int>{0, 1, 0};
+        auto o = DinamicaValida(tipo);
+        EXPECT_TRUE(o.chkRisDin[0]);
+        EXPECT_TRUE(o.chkRisDin[1]);
+        EXPECT_FALSE(o.chkRisDin[2]);
+        o.chkRisDin[0] = false;
+        o.chkRisDin[1] = false;
+        o.chkRisDin[2] = true;
+        ASSERT_TRUE(o.LeggeParametriDrain()) << msg.Testi().join('|').toStdString();
+        EXPECT_EQ(s.RisultatiDinamica, (Vettore<int>{1, 0, 1}));
+    }
+}
+
+// Single values restored into their boxes show the shortest text that reads
+// back as the value (not the double nearest to the single), under both
+// regional separators, and read back to the very value stored.
+TEST_F(OpzioniDrainProva, SingleValuesShowTheirShortestText) {
+    auto& s = Stato();
+    s.TempoTotaleDin = 12.5f;
+    s.PassoIntegrazioneDin = 0.01f;
+    s.FreqRayleigh1 = 1.1f;
+    s.SmorzRayleigh1 = 0.05f;
+    s.FreqRayleigh2 = 7.3f;
+    s.SmorzRayleigh2 = 0.02f;
+    s.IntervalloPassiOut = 3;
+    s.IntervalloTempoOut = 0.05f;
+    s.PassoCaricoNLStat = 0.1f;
+    s.CaricoTotaleNLStat = 2.3f;
+    for (QChar dec : {QChar(u'.'), QChar(u',')}) {
+        SeparatoriProvvisori sep(dec, dec == u'.' ? u',' : u'.');
+        const auto t = [dec](const char* testo) { return QString::fromLatin1(testo).replace(u'.', dec); };
+        auto d = Apri(AnalisiDinamicaNonLineare);
+        EXPECT_EQ(d.txtTot, t("12.5"));
+        EXPECT_EQ(d.txtTimeX, t("0.01"));
+        EXPECT_EQ(d.txtRayleigh[0], t("1.1"));
+        EXPECT_EQ(d.txtRayleigh[1], t("0.05"));
+        EXPECT_EQ(d.txtRayleigh[2], t("7.3"));
+        EXPECT_EQ(d.txtRayleigh[3], t("0.02"));
+        EXPECT_EQ(d.txtDynOut[0], t("3"));
+        EXPECT_EQ(d.txtDynOut[1], t("0.05"));
+        auto n = Apri(AnalisiStaticaNonLineare);
+        EXPECT_EQ(n.txtLoadStep[0], t("0.1"));
+        EXPECT_EQ(n.txtLoadStep[1], t("2.3"));
+        // What the boxes show reads back to the values stored.
+        EXPECT_EQ(static_cast<float>(NumeroDaTesto(d.txtTimeX)), 0.01f);
+        EXPECT_EQ(static_cast<float>(NumeroDaTesto(d.txtDynOut[1])), 0.05f);
+        EXPECT_EQ(static_cast<float>(NumeroDaTesto(n.txtLoadStep[1])), 2.3f);
+    }
 }
 
 TEST_F(OpzioniDrainProva, ControlNodeBoxAndPicking) {

@@ -11,7 +11,9 @@
 #include "model/Nodi.h"
 #include "model/Properties.h"
 #include "model/Property.h"
+#include "model/FileModello.h"
 #include "model/StatoModello.h"
+#include "results/FileRisultati.h"
 #include "nonlinear/FrmDrain.h"
 #include "results/FrmGraph.h"
 #include "shell/FormStrumenti.h"
@@ -291,6 +293,98 @@ private slots:
             QVERIFY2(std::abs(s.Spost(4, k) - t * u0) <= 1e-5 * std::abs(u0), qPrintable(QString::number(k)));
             // A straight record has no second derivative.
             QVERIFY2(std::abs(s.AccelerazioniPassi(4, k)) <= 1e-6 * std::abs(u0), qPrintable(QString::number(k)));
+        }
+    }
+
+    // A saved model that kept "no displacements" for the dynamic runs is
+    // reopened; after a pushover in the same session, the nonlinear dynamic
+    // run with the settings as they came asks for displacements, and its
+    // own displacements (not the pushover's) are imported and charted.
+    void dynamicRunAfterPushoverShowsItsOwnDisplacements() {
+        Apri();
+        test::MessaggiRegistrati msg;
+        auto& s = Stato();
+        s.nPuntiAccelerogramma = 2;
+        s.Accelerogramma.ReDim(1, 2, 1, 2);
+        s.Accelerogramma(2, 1) = 1;
+        s.Accelerogramma(2, 2) = 1;
+        s.TitoliAccelerogramma = Vettore<QString>{QStringLiteral("Ramp"), QString()};
+        s.RisultatiDinamica = Vettore<int>{0, 0, 0};
+        s.RisultatoDinGrafico = 1;
+        QVERIFY(SalvaModello(Modello(".bmk")));
+        QVERIFY(Leggi(Modello(".bmk")).contains("\r\n0,0,0,1\r\n"));
+        dialoghi->risposte.push_back(Modello(".bmk"));
+        w->FileOpen();
+        QCOMPARE(ListaNodi().Count(), 2);
+        QCOMPARE(s.RisultatiDinamica(1), 1);
+        QCOMPARE(s.nPuntiAccelerogramma, 2);
+        Mensola(); // the hand-built section, as the file cannot rebuild it
+        msg.registro.clear();
+
+        FrmDrain* f = Voce(2);
+        QVERIFY2(f, qPrintable(msg.Testi().join('|')));
+        Scegli(f, "comboLoads_7", 0);
+        Scegli(f, "comboLoads_8", 1);
+        Testo(f, "txtPO", QStringLiteral("2"));
+        Testo(f, "txtStepPO", QStringLiteral("0.004"));
+        Testo(f, "txtTotPO", QStringLiteral("0.04"));
+        Risolvi(f, 7);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(s.TipoAnalisi, 7);
+        QVERIFY(std::abs(s.Spost(4, 3) - 0.008) <= 1e-8);
+
+        f = Voce(8);
+        QVERIFY2(f, qPrintable(msg.Testi().join('|')));
+        auto* spostamenti = Controllo<QCheckBox>(f, "chkRisDin_1");
+        QVERIFY(spostamenti->isChecked());
+        QVERIFY(!spostamenti->isEnabled());
+        Testo(f, "txtTot", QStringLiteral("1"));
+        Testo(f, "txtTimeX", QStringLiteral("0.01"));
+        Testo(f, "txtAccX", QStringLiteral("1"));
+        Testo(f, "txtAccY", QStringLiteral("0"));
+        Controllo<QRadioButton>(f, "optStep_1")->click();
+        Testo(f, "txtDynOut_1", QStringLiteral("0.1"));
+        Risolvi(f, 5);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(msg.registro.empty(), qPrintable(msg.Testi().join('|')));
+        QCOMPARE(s.TipoAnalisi, 6);
+        QVERIFY(s.ModoRisultati);
+        // Asked of the solver, and written by it.
+        const QByteArray input = Leggi(CartellaSolutore() + QStringLiteral("Drain.inp"));
+        QVERIFY2(input.contains("\r\nNSD"), input.constData());
+        QCOMPARE(s.nSoluzioni, 11);
+        QCOMPARE(s.Spost.UBound(2), 11);
+        // Quasi-static: the tip follows -m a(t) L^3 / 3EI, a(t) = t.
+        const double u0 = -Massa * L * L * L / (3 * EI);
+        for (int k = 1; k <= 11; ++k) {
+            const double atteso = 0.1 * (k - 1) * u0;
+            QVERIFY2(std::abs(s.Spost(4, k) - atteso) <= 1e-5 * std::abs(u0), qPrintable(QString::number(k)));
+        }
+        // The same steps in the result file: reread, they are this run's.
+        s.Spost.ReDim(1, 6, 1, 1);
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), false, Modello(".nda"));
+        QCOMPARE(s.AnalisiFallita, 0);
+        QCOMPARE(s.Spost.UBound(2), 11);
+        QVERIFY(std::abs(s.Spost(4, 11) - u0) <= 1e-5 * std::abs(u0));
+
+        // The displacement chart of the tip: DX in m against time.
+        w->Pulsante("ToolbarUp", "Graphs")->trigger();
+        QWidget* richiesta = FormStrumenti();
+        QVERIFY(richiesta);
+        auto* opzione = Controllo<QRadioButton>(richiesta, "optRes_1");
+        QVERIFY(opzione && opzione->isEnabled() && opzione->isChecked());
+        Testo(richiesta, "txtNode", QStringLiteral("2"));
+        Controllo<QRadioButton>(richiesta, "optDispl_0")->click();
+        Controllo<QRadioButton>(richiesta, "optXAxis_1")->click(); // time
+        Controllo<QPushButton>(richiesta, "cmdOKGraph_0")->click();
+        QVERIFY2(msg.registro.empty(), qPrintable(msg.Testi().join('|')));
+        QTRY_VERIFY(FrmGraph::Istanza() && FrmGraph::Istanza()->isVisible());
+        const GraficoXY& g = FrmGraph::Istanza()->Logica().Grafico;
+        QCOMPARE(g.Righe(), 11);
+        for (int k = 1; k <= 11; ++k) {
+            const double t = 0.1 * (k - 1);
+            QVERIFY2(std::abs(g.Valore(k, 1) - t) <= 1e-6, qPrintable(QString::number(k)));
+            QVERIFY2(std::abs(g.Valore(k, 2) - t * u0) <= 1e-5 * std::abs(u0), qPrintable(QString::number(k)));
         }
     }
 
