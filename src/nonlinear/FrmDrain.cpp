@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -236,11 +238,43 @@ void FrmDrain::AnalisiNonDrain() {
 void FrmDrain::ImpostaFrameAnalisi(const FrameAnalisi& f) {
     frame_ = f.frame;
     QWidget* pagina = f.frame == 1 ? frame1_ : f.frame == 3 ? frame3_ : f.frame == 4 ? frame4_ : vuota_;
-    pagine_->setCurrentWidget(pagina);
-    const QSize dimensione(LarghezzaFinestraTwips(f) / TwipsPerPixel, AltezzaFinestraTwips(f) / TwipsPerPixel);
-    resize(dimensione.expandedTo(sizeHint()));
     opz_.Imposta();
     Mostra();
+    DimensionaPerPagina(pagina, LarghezzaFinestraTwips(f), AltezzaFinestraTwips(f));
+}
+
+void FrmDrain::DimensionaPerPagina(QWidget* pagina, int larghezzaTwips, int altezzaTwips) {
+    // A stacked widget asks for the room of its largest page; pages ignored
+    // in both directions are left out of its size and minimum size.
+    for (int i = 0; i < pagine_->count(); ++i) {
+        QWidget* p = pagine_->widget(i);
+        const auto politica = p == pagina ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        p->setSizePolicy(politica, politica);
+    }
+    pagine_->setCurrentWidget(pagina);
+    pagine_->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    progetto_ = QSize(larghezzaTwips / TwipsPerPixel, altezzaTwips / TwipsPerPixel);
+    resize(progetto_.expandedTo(sizeHint()));
+}
+
+void FrmDrain::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (evento->spontaneous()) return;
+    // Fitted again now that the controls are polished and their sizes final;
+    // the minimum size first, as it may still be that of the unpolished page.
+    if (progetto_.isValid()) {
+        layout()->invalidate();
+        layout()->activate();
+        resize(progetto_.expandedTo(sizeHint()));
+    }
+    const QWidget* riferimento = parentWidget() ? parentWidget() : this;
+    const QScreen* schermo = riferimento->screen();
+    if (!schermo) return;
+    QRect r = frameGeometry();
+    r.moveCenter(schermo->availableGeometry().center());
+    move(r.topLeft());
 }
 
 QComboBox* FrmDrain::ComboCorrente() const {

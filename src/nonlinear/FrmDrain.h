@@ -49,7 +49,15 @@ public:
 
     void done(int esito) override;
 
+protected:
+    // Centred on the screen whenever it is shown.
+    void showEvent(QShowEvent* evento) override;
+
 private:
+    // The page shown, the window sized to it: the designed size in twips, or
+    // more when the page's controls need it. The other pages count for
+    // nothing, so a small frame never gets the room of the largest one.
+    void DimensionaPerPagina(QWidget* pagina, int larghezzaTwips, int altezzaTwips);
     void CreaFrame1();
     void CreaFrame3();
     void CreaFrame4();
@@ -72,6 +80,7 @@ private:
     RuoloFrmDrain ruolo_ = RuoloFrmDrain::Drain;
     int frame_ = -1;
     int contestoAiuto_ = 0;
+    QSize progetto_; // the designed size of the window around the page shown, pixels
     OpzioniAnalisiInterna opz_;
     PagineDrain* drain_ = nullptr;
     bool aggiornando_ = false;

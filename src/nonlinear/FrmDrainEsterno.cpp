@@ -13,10 +13,6 @@
 
 namespace brumak {
 
-namespace {
-constexpr int TwipsPerPixelDrain = 15;
-} // namespace
-
 void FrmDrain::ImpostaAnalisiDrain() {
     drain_ = new PagineDrain(this, pagine_);
     connect(drain_, &PagineDrain::ParametriAccettati, this, &FrmDrain::EseguiAnalisiDrain);
@@ -28,8 +24,7 @@ void FrmDrain::ImpostaAnalisiDrain() {
     const FrameAnalisi f = drain_->Frame();
     frame_ = f.frame;
     setWindowTitle(f.caption);
-    const QSize dimensione(LarghezzaFinestraTwips(f) / TwipsPerPixelDrain, AltezzaFinestraTwips(f) / TwipsPerPixelDrain);
-    resize(dimensione.expandedTo(sizeHint()));
+    DimensionaPerPagina(drain_->Pagina(), LarghezzaFinestraTwips(f), AltezzaFinestraTwips(f));
 }
 
 void FrmDrain::EseguiAnalisiDrain() {

@@ -11,7 +11,6 @@
 namespace brumak {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 constexpr int LarghezzaFrameHinges = 4455, AltezzaFrameHinges = 2035; // twips
 } // namespace
 
@@ -49,9 +48,7 @@ void FrmDrain::ImpostaOpzioniPlastiche(bool cerniere) {
     setWindowTitle(plastiche_.caption);
     for (int i = 0; i < 3; ++i) optHinges_[i]->setText(plastiche_.opzioni[static_cast<std::size_t>(i)]);
     optHinges_[plastiche_.scelta]->setChecked(true);
-    pagine_->setCurrentWidget(frameHinges_);
-    const QSize dimensione((LarghezzaFrameHinges + 140) / TwipsPerPixel, (AltezzaFrameHinges + 330) / TwipsPerPixel);
-    resize(dimensione.expandedTo(sizeHint()));
+    DimensionaPerPagina(frameHinges_, LarghezzaFrameHinges + 140, AltezzaFrameHinges + 330);
 }
 
 } // namespace brumak

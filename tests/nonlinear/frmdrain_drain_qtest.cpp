@@ -22,6 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QLayout>
+#include <QStackedWidget>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -222,6 +225,57 @@ private slots:
             const bool nonLineare = c.tipo == AnalisiDinamicaNonLineare;
             if (c.frame == 5) QCOMPARE(Controllo<QWidget>(*f, "chkPDelta_5")->isVisible(), nonLineare);
         }
+        QVERIFY(msg->registro.empty());
+    }
+
+    // Each analysis gets a window sized for its own frame: the designed size,
+    // or more where the frame's controls need it, never the room of the
+    // largest frame; and it is shown in the middle of the screen, even over
+    // a main window in a corner.
+    void windowSizedForItsFrameAndCentred() {
+        QWidget principale;
+        principale.setGeometry(0, 0, 160, 120);
+        principale.show();
+        QVERIFY(principale.screen());
+        const QPoint centro = principale.screen()->availableGeometry().center();
+        struct Caso {
+            bool interno;
+            int tipo;
+            int larghezza, altezza; // the frame as designed, twips
+        } casi[] = {{true, AnalisiBuckling, 3735, 3690},      {true, AnalisiSecondoOrdine, 3735, 1260},
+                    {true, AnalisiFrequenze, 3735, 3690},     {true, AnalisiSpettrale, 4665, 4760},
+                    {false, AnalisiLineareStatica, 3735, 1290}, {false, AnalisiDinamicaLineare, 4550, 7275},
+                    {false, AnalisiDinamicaNonLineare, 4550, 7275}, {false, AnalisiPushOver, 4575, 3825},
+                    {false, AnalisiStaticaNonLineare, 6255, 4185}};
+        QMap<int, QSize> dimensioni;
+        for (const auto& c : casi) {
+            const QByteArray nome = QByteArray::number(c.tipo);
+            auto& s = Stato();
+            s.SolutoreInterno = c.interno;
+            s.TipoAnalisi = c.tipo;
+            s.nModi = 2;
+            FrmDrain::ApriRisultati = 0;
+            FrmDrain f(&principale);
+            f.show();
+            QVERIFY2(QTest::qWaitForWindowExposed(&f), nome);
+            auto* pagina = f.findChild<QStackedWidget*>()->currentWidget();
+            QVERIFY2(pagina && pagina->isVisible(), nome);
+            // Window = frame + 140 twips by frame + 330 twips (9 x 22 px here).
+            const QSize progetto((c.larghezza + 140) / 15, (c.altezza + 330) / 15);
+            const QMargins m = f.layout()->contentsMargins();
+            const QSize bisogno = pagina->sizeHint().grownBy(m);
+            QCOMPARE(f.size(), progetto.expandedTo(bisogno));
+            // Nothing of the frame is cut.
+            QVERIFY2(pagina->width() >= pagina->minimumSizeHint().width(), nome);
+            QVERIFY2(pagina->height() >= pagina->minimumSizeHint().height(), nome);
+            QVERIFY2((f.frameGeometry().center() - centro).manhattanLength() <= 2, nome);
+            dimensioni[c.tipo] = f.size();
+        }
+        // One frame, one size; smaller frames, smaller windows.
+        QCOMPARE(dimensioni[AnalisiBuckling], dimensioni[AnalisiFrequenze]);
+        QVERIFY(dimensioni[AnalisiSecondoOrdine].height() < dimensioni[AnalisiBuckling].height());
+        QVERIFY(dimensioni[AnalisiBuckling].height() < dimensioni[AnalisiSpettrale].height());
+        QVERIFY(dimensioni[AnalisiLineareStatica].height() < dimensioni[AnalisiDinamicaLineare].height());
         QVERIFY(msg->registro.empty());
     }
 
