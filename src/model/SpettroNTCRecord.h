@@ -42,4 +42,13 @@ DatiSpettroNTC& SpettroNTC();
 // "Lettura incompleta del file"); the values read so far stay.
 void LeggeScriveSpettroNTC(const QString& Ist, FileDati& NFile);
 
+// The title of the current spectrum: TitoliSpettro(3) for NTC 2008,
+// TitoliSpettro(1) for OPCM 3274 and spectrum files; empty otherwise. Here,
+// beside the record that keeps the NTC title, so that every window showing
+// the spectrum in use (the spectrum window, the spectral options) reads the
+// same slot, and a reopened model shows what it was saved with.
+QString TitoloSpettroCorrente();
+// Stores a title in the slot of the current standard; other codes do nothing.
+void ImpostaTitoloSpettro(const QString& titolo);
+
 } // namespace brumak

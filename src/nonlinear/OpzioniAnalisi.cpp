@@ -8,6 +8,7 @@
 #include "common/Shell.h"
 #include "model/FinestreModello.h"
 #include "model/ModoSelezione.h"
+#include "model/SpettroNTCRecord.h"
 #include "model/StatoModello.h"
 #include "nonlinear/FileDinamico.h"
 #include "results/FileRisultati.h"
@@ -28,7 +29,6 @@ std::optional<int> NumeroModi(const QString& testo) {
     return n;
 }
 
-QString TestoNumero(double v) { return QString::number(v, 'g', 15); }
 
 } // namespace
 
@@ -102,8 +102,8 @@ void OpzioniAnalisiInterna::Imposta() {
         if (!s.DirezionePartecipazione.Allocato()) s.DirezionePartecipazione.ReDim(1, 3);
         chkModePartecipation = s.DirezionePartecipazione(1) == 1;
         frameDirAbilitato = chkModePartecipation;
-        txtX = TestoNumero(s.DirezionePartecipazione(2));
-        txtY = TestoNumero(s.DirezionePartecipazione(3));
+        txtX = TestoRegionale(s.DirezionePartecipazione(2));
+        txtY = TestoRegionale(s.DirezionePartecipazione(3));
         vociLoads = VociLoadCasesDrain();
         chkPDelta = s.PDeltaFrequenze == 1;
         loadsVisibile = chkPDelta;
@@ -116,8 +116,8 @@ void OpzioniAnalisiInterna::Imposta() {
         frameDirVisibile = true;
         if (!s.DirezioneSpettro.Allocato()) s.DirezioneSpettro.ReDim(1, 3);
         s.DirezioneSpettro(1) = 1;
-        txtX = TestoNumero(s.DirezioneSpettro(2));
-        txtY = TestoNumero(s.DirezioneSpettro(3));
+        txtX = TestoRegionale(s.DirezioneSpettro(2));
+        txtY = TestoRegionale(s.DirezioneSpettro(3));
         chkSpectLoad = s.CreaLoadCasesSpettrali == 1;
         s.PDeltaSpettrale = 0;
         if (s.nSpettro < 1) {
@@ -126,14 +126,15 @@ void OpzioniAnalisiInterna::Imposta() {
             cmdGraphAbilitato = false;
         } else {
             lblSpect0 = QStringLiteral("Spectrum Title:");
-            txtSpect = s.TitoliSpettro.Allocato() ? s.TitoliSpettro(s.TitoliSpettro.LBound()) : QString();
+            // The slot of the standard in use: an NTC title is not in slot 1.
+            txtSpect = TitoloSpettroCorrente();
             cmdGraphAbilitato = true;
         }
         if (!s.DirezionePartecipazione.Allocato()) s.DirezionePartecipazione.ReDim(1, 3);
         lblSpect1 = s.DirezionePartecipazione(1) == 1
                         ? QStringLiteral("Part. Factors for Direction Vector (") +
-                              TestoNumero(s.DirezionePartecipazione(2)) + QLatin1Char(' ') +
-                              TestoNumero(s.DirezionePartecipazione(3)) + QLatin1Char(')')
+                              TestoRegionale(s.DirezionePartecipazione(2)) + QLatin1Char(' ') +
+                              TestoRegionale(s.DirezionePartecipazione(3)) + QLatin1Char(')')
                         : QString();
         chkSRSS = s.CombinaSRSS == 1;
         if (s.nModi >= 1) s.ModiInclusi.ReDimPreserve(1, s.nModi);

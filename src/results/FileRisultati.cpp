@@ -286,6 +286,10 @@ void LeggeScriveRisultatiDinamici(FileDati& NFile, const QString& Ist) {
     if (s.RisultatiDinamica(1) == 1) {
         if (L) s.Spost.ReDim(1, s.nGdl, 1, s.nSoluzioni);
         LeggeScriveVettoriPasso(NFile, Ist, s.nSoluzioni, 1, s.Spost);
+    } else if (L) {
+        // No displacements stored: zeros for these steps, never the
+        // displacements of the results held before.
+        s.Spost.ReDim(1, s.nGdl, 1, s.nSoluzioni);
     }
     if (s.RisultatiDinamica(2) == 1) {
         if (L) s.VelocitaPassi.ReDim(1, s.nGdl, 1, s.nSoluzioni);

@@ -179,30 +179,6 @@ float ControllaFattoreStruttura(const QString& testo) {
     return q;
 }
 
-namespace {
-int SlotTitolo() {
-    const int n = Stato().NormativaSpettro;
-    if (n == 0) return 3;
-    if (n == 1 || n == 2) return 1;
-    return 0;
-}
-Vettore<QString>& Titoli() {
-    Vettore<QString>& t = Stato().TitoliSpettro;
-    if (!t.Allocato() || t.LBound() > 1 || t.UBound() < 3) t.ReDimPreserve(1, 3);
-    return t;
-}
-} // namespace
-
-QString TitoloSpettroCorrente() {
-    const int k = SlotTitolo();
-    return k ? Titoli()(k) : QString();
-}
-
-void ImpostaTitoloSpettro(const QString& titolo) {
-    const int k = SlotTitolo();
-    if (k) Titoli()(k) = titolo;
-}
-
 QString TitoloSpettroNTC(const QString& statoLimite, const QString& suolo, const QString& topo) {
     const DatiSpettroNTC& d = SpettroNTC();
     QString sito;

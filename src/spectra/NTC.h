@@ -9,6 +9,8 @@
 // CalcolaParametriNTC. Accelerations in g, periods in s, TR and VR in years.
 // Spectral values are 32-bit floats, as they are stored and exported.
 
+#include "model/SpettroNTCRecord.h"
+
 #include <QString>
 
 namespace brumak {
@@ -64,11 +66,7 @@ QString FormatoTre(double v);
 // q (read as NumeroDaTesto does) unchanged whatever is shown.
 float ControllaFattoreStruttura(const QString& testo);
 
-// The title of the current spectrum: TitoliSpettro(3) for NTC 2008,
-// TitoliSpettro(1) for OPCM 3274 and spectrum files; empty otherwise.
-QString TitoloSpettroCorrente();
-// Stores a title in the slot of the current standard; other codes do nothing.
-void ImpostaTitoloSpettro(const QString& titolo);
+// TitoloSpettroCorrente and ImpostaTitoloSpettro: model/SpettroNTCRecord.h.
 
 // The NTC part of a spectrum title: "Spectrum-NTC - <site> - <SL> VR=... Suolo=... Topo=... h/H=...".
 // The texts of the three combos are passed as they show ("?" when none is chosen).

@@ -4,7 +4,11 @@
 #include "MessaggiRegistrati.h"
 #include "model/ModelloProva.h"
 
+#include "common/NumeriRegionali.h"
+#include "model/FileModello.h"
 #include "nonlinear/OpzioniAnalisi.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +204,82 @@ TEST_F(OpzioniProva, SpectralChecksInOrder) {
     EXPECT_FALSE(s.ModiInclusi(1));
     EXPECT_TRUE(s.ModiInclusi(2));
     EXPECT_EQ(s.DirezioneSpettro(2), 1);
+}
+
+// The spectrum in use keeps its title through a save and a reopening, for
+// each standard: an NTC 2008 title lives in the NTC block, not beside the
+// table ("", "Period Sd"), and the spectral frame shows it all the same.
+TEST_F(OpzioniProva, SpectrumTitleAfterReopening) {
+    struct Caso {
+        const char* nome;
+        int normativa, slot;
+        QString titolo;
+    } casi[] = {
+        {"NTC 2008", 0, 3,
+         QStringLiteral("Horizontal-Spectrum-NTC - Comune L'Aquila (AQ) - SLV VR=50 Suolo=B Topo=T1 h/H=1")},
+        {"OPCM 3274", 1, 1, QStringLiteral("Horizontal-Zona 2-Suolo B-q=3-SLU")},
+        {"spectrum file", 2, 1, QStringLiteral("Site spectrum")},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString percorso = dir.filePath(QStringLiteral("Spettro.bmk"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto& s = Stato();
+        s.NormativaSpettro = c.normativa;
+        s.TitoliSpettro = Vettore<QString>{QString(), QStringLiteral("Period Sd"), QString()};
+        s.TitoliSpettro(c.slot) = c.titolo;
+        s.nSpettro = 3;
+        s.TabellaSpettro.ReDim(1, 3, 1, 2);
+        for (int i = 1; i <= 3; ++i) {
+            s.TabellaSpettro(i, 1) = 0.5f * static_cast<float>(i);
+            s.TabellaSpettro(i, 2) = 0.3f;
+        }
+        ASSERT_TRUE(SalvaModello(percorso));
+        // The memory forgets the spectrum: only the file brings it back.
+        s.TitoliSpettro = Vettore<QString>{QString(), QString(), QString()};
+        s.nSpettro = 0;
+        s.NormativaSpettro = 1 - c.normativa % 2;
+        ASSERT_TRUE(ApriModello(percorso));
+        EXPECT_EQ(s.nSpettro, 3);
+        const auto o = Apri(AnalisiSpettrale);
+        EXPECT_EQ(o.lblSpect0, QStringLiteral("Spectrum Title:"));
+        EXPECT_EQ(o.txtSpect, c.titolo);
+        EXPECT_TRUE(o.cmdGraphAbilitato);
+    }
+    EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join('|').toStdString();
+}
+
+// Direction components show the regional text and read back to the value
+// under both decimal separators: "0.5" under a "," separator would read 5.
+TEST_F(OpzioniProva, DirectionBoxesReadBackTheirValues) {
+    auto& s = Stato();
+    s.nModi = 1;
+    s.ModiInclusi.ReDim(1, 1);
+    s.ModiInclusi(1) = true;
+    s.nSpettro = 2;
+    s.TabellaSpettro.ReDim(1, 2, 1, 2);
+    for (QChar dec : {QChar(u'.'), QChar(u',')}) {
+        SCOPED_TRACE(dec.toLatin1());
+        SeparatoriProvvisori sep(dec, dec == u'.' ? u',' : u'.');
+        const auto t = [dec](const char* testo) { return QString::fromLatin1(testo).replace(u'.', dec); };
+        s.DirezionePartecipazione = Vettore<double>{1, 0.5, 0.25};
+        auto f = Apri(AnalisiFrequenze);
+        EXPECT_EQ(f.txtX, t("0.5"));
+        EXPECT_EQ(f.txtY, t("0.25"));
+        f.LeggeParametriAnalisiInterna();
+        EXPECT_EQ(s.AnalisiFallita, 0);
+        EXPECT_EQ(s.DirezionePartecipazione, (Vettore<double>{1, 0.5, 0.25}));
+
+        s.DirezioneSpettro = Vettore<double>{1, 0.5, -0.75};
+        auto o = Apri(AnalisiSpettrale);
+        EXPECT_EQ(o.txtX, t("0.5"));
+        EXPECT_EQ(o.txtY, t("-0.75"));
+        EXPECT_EQ(o.lblSpect1, QStringLiteral("Part. Factors for Direction Vector (") + t("0.5") + u' ' + t("0.25") + u')');
+        o.LeggeParametriAnalisiInterna();
+        EXPECT_EQ(s.AnalisiFallita, 0);
+        EXPECT_EQ(s.DirezioneSpettro, (Vettore<double>{1, 0.5, -0.75}));
+    }
 }
 
 TEST_F(OpzioniProva, SpectralParticipationTotal) {

@@ -224,6 +224,31 @@ TEST_F(FileRisultati, EveryAnalysisTypeReadsBackWhatItWrote) {
     EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(QLatin1Char('|')).toStdString();
 }
 
+// A dynamic result file without displacements (written when runs did not
+// ask for them) reads with a zero table of its own steps: never the
+// displacements of the results held before, and the drawing and the charts
+// of its steps find a table of the right size.
+TEST_F(FileRisultati, DynamicFileWithoutDisplacementsHasNoOlderDisplacements) {
+    Riempi(AnalisiDinamicaNonLineare);
+    auto& s = Stato();
+    s.RisultatiDinamica = Vettore<int>{0, 1, 0};
+    FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+    ASSERT_EQ(s.AnalisiFallita, 0);
+    const int nGdl = s.nGdl;
+    // Another run's displacements in memory, of another size.
+    s.Spost = Tabella(nGdl, 7, 5);
+    s.nSoluzioni = 7;
+    FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), false, Percorso(QStringLiteral("Telaio.nda")));
+    ASSERT_EQ(s.AnalisiFallita, 0);
+    EXPECT_EQ(s.nSoluzioni, 3);
+    ASSERT_EQ(s.Spost.UBound(1), nGdl);
+    ASSERT_EQ(s.Spost.UBound(2), 3);
+    for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= nGdl; ++i) EXPECT_EQ(s.Spost(i, j), 0) << i << ", " << j;
+    EXPECT_EQ(s.VelocitaPassi(2, 3), ValoreSingolo(2, 3));
+    EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(FileRisultati, CountsAndExtensionsOfTheTypes) {
     const char* attese[] = {"lsa", "lba", "soa", "nfa", "sra", "lda", "nda", "poa", "nla"};
     for (int tipo = 0; tipo <= 8; ++tipo) EXPECT_EQ(EstensioneFileRisultati(tipo), QLatin1String(attese[tipo]));
