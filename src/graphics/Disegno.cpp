@@ -124,6 +124,16 @@ std::int32_t ColoreRGB(double indice) {
     return 0;
 }
 
+int IndiceVisibile(int indice, std::int32_t sfondo) {
+    if (ColoreRGB(indice) != sfondo) return indice;
+    const long long primo = ((static_cast<long long>(indice) - 1) % 6 + 6) % 6;
+    for (int k = 0; k < 6; ++k) {
+        const int c = 1 + static_cast<int>((primo + k) % 6);
+        if (ColoreRGB(c) != sfondo) return c;
+    }
+    return indice;
+}
+
 void ImpostaColore(double indice, std::optional<QString> Uscita) {
     if (FileOCad(Uscita ? TipoDi(*Uscita) : TipoCorrente()))
         statoUscita.ColoreCorrente = static_cast<std::int32_t>(ArrotondaMezzoPari(indice));

@@ -49,6 +49,11 @@ void ImpostaRapportoScale(double r);
 void ImpostaColore(double indice, std::optional<QString> Uscita = std::nullopt);
 // RGB value (0x00BBGGRR) of a colour index; a fractional or unknown index is black.
 std::int32_t ColoreRGB(double indice);
+// An index whose colour shows on a background of RGB value `sfondo`: the
+// index itself when its colour differs from it, otherwise one of the six
+// full colours 1 to 6 that does, picked by the index so that neighbouring
+// numbers stay apart.
+int IndiceVisibile(int indice, std::int32_t sfondo);
 // Line width: pixels on screen, units of 0.2 mm on the printer, nothing for
 // files and CAD. The optional arguments change the target as ParametriUscita.
 void ImpostaSpessore(int spessore, std::optional<QString> Uscita = std::nullopt,

@@ -18,6 +18,7 @@
 #include "model/Modello.h"
 #include "model/Property.h"
 #include "model/StatoModello.h"
+#include "model/VisualizzaModello.h"
 #include "model/VisualizzaPlastico.h"
 
 #include <algorithm>
@@ -67,7 +68,9 @@ QString ConvertiUnitaAzione(double valore, const QString& Ist) {
 
 } // namespace
 
-int Elemento::ColoreElemento() const { return Stato().ColoreSfondo < 0 ? 7 : iProperty; }
+// The property number is the colour; one that would vanish on the target's
+// background is drawn in another colour (DXF and CAD keep the number).
+int Elemento::ColoreElemento() const { return Stato().ColoreSfondo < 0 ? 7 : ColoreVisibile(iProperty); }
 
 void Elemento::PlottaElemento() {
     try {
@@ -77,11 +80,11 @@ void Elemento::PlottaElemento() {
         const float x2 = static_cast<float>(nodi.Item(iEnd)->x), y2 = static_cast<float>(nodi.Item(iEnd)->y);
         ImpostaSpessore(2);
         if (Selezionato) {
-            ImpostaColore(8);
+            ImpostaColore(ColoreVisibile(8));
         } else if (Evidenziato) {
             ImpostaColore(3);
         } else if (Nascosto) {
-            ImpostaColore(8);
+            ImpostaColore(ColoreVisibile(8));
             ImpostaSpessore(1);
         } else {
             ImpostaColore(ColoreElemento());

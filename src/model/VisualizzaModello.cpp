@@ -21,6 +21,17 @@ int ColoreUscita() {
     return 7;
 }
 
+std::int32_t SfondoUscitaRGB() {
+    if (StatoDisegno().UscitaCorrente == QLatin1String("VIDEO")) return ColoreRGB(CodiceSfondo());
+    return ColoreRGB(0);
+}
+
+int ColoreVisibile(int indice) {
+    const QString& uscita = StatoDisegno().UscitaCorrente;
+    if (uscita == QLatin1String("DXF") || uscita == QLatin1String("DWG")) return indice;
+    return IndiceVisibile(indice, SfondoUscitaRGB());
+}
+
 int ColoreVincoli() { return Stato().ColoreSfondo == -1 ? 7 : 6; }
 int ColoreForzeNodali() { return Stato().ColoreSfondo == -1 ? 7 : 3; }
 int ColoreCarichiElementi() { return Stato().ColoreSfondo == -1 ? 7 : 13; }

@@ -3,12 +3,21 @@
 // the background and the target, the deformed-shape multiplier, and the
 // blink of a picked point.
 
+#include <cstdint>
+
 namespace brumak {
 
 // ColoreSfondo, or 0 in black-and-white mode (ColoreSfondo -1).
 int CodiceSfondo();
 // Nodes: screen 2 on a coloured background, else 7; printer 7; DXF and CAD 2.
 int ColoreUscita();
+// The background of the current target: the drawing window's colour on the
+// screen, white paper on the printer.
+std::int32_t SfondoUscitaRGB();
+// The index to draw with on the current target: on screen and paper one
+// whose colour shows on its background (IndiceVisibile); DXF and CAD keep
+// the index as the entity colour.
+int ColoreVisibile(int indice);
 // Restraints 6, nodal forces 3, element loads 13; all 7 in black and white.
 int ColoreVincoli();
 int ColoreForzeNodali();
