@@ -30,6 +30,26 @@ private slots:
         QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Ricerca Sito")));
         QVERIFY(aiuto.toPlainText().contains(QStringLiteral("Drain Solver")));
     }
+
+    void resultsAreDrawnOnlyOnceTheirDisplayIsSet() {
+        // A run changes the drawing only after both result-display settings
+        // have had their first OK; the pages must not promise more.
+        FinestraAiuto aiuto;
+        for (const char* p : {"index.html", "analisi.html"}) {
+            aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/") + QLatin1String(p)));
+            const QString testo = aiuto.toPlainText().simplified();
+            QVERIFY2(!testo.contains(QStringLiteral("the drawing shows the deformed shape")), p);
+            QVERIFY2(!testo.contains(QStringLiteral("the deformed shape is drawn")), p);
+            QVERIFY2(testo.contains(QStringLiteral("Displacement Scale")), p);
+            QVERIFY2(testo.contains(QStringLiteral("Result Setting")), p);
+            QVERIFY2(testo.contains(QStringLiteral("does not change")), p);
+        }
+        aiuto.setSource(QUrl(QStringLiteral("qrc:/aiuto/analisi.html")));
+        const QString testo = aiuto.toPlainText().simplified();
+        QVERIFY(testo.contains(QStringLiteral("empty until their window's first OK")));
+        QVERIFY(testo.contains(QStringLiteral("\"Bending Moment\" ticked")));
+        QVERIFY(testo.contains(QStringLiteral("a value other than 0")));
+    }
 };
 
 QTEST_MAIN(AiutoTest)

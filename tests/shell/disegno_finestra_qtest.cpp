@@ -1,7 +1,9 @@
 // The drawing window on screen: a portal drawn before and after a linear
 // static solve, grabbed as images (saved beside the test as
 // portale-modello.png and portale-risultati.png); after the solve the
-// moment diagram and the deformed shape appear in their colours.
+// moment diagram and the deformed shape appear in their colours, and not
+// before the scale and the diagrams are set. Members of any property show on
+// every background.
 
 #include "common/Shell.h"
 #include "common/Unita.h"
@@ -57,6 +59,7 @@ class DisegnoFinestraTest : public QObject {
 private slots:
     void portalBeforeAndAfterTheSolve();
     void nodalMassesAreBlueDiscs();
+    void membersOfEveryPropertyShowOnTheBackground();
 };
 
 void DisegnoFinestraTest::portalBeforeAndAfterTheSolve() {
@@ -109,6 +112,12 @@ void DisegnoFinestraTest::portalBeforeAndAfterTheSolve() {
     QCOMPARE(s.AnalisiFallita, 0);
     s.ModoRisultati = -1;
     s.iResultsCase = s.iLoadCase = 1;
+    // Until the scale and the diagrams are set (both empty until their
+    // dialogs' first OK) the results change nothing on the drawing.
+    f.PlottaBrumak();
+    const QImage inAttesa = f.grab().toImage();
+    QCOMPARE(Conta(inAttesa, inAttesa.rect(), rosso), 0);
+    QCOMPARE(inAttesa, prima);
     s.ScalaDeformataImp(1) = QStringLiteral("Percent");
     s.ScalaDeformataImp(2) = 10;
     s.ImpostazioniDiagrammi(1) = 1;
@@ -176,6 +185,58 @@ void DisegnoFinestraTest::nodalMassesAreBlueDiscs() {
     }
     QCOMPARE(v.FillStyle, int(RiempimentoTrasparente));
 
+    InstallaShell(nullptr);
+    AzzeraCollezioniModello();
+}
+
+// Members of properties 9 and 12 (black in the colour table) and 8 (grey),
+// one above the other, on each background of View > BackColor: each shows
+// in a colour other than the background's along its middle.
+void DisegnoFinestraTest::membersOfEveryPropertyShowOnTheBackground() {
+    ShellFinta shell;
+    shell.premuti = {QStringLiteral("Beam")};
+    InstallaShell(&shell);
+    test::AzzeraModelloProva({.disegno = false});
+    auto& s = Stato();
+    UnitaDefault();
+    const int proprieta[] = {9, 12, 8};
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < 2; ++i) {
+            auto n = std::make_shared<Nodo>();
+            n->iNodo = ListaNodi().Count() + 1;
+            n->x = 6.0 * i;
+            n->y = 2.0 * k;
+            ListaNodi().Add(n);
+        }
+        auto e = std::make_shared<Elemento>();
+        e->iElemento = k + 1;
+        e->iStart = 2 * k + 1;
+        e->iEnd = 2 * k + 2;
+        e->iProperty = proprieta[k];
+        ListaElementi().Add(e);
+    }
+    FrmPlotta f;
+    QVERIFY(MostraTutto(f));
+    const QString cartella = QDir::currentPath();
+    for (int sfondo : {7, 8, 0, -1}) {
+        s.ColoreSfondo = sfondo;
+        f.InizializzaForm();
+        f.PlottaBrumak();
+        const QImage img = f.grab().toImage();
+        QVERIFY(img.save(cartella + QStringLiteral("/membri-sfondo%1.png").arg(sfondo)));
+        const std::int32_t rgb = ColoreRGB(sfondo < 0 ? 0 : sfondo);
+        const QColor fondo(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+        QCOMPARE(img.pixelColor(5, 5), fondo);
+        for (int k = 0; k < 3; ++k) {
+            // The middle two thirds of the member, a few pixels either side of it.
+            const QPoint a = f.InPixel(1, 2.0 * k).toPoint(), b = f.InPixel(5, 2.0 * k).toPoint();
+            const QRect fascia = QRect(a, b).normalized().adjusted(0, -3, 0, 3);
+            const int tutti = fascia.width() * fascia.height();
+            QVERIFY2(tutti - Conta(img, fascia, fondo) > fascia.width(),
+                     qPrintable(QStringLiteral("property %1, background %2").arg(proprieta[k]).arg(sfondo)));
+        }
+    }
+    s.ColoreSfondo = 7;
     InstallaShell(nullptr);
     AzzeraCollezioniModello();
 }
