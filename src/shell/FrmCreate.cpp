@@ -22,24 +22,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace brumak {
-
-namespace {
-// The up-down control: only its arrows count.
-class Frecce : public QSpinBox {
-public:
-    std::function<void(int)> passo;
-    void stepBy(int passi) override {
-        if (passo) passo(passi > 0 ? 1 : -1);
-    }
-
-protected:
-    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
-};
-} // namespace
 
 FrmCreate::FrmCreate(int tipo, FrmPlotta* plotta, QWidget* parent)
     : QDialog(parent), tipo_(tipo == FacciaConnessioni ? FacciaConnessioni : FacciaNodo), plotta_(plotta) {
@@ -72,10 +60,7 @@ FrmCreate::FrmCreate(int tipo, FrmPlotta* plotta, QWidget* parent)
             ComboPropClick(corrente - 1);
         }
         if (plotta_) {
-            plotta_->Interazione().AggiornaListaProprieta = [this] {
-                CaricaComboProp();
-                AggiornaComboProp();
-            };
+            plotta_->Interazione().AggiornaListaProprieta = [this] { AggiornaDalModello(); };
             plotta_->CreaBeam(true);
         }
     }
@@ -170,14 +155,25 @@ QWidget* FrmCreate::CreaConnessioni() {
     txtProperty->setObjectName(QStringLiteral("txtProperty"));
     txtProperty->installEventFilter(this);
     g->addWidget(txtProperty, 1, 1);
-    auto* frecce = new Frecce;
-    frecce->setParent(frame);
-    frecce->setObjectName(QStringLiteral("UpDown1"));
-    frecce->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    frecce->setFixedWidth(frecce->sizeHint().height());
-    frecce->passo = [this](int p) { UpDown1Click(p); };
-    UpDown1 = frecce;
-    g->addWidget(frecce, 1, 2);
+    // The up-down control: two arrows, no box of its own (the number is in
+    // txtProperty beside it).
+    UpDown1 = new QWidget(frame);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    auto* frecce = new QVBoxLayout(UpDown1);
+    frecce->setContentsMargins(0, 0, 0, 0);
+    frecce->setSpacing(0);
+    for (const auto& [nome, freccia, passo] : {std::tuple{"UpDown1Up", Qt::UpArrow, +1},
+                                               std::tuple{"UpDown1Down", Qt::DownArrow, -1}}) {
+        auto* b = new QToolButton(UpDown1);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setArrowType(freccia);
+        b->setFixedSize(18, 12);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        connect(b, &QToolButton::clicked, this, [this, p = passo] { UpDown1Click(p); });
+        frecce->addWidget(b);
+    }
+    g->addWidget(UpDown1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Available Properties"), frame), 2, 0, 1, 3);
     ComboProp = new QComboBox(frame);
     ComboProp->setObjectName(QStringLiteral("ComboProp"));
@@ -210,6 +206,17 @@ void FrmCreate::AggiornaComboProp() {
         ComboProp->setCurrentIndex(-1);
         ComboProp->setEditText(QString());
     }
+}
+
+void FrmCreate::AggiornaDalModello() {
+    CaricaComboProp();
+    // A model read again (Undo) brings its own current property.
+    const int n = Stato().iPropertyCorrente;
+    if (NumeroProprietaDaTesto(txtProperty->text()) != n) {
+        const QSignalBlocker b(txtProperty);
+        txtProperty->setText(QString::number(n));
+    }
+    AggiornaComboProp();
 }
 
 void FrmCreate::ComboPropClick(int indice) {

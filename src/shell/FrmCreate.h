@@ -36,6 +36,11 @@ public:
     // no property has that number).
     void CaricaComboProp();
     void AggiornaComboProp();
+    // After every full redraw of the drawing window (the model may have
+    // changed under the window: Undo, a property added by a new member): the
+    // list refilled, the property box showing iPropertyCorrente, its entry
+    // selected.
+    void AggiornaDalModello();
 
     // ---- Node face
     QLineEdit* txtnNodo = nullptr;

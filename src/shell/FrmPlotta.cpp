@@ -5,6 +5,7 @@
 #include "model/StatoModello.h"
 #include "model/VisualizzaModello.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,9 +31,15 @@ FrmPlotta::FrmPlotta(QWidget* parent) : QWidget(parent) {
     };
     disegno_.AggiornaStatusBar = [this] {
         if (AggiornaStatusBar) AggiornaStatusBar();
+        // The model may have changed under the create window's property list
+        // (Undo, a file read): every full redraw refills it.
+        if (interazione_.AggiornaListaProprieta) interazione_.AggiornaListaProprieta();
     };
 
     setMouseTracking(true);
+    // After every pick the tool window takes the keyboard back, so the release
+    // of Shift that ends a hover may reach that window instead of this one.
+    qApp->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
     lblShiftClick_ = new QLabel(this);
     lblShiftClick_->setObjectName(QStringLiteral("lblShiftClick"));
@@ -204,6 +211,15 @@ void FrmPlotta::keyReleaseEvent(QKeyEvent* e) {
         return;
     }
     interazione_.KeyUp(codice, MascheraTasti(e->modifiers()));
+}
+
+bool FrmPlotta::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyRelease && oggetto != this && Stato().ShiftPremuto) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Shift && !k->isAutoRepeat())
+            interazione_.KeyUp(InterazioneDisegno::TastoShift, MascheraTasti(k->modifiers()));
+    }
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 void FrmPlotta::resizeEvent(QResizeEvent* e) {

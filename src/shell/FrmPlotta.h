@@ -81,6 +81,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    // Shift released over another window of the program ends the hover too.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void Allinea();

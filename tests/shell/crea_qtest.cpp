@@ -32,7 +32,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -263,6 +263,76 @@ private slots:
         c->close();
         Elimina();
         QVERIFY(msg.Testi().isEmpty());
+    }
+
+    void theArrowsBesideThePropertyShowWhole() {
+        QPointer<FrmCreate> c = Apri(FrmCreate::FacciaConnessioni);
+        QVERIFY(c);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        // An up-down control: its two arrows and no text box of its own,
+        // inside the control and at their full size.
+        QVERIFY(c->UpDown1->isVisible());
+        QVERIFY(c->UpDown1->findChildren<QLineEdit*>().isEmpty());
+        const auto frecce = c->UpDown1->findChildren<QToolButton*>();
+        QCOMPARE(frecce.size(), 2);
+        for (QToolButton* b : frecce) {
+            QVERIFY(b->isVisible());
+            QVERIFY(b->arrowType() == Qt::UpArrow || b->arrowType() == Qt::DownArrow);
+            QVERIFY(c->UpDown1->rect().contains(b->geometry()));
+            QVERIFY(b->width() >= 12 && b->height() >= 10);
+        }
+        // Not clipped by the window either.
+        const QRect inFinestra(c->UpDown1->mapTo(c.data(), QPoint(0, 0)), c->UpDown1->size());
+        QVERIFY(c->rect().contains(inFinestra));
+        // The arrows step the number.
+        Stato().iPropertyCorrente = 3;
+        QTest::mouseClick(c->findChild<QToolButton*>("UpDown1Up"), Qt::LeftButton);
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("4"));
+        QTest::mouseClick(c->findChild<QToolButton*>("UpDown1Down"), Qt::LeftButton);
+        QTest::mouseClick(c->findChild<QToolButton*>("UpDown1Down"), Qt::LeftButton);
+        QCOMPARE(Stato().iPropertyCorrente, 2);
+        c->close();
+        Elimina();
+    }
+
+    void undoTakesTheNewPropertyOffTheList() {
+        test::MessaggiRegistrati msg;
+        // The propped cantilever as saved: property 1 only.
+        dialoghi_.risposte.push_back(QDir(dir_.path()).filePath(QStringLiteral("Frame1.bmk")));
+        w_->FileOpen();
+        QCOMPARE(ListaProperties().Count(), 1);
+        w_->Plotta()->ZoomF3();
+        QPointer<FrmCreate> c = Apri(FrmCreate::FacciaConnessioni);
+        QVERIFY(c);
+        c->txtProperty->setText(QStringLiteral("9"));
+        Clic(0, 0);
+        Clic(5, 0);
+        QCOMPARE(ListaElementi().Count(), 2);
+        QCOMPARE(ListaElementi()(2)->iProperty, 9);
+        QCOMPARE(c->ComboProp->count(), 2);
+        QCOMPARE(c->ComboProp->currentText(), QStringLiteral("9: Beam Property 9"));
+
+        // Ctrl+Z in the window: the member and its property are gone, and so
+        // is the entry. The model read back brings its own current property
+        // (1), which the box shows: the next member gets the number shown.
+        QTest::keyClick(c->txtProperty, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ListaElementi().Count(), 1);
+        QVERIFY(!ListaProperties().iPropEsistente(9));
+        QCOMPARE(c->ComboProp->count(), 1);
+        QCOMPARE(c->ComboProp->itemText(0), QStringLiteral("1: Beam Property 1"));
+        QCOMPARE(Stato().iPropertyCorrente, 1);
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("1"));
+        QCOMPARE(c->ComboProp->currentText(), QStringLiteral("1: Beam Property 1"));
+        // The list and the box still work on the model read back.
+        c->txtProperty->setText(QStringLiteral("9"));
+        QCOMPARE(c->ComboProp->currentText(), QString());
+        c->ComboPropClick(0);
+        QCOMPARE(Stato().iPropertyCorrente, 1);
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("1"));
+        c->close();
+        Elimina();
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "model/Properties.h"
 #include "model/StatoModello.h"
 #include "model/UndoModello.h"
+#include "shell/FormStrumenti.h"
 #include "shell/FrmPlotta.h"
 #include "shell/MDIFormMain.h"
 
@@ -22,7 +23,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -256,6 +259,40 @@ private slots:
         QVERIFY(!p_->lblShiftClick()->isVisible());
         QCOMPARE(p_->Disegno().nPlottaggi, prima + 1);
         QCOMPARE(Stato().ShiftPremuto, 0);
+    }
+
+    void releasingShiftInAToolWindowEndsTheHover() {
+        // After each pick the tool window takes the keyboard back: the
+        // release of Shift reaches it, not the drawing.
+        QPointer<QWidget> attrezzo = new QWidget;
+        attrezzo->resize(200, 100);
+        MostraFinestraInPrimoPiano(attrezzo);
+        const QColor verde(0, 255, 0);
+        const QPoint trave = Px(7.5, 9.6);  // the middle of beam 15, on the top storey
+        const auto Verdi = [&] {
+            const QImage img = p_->Superficie().Pixmap().toImage();
+            int n = 0;
+            for (int y = trave.y() - 3; y <= trave.y() + 3; ++y)
+                for (int x = trave.x() - 20; x <= trave.x() + 20; ++x)
+                    if (img.rect().contains(x, y) && img.pixelColor(x, y).rgb() == verde.rgb()) ++n;
+            return n;
+        };
+        QCOMPARE(Verdi(), 0);
+        MuoviConShift(Px(7.5, 9.7));
+        QVERIFY(p_->lblShiftClick()->isVisible());
+        QVERIFY(Verdi() > 10);
+
+        QTest::keyRelease(attrezzo.data(), Qt::Key_Shift);
+        QVERIFY(!p_->lblShiftClick()->isVisible());
+        QCOMPARE(Stato().ShiftPremuto, 0);
+        QCOMPARE(Verdi(), 0);
+        // The release is taken once: a second one redraws nothing.
+        const long prima = p_->Disegno().nPlottaggi;
+        QTest::keyRelease(attrezzo.data(), Qt::Key_Shift);
+        QCOMPARE(p_->Disegno().nPlottaggi, prima);
+        attrezzo->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!attrezzo);
     }
 };
 
