@@ -6,7 +6,10 @@
 #include <limits>
 #include <new>
 
-#ifdef __linux__
+// BRUMAK_NO_MMAP (a sanitizer build) takes every block from malloc, whose
+// bounds AddressSanitizer checks.
+#if defined(__linux__) && !defined(BRUMAK_NO_MMAP)
+#define BRUMAK_MAPPA 1
 #include <sys/mman.h>
 #endif
 
@@ -15,7 +18,7 @@ namespace brumak {
 namespace {
 constexpr std::size_t PaginaGrande = std::size_t(2) << 20;
 
-#ifdef __linux__
+#ifdef BRUMAK_MAPPA
 // Bytes mapped for a block: whole huge pages from one up, 0 below (malloc).
 std::size_t ByteMappati(std::size_t byte) {
     return byte >= PaginaGrande ? (byte + PaginaGrande - 1) / PaginaGrande * PaginaGrande : 0;
@@ -26,7 +29,7 @@ std::size_t ByteMappati(std::size_t byte) {
 void* AllocaMemoriaGrande(std::size_t byte, bool azzera) {
     if (byte == 0) return nullptr;
     if (byte > std::numeric_limits<std::size_t>::max() - PaginaGrande) throw std::bad_alloc();
-#ifdef __linux__
+#ifdef BRUMAK_MAPPA
     if (const std::size_t mappati = ByteMappati(byte)) {
         void* p = mmap(nullptr, mappati, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
@@ -41,7 +44,7 @@ void* AllocaMemoriaGrande(std::size_t byte, bool azzera) {
 
 void LiberaMemoriaGrande(void* p, std::size_t byte) noexcept {
     if (!p) return;
-#ifdef __linux__
+#ifdef BRUMAK_MAPPA
     if (const std::size_t mappati = ByteMappati(byte)) {
         munmap(p, mappati);
         return;
@@ -51,7 +54,7 @@ void LiberaMemoriaGrande(void* p, std::size_t byte) noexcept {
 }
 
 void PrecaricaMemoriaGrande(void* p, std::size_t byte) noexcept {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+#if defined(BRUMAK_MAPPA) && defined(MADV_POPULATE_WRITE)
     const std::size_t mappati = ByteMappati(byte);
     // Below a few huge pages a thread costs more than it saves.
     if (!p || mappati < 4 * PaginaGrande) return;

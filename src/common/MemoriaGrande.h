@@ -3,8 +3,10 @@
 // the system gives them. Every first touch of a 4 KiB page is a page fault,
 // and on a virtual machine each one costs microseconds: 200 MB read into
 // fresh memory took 0.7 s in small pages and a tenth of that in 2 MiB pages.
-// Blocks below one huge page come from malloc. Zero pages arrive as they are
-// first written, unless PrecaricaMemoriaGrande faults them in ahead.
+// Blocks below one huge page come from malloc, and so does every block of a
+// build with BRUMAK_NO_MMAP (for the sanitizers, which see malloc's bounds).
+// Zero pages arrive as they are first written, unless PrecaricaMemoriaGrande
+// faults them in ahead.
 
 #include <cstddef>
 #include <new>

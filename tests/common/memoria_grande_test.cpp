@@ -1,5 +1,6 @@
 // Large blocks: mapped ones start zero, and faulting their pages in from
-// several threads leaves what was written as it was.
+// several threads leaves what was written as it was; under AddressSanitizer
+// (a build with BRUMAK_NO_MMAP) their bounds are checked.
 #include "common/MemoriaGrande.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,14 @@
 #include <cstring>
 
 using namespace brumak;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRUMAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRUMAK_ASAN 1
+#endif
+#endif
 
 TEST(MemoriaGrande, FaultingInKeepsTheContentsOfEveryPage) {
     // Sizes below, at and above the ones that are faulted in by threads.
@@ -29,4 +38,22 @@ TEST(MemoriaGrande, FaultingInKeepsTheContentsOfEveryPage) {
         LiberaMemoriaGrande(p, byte);
     }
     PrecaricaMemoriaGrande(nullptr, std::size_t(64) << 20); // nothing to do
+}
+
+// A mapped block runs on to the end of its last huge page, where a read past
+// its size goes unseen: under the sanitizer every block must come from malloc.
+TEST(MemoriaGrande, UnderAddressSanitizerAReadPastALargeBlockIsCaught) {
+#ifndef BRUMAK_ASAN
+    GTEST_SKIP() << "built without AddressSanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::size_t byte = (std::size_t(3) << 20) + 1; // mapped, 4 MiB
+    EXPECT_DEATH(
+        {
+            char* p = static_cast<char*>(AllocaMemoriaGrande(byte, true));
+            volatile char c = p[byte];
+            (void)c;
+        },
+        "heap-buffer-overflow");
+#endif
 }
