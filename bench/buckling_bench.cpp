@@ -5,7 +5,12 @@
 // window), then the dispatcher runs the analysis. Peak resident memory of
 // the process is reported as a counter (run one benchmark per process to
 // read it per analysis), and so are the halves of band work the second
-// thread took (a busy machine leaves them to the caller).
+// thread took (a busy machine leaves them to the caller). The buckling runs
+// without the second thread (third argument 0) and with it (1), whatever the
+// processors; 'cpus' counts those the process may use (under taskset -c 5,
+// one: the program itself then runs without the thread). Compare the two
+// in separate processes (--benchmark_filter=...thread2:0, then :1): the
+// first benchmark of a process also pays for the fresh pages.
 #include "TelaioBench.h"
 #include "common/Cartelle.h"
 #include "model/Modello.h"
@@ -55,6 +60,10 @@ void LeggeStatica(int tipo) {
 
 void BM_Buckling10Modi(benchmark::State& state) {
     const int S = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
+    SecondoFilo& filo = SecondoFilo::Condiviso();
+    const bool comeProgramma = filo.Attivo();
+    filo.ImpostaAttivo(state.range(2) != 0);
+    const long long eseguitiPrima = filo.Eseguiti();
     CostruisciTelaio(S, B);
     QTemporaryDir cartella;
     PreparaStatica(cartella);
@@ -70,8 +79,10 @@ void BM_Buckling10Modi(benchmark::State& state) {
     }
     state.counters["dofs"] = Stato().nGdl;
     state.counters["lambda1"] = Stato().Autovalori(1);
-    state.counters["halves2ndThread"] = static_cast<double>(brumak::SecondoFilo::Condiviso().Eseguiti());
+    state.counters["halves2ndThread"] = static_cast<double>(filo.Eseguiti() - eseguitiPrima);
+    state.counters["cpus"] = SecondoFilo::ProcessoriUtilizzabili();
     state.counters["peakMB"] = PiccoMemoriaMB();
+    filo.ImpostaAttivo(comeProgramma);
 }
 
 void BM_SecondoOrdine(benchmark::State& state) {
@@ -94,5 +105,10 @@ void BM_SecondoOrdine(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Buckling10Modi)->Args({10, 5})->Args({300, 40})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Buckling10Modi)
+    ->ArgNames({"S", "B", "thread2"})
+    ->ArgsProduct({{10}, {5}, {0, 1}})
+    ->ArgsProduct({{300}, {40}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SecondoOrdine)->Args({10, 5})->Args({300, 40})->Unit(benchmark::kMillisecond)->UseRealTime();
