@@ -27,6 +27,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -86,6 +87,12 @@ QTableWidget* NuovaGriglia(int righe, QWidget* parent) {
     g->setSelectionBehavior(QAbstractItemView::SelectItems);
     g->setColumnWidth(0, 90);
     g->horizontalHeader()->setStretchLastSection(true);
+    // Rows of the text's height, and a grid tall enough for all of them: the
+    // last row (the end moment) is never behind a scroll bar.
+    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setMinimumHeight(righe * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth());
     for (int r = 0; r < righe; ++r)
         for (int c = 0; c < 2; ++c) {
             auto* it = new QTableWidgetItem;
@@ -883,6 +890,9 @@ void FrmPeek::ApriInstab() {
     }
     lblSoloTruss->hide();
     CaricamentoInstab = true;
+    // The boxes answer edits once the opening is over, whichever way it ends
+    // (a property without fy stops the search before any computation).
+    const auto fine = qScopeGuard([this] { CaricamentoInstab = false; });
     if (const ElementoPtr el = ElementoCorrente())
         if (const auto p = el->PropertyEl()) txtInstab[BoxFy]->setText(FormatoTensione(p->fyInstab));
     if (Stato().GammaM1 == 0) Stato().GammaM1 = 1.05f;
@@ -952,7 +962,9 @@ void FrmPeek::AggiornaPeekInstab() {
 void FrmPeek::TxtInstabModificato(int i) {
     if (CaricamentoInstab || scrivendoInstab_) return;
     const QString t = txtInstab[i]->text();
-    const ElementoPtr el = ElementoMostrato();
+    // Before any computation the tab's element is the current one.
+    ElementoPtr el = ElementoMostrato();
+    if (!el) el = ElementoCorrente();
     switch (i) {
     case BoxElemento: {
         // The number's leading digits; outside the model element 1.

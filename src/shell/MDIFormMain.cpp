@@ -55,6 +55,8 @@
 #include <QScopedValueRollback>
 #include <QMenuBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -78,6 +80,18 @@ public:
 protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
 };
+
+// The width of the up-down control's arrows with its frame.
+int LarghezzaFrecce(const QSpinBox& frecce) {
+    QStyleOptionSpinBox opzione;
+    opzione.initFrom(&frecce);
+    opzione.rect = QRect(0, 0, 100, frecce.sizeHint().height());
+    opzione.frame = true;
+    opzione.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    const QRect su = frecce.style()->subControlRect(QStyle::CC_SpinBox, &opzione, QStyle::SC_SpinBoxUp, &frecce);
+    const int cornice = frecce.style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth, &opzione, &frecce);
+    return std::max(su.width(), 12) + 2 * cornice + 2;
+}
 
 // The result-files window, modeless: -1 opens a file, 1 deletes files. The
 // toolbar's "Results" stays pressed while it is open and goes back up after
@@ -302,8 +316,11 @@ void MDIFormMain::CreaMenu() {
                 auto* finestra = new FrmCreate(i, plotta_, this);
                 finestra->AggiornaStatusBar = [this] { StatusBarCarica(); };
                 MostraFinestraInPrimoPiano(finestra, this);
+            } catch (const std::exception& e) {
+                MsgBox(QStringLiteral("The Create window could not be opened: ") + QString::fromUtf8(e.what()),
+                       vbCritical);
             } catch (...) {
-                MsgBox(QStringLiteral("aaaaa"));
+                MsgBox(QStringLiteral("The Create window could not be opened."), vbCritical);
             }
         });
 
@@ -489,14 +506,17 @@ void MDIFormMain::CreaToolbar() {
     comboResults_->setObjectName(QStringLiteral("ComboResults"));
     comboResults_->setToolTip(QStringLiteral("Active load case or mode"));
     comboResults_->setMinimumContentsLength(24);
-    comboResults_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // As wide as its longest entry, so a step and its time or load factor can be read.
+    comboResults_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     toolbar1_->addWidget(comboResults_);
+    // The up-down control beside the list, on the toolbar's layout: only its two arrows.
     auto* frecce = new FrecceSelettore;
     frecce->passo = [this](int passi) { UpDownResPasso(passi); };
     upDownRes_ = frecce;
     upDownRes_->setObjectName(QStringLiteral("UpDownRes"));
-    upDownRes_->setParent(toolbar1_);
-    upDownRes_->hide();  // never shown, as it always was
+    upDownRes_->setFixedSize(LarghezzaFrecce(*upDownRes_), comboResults_->sizeHint().height());
+    azioneUpDownRes_ = toolbar1_->addWidget(upDownRes_);
+    azioneUpDownRes_->setVisible(false);  // results by steps only
     connect(comboResults_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) ComboResultsClick(i + 1);
     });
@@ -506,6 +526,9 @@ void MDIFormMain::CreaToolbar() {
     txtLoadCase_->setReadOnly(true);
     azioneTxtLoadCase_ = toolbar1_->addWidget(txtLoadCase_);
     azioneTxtLoadCase_->setVisible(false);  // no analysis yet
+    // A row of its own under the buttons, so the list, its arrows and the load
+    // case are never pushed into the overflow of a narrow window.
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, toolbar1_);
 }
 
@@ -636,6 +659,7 @@ void MDIFormMain::RiempiComboRisultati() {
     const QScopedValueRollback<bool> riempiendo(riempiendoRisultati_, true);
     s.iResultsCase = 1;
     comboResults_->show();
+    azioneUpDownRes_->setVisible(false);
     switch (s.TipoAnalisi) {
     case AnalisiLineareStatica:
         RiempiComboLoadCases();
@@ -665,7 +689,8 @@ void MDIFormMain::RiempiComboRisultati() {
     default: {
         // Modes, spectral entries, steps and increments.
         const QStringList voci = VociRisultati();
-        if (s.TipoAnalisi >= AnalisiDinamicaLineare && s.TipoAnalisi <= AnalisiStaticaNonLineare) upDownRes_->show();
+        if (s.TipoAnalisi >= AnalisiDinamicaLineare && s.TipoAnalisi <= AnalisiStaticaNonLineare)
+            azioneUpDownRes_->setVisible(true);
         bool mostra = false, cambia = false;
         const QString caso = TestoLoadCaseRisultati(mostra, cambia);
         if (cambia) {
@@ -685,6 +710,8 @@ void MDIFormMain::RiempiComboRisultati() {
     }
     riempiendoRisultati_ = false;
     Ridisegna();
+    // The query window follows the set the list now names.
+    if (FrmPeek* peek = FinestraPeek()) peek->AggiornaPeek();
 }
 
 void MDIFormMain::AbilitaRisultati(bool on) {
@@ -710,7 +737,7 @@ void MDIFormMain::AbilitaRisultati(bool on) {
     Voce(QStringLiteral("mnuResultsItem"), 2)->setEnabled(false);
     risultati->setChecked(false);
     comboResults_->setEnabled(true);
-    upDownRes_->hide();
+    azioneUpDownRes_->setVisible(false);
     if (auto* g = qobject_cast<FrmGraphInp*>(FormStrumenti())) g->close();
     FrmGraph::Chiudi();
     ChiudiDialoghiRisultati();

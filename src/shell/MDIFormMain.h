@@ -177,6 +177,7 @@ private:
     QToolBar* toolbar1_ = nullptr;
     QComboBox* comboResults_ = nullptr;
     QSpinBox* upDownRes_ = nullptr;
+    QAction* azioneUpDownRes_ = nullptr;  // its place on the toolbar beside the list
     QLineEdit* txtLoadCase_ = nullptr;
     QAction* azioneTxtLoadCase_ = nullptr;  // its place on the toolbar shows or hides it
     QVector<QLabel*> pannelli_;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -313,12 +314,14 @@ private slots:
         for (const auto& n : ListaNodi()) QVERIFY(!n->Selezionato);
     }
 
-    void instabTabAfterBuckling() {
-        QTemporaryDir dir;
+    // A pinned column of eight elements under an axial load P, after linear
+    // static and linear buckling; mode 1 shown.
+    void ColonnaDopoBuckling(const QTemporaryDir& dir, float fy) {
         CartellaLavoro() = dir.path();
         Stato().NomeModello = QStringLiteral("Colonna");
         auto p = m.Profilo();
         p->CurvaInstab(QString());
+        p->fyInstab = fy;
         const double L = 6, P = 100e3;
         m.Nodo(0, 0, 1, 1, 0);
         NodoPtr top;
@@ -338,6 +341,11 @@ private slots:
         Stato().iResultsCase = 1;
         Stato().GammaM1 = 0;
         msg->registro.clear();
+    }
+
+    void instabTabAfterBuckling() {
+        QTemporaryDir dir;
+        ColonnaDopoBuckling(dir, 275e6);
 
         FrmPeek f;
         QCOMPARE(f.TabStripPeek->count(), 3);
@@ -401,6 +409,60 @@ private slots:
         QCOMPARE(Stato().ScalaDeformataImp(2).toDouble(), 2.5);
         QCOMPARE(ridisegni, 1);
         CartellaLavoro().clear();
+    }
+
+    // A property without fy stops the opening search with its message; the
+    // boxes still answer: typing fy stores it and gives the check, and the
+    // search then finds the member without a further message.
+    void instabAnswersAfterTheNullYieldStressMessage() {
+        QTemporaryDir dir;
+        ColonnaDopoBuckling(dir, 0);
+        FrmPeek f;
+        f.TabStripPeek->setCurrentIndex(2);
+        QCOMPARE(msg->Conta(QStringLiteral("Null yield stress fy in property 1")), 1);
+        QVERIFY(f.txtInstab[BoxElemento]->text().isEmpty());
+
+        f.txtInstab[BoxFy]->clear();
+        QTest::keyClicks(f.txtInstab[BoxFy], QStringLiteral("235"));
+        QCOMPARE(ListaProperties().Item(1)->fyInstab, 235e6f);
+        QCOMPARE(f.txtInstab[BoxElemento]->text(), QStringLiteral("1"));
+        const RisultatoInstab r =
+            CalcolaInstab(DatiInstabElemento(*ListaElementi()(1), 235e6, QStringLiteral("d")));
+        for (const auto& [box, t] : r.testi) QCOMPARE(f.txtInstab[box]->text(), t);
+        // Every element carries P: N = -P and sigma,N = -P / A in the boxes.
+        QCOMPARE(f.txtInstab[BoxN]->text(), FormatoForza(-100e3));
+
+        msg->registro.clear();
+        f.cmdFindInstab->click();
+        QVERIFY2(msg->Testi().isEmpty(), qPrintable(msg->Testi().join(" | ")));
+        QVERIFY(!f.txtInstab[BoxElemento]->text().isEmpty());
+
+        // A beam number typed is taken too.
+        f.txtInstab[BoxElemento]->clear();
+        QTest::keyClicks(f.txtInstab[BoxElemento], QStringLiteral("5"));
+        QCOMPARE(f.txtInstab[BoxElemento]->text(), QStringLiteral("5"));
+        QCOMPARE(FrmPeek::Memoria().ElementoPeek, 5);
+        CartellaLavoro().clear();
+    }
+
+    // At its first size the window shows every row of its grids: the end
+    // moment at the end node is not behind a scroll bar.
+    void gridsShowAllTheirRowsAtTheFirstSize() {
+        TelaioSemplice();
+        FrmPeek f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        for (QTableWidget* g : {f.GrigliaNode, f.GrigliaBeam}) {
+            f.TabStripPeek->setCurrentIndex(g == f.GrigliaNode ? 0 : 1);
+            QApplication::processEvents();
+            QVERIFY2(g->isVisible(), qPrintable(g->objectName()));
+            QCOMPARE(g->verticalScrollBar()->maximum(), 0);
+            const int ultima = g->rowCount() - 1;
+            QVERIFY2(g->rowViewportPosition(ultima) + g->rowHeight(ultima) <= g->viewport()->height(),
+                     qPrintable(g->objectName()));
+            QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        }
+        QVERIFY(!f.GrigliaBeam->item(7, 1)->text().isEmpty());
     }
 
     void instabOnATrussOnlyModel() {

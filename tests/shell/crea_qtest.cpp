@@ -9,6 +9,7 @@
 #include "DialoghiFinti.h"
 #include "common/Cartelle.h"
 #include "common/DialoghiFile.h"
+#include "common/Shell.h"
 #include "common/Unita.h"
 #include "model/AzzeraModello.h"
 #include "model/FinestreModello.h"
@@ -39,6 +40,7 @@
 
 #include <cmath>
 #include <deque>
+#include <stdexcept>
 
 using namespace brumak;
 
@@ -333,6 +335,28 @@ private slots:
         c->close();
         Elimina();
         QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+    }
+
+    // A create window that fails while opening says so in words, with the
+    // reason, and leaves no window behind.
+    void aWindowThatCannotOpenSaysWhy() {
+        struct ShellGuasta : InterfacciaShell {
+            int ValorePulsante(const QString&, const QString& chiave) const override {
+                if (chiave == QLatin1String("Select")) throw std::runtime_error("toolbar not available");
+                return 0;
+            }
+        } guasta;
+        InterfacciaShell& finestra = Shell();
+        CartellaLavoro() = dir_.path();
+        w_->FileNew();
+        if (QWidget* t = FormStrumenti()) t->close();
+        Elimina();
+        test::MessaggiRegistrati msg;
+        InstallaShell(&guasta);
+        w_->Voce("mnuCreateItem", FrmCreate::FacciaNodo)->trigger();
+        InstallaShell(&finestra);
+        QCOMPARE(msg.Testi(), QStringList{"The Create window could not be opened: toolbar not available"});
+        QVERIFY(!qobject_cast<FrmCreate*>(FormStrumenti()));
     }
 };
 

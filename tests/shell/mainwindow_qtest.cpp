@@ -24,6 +24,8 @@
 
 #include <QComboBox>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -732,6 +734,66 @@ private slots:
         QCOMPARE(w.TxtLoadCase()->text(), QStringLiteral("Dead + Wind"));
         QVERIFY(w.TxtLoadCaseVisibile());
         QCOMPARE(w.Pannello(10)->text(), QStringLiteral("[PUSHOVER]"));
+    }
+
+    // Results by steps: the up-down control sits on the toolbar right of the
+    // list, small and covering nothing; the chosen step reads in full; its
+    // arrows step through the list.
+    void stepArrowsSitBesideTheSelector() {
+        StatoModello& s = Stato();
+        CasiProva({"Dead", "Live", "Wind"});
+        MDIFormMain w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        s.TipoAnalisi = AnalisiPushOver;
+        s.LoadCasesPushOver = Vettore<int>{1, 3};
+        s.nSoluzioni = 12;
+        s.TabellaPassi.ReDim(1, 12, 1, 2);
+        for (int i = 1; i <= 12; ++i) {
+            s.TabellaPassi(i, 1) = i;
+            s.TabellaPassi(i, 2) = 0.125 * i;
+        }
+        w.AbilitaRisultati(true);
+        QApplication::processEvents();
+        QComboBox* c = w.ComboResults();
+        QSpinBox* f = w.UpDownRes();
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->parentWidget(), c->parentWidget());
+        const QRect rc = c->geometry(), rf = f->geometry();
+        QVERIFY(rf.left() > rc.right() && rf.left() - rc.right() < 20);
+        QVERIFY(rf.width() <= 40 && rf.height() <= rc.height() + 4);
+        // Nothing of the toolbar over the list.
+        for (QWidget* x : c->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (x != c && x->isVisible()) QVERIFY2(!x->geometry().intersects(rc), qPrintable(x->objectName()));
+        const QPoint centro = c->mapToGlobal(c->rect().center());
+        QWidget* sotto = QApplication::widgetAt(centro);
+        QVERIFY(sotto == c || c->isAncestorOf(sotto));
+        // The last step and its load factor read in full.
+        c->setCurrentIndex(11);
+        QCOMPARE(c->currentText(), QStringLiteral("Step: 12   Load Factor: 1.500"));
+        QVERIFY(c->width() > c->fontMetrics().horizontalAdvance(c->currentText()) + 16);
+
+        // A click on the down arrow goes to the next step, on the up arrow to the previous one.
+        c->setCurrentIndex(0);
+        QStyleOptionSpinBox o;
+        o.initFrom(f);
+        o.rect = f->rect();
+        o.frame = true;
+        o.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+        const QRect giu = f->style()->subControlRect(QStyle::CC_SpinBox, &o, QStyle::SC_SpinBoxDown, f);
+        const QRect su = f->style()->subControlRect(QStyle::CC_SpinBox, &o, QStyle::SC_SpinBoxUp, f);
+        QTest::mouseClick(f, Qt::LeftButton, {}, giu.center());
+        QCOMPARE(c->currentIndex(), 1);
+        QCOMPARE(s.iResultsCase, 2);
+        QTest::mouseClick(f, Qt::LeftButton, {}, su.center());
+        QCOMPARE(c->currentIndex(), 0);
+        QTest::mouseClick(f, Qt::LeftButton, {}, su.center());
+        QCOMPARE(c->currentIndex(), 0);
+
+        w.AbilitaRisultati(false);
+        QApplication::processEvents();
+        QVERIFY(!f->isVisible());
     }
 
     void bucklingEntriesChangeOnlyTheResultSet() {

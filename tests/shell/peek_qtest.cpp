@@ -9,7 +9,9 @@
 #include "model/ModoSelezione.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
+#include "results/FrmInviluppo.h"
 #include "results/FrmPeek.h"
+#include "results/Griglia.h"
 #include "results/Peek.h"
 #include "shell/FormStrumenti.h"
 #include "shell/FrmPlotta.h"
@@ -18,6 +20,7 @@
 #include "model/AzzeraModello.h"
 #include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
+#include "FinestraModale.h"
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -35,6 +39,7 @@
 
 using namespace brumak;
 using test::DialoghiFinti;
+using test::SullaModale;
 
 class PeekTest : public QObject {
     Q_OBJECT
@@ -53,12 +58,9 @@ private slots:
         test::AzzeraModelloFinestra();
     }
 
-    void peekFollowsPicksAndResultSets() {
-        QTemporaryDir dir;
-        DialoghiFinti dialoghi;
-        MDIFormMain w;
+    // The portal example (dead load, snow, wind from left) opened from a copy.
+    void ApriPortale(MDIFormMain& w, const QTemporaryDir& dir, DialoghiFinti& dialoghi) {
         test::AvviaFinestra(w);
-        test::MessaggiRegistrati msg;
         const QString percorso = QDir(dir.path()).filePath("Portal.bmk");
         QVERIFY(QFile::copy(QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"), percorso));
         QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -69,6 +71,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         p_ = w.Plotta();
         p_->ZoomF3();
+    }
+
+    void peekFollowsPicksAndResultSets() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        test::MessaggiRegistrati msg;
+        ApriPortale(w, dir, dialoghi);
+        if (QTest::currentTestFailed()) return;
 
         QAction* peekButton = w.Pulsante("ToolbarUp", "Peek");
         QVERIFY(!peekButton->isEnabled());
@@ -134,6 +145,61 @@ private slots:
         QVERIFY(!Stato().ModoRisultati);
         QVERIFY(!f);
         QVERIFY(!peekButton->isEnabled());
+    }
+
+    // Making and deleting the envelope refill the list: the query window
+    // shows the set the list then names, the envelope and afterwards the
+    // case that replaces it.
+    void peekFollowsTheListWhenTheEnvelopeComesAndGoes() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        test::MessaggiRegistrati msg;
+        ApriPortale(w, dir, dialoghi);
+        if (QTest::currentTestFailed()) return;
+        w.Voce("mnuSolveItem", 0)->trigger();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        msg.registro.clear();
+        w.Pulsante("ToolbarUp", "Peek")->trigger();
+        QPointer<FrmPeek> f = qobject_cast<FrmPeek*>(FormStrumenti());
+        QVERIFY(f);
+        f->TabStripPeek->setCurrentIndex(1);
+        f->txtBeam->setText(QStringLiteral("2"));
+        f->TxtBeamInvio();
+        w.ComboResults()->setCurrentIndex(1);
+        Elemento& trave = *ListaElementi()(2);
+        const QString neve = TestoAzioneEstremo(trave, 3);
+        QCOMPARE(f->GrigliaBeam->item(3, 1)->text(), neve);
+
+        // Envelope of 1 to 1.35 times the dead load and 0 to 1.5 times snow and wind.
+        const char* fattori[3][2] = {{"1", "1.35"}, {"0", "1.5"}, {"0", "1.5"}};
+        bool visto = false;
+        SullaModale<FrmInviluppo>(
+            [&fattori](FrmInviluppo& d) {
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 2; ++c) ScriveCella(QString::fromLatin1(fattori[r][c]), r + 1, c + 1, *d.Griglia());
+                d.BottoneCrea()->click();
+            },
+            &visto);
+        w.Voce("mnuResultsItem", 2)->trigger();
+        QVERIFY(visto);
+        QCOMPARE(w.ComboResults()->currentText(), QStringLiteral("4: [Envelope]"));
+        QCOMPARE(Stato().iResultsCase, 4);
+        QVERIFY(f);
+        const QString inviluppo = TestoAzioneEstremo(trave, 3);
+        QVERIFY(inviluppo.contains(QStringLiteral("; ")));
+        QCOMPARE(f->GrigliaBeam->item(3, 1)->text(), inviluppo);
+
+        SullaModale<FrmInviluppo>([](FrmInviluppo& d) { d.BottoneElimina()->click(); }, &visto);
+        w.Voce("mnuResultsItem", 2)->trigger();
+        QVERIFY(visto);
+        QCOMPARE(w.ComboResults()->currentText(), QStringLiteral("3: Wind from left"));
+        QCOMPARE(Stato().iResultsCase, 3);
+        QVERIFY(f);
+        QCOMPARE(f->GrigliaBeam->item(3, 1)->text(), TestoAzioneEstremo(trave, 3));
+        QVERIFY(!f->GrigliaBeam->item(3, 1)->text().contains(QStringLiteral("; ")));
+        // Only the question before the deletion.
+        QCOMPARE(msg.Testi(), QStringList{QStringLiteral("Are you shure?")});
     }
 };
 
