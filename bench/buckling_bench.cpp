@@ -34,9 +34,12 @@ using namespace brumak::bench;
 
 namespace {
 
-void CostruisciTelaio(int S, int B) {
-    bench::CostruisciTelaio(S, B, 1, [](Nodo& n, int, int f) {
-        n.Carico(1).Fy = -60e3;
+// Fy on every node above the base. At 60 kN the 300-storey frame is just
+// past its first buckling load (lambda1 about 0.98): second order would be
+// refused there, so it runs at 40 kN (about 0.67 of that load).
+void CostruisciTelaio(int S, int B, double Fy = -60e3) {
+    bench::CostruisciTelaio(S, B, 1, [Fy](Nodo& n, int, int f) {
+        n.Carico(1).Fy = Fy;
         if (f == 0) n.Carico(1).Fx = 1e3; // a small imperfection force
     });
 }
@@ -87,7 +90,7 @@ void BM_Buckling10Modi(benchmark::State& state) {
 
 void BM_SecondoOrdine(benchmark::State& state) {
     const int S = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
-    CostruisciTelaio(S, B);
+    CostruisciTelaio(S, B, -40e3);
     QTemporaryDir cartella;
     PreparaStatica(cartella);
     for (auto _ : state) {

@@ -70,14 +70,34 @@ void AnalisiBucklingLineare(SistemaGlobale& sistema) {
     s.TipoAnalisi = AnalisiBuckling;
 }
 
+// Messages of a solve that found no factor, as the dispatcher reports them.
+void RiferisciSingolare(const EsitoSoluzione& esito) {
+    // An exactly zero pivot is what the dense library reported; a pivot lost
+    // in rounding noise is a mechanism that the diagonal check cannot see.
+    if (esito.Info > 0) MsgBox(QString::fromLatin1(MsgSistemaNonRisolvibile));
+    else MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+}
+
 // K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
-// one pivoted LU (K - G need not be positive definite). No iteration.
+// one factorisation; no iteration. Below the case's first buckling load
+// K - G is positive definite: its Cholesky factorisation both proves that
+// and solves. When it fails the case is past that load, unless the frame is
+// a mechanism (ControllaDefinita tells which): either way no results.
 void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     auto& s = Stato();
     ListaElementi().ReazioniIncastroPerfetto2Ordine();
     AssemblaSistema(sistema, AnalisiSecondoOrdine, true);
     s.nSoluzioni = s.nLoadCases;
-    const bool risolto = RisolviSistemaLineare(sistema, s.Spost, TipoFattorizzazione::LU);
+    bool risolto = false;
+    if (!s.AnalisiFallita) {
+        if (sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) {
+            risolto = RisolviSistemaLineare(sistema, s.Spost);
+        } else {
+            if (ControllaDefinita(sistema, AnalisiSecondoOrdine) == EsitoDefinita::NonDefinita)
+                MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
+            SegnaFallita();
+        }
+    }
     s.MN = std::exchange(sistema.MN(), Matrice<double>());
     if (!risolto || s.AnalisiFallita) return;
     ListaElementi().CalcolaStresses();
@@ -96,6 +116,21 @@ void AnalisiFrequenzeNaturali(SistemaGlobale& sistema) {
 
 QString TestoPochiVincoli(int k) {
     return QStringLiteral("Only ") + QString::number(k) + QStringLiteral(" restraints!");
+}
+
+QString TestoOltreCaricoCritico(int caso) {
+    const auto& s = Stato();
+    QString t = QStringLiteral("Load case ") + QString::number(caso);
+    // A case still under its default name needs no name beside its number.
+    const auto& nomi = s.NomiLoadCases;
+    if (nomi.Allocato() && caso >= nomi.LBound() && caso <= nomi.UBound() && !nomi(caso).isEmpty() &&
+        nomi(caso) != t)
+        t += QStringLiteral(" (") + nomi(caso) + QLatin1Char(')');
+    if (s.PDeltaQ2Ordine == 1 && s.FattoreQ2Ordine > 1)
+        t += QStringLiteral(" with its axial forces times ") + QString::number(s.FattoreQ2Ordine);
+    return t + QStringLiteral(" is past its first buckling load: the stiffness reduced by its axial forces "
+                              "(K - G) is not positive definite.\r\nNo second order results. Linear Buckling "
+                              "gives its load factor.");
 }
 
 SistemaGlobale& SistemaCorrente() {
@@ -151,12 +186,22 @@ bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost, TipoFatto
     if (!MK.Fattorizzato()) MK.Fattorizza(tipo);
     const EsitoSoluzione esito = MK.Risolvi(Spost);
     if (esito.Riuscita) return true;
-    // An exactly zero pivot is what the dense library reported; a pivot lost
-    // in rounding noise is a mechanism that the diagonal check cannot see.
-    if (esito.Info > 0) MsgBox(QString::fromLatin1(MsgSistemaNonRisolvibile));
-    else MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+    RiferisciSingolare(esito);
     SegnaFallita();
     return false;
+}
+
+EsitoDefinita ControllaDefinita(SistemaGlobale& MK, int TipoAnal) {
+    // The failed factor took MK's place: the matrix is assembled again (the
+    // loads are of no more use), then factorised with row interchanges.
+    MK.LiberaFattorizzazione();
+    ListaElementi().AssemblaMK(MK, TipoAnal);
+    ListaNodi().InserisciVincoli(MK, false);
+    const EsitoSoluzione esito = MK.Fattorizza(TipoFattorizzazione::LU);
+    MK.LiberaFattorizzazione();
+    if (esito.Riuscita) return EsitoDefinita::NonDefinita;
+    RiferisciSingolare(esito);
+    return EsitoDefinita::Singolare;
 }
 
 void ControllaSpostamenti() {
@@ -199,9 +244,6 @@ void EseguiAnalisi() {
         // the last run's go before the new ones are sized.
         const bool caricoSpostato = s.TipoAnalisi == AnalisiLineareStatica || s.TipoAnalisi == AnalisiSecondoOrdine;
         if (caricoSpostato) s.MN = Matrice<double>();
-        // Second order factorises by LU every run: its store stays for the
-        // next run of the same model; any other analysis gives it back here.
-        sistema.TieniStoreLU(s.TipoAnalisi == AnalisiSecondoOrdine);
         DimensionaSistema(sistema, s.nLoadCases);
         if (!caricoSpostato) s.MN.ReDim(1, s.nGdl, 1, s.nLoadCases);
         switch (s.TipoAnalisi) {

@@ -29,13 +29,17 @@ inline const char* MsgControllaDatiModello = "Check model data.";
 inline const char* MsgPivotNegativo = " Pivot negativo o nullo";
 // "Only k restraints!"
 QString TestoPochiVincoli(int k);
+// Second order refused: K - G of load case `caso` (its axial forces, times
+// the amplification when that option is on) is not positive definite.
+QString TestoOltreCaricoCritico(int caso);
 
 // MK and MN of the last run.
 SistemaGlobale& SistemaCorrente();
 
 // Runs the analysis of TipoAnalisi: linear static (0), linear buckling (1,
 // solver/Buckling.h; the linear static end forces must have been read) and
-// second order (2, K - G of the axial forces of iLoadCaseSecondoOrdine),
+// second order (2, K - G of the axial forces of iLoadCaseSecondoOrdine,
+// refused with TestoOltreCaricoCritico when K - G is not positive definite),
 // natural frequencies (3, solver/Frequenze.h) and the spectral response
 // (4, on the modes read from the frequency results); other codes do nothing
 // beyond the set-up.
@@ -64,6 +68,16 @@ bool ControllaSingolarita(const SistemaGlobale& MK);
 // The factorisation is made here (of kind tipo) unless MK holds a current one.
 bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost,
                            TipoFattorizzazione tipo = TipoFattorizzazione::Cholesky);
+
+// After a Cholesky factorisation of the assembled K - G (analysis TipoAnal,
+// restraints in) found it not positive definite: assembles the matrix again
+// and factorises it by pivoted LU. Singolare: no factor either, a mechanism
+// (its message shown, as RisolviSistemaLineare shows it); NonDefinita: the
+// matrix has an inverse but is indefinite, its load past the first buckling
+// load (no message: the caller says what it means for its analysis). MK's
+// loads are left unusable and its factors are freed.
+enum class EsitoDefinita { Singolare, NonDefinita };
+EsitoDefinita ControllaDefinita(SistemaGlobale& MK, int TipoAnal);
 
 // Warns (warning icon, results kept) when a translation exceeds the model's
 // size or a rotation exceeds 1 rad; never sets AnalisiFallita.

@@ -13,10 +13,12 @@
 // 8 * nGdl * (band + 1) bytes.
 //
 // Two factorisations. Cholesky (the linear static matrix with restraints is
-// symmetric positive definite) overwrites the stored triangle with its
+// symmetric positive definite, and so is the second-order K - G below its
+// first buckling load) overwrites the stored triangle with its
 // factor: no second copy, but MK is gone until the system is sized again or
-// the factorisation is freed. LU with partial pivoting (K - G, shifted
-// eigen operators, which need not be positive definite) works on a full-band
+// the factorisation is freed. LU with partial pivoting (shifted eigen
+// operators, or a K - G whose Cholesky failed, which need not be positive
+// definite) works on a full-band
 // copy of about 8 * nGdl * (3 * band + 1) bytes and leaves MK as it is.
 
 #include "common/Vettore.h"
@@ -77,8 +79,8 @@ struct EsitoSoluzione {
 };
 
 // How the system is factorised: Cholesky where MK is meant to be positive
-// definite (linear static with restraints), pivoted LU where it need not be
-// (second order K - G, shifted eigen operators). CholeskyDueCapi is Cholesky
+// definite (linear static with restraints, second order K - G), pivoted LU
+// where it need not be (shifted eigen operators). CholeskyDueCapi is Cholesky
 // from both ends of the band (solver/CholeskyDueCapi.h), for a matrix that
 // is then solved one vector at a time, hundreds of times; a system too small
 // to gain from it takes the plain one.
@@ -183,8 +185,8 @@ public:
     void LiberaFattorizzazione();
     // With true, sizing the system again at the same numbering and band keeps
     // the LU store (its factors dropped) for the next LU factorisation, as the
-    // band store is kept: an analysis that factorises by LU every time (second
-    // order) maps three times the band afresh otherwise. A store of another
+    // band store is kept: an analysis that factorises by LU every time maps
+    // three times the band afresh otherwise. A store of another
     // size always goes first. False (the default) gives it back at the next sizing.
     void TieniStoreLU(bool tieni) { tieniStoreLU_ = tieni; }
     // Solves MK * Spost = MN for every load case with one factorisation (a

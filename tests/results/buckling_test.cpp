@@ -416,6 +416,111 @@ TEST_F(AnalisiBucklingProva, SecondOrderRunsOneAfterAnotherEachMatchTheClosedFor
     }
 }
 
+// Below its first buckling load K - G is positive definite and the beam-column
+// closed form holds, close to that load too; past it the linear solve of
+// K - G gives a deflection against the load: the run is refused, names the
+// load case, and leaves no result file.
+TEST_F(AnalisiBucklingProva, SecondOrderPastTheBucklingLoadIsRefused) {
+    const double L = 4, H = 1000;
+    const double Pcr = pi * pi * EJ / (4 * L * L);
+    for (double rapporto : {0.95, 1.05, 1.2}) {
+        SCOPED_TRACE(rapporto);
+        Azzera();
+        Stato().AccLoadCases.ReDim(1, 1, 1, 2);
+        Stato().SolutoreInterno = true;
+        Stato().NomeModello = QStringLiteral("Prova");
+        const double P = rapporto * Pcr;
+        auto top = Colonna(8, L, 1, 0, P);
+        Carico(top, 1, H, -P, 0);
+        Prepara(AnalisiSecondoOrdine);
+        ASSERT_FALSE(HasFatalFailure());
+        msg.registro.clear();
+        Stato().iLoadCaseSecondoOrdine = 1;
+        EseguiAnalisi();
+        const QString soa = QDir(cartella.path()).filePath(QStringLiteral("Prova") + EstensioneTipoAnalisi(2));
+        if (rapporto < 1) {
+            ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+            const double k = std::sqrt(P / EJ);
+            EXPECT_LT(ErroreRelativo(Spost(3 * 9 - 2, 1), H * (std::tan(k * L) - k * L) / (k * P)), 5e-3);
+            EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(" | ").toStdString();
+            continue;
+        }
+        EXPECT_NE(Stato().AnalisiFallita, 0);
+        EXPECT_EQ(msg.Testi(), QStringList{TestoOltreCaricoCritico(1)});
+        EXPECT_TRUE(msg.Testi().value(0).startsWith(QStringLiteral("Load case 1 is past its first buckling load")));
+        // As the Solve menu does: no file after a failed run.
+        EXPECT_FALSE(SalvaRisultati(QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk"))));
+        EXPECT_FALSE(QFile::exists(soa));
+    }
+}
+
+// K - G takes the axial forces of the chosen case alone, and every case is
+// solved with it: the refusal names that case, whatever the other cases
+// carry; a chosen case below its buckling load solves them all.
+TEST_F(AnalisiBucklingProva, SecondOrderNamesTheCaseWhoseAxialForcesArePastBuckling) {
+    const double L = 4, H = 1000;
+    const double Pcr = pi * pi * EJ / (4 * L * L);
+    LoadCases(2);
+    Stato().NomiLoadCases.ReDimPreserve(0, 2);
+    Stato().NomiLoadCases(1) = QStringLiteral("Light");
+    Stato().NomiLoadCases(2) = QStringLiteral("Heavy");
+    auto top = Colonna(8, L, 1, 0, 0.5 * Pcr);
+    Carico(top, 1, H, -0.5 * Pcr, 0);
+    Carico(top, 2, H, -1.2 * Pcr, 0);
+    Prepara(AnalisiSecondoOrdine);
+    ASSERT_FALSE(HasFatalFailure());
+    msg.registro.clear();
+    Stato().iLoadCaseSecondoOrdine = 2;
+    EseguiAnalisi();
+    EXPECT_NE(Stato().AnalisiFallita, 0);
+    ASSERT_EQ(msg.Testi(), QStringList{TestoOltreCaricoCritico(2)});
+    EXPECT_TRUE(msg.Testi()[0].startsWith(QStringLiteral("Load case 2 (Heavy) ")));
+
+    Prepara(AnalisiSecondoOrdine);
+    ASSERT_FALSE(HasFatalFailure());
+    msg.registro.clear();
+    Stato().iLoadCaseSecondoOrdine = 1;
+    EseguiAnalisi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    // Both cases carry H at the tip and see the stiffness of case 1's axial force.
+    const double P = 0.5 * Pcr, k = std::sqrt(P / EJ);
+    const double atteso = H * (std::tan(k * L) - k * L) / (k * P);
+    EXPECT_LT(ErroreRelativo(Spost(3 * 9 - 2, 1), atteso), 5e-3);
+    EXPECT_LT(ErroreRelativo(Spost(3 * 9 - 2, 2), atteso), 5e-3);
+}
+
+// With the option to amplify the geometric stiffness, the check is on the
+// amplified one: 0.6 of the buckling load times 1.5 is below it (the closed
+// form of 0.9 of it holds), times 2 past it.
+TEST_F(AnalisiBucklingProva, SecondOrderAmplifiedAxialForcesPastBucklingAreRefused) {
+    const double L = 4, H = 1000;
+    const double Pcr = pi * pi * EJ / (4 * L * L);
+    auto top = Colonna(8, L, 1, 0, 0.6 * Pcr);
+    Carico(top, 1, H, -0.6 * Pcr, 0);
+    struct Caso {
+        float q;
+        bool rifiutato;
+    };
+    for (const Caso& c : {Caso{1.5f, false}, Caso{2.0f, true}}) {
+        SCOPED_TRACE(c.q);
+        Prepara(AnalisiSecondoOrdine);
+        ASSERT_FALSE(HasFatalFailure());
+        msg.registro.clear();
+        Stato().iLoadCaseSecondoOrdine = 1;
+        Stato().PDeltaQ2Ordine = 1;
+        Stato().FattoreQ2Ordine = c.q;
+        EseguiAnalisi();
+        if (c.rifiutato) {
+            EXPECT_NE(Stato().AnalisiFallita, 0);
+            EXPECT_EQ(msg.Testi(), QStringList{TestoOltreCaricoCritico(1)});
+            continue;
+        }
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        const double P = 0.6 * Pcr * c.q, k = std::sqrt(P / EJ);
+        EXPECT_LT(ErroreRelativo(Spost(3 * 9 - 2, 1), H * (std::tan(k * L) - k * L) / (k * P)), 5e-3);
+    }
+}
+
 TEST_F(AnalisiBucklingProva, SecondOrderResultFileOfType2) {
     const double L = 4, H = 1000, P = 1e5;
     auto top = Colonna(8, L, 1, 0, P);
