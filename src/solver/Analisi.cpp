@@ -82,7 +82,7 @@ void RiferisciSingolare(const EsitoSoluzione& esito) {
 // one factorisation; no iteration. Below the case's first buckling load
 // K - G is positive definite: its Cholesky factorisation both proves that
 // and solves. When it fails the case is past that load, unless the frame is
-// a mechanism (ControllaDefinita tells which): either way no results.
+// a mechanism (a pivoted LU tells which): either way no results.
 void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     auto& s = Stato();
     ListaElementi().ReazioniIncastroPerfetto2Ordine();
@@ -93,8 +93,9 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
         if (sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) {
             risolto = RisolviSistemaLineare(sistema, s.Spost);
         } else {
-            if (ControllaDefinita(sistema, AnalisiSecondoOrdine) == EsitoDefinita::NonDefinita)
-                MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
+            const EsitoSoluzione lu = RiassemblaEFattorizzaLU(sistema, AnalisiSecondoOrdine);
+            if (lu.Riuscita) MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
+            else RiferisciSingolare(lu);
             SegnaFallita();
         }
     }
@@ -191,7 +192,7 @@ bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost, TipoFatto
     return false;
 }
 
-EsitoDefinita ControllaDefinita(SistemaGlobale& MK, int TipoAnal) {
+EsitoSoluzione RiassemblaEFattorizzaLU(SistemaGlobale& MK, int TipoAnal) {
     // The failed factor took MK's place: the matrix is assembled again (the
     // loads are of no more use), then factorised with row interchanges.
     MK.LiberaFattorizzazione();
@@ -199,9 +200,7 @@ EsitoDefinita ControllaDefinita(SistemaGlobale& MK, int TipoAnal) {
     ListaNodi().InserisciVincoli(MK, false);
     const EsitoSoluzione esito = MK.Fattorizza(TipoFattorizzazione::LU);
     MK.LiberaFattorizzazione();
-    if (esito.Riuscita) return EsitoDefinita::NonDefinita;
-    RiferisciSingolare(esito);
-    return EsitoDefinita::Singolare;
+    return esito;
 }
 
 void ControllaSpostamenti() {

@@ -71,13 +71,11 @@ bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost,
 
 // After a Cholesky factorisation of the assembled K - G (analysis TipoAnal,
 // restraints in) found it not positive definite: assembles the matrix again
-// and factorises it by pivoted LU. Singolare: no factor either, a mechanism
-// (its message shown, as RisolviSistemaLineare shows it); NonDefinita: the
-// matrix has an inverse but is indefinite, its load past the first buckling
-// load (no message: the caller says what it means for its analysis). MK's
+// and factorises it by pivoted LU, with no message. Riuscita: it has an
+// inverse, so it is indefinite (its load past the first buckling load);
+// otherwise it is singular (a mechanism), as the esito's fields tell. MK's
 // loads are left unusable and its factors are freed.
-enum class EsitoDefinita { Singolare, NonDefinita };
-EsitoDefinita ControllaDefinita(SistemaGlobale& MK, int TipoAnal);
+EsitoSoluzione RiassemblaEFattorizzaLU(SistemaGlobale& MK, int TipoAnal);
 
 // Warns (warning icon, results kept) when a translation exceeds the model's
 // size or a rotation exceeds 1 rad; never sets AnalisiFallita.

@@ -6,6 +6,7 @@
 #include "model/Modello.h"
 #include "model/Property.h"
 #include "model/StatoModello.h"
+#include "solver/Analisi.h"
 #include "solver/Arpack.h"
 #include "solver/Buckling.h"
 #include "solver/SistemaGlobale.h"
@@ -81,12 +82,33 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
     int info = 0, nTrovati = 0;
     Vettore<double> lambda;
     Matrice<double> V;
-    CalcolaAutovaloriArpack(nMasse, nR, nModi, P, lambda, V, sigma, 3, info, nTrovati);
-    if (info == CodiceMatriceSingolare) {
-        // K itself has no inverse: the structure is a mechanism.
-        MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-        SegnaFallita();
-        return;
+    // With P-delta, K - G past the first buckling load of its case has no
+    // positive definite factor at the shift 0, as a mechanism has none; it
+    // has an inverse, though, and a negative eigenvalue.
+    auto oltreCaricoCritico = [&] {
+        return s.PDeltaFrequenze == 1 && RiassemblaEFattorizzaLU(MK, brumak::AnalisiFrequenze).Riuscita;
+    };
+    bool autovaloreNegativo = false;
+    try {
+        CalcolaAutovaloriArpack(nMasse, nR, nModi, P, lambda, V, sigma, 3, info, nTrovati);
+    } catch (const std::runtime_error&) {
+        // The one-mass solve found no positive definite stiffness.
+        if (!oltreCaricoCritico()) throw;
+        autovaloreNegativo = true;
+    }
+    if (!autovaloreNegativo && info == CodiceMatriceSingolare) {
+        autovaloreNegativo = oltreCaricoCritico();
+        if (!autovaloreNegativo) {
+            // K itself has no inverse: the structure is a mechanism.
+            MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+            SegnaFallita();
+            return;
+        }
+    }
+    if (autovaloreNegativo) {
+        // No frequency: what a negative eigenvalue returned by the solver gives.
+        MsgBox(QString::fromLatin1(MsgPremiOK), vbInformation);
+        throw std::domain_error("negative eigenvalue");
     }
     if (info != 0) {
         MessaggioErroreArpack(info);

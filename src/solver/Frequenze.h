@@ -45,11 +45,13 @@ namespace SubBrumak {
 void AssemblaMasse(Vettore<double>& M, int nGdl);
 
 // Fills Autovalori (Hz), Spost (1..nGdl, 1..modes found), nModi,
-// nSoluzioni and, when asked, PartecipazioneFrequenze. MK: the stiffness
+// nSoluzioni and PartecipazioneFrequenze (1..modes found: the ratios when
+// asked, zeros otherwise). MK: the stiffness
 // with restraints; its store then takes K - sigma M (no stiffness is left
 // in it afterwards). Failures show their message and set
 // AnalisiFallita; a negative eigenvalue shows "Press OK" and throws to the
-// dispatcher's error path.
+// dispatcher's error path, and so does a P-delta K - G that is not positive
+// definite but has an inverse (its case past the first buckling load).
 void AnalisiFrequenze(SistemaGlobale& MK);
 
 // r = the unit direction (d(2), d(3)) on every node's translations, Mr =

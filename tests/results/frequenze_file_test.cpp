@@ -5,6 +5,7 @@
 #include "AnalisiSuFile.h"
 
 #include "results/FileRisultati.h"
+#include "solver/Frequenze.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,6 +157,105 @@ TEST_F(FrequenzeSuFile, RatiosNotComputedAreWrittenAsZerosWhateverIsHeld) {
         EXPECT_EQ(righe[dopo + 4], "0");
         EXPECT_EQ(righe[dopo + 5], "0");
         EXPECT_TRUE(righe[dopo + 6].startsWith("1,")) << righe[dopo + 6].toStdString();
+    }
+}
+
+// P-delta frequencies of a cantilever column (8 elements, L = 4 m) with one
+// lumped mass at the tip, or one more at mid-height, the column compressed by
+// P at the tip. Below the first buckling load Pcr = pi^2 EJ / (4 L^2) the run
+// goes on; with the tip mass alone its frequency is that of the beam-column's
+// lateral stiffness k P / (tan kL - kL), k = sqrt(P / EJ). Past that load
+// K - G has a negative eigenvalue: "Press OK", then "Error! Check model data",
+// and no results.
+TEST_F(FrequenzeSuFile, PDeltaPastTheBucklingLoadGivesTheNegativeEigenvalueMessages) {
+    constexpr double pi = std::numbers::pi;
+    const double E = 210e9, A = 53.8e-4, J = 8356e-8, EJ = E * J, L = 4, m = 5000;
+    const double Pcr = pi * pi * EJ / (4 * L * L);
+    auto& s = Stato();
+    for (int masse : {1, 2})
+        for (double rapporto : {0.95, 1.05, 1.2}) {
+            SCOPED_TRACE(testing::Message() << masse << " masses, P = " << rapporto << " Pcr");
+            Azzera();
+            s.AccLoadCases.ReDim(1, 1, 1, 2);
+            s.SolutoreInterno = true;
+            s.NomeModello = QStringLiteral("Prova");
+            const double P = rapporto * Pcr;
+            Sezione(1, E, A, J);
+            Nodo(0, 0, 1, 1, 1);
+            for (int k = 1; k <= 8; ++k) {
+                Nodo(0, L * k / 8);
+                Elemento_(k, k + 1);
+            }
+            Carico(ListaNodi()(9), 1, 0, -P, 0);
+            ListaNodi()(9)->MassX = m;
+            if (masse == 2) ListaNodi()(5)->MassX = m;
+
+            Risolvi();
+            ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+            FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+            ASSERT_EQ(s.AnalisiFallita, 0);
+            s.TipoAnalisi = AnalisiFrequenze;
+            FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, Percorso("lsa"));
+            ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+            s.PDeltaFrequenze = 1;
+            s.iLoadCasePDeltaFrequenze = 1;
+            s.nModi = masse;
+            msg.registro.clear();
+            EseguiAnalisi();
+            if (rapporto > 1) {
+                EXPECT_NE(s.AnalisiFallita, 0);
+                EXPECT_EQ(msg.Testi(), (QStringList{QString::fromLatin1(MsgPremiOK),
+                                                    QString::fromLatin1(MsgErroreDatiModello)}));
+                continue;
+            }
+            ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+            EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(" | ").toStdString();
+            ASSERT_EQ(s.nModi, masse);
+            EXPECT_GT(s.Autovalori(1), 0);
+            if (masse == 1) {
+                const double k = std::sqrt(P / EJ);
+                const double f = std::sqrt(k * P / (std::tan(k * L) - k * L) / m) / (2 * pi);
+                EXPECT_NEAR(s.Autovalori(1), f, 1e-3 * f);
+            }
+        }
+}
+
+// A mechanism is not taken for buckling: with the P-delta case carrying no
+// axial force, K - G is K, singular, and the messages are those of a
+// mechanism without P-delta.
+TEST_F(FrequenzeSuFile, PDeltaOnAMechanismStillSaysTheStiffnessIsSingular) {
+    auto& s = Stato();
+    for (int masse : {1, 2}) {
+        SCOPED_TRACE(masse);
+        Azzera();
+        s.SolutoreInterno = true;
+        s.NomeModello = QStringLiteral("Prova");
+        LoadCases(2);
+        Sezione(1, 210e9, 53.8e-4, 8356e-8);
+        Nodo(0, 0, 1, 1, 1);
+        for (int k = 1; k <= 4; ++k) {
+            Nodo(0, k);
+            Elemento_(k, k + 1);
+        }
+        Carico(ListaNodi()(5), 1, 0, -1e5, 0);
+        ListaNodi()(5)->MassX = 5000;
+        if (masse == 2) ListaNodi()(3)->MassX = 5000;
+        Risolvi();
+        ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+        s.TipoAnalisi = AnalisiFrequenze;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, Percorso("lsa"));
+        ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        // The column turns about a pinned base, its top held vertically.
+        ListaNodi()(1)->r = 0;
+        ListaNodi()(5)->Dy = 1;
+        s.PDeltaFrequenze = 1;
+        s.iLoadCasePDeltaFrequenze = 2;
+        s.nModi = masse;
+        msg.registro.clear();
+        EseguiAnalisi();
+        EXPECT_NE(s.AnalisiFallita, 0);
+        EXPECT_EQ(msg.Testi(), QStringList{QString::fromLatin1(masse == 1 ? MsgErroreDatiModello : MsgMatriceSingolare)});
     }
 }
 
