@@ -10,6 +10,7 @@
 #include "nonlinear/FrmDrain.h"
 #include "results/FileRisultati.h"
 #include "shell/MDIFormMain.h"
+#include "solver/Analisi.h"
 
 #include "model/AzzeraModello.h"
 #include "AvvioFinestra.h"
@@ -199,6 +200,41 @@ private slots:
         const double u = Stato().Spost(3 * 2 - 2, 3);
         QVERIFY(std::abs(u) > std::abs(uLineare));
         QVERIFY(std::abs(u) < 1.1 * std::abs(uLineare));
+    }
+
+    // The portal's sections made so slender that the dead load is past its
+    // first buckling load (checked by the dense solution): Second Order
+    // Static on that case is refused with the case named, writes no file and
+    // gives no results mode.
+    void secondOrderPastTheBucklingLoadIsRefused() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        test::AvviaFinestra(w);
+        test::MessaggiRegistrati msg;
+        QVERIFY(!ApriPortale(w, dialoghi, dir.path()).isEmpty());
+        w.Voce("mnuSolveItem", 0)->trigger();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        const double l1 = PrimoFattoreDenso(1);
+        QVERIFY(l1 > 0);
+        for (const auto& p : ListaProperties()) p->Jota /= 4 * l1;
+        ListaElementi().InizializzaElementi();
+        const double ridotto = PrimoFattoreDenso(1);
+        QVERIFY2(ridotto > 0 && ridotto < 0.5, qPrintable(QString::number(ridotto)));
+        Stato().TipoAnalisi = AnalisiLineareStatica;
+
+        const bool visto = SolveConOpzioni(w.Voce("mnuSolveItem", 3), [](FrmDrain& f) {
+            auto* combo = f.findChild<QComboBox*>("comboLoads_1");
+            combo->setCurrentIndex(0);
+            emit combo->activated(0);
+            f.findChild<QPushButton*>("cmdSolve_1")->click();
+        });
+        QVERIFY(visto);
+        QCOMPARE(Stato().iLoadCaseSecondoOrdine, 1);
+        QCOMPARE(msg.Testi(), QStringList{TestoOltreCaricoCritico(1)});
+        QVERIFY(Stato().AnalisiFallita != 0);
+        QVERIFY(!Stato().ModoRisultati);
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(2))));
     }
 };
 

@@ -145,6 +145,69 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(4))));
         QCOMPARE(Stato().nSoluzioni, 2);
     }
+
+    // Mode participation never ticked (a new model's state), the options
+    // window left as it comes: the frequencies are listed without
+    // participation, their file is written, and Spectral Response runs on it.
+    void naturalFrequencyWithoutParticipationFeedsTheSpectralResponse() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        test::AvviaFinestra(w);
+        test::MessaggiRegistrati msg;
+        QVERIFY(test::ApriCopia(w, dialoghi, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
+                                QDir(dir.path()).filePath("Portal.bmk")));
+        Stato().DirezionePartecipazione = Vettore<double>{0, 0, 0};
+        for (const auto& n : ListaNodi())
+            if (n->Dx == 0) n->MassX = n->MassY = 8000;
+
+        test::Listato listato;
+        bool visto = SolveConOpzioni(
+            w.Voce("mnuSolveItem", 5),
+            [](FrmDrain& f) {
+                QVERIFY(!f.findChild<QCheckBox*>("chkModePartecipation_1")->isChecked());
+                f.findChild<QLineEdit*>("txtModes_3")->setText("2");
+                f.findChild<QPushButton*>("cmdSolve_3")->click();
+            },
+            &listato);
+        QVERIFY(visto);
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        QVERIFY(listato.testo.startsWith(QStringLiteral("FREQUENCY RESULTS")));
+        QVERIFY(!listato.testo.contains(QStringLiteral("MODE PARTICIPATION")));
+        QVERIFY(Stato().ModoRisultati);
+        const QString nfa = QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(3));
+        QVERIFY(QFileInfo::exists(nfa));
+
+        const QString srf = QDir(dir.path()).filePath("s.Srf");
+        {
+            QFile f(srf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Flat 0.2 g\r\nPeriodo       Sd\r\n0             0.2\r\n4             0.2\r\n");
+        }
+        dialoghi.risposte.push_back(srf);
+        listato = {};
+        visto = SolveConOpzioni(
+            w.Voce("mnuSolveItem", 6),
+            [](FrmDrain& f) {
+                f.findChild<QPushButton*>("cmdOpenAcc_0")->click();
+                auto* g = f.findChild<QTableWidget*>("flexSpect");
+                QCOMPARE(g->rowCount(), 2);
+                for (int r = 0; r < 2; ++r)
+                    if (g->item(r, 3)->text() != QStringLiteral("Yes")) emit g->cellClicked(r, 3);
+                f.findChild<QLineEdit*>("txtX_0")->setText("1");
+                f.findChild<QLineEdit*>("txtY_0")->setText("0");
+                f.findChild<QPushButton*>("cmdSolve_4")->click();
+            },
+            &listato);
+        QVERIFY(visto);
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        QCOMPARE(listato.titolo, QStringLiteral("Spectral Response List"));
+        QCOMPARE(Stato().TipoAnalisi, int(AnalisiSpettrale));
+        QVERIFY(Stato().ModoRisultati);
+        QVERIFY(QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(4))));
+    }
 };
 
 QTEST_MAIN(FrequenzeTest)
