@@ -11,6 +11,7 @@
 #include "graphics/Disegno.h"
 #include "graphics/Plottaggio.h"
 #include "model/ModoSelezione.h"
+#include "model/VisualizzaModello.h"
 #include "model/StatoModello.h"
 #include "results/Griglia.h"
 #include "results/TastiDialogo.h"
@@ -666,7 +667,11 @@ void FrmProperty::AggiornaTxt() {
     tipoCorrente_ = p->tipo;
     optTipo[p->tipo == 1 ? 1 : 0]->setChecked(true);
     VisualizzaPerTipo();
-    const std::int32_t c = ColoreRGB(Stato().iPropertyCorrente);
+    // The swatch shows the colour the property's members are drawn in on the
+    // screen, which differs from the index where that one is the background's.
+    const int indice = Stato().iPropertyCorrente;
+    const std::int32_t c =
+        ColoreRGB(Stato().ColoreSfondo < 0 ? indice : IndiceVisibile(indice, ColoreRGB(CodiceSfondo())));
     cmdColore->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)")
                                  .arg(c & 0xFF)
                                  .arg((c >> 8) & 0xFF)

@@ -275,13 +275,7 @@ void SistemaGlobale::LiberaFattorizzazione() {
 void SistemaGlobale::lasciaFattori() {
     // The store is resized next: what a Cholesky factor left needs no clearing.
     stato_ = StatoStore::Matrice;
-    const std::size_t lu = static_cast<std::size_t>(3 * kd_ + 1) * static_cast<std::size_t>(n_);
-    if (!tieniStoreLU_ || fattori_.size() != lu) {
-        LiberaFattorizzazione();
-        return;
-    }
-    fattorizzato_ = false;
-    tentato_ = false;
+    LiberaFattorizzazione();
 }
 
 EsitoSoluzione SistemaGlobale::Fattorizza(TipoFattorizzazione tipo) {

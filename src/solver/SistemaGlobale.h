@@ -183,12 +183,6 @@ public:
     // Drops the factors and gives back the LU store. After a Cholesky
     // factorisation MK becomes zero, as after Dimensiona (its values are gone).
     void LiberaFattorizzazione();
-    // With true, sizing the system again at the same numbering and band keeps
-    // the LU store (its factors dropped) for the next LU factorisation, as the
-    // band store is kept: an analysis that factorises by LU every time maps
-    // three times the band afresh otherwise. A store of another
-    // size always goes first. False (the default) gives it back at the next sizing.
-    void TieniStoreLU(bool tieni) { tieniStoreLU_ = tieni; }
     // Solves MK * Spost = MN for every load case with one factorisation (a
     // Cholesky one made here unless one of the current MK was tried). Spost becomes
     // (1..nGdl, 1..nCasi) in program numbering; zero when the matrix is singular.
@@ -216,8 +210,7 @@ private:
     void richiediMatrice() const;
     EsitoSoluzione fattorizzaCholesky(bool dueCapi);
     EsitoSoluzione fattorizzaLU();
-    // Drops the factors before the system is sized again; the LU store stays
-    // when it is asked for and is of the size the new band needs.
+    // Drops the factors and gives the LU store back before the system is sized again.
     void lasciaFattori();
 
     enum class StatoStore { Matrice, FattoreCholesky, Perso };
@@ -231,7 +224,6 @@ private:
     CholeskyDueCapi dueCapi_;       // the separator of a factor from both ends
     MemoriaBanda fattori_;          // (3kd+1) x n, the LAPACK banded LU layout
     std::vector<int> ipiv_;
-    bool tieniStoreLU_ = false;
     bool fattorizzato_ = false;
     bool tentato_ = false; // a factorisation of the current MK was tried (esito_ tells how it went)
     TipoFattorizzazione tipo_ = TipoFattorizzazione::Cholesky;

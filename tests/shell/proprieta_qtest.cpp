@@ -3,6 +3,7 @@
 #include "common/Cartelle.h"
 #include "common/NumeriRegionali.h"
 #include "common/Unita.h"
+#include "graphics/Disegno.h"
 #include "model/FileModello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -237,6 +238,36 @@ private slots:
         QCOMPARE(Voci(d->ComboProp), (QStringList{"1: P1", "4: Rafter"}));
         QCOMPARE(d->windowTitle(), QStringLiteral("Beam Property 4: Rafter"));
         QCOMPARE(ListaProperties().Count(), 2);
+    }
+
+    // The swatch beside the list has the colour of the property's members on
+    // the drawing: on a black background a property whose index is black
+    // shows another colour, as its members do.
+    void coloreComeNelDisegno() {
+        test::MessaggiRegistrati msg;
+        Aggiungi(1);
+        Aggiungi(9);
+        Aggiungi(12);
+        const int sfondoPrima = Stato().ColoreSfondo;
+        struct Caso {
+            int sfondo, prop;
+        };
+        for (const Caso c : {Caso{7, 9}, Caso{7, 12}, Caso{7, 1}, Caso{0, 9}, Caso{8, 12}}) {
+            Stato().ColoreSfondo = c.sfondo;
+            Stato().iPropertyCorrente = c.prop;
+            FrmProperty* d = Apri();
+            QVERIFY(d);
+            const std::int32_t atteso = ColoreRGB(IndiceVisibile(c.prop, ColoreRGB(c.sfondo)));
+            QVERIFY2(atteso != ColoreRGB(c.sfondo), "the drawing's colour shows on the background");
+            const QString foglio = d->cmdColore->styleSheet();
+            QCOMPARE(foglio, QStringLiteral("background-color: rgb(%1,%2,%3)")
+                                 .arg(atteso & 0xFF)
+                                 .arg((atteso >> 8) & 0xFF)
+                                 .arg((atteso >> 16) & 0xFF));
+            d->close();
+            QApplication::processEvents();
+        }
+        Stato().ColoreSfondo = sfondoPrima;
     }
 
     void eliminaMostraIlSuccessore() {

@@ -421,11 +421,11 @@ TEST(SistemaGlobale, FactorisationIsKeptForFurtherSolvesUntilTheMatrixChanges) {
     }
 }
 
-// An LU store kept from one sizing to the next (second order) must give each
-// matrix its own factors: a stiffer member after a softer one, a mechanism
-// between two good runs, smaller and larger models, a Cholesky solve in
-// between. Cantilever of n elements, tip force P across: v = PL^3/3EJ.
-TEST(SistemaGlobale, KeptLUStoreServesEveryNewMatrixAlone) {
+// One system sized again and again must give each matrix its own factors: a
+// stiffer member after a softer one, a mechanism between two good runs,
+// smaller and larger models, a Cholesky solve between LU ones. Cantilever of
+// n elements, tip force P across: v = PL^3/3EJ.
+TEST(SistemaGlobale, EverySizingFactorisesItsOwnMatrix) {
     const double L = 4.0, P = 1e4;
     struct Passo {
         int n;
@@ -439,12 +439,11 @@ TEST(SistemaGlobale, KeptLUStoreServesEveryNewMatrixAlone) {
         {6, 1, true, TipoFattorizzazione::Cholesky}, {6, 4, true, TipoFattorizzazione::LU},
         {3, 1, true, TipoFattorizzazione::LU},     {9, 1.5, true, TipoFattorizzazione::LU},
     };
-    for (bool tieni : {true, false}) {
+    {
         SistemaGlobale s;
-        s.TieniStoreLU(tieni);
         for (std::size_t k = 0; k < std::size(passi); ++k) {
             const Passo& p = passi[k];
-            SCOPED_TRACE(::testing::Message() << (tieni ? "kept" : "given back") << ", step " << k + 1);
+            SCOPED_TRACE(::testing::Message() << "step " << k + 1);
             TelaioProva t;
             for (int i = 0; i <= p.n; ++i) t.Nodo(0, L * i / p.n);
             for (int i = 1; i <= p.n; ++i) t.Asta(i, i + 1, EA, p.rigidezza * EJ);
