@@ -34,6 +34,47 @@ using namespace brumak;
 using test::DialoghiFinti;
 using test::SolveConOpzioni;
 
+namespace {
+
+// Solve > Spectral Response on the two modes of the frequency run before it,
+// with a flat spectrum file of 0.2 g in X: the run succeeds, lists and
+// writes its results.
+void SpettraleSuDueModi(MDIFormMain& w, DialoghiFinti& dialoghi, const QTemporaryDir& dir,
+                        test::MessaggiRegistrati& msg) {
+    const QString srf = QDir(dir.path()).filePath("s.Srf");
+    {
+        QFile f(srf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Flat 0.2 g\r\nPeriodo       Sd\r\n0             0.2\r\n4             0.2\r\n");
+    }
+    dialoghi.risposte.push_back(srf);
+    test::Listato listato;
+    const bool visto = SolveConOpzioni(
+        w.Voce("mnuSolveItem", 6),
+        [](FrmDrain& f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("Spectral Response"));
+            f.findChild<QPushButton*>("cmdOpenAcc_0")->click();
+            auto* g = f.findChild<QTableWidget*>("flexSpect");
+            QCOMPARE(g->rowCount(), 2);
+            for (int r = 0; r < 2; ++r)
+                if (g->item(r, 3)->text() != QStringLiteral("Yes")) emit g->cellClicked(r, 3);
+            f.findChild<QLineEdit*>("txtX_0")->setText("1");
+            f.findChild<QLineEdit*>("txtY_0")->setText("0");
+            f.findChild<QPushButton*>("cmdSolve_4")->click();
+        },
+        &listato);
+    QVERIFY(visto);
+    QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+    QCOMPARE(Stato().AnalisiFallita, 0);
+    QCOMPARE(listato.titolo, QStringLiteral("Spectral Response List"));
+    QVERIFY(listato.testo.contains(QStringLiteral("SPECTRAL TABLE:   Flat 0.2 g")));
+    QCOMPARE(Stato().TipoAnalisi, int(AnalisiSpettrale));
+    QVERIFY(Stato().ModoRisultati);
+    QVERIFY(QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(4))));
+}
+
+} // namespace
+
 class FrequenzeTest : public QObject {
     Q_OBJECT
 
@@ -113,36 +154,8 @@ private slots:
         QVERIFY(std::abs(Stato().Autovalori(2) - f2) <= 1e-9 * f2);
 
         // Spectral response on those modes, with a spectrum file.
-        const QString srf = QDir(dir.path()).filePath("s.Srf");
-        {
-            QFile f(srf);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("Flat 0.2 g\r\nPeriodo       Sd\r\n0             0.2\r\n4             0.2\r\n");
-        }
-        dialoghi.risposte.push_back(srf);
-        listato = {};
-        visto = SolveConOpzioni(
-            w.Voce("mnuSolveItem", 6),
-            [](FrmDrain& f) {
-                QCOMPARE(f.windowTitle(), QStringLiteral("Spectral Response"));
-                f.findChild<QPushButton*>("cmdOpenAcc_0")->click();
-                auto* g = f.findChild<QTableWidget*>("flexSpect");
-                QCOMPARE(g->rowCount(), 2);
-                for (int r = 0; r < 2; ++r)
-                    if (g->item(r, 3)->text() != QStringLiteral("Yes")) emit g->cellClicked(r, 3);
-                f.findChild<QLineEdit*>("txtX_0")->setText("1");
-                f.findChild<QLineEdit*>("txtY_0")->setText("0");
-                f.findChild<QPushButton*>("cmdSolve_4")->click();
-            },
-            &listato);
-        QVERIFY(visto);
-        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
-        QCOMPARE(Stato().AnalisiFallita, 0);
-        QCOMPARE(listato.titolo, QStringLiteral("Spectral Response List"));
-        QVERIFY(listato.testo.contains(QStringLiteral("SPECTRAL TABLE:   Flat 0.2 g")));
-        QCOMPARE(Stato().TipoAnalisi, int(AnalisiSpettrale));
-        QVERIFY(Stato().ModoRisultati);
-        QVERIFY(QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(4))));
+        SpettraleSuDueModi(w, dialoghi, dir, msg);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(Stato().nSoluzioni, 2);
     }
 
@@ -179,34 +192,7 @@ private slots:
         const QString nfa = QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(3));
         QVERIFY(QFileInfo::exists(nfa));
 
-        const QString srf = QDir(dir.path()).filePath("s.Srf");
-        {
-            QFile f(srf);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("Flat 0.2 g\r\nPeriodo       Sd\r\n0             0.2\r\n4             0.2\r\n");
-        }
-        dialoghi.risposte.push_back(srf);
-        listato = {};
-        visto = SolveConOpzioni(
-            w.Voce("mnuSolveItem", 6),
-            [](FrmDrain& f) {
-                f.findChild<QPushButton*>("cmdOpenAcc_0")->click();
-                auto* g = f.findChild<QTableWidget*>("flexSpect");
-                QCOMPARE(g->rowCount(), 2);
-                for (int r = 0; r < 2; ++r)
-                    if (g->item(r, 3)->text() != QStringLiteral("Yes")) emit g->cellClicked(r, 3);
-                f.findChild<QLineEdit*>("txtX_0")->setText("1");
-                f.findChild<QLineEdit*>("txtY_0")->setText("0");
-                f.findChild<QPushButton*>("cmdSolve_4")->click();
-            },
-            &listato);
-        QVERIFY(visto);
-        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
-        QCOMPARE(Stato().AnalisiFallita, 0);
-        QCOMPARE(listato.titolo, QStringLiteral("Spectral Response List"));
-        QCOMPARE(Stato().TipoAnalisi, int(AnalisiSpettrale));
-        QVERIFY(Stato().ModoRisultati);
-        QVERIFY(QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(4))));
+        SpettraleSuDueModi(w, dialoghi, dir, msg);
     }
 };
 
