@@ -3,6 +3,7 @@
 #include "common/Messaggi.h"
 #include "common/NumeriRegionali.h"
 #include "model/ModoSelezione.h"
+#include "model/SpettroNTCRecord.h"
 #include "model/StatoModello.h"
 #include "results/LogicaGrafico.h"
 #include "results/StatoGrafico.h"
@@ -56,13 +57,6 @@ Matrice<double> InDouble(const Matrice<float>& t, int righe) {
 
 } // namespace
 
-QString TitoloSpettroInUso() {
-    const auto& s = Stato();
-    const int k = s.NormativaSpettro == 0 ? 3 : (s.NormativaSpettro == 1 || s.NormativaSpettro == 2) ? 1 : 0;
-    const auto& t = s.TitoliSpettro;
-    return k && t.Allocato() && t.LBound() <= k && t.UBound() >= k ? t(k) : QString();
-}
-
 void TracciaGrafico_SpettroGroundAccForceDYN(int indice, LogicaGrafico& logica) {
     auto& s = Stato();
     auto& st = StatoGraph();
@@ -73,7 +67,7 @@ void TracciaGrafico_SpettroGroundAccForceDYN(int indice, LogicaGrafico& logica) 
         st.DimensioneMarker = 120;
         st.SpessoreLinea = 30;
         st.Titoli(1) = QStringLiteral("Period T (sec)");
-        st.Titoli(3) = TitoloSpettroInUso();
+        st.Titoli(3) = TitoloSpettroCorrente();
         st.Titoli(2) = QStringLiteral("Sd / g");
         tabella = &s.TabellaSpettro;
         righe = s.nSpettro;
@@ -111,7 +105,7 @@ void TracciaGrafico_SpettroGroundAccForceDYN(int indice, LogicaGrafico& logica) 
 std::optional<BoxTabella> ScambiaTabellaDynS() {
     const auto t = TabellaDelTipo();
     if (!t) return std::nullopt;
-    return BoxTabella{QString::number(*t->n), t->titoli ? PrimoTitolo(*t->titoli) : TitoloSpettroInUso()};
+    return BoxTabella{QString::number(*t->n), t->titoli ? PrimoTitolo(*t->titoli) : TitoloSpettroCorrente()};
 }
 
 std::optional<QString> LeggeTabellaDyn(const QString& conteggio, const QString& titolo, const Matrice<QString>& celle,

@@ -15,10 +15,6 @@ namespace brumak {
 
 class LogicaGrafico;
 
-// The title of the spectrum in use (by NormativaSpettro: NTC 2008 the third
-// title, OPCM 3274 and a spectrum file the first).
-QString TitoloSpettroInUso();
-
 // Draws the table of index 4 (spectrum) or 5 (the record of the current
 // kind) in the window's style and fills grid 0. An empty table is shown as
 // three rows of zeros and the count of the current analysis type becomes 3.
