@@ -139,11 +139,12 @@ std::vector<int> ProprietaMancanti() {
 }
 
 QString ElencoElementi(const std::vector<int>& numeri) {
+    if (numeri.size() == 1) return QStringLiteral("element %1").arg(numeri.front());
     // A message box holds a few lines: a frame's thousands of members are counted, not listed.
     constexpr std::size_t nominati = 20;
     QStringList testi;
     for (std::size_t i = 0; i < numeri.size() && i < nominati; ++i) testi << QString::number(numeri[i]);
-    QString t = testi.join(QStringLiteral(", "));
+    QString t = QStringLiteral("elements ") + testi.join(QStringLiteral(", "));
     if (numeri.size() > nominati) t += QStringLiteral(", ... (%1 elements)").arg(numeri.size());
     return t;
 }
@@ -151,7 +152,7 @@ QString ElencoElementi(const std::vector<int>& numeri) {
 QString MessaggioProprietaMancanti() {
     QStringList righe;
     for (int n : ProprietaMancanti())
-        righe << QStringLiteral("Property %1 not defined: used by elements %2").arg(n).arg(
+        righe << QStringLiteral("Property %1 not defined: used by %2").arg(n).arg(
                      ElencoElementi(ElementiConProprieta(n)));
     return righe.join(QStringLiteral("\n"));
 }

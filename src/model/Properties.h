@@ -74,8 +74,8 @@ std::vector<int> ElementiConProprieta(int iProp);
 // The property numbers that elements use and the collection does not hold,
 // in increasing order.
 std::vector<int> ProprietaMancanti();
-// "1, 3, 8": a list of element numbers for a message; a long one names the
-// first twenty and the count.
+// "element 3", "elements 1, 3, 8": element numbers for a message; a long
+// list names the first twenty and the count.
 QString ElencoElementi(const std::vector<int>& numeri);
 // The message of a model whose elements name properties it does not hold,
 // one line per property with its elements; empty when there is none.

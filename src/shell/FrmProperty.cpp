@@ -888,7 +888,7 @@ void FrmProperty::Elimina() {
     const std::vector<int> elementi = ElementiConProprieta(usata);
     if (!elementi.empty()) {
         MessaggioSopraForm(visibile,
-                           QStringLiteral("Property %1 can't be removed: used by elements %2")
+                           QStringLiteral("Property %1 can't be removed: used by %2")
                                .arg(usata)
                                .arg(ElencoElementi(elementi)),
                            vbExclamation);

@@ -558,3 +558,19 @@ TEST(Properties, ChecksStopAtTheFirstFailure) {
         EXPECT_TRUE(msg.registro[0].testo.endsWith(" in Property 3"));
     }
 }
+
+TEST(Properties, ElementListOfAMessage) {
+    std::vector<int> venticinque;
+    for (int i = 1; i <= 25; ++i) venticinque.push_back(i);
+    const struct {
+        std::vector<int> numeri;
+        const char* atteso;
+    } casi[] = {
+        {{2}, "element 2"},
+        {{2, 3}, "elements 2, 3"},
+        {{1, 3, 8}, "elements 1, 3, 8"},
+        {venticinque,
+         "elements 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, ... (25 elements)"},
+    };
+    for (const auto& c : casi) EXPECT_EQ(ElencoElementi(c.numeri).toStdString(), c.atteso);
+}

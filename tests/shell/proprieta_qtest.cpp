@@ -324,6 +324,12 @@ private slots:
         QCOMPARE(Voci(d->ComboProp), (QStringList{"1: Beam 30x50", "2: Tie", "7: Column"}));
         QCOMPARE(d->PropertyCorrente()->iProp, 2);
         QCOMPARE(ListaElementi()(2)->iProperty, 2);
+        // One element: named in the singular.
+        msg.registro.clear();
+        d->ComboProp->setCurrentIndex(0);
+        d->cmdDelete->click();
+        QCOMPARE(msg.Testi(), QStringList{"Property 1 can't be removed: used by element 1"});
+        QCOMPARE(ListaProperties().Count(), 3);
         // The one property no element uses goes, after the question.
         msg.registro.clear();
         d->ComboProp->setCurrentIndex(2);
