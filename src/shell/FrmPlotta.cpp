@@ -214,7 +214,9 @@ void FrmPlotta::keyReleaseEvent(QKeyEvent* e) {
 }
 
 bool FrmPlotta::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyRelease && oggetto != this && Stato().ShiftPremuto) {
+    // The widget's own release comes through keyReleaseEvent; KeyUp takes a
+    // release once, however many objects it passes through.
+    if (evento->type() == QEvent::KeyRelease && oggetto != this) {
         const auto* k = static_cast<QKeyEvent*>(evento);
         if (k->key() == Qt::Key_Shift && !k->isAutoRepeat())
             interazione_.KeyUp(InterazioneDisegno::TastoShift, MascheraTasti(k->modifiers()));

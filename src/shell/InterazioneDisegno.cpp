@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brumak {
 
@@ -161,6 +162,7 @@ void InterazioneDisegno::MouseMove(double x, double y, int Shift) {
     xMouse = static_cast<float>(x);
     yMouse = static_cast<float>(y);
     AggiornaCoordinate();
+    shiftTenuto_ = (Shift & MascheraShift) != 0;
     if (Shift == MascheraShift) {
         s.ShiftPremuto = -1;
         Click();
@@ -380,7 +382,10 @@ void InterazioneDisegno::KeyDown(int KeyCode, int Shift) {
     case TastoF7: ZoomOut(); break;
     case TastoF10: Pan(); break;
     case TastoCanc: CancellaSelezione(); break;
-    case TastoShift: s.ShiftPremuto = -1; break;
+    case TastoShift:
+        s.ShiftPremuto = -1;
+        shiftTenuto_ = true;
+        break;
     case TastoCtrl: s.CtrlPremuto = -1; break;
     default: break;
     }
@@ -396,6 +401,9 @@ void InterazioneDisegno::CancellaSelezione() {
 void InterazioneDisegno::KeyUp(int KeyCode, int Shift) {
     auto& s = Stato();
     if (KeyCode == TastoShift) {
+        // One release may be seen more than once (by the window object, then
+        // by the widget with the keyboard): only the first ends the hover.
+        if (!std::exchange(shiftTenuto_, false)) return;
         if (NascondiEtichetta) NascondiEtichetta();
         s.ShiftPremuto = 0;
         RidisegnaTutto();

@@ -72,6 +72,10 @@ public:
     // After a mouse up on the window.
     void Click();
     void KeyDown(int KeyCode, int Shift);
+    // The release of Shift ends the hover (one redraw) when Shift was down as
+    // far as the drawing knows: pressed over it, or held while the mouse moved
+    // over it. A release seen again, or a Shift that only typed into another
+    // window, does nothing.
     void KeyUp(int KeyCode, int Shift);
 
     // ---- state
@@ -99,6 +103,7 @@ public:
 
 private:
     DisegnoModello& disegno_;
+    bool shiftTenuto_ = false;
 
     double DimWin() const;
     void RidisegnaTutto();

@@ -355,6 +355,34 @@ TEST_F(Interazione, ShiftHoverShowsTheTextAndReleasingShiftHidesIt) {
     EXPECT_EQ(disegno.nPlottaggi, prima + 1);
 }
 
+// A release reaches the drawing once per object it passes through; the
+// hover ends at the first. Shift counts as down when pressed over the
+// drawing or held during a move over it (also together with Ctrl, which
+// leaves the highlight drawn until the release).
+TEST_F(Interazione, EachShiftReleaseRedrawsOnceAtMost) {
+    Portale();
+    disegno.PlottaBrumak();
+    struct Caso {
+        const char* nome;
+        bool premuto;     // KeyDown of Shift on the drawing
+        int mascheraMossa; // key state of a move before the release; 0 none
+        int ridisegni;
+    };
+    const Caso casi[] = {{"pressed, hover", true, 1, 1},       {"pressed, no move", true, 0, 1},
+                         {"hover only", false, 1, 1},          {"Ctrl and Shift held", false, 3, 1},
+                         {"never down on the drawing", false, 0, 0}, {"moved after letting go", true, 2, 0}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.premuto) in.KeyDown(InterazioneDisegno::TastoShift, 1);
+        if (c.mascheraMossa) in.MouseMove(3, 4.2, c.mascheraMossa);
+        const long prima = disegno.nPlottaggi;
+        for (int volta = 0; volta < 3; ++volta) in.KeyUp(InterazioneDisegno::TastoShift, 0);
+        EXPECT_EQ(disegno.nPlottaggi - prima, c.ridisegni);
+        EXPECT_EQ(Stato().ShiftPremuto, 0);
+        EXPECT_FALSE(etichetta.has_value());
+    }
+}
+
 TEST(PosizionaEtichetta, TheLabelLiesTowardsTheMiddleOfTheWindow) {
     struct Caso {
         double x, y, sinistra, alto;

@@ -294,6 +294,52 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!attrezzo);
     }
+
+    // The window system hands a key to the window object first, which passes
+    // it to the widget that has the keyboard; the application's key filter
+    // sees both. One press and release of Shift is one redraw, whichever
+    // window has the keyboard, with or without a hover between them.
+    void oneShiftReleaseFromTheWindowSystemRedrawsOnce() {
+        QPointer<QWidget> attrezzo = new QWidget;
+        attrezzo->resize(200, 100);
+        MostraFinestraInPrimoPiano(attrezzo);
+        QVERIFY(QTest::qWaitForWindowExposed(attrezzo.data()));
+        struct Caso {
+            const char* nome;
+            bool strumento;  // the tool window has the keyboard, not the drawing
+            bool passaggio;  // a hover with Shift held before the release
+        };
+        const Caso casi[] = {{"drawing, hover", false, true},
+                             {"drawing, no hover", false, false},
+                             {"tool window, hover", true, true}};
+        for (const Caso& c : casi) {
+            QWindow* finestra = c.strumento ? attrezzo->windowHandle() : w_->windowHandle();
+            QVERIFY(finestra);
+            if (c.strumento) attrezzo->setFocus();
+            else p_->setFocus();
+            QTest::keyPress(finestra, Qt::Key_Shift, Qt::ShiftModifier);
+            if (c.passaggio) {
+                MuoviConShift(Px(7.5, 9.7));
+                QVERIFY2(p_->lblShiftClick()->isVisible(), c.nome);
+            }
+            const long prima = p_->Disegno().nPlottaggi;
+            QTest::keyRelease(finestra, Qt::Key_Shift);
+            QVERIFY2(!p_->lblShiftClick()->isVisible(), c.nome);
+            QCOMPARE(Stato().ShiftPremuto, 0);
+            QVERIFY2(p_->Disegno().nPlottaggi == prima + 1,
+                     qPrintable(QStringLiteral("%1: %2 redraws").arg(c.nome).arg(p_->Disegno().nPlottaggi - prima)));
+        }
+        // A Shift typed in the tool window alone (a capital letter) is no
+        // hover of the drawing: nothing to redraw.
+        attrezzo->setFocus();
+        const long prima = p_->Disegno().nPlottaggi;
+        QTest::keyPress(attrezzo->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyRelease(attrezzo->windowHandle(), Qt::Key_Shift);
+        QCOMPARE(p_->Disegno().nPlottaggi, prima);
+        attrezzo->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!attrezzo);
+    }
 };
 
 QTEST_MAIN(InterazioneFinestraTest)
