@@ -40,6 +40,13 @@ VistaGrafico::VistaGrafico(GraficoXY& grafico, QWidget* parent) : QWidget(parent
     chart_ = new QChart;
     chart_->legend()->hide();
     chart_->setLocalizeNumbers(true);
+    // The two axes stay for the chart's life: one taken out of a chart that
+    // has been shown leaves its labels painted until an outer event loop
+    // deletes them, which never happens under a modal window.
+    for (int a = 0; a <= 1; ++a) {
+        assi_[a] = new QValueAxis;
+        chart_->addAxis(assi_[a], a == 0 ? Qt::AlignBottom : Qt::AlignLeft);
+    }
     vista_ = new QChartView(chart_, this);
     vista_->setRenderHint(QPainter::Antialiasing);
     vista_->viewport()->installEventFilter(this);
@@ -59,18 +66,13 @@ void VistaGrafico::resizeEvent(QResizeEvent* e) { QWidget::resizeEvent(e); }
 
 void VistaGrafico::Aggiorna() {
     chart_->removeAllSeries();
-    for (QAbstractAxis* a : chart_->axes()) {
-        chart_->removeAxis(a);
-        delete a;
-    }
     QLocale locale = CarattereDecimale() == u',' ? QLocale(QLocale::Italian) : QLocale::c();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     chart_->setLocale(locale);
 
-    QValueAxis* assi[2];
     for (int a = 0; a <= 1; ++a) {
         const AsseGraficoXY& d = g_.Asse(a);
-        auto* asse = new QValueAxis;
+        QValueAxis* asse = assi_[a];
         double lo = 0, hi = 1;
         g_.Limiti(a, lo, hi);
         asse->setRange(lo, hi);
@@ -82,8 +84,6 @@ void VistaGrafico::Aggiorna() {
         QPen p = asse->linePen();
         p.setWidthF(std::max(1.0, Pixel(d.SpessoreLinea)));
         asse->setLinePen(p);
-        chart_->addAxis(asse, a == 0 ? Qt::AlignBottom : Qt::AlignLeft);
-        assi[a] = asse;
     }
     chart_->setTitle(g_.Titolo);
     QFont tf = chart_->titleFont();
@@ -97,8 +97,8 @@ void VistaGrafico::Aggiorna() {
         for (int i = 1; i <= g_.Righe(); ++i) punti.append(QPointF(g_.Valore(i, 2 * k - 1), g_.Valore(i, 2 * k)));
         s->replace(punti);
         chart_->addSeries(s);
-        s->attachAxis(assi[0]);
-        s->attachAxis(assi[1]);
+        s->attachAxis(assi_[0]);
+        s->attachAxis(assi_[1]);
         const StileSerieXY st = g_.StileDi(2 * k - 1);
         QPen pen = s->pen();
         if (st.Colore) pen.setColor(*st.Colore);

@@ -10,6 +10,7 @@ class QChart;
 class QChartView;
 class QLabel;
 class QLineSeries;
+class QValueAxis;
 
 namespace brumak {
 
@@ -20,7 +21,8 @@ class VistaGrafico : public QWidget {
 public:
     explicit VistaGrafico(GraficoXY& grafico, QWidget* parent = nullptr);
 
-    // Rebuilds the series, axes, titles and footnote from the chart data.
+    // Rebuilds the series and sets the axes, titles and footnote from the
+    // chart data; the two axes are made once and kept.
     void Aggiorna();
     // The mouse pointer the chart data asks for.
     void AggiornaCursore();
@@ -44,6 +46,7 @@ private:
     GraficoXY& g_;
     QChartView* vista_;
     QChart* chart_;
+    QValueAxis* assi_[2];
     QLabel* nota_;
 };
 

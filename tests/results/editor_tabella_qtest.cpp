@@ -2,6 +2,7 @@
 // modal window: the empty record, the count box growing and shrinking the
 // grid, the read-back by the Graph button and by the close box, the count
 // refused, and the spectrum title handed back as a copy.
+#include "EtichetteAssi.h"
 #include "MessaggiRegistrati.h"
 #include "model/Modello.h"
 #include "model/StatoModello.h"
@@ -197,6 +198,39 @@ private slots:
         QCOMPARE(s.nPuntiForzante, 5);
         QCOMPARE(s.Forzante(5, 2), 5.0f);
         QCOMPARE(s.TitoliForzante(1), QStringLiteral("Pulse"));
+    }
+
+    // The chart of the table, redrawn twice by Graph inside the modal
+    // window, draws one set of labels per axis.
+    void tableChartDrawsOneSetOfLabelsAfterTwoUpdates() {
+        auto& s = Stato();
+        s.TipoAnalisi = AnalisiSpettrale;
+        s.nSpettro = 3;
+        s.TabellaSpettro.ReDim(1, 3, 1, 2);
+        for (int i = 2; i <= 3; ++i) {
+            s.TabellaSpettro(i, 1) = float(i - 1);
+            s.TabellaSpettro(i, 2) = 0.25f * float(i);
+        }
+        Forzante(5);
+        for (const int indice : {4, 5}) {
+            s.TipoAnalisi = indice == 4 ? AnalisiSpettrale : AnalisiDinamicaLineare;
+            int punti = 0;
+            QString inPiu;
+            // Read inside the modal window, where it is painted; checked
+            // once it is closed.
+            Modifica(indice, opzioni, [&](FrmGraph& f) {
+                for (const char* righe : {"6", "7"}) {
+                    f.CmdValoriClick();
+                    Invio(f.BoxConteggio(), QString::fromLatin1(righe));
+                    f.CmdGraficoClick();
+                }
+                punti = Punti(f);
+                inPiu = EtichetteInPiu(f.Vista()->Vista());
+                f.close();
+            });
+            QCOMPARE(punti, 7);
+            QVERIFY2(inPiu.isEmpty(), qPrintable(QString::number(indice) + QStringLiteral(": ") + inPiu));
+        }
     }
 
     void spectrumTitleGoesBackAsACopy() {

@@ -404,8 +404,9 @@ private slots:
 
     // Every use of the window draws numbers beside both axes: the series per
     // step (whose X axis has no label pattern), the capacity curve on either
-    // scale and with its assessment, and the interaction diagram.
-    void everyChartShowsNumbersOnBothAxes() {
+    // scale and with its assessment, and the interaction diagram; redrawn
+    // twice, each still draws one set of labels per axis.
+    void everyChartShowsOneSetOfNumbersOnBothAxes() {
         struct Caso {
             const char* nome;
             std::function<FrmGraph*()> apri;
@@ -442,6 +443,10 @@ private slots:
             const EtichetteAssi e = LeggiEtichetteAssi(f->Vista()->Vista());
             QVERIFY2(e.x.size() >= 2, qPrintable(QStringLiteral("%1: X %2").arg(c.nome, e.x.join(' '))));
             QVERIFY2(e.y.size() >= 2, qPrintable(QStringLiteral("%1: Y %2").arg(c.nome, e.y.join(' '))));
+            f->Vista()->Aggiorna();
+            f->Vista()->Aggiorna();
+            const QString inPiu = EtichetteInPiu(f->Vista()->Vista());
+            QVERIFY2(inPiu.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(c.nome, inPiu)));
             FrmGraph::Chiudi();
             QApplication::processEvents();
         }

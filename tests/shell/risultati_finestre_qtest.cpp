@@ -174,7 +174,8 @@ private slots:
         QCOMPARE(p->Syt, 0.0);
     }
 
-    // "Enlarge" of the beam card shows the N-M domain with numbers on both axes.
+    // "Enlarge" of the beam card shows the N-M domain with numbers on both
+    // axes, one set of them also after two redraws.
     void enlargeShowsTheDomainWithNumbersOnItsAxes() {
         auto p = std::make_shared<Property>();
         p->iProp = 1;
@@ -198,6 +199,11 @@ private slots:
         const test::EtichetteAssi e = test::LeggiEtichetteAssi(g->Vista()->Vista());
         QVERIFY2(e.x.size() >= 2, qPrintable(e.x.join(' ')));
         QVERIFY2(e.y.size() >= 2, qPrintable(e.y.join(' ')));
+        // Redrawn twice, one set of labels per axis.
+        g->Vista()->Aggiorna();
+        g->Vista()->Aggiorna();
+        const QString inPiu = test::EtichetteInPiu(g->Vista()->Vista());
+        QVERIFY2(inPiu.isEmpty(), qPrintable(inPiu));
         FrmGraph::Chiudi();
         QApplication::processEvents();
         b->cmdAnnNL->click();

@@ -98,6 +98,39 @@ private slots:
         }
     }
 
+    // Opened, then calculated twice, the chart of either standard draws one
+    // set of labels per axis: those of an earlier drawing are not left there.
+    void spectrumChartDrawsOneSetOfLabelsAfterTwoUpdates() {
+        for (const int normativa : {0, 1}) {
+            const QString nome = normativa == 0 ? QStringLiteral("NTC 2008") : QStringLiteral("OPCM 3274");
+            test::MessaggiRegistrati msg;
+            DatiSpettroNTC& d = SpettroNTC();
+            d.PeriodoVR = 50;
+            d.StatoLimite = 3;
+            d.CategoriaSuoloNTC = 2;
+            d.CategoriaTopografica = 1;
+            for (int k = 1; k <= 9; ++k) {
+                d.agSito(k) = 0.12f;
+                d.FoSito(k) = 2.6f;
+                d.TcStarSito(k) = 0.3f;
+            }
+            Stato().NormativaSpettro = normativa;
+            Stato().ZonaSismica = 1;
+            Stato().CategoriaSuolo = 1;
+            Stato().FattoreStruttura = 1;
+            FrmSpettro f;
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            f.cmdCalcola->click();
+            f.cmdCalcola->click();
+            QCOMPARE(f.Graph1->Chart()->axes().size(), 2);
+            const QString inPiu = test::EtichetteInPiu(f.Graph1->Vista());
+            QVERIFY2(inPiu.isEmpty(), qPrintable(nome + QStringLiteral(": ") + inPiu));
+            const test::EtichetteAssi e = test::LeggiEtichetteAssi(f.Graph1->Vista());
+            QVERIFY2(e.x.size() >= 2 && e.y.size() >= 2, qPrintable(nome));
+        }
+    }
+
     void periodBoxes() {
         Stato().NormativaSpettro = 1;
         Stato().FattoreStruttura = 1;

@@ -1,7 +1,12 @@
 #pragma once
 // The tick texts a chart has drawn beside its axes, read from the label
 // items of the rendered scene: the numbers below the plot area (X) and those
-// to its left (Y). Titles and other texts are left out.
+// to its left (Y). Titles and other texts are left out; numbers drawn
+// anywhere else are kept apart.
+//
+// The scene is read as the window paints it: items whose deletion is still
+// pending are read too, since they are painted until an event loop of their
+// level runs (never while a modal window opened from an event handler is up).
 
 #include <QChart>
 #include <QChartView>
@@ -11,11 +16,14 @@
 #include <QGraphicsTextItem>
 #include <QLocale>
 #include <QStringList>
+#include <QValueAxis>
 
 namespace brumak::test {
 
 struct EtichetteAssi {
     QStringList x, y;
+    // Numbers neither below nor left of the plot area.
+    QStringList altre;
 };
 
 inline bool TestoNumerico(QString t) {
@@ -29,9 +37,7 @@ inline bool TestoNumerico(QString t) {
 
 inline EtichetteAssi LeggiEtichetteAssi(QChartView* vista) {
     EtichetteAssi e;
-    // The axes of an earlier drawing go and the new ones are laid out before
-    // the render that makes their label items.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Layout requests, then the render that makes the label items.
     QCoreApplication::processEvents();
     (void)vista->grab();
     QChart* chart = vista->chart();
@@ -48,8 +54,32 @@ inline EtichetteAssi LeggiEtichetteAssi(QChartView* vista) {
             e.x << testo.trimmed();
         else if (c.x() < area.left() && c.y() >= area.top() - 15 && c.y() <= area.bottom() + 15)
             e.y << testo.trimmed();
+        else
+            e.altre << testo.trimmed();
     }
     return e;
+}
+
+// How many tick labels the chart's value axes of one orientation draw at
+// most (QtCharts hides labels that would overlap, never adds any).
+inline int EtichettePossibili(QChart* chart, Qt::Orientation o) {
+    int n = 0;
+    for (QAbstractAxis* a : chart->axes(o))
+        if (auto* v = qobject_cast<QValueAxis*>(a); v && v->isVisible() && v->labelsVisible()) n += v->tickCount();
+    return n;
+}
+
+// Empty when the chart draws one set of labels per axis and no numbers
+// elsewhere; else what it draws.
+inline QString EtichetteInPiu(QChartView* vista) {
+    const EtichetteAssi e = LeggiEtichetteAssi(vista);
+    QStringList guasti;
+    const int nx = EtichettePossibili(vista->chart(), Qt::Horizontal);
+    const int ny = EtichettePossibili(vista->chart(), Qt::Vertical);
+    if (e.x.size() > nx) guasti << QStringLiteral("X %1 labels for %2 ticks: %3").arg(e.x.size()).arg(nx).arg(e.x.join(' '));
+    if (e.y.size() > ny) guasti << QStringLiteral("Y %1 labels for %2 ticks: %3").arg(e.y.size()).arg(ny).arg(e.y.join(' '));
+    if (!e.altre.isEmpty()) guasti << QStringLiteral("numbers elsewhere: ") + e.altre.join(' ');
+    return guasti.join(QStringLiteral("; "));
 }
 
 } // namespace brumak::test
