@@ -81,8 +81,8 @@ void RiferisciSingolare(const EsitoSoluzione& esito) {
 // K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
 // one factorisation; no iteration. Below the case's first buckling load
 // K - G is positive definite: its Cholesky factorisation both proves that
-// and solves. When it fails the case is past that load, unless the frame is
-// a mechanism (a pivoted LU tells which): either way no results.
+// and solves. When it fails the case is past that load, unless K alone is
+// not positive definite either (a mechanism): either way no results.
 void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     auto& s = Stato();
     ListaElementi().ReazioniIncastroPerfetto2Ordine();
@@ -93,9 +93,10 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
         if (sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) {
             risolto = RisolviSistemaLineare(sistema, s.Spost);
         } else {
-            const EsitoSoluzione lu = RiassemblaEFattorizzaLU(sistema, AnalisiSecondoOrdine);
-            if (lu.Riuscita) MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
-            else RiferisciSingolare(lu);
+            if (RigidezzaElasticaDefinita(sistema))
+                MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
+            else
+                MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
             SegnaFallita();
         }
     }
@@ -192,15 +193,15 @@ bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost, TipoFatto
     return false;
 }
 
-EsitoSoluzione RiassemblaEFattorizzaLU(SistemaGlobale& MK, int TipoAnal) {
-    // The failed factor took MK's place: the matrix is assembled again (the
-    // loads are of no more use), then factorised with row interchanges.
-    MK.LiberaFattorizzazione();
-    ListaElementi().AssemblaMK(MK, TipoAnal);
+bool RigidezzaElasticaDefinita(SistemaGlobale& MK) {
+    // The failed factor took MK's place: K is assembled afresh (the loads
+    // are of no more use).
+    MK.AzzeraMK();
+    ListaElementi().AssemblaMK(MK, AnalisiLineareStatica);
     ListaNodi().InserisciVincoli(MK, false);
-    const EsitoSoluzione esito = MK.Fattorizza(TipoFattorizzazione::LU);
+    const bool definita = MK.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita;
     MK.LiberaFattorizzazione();
-    return esito;
+    return definita;
 }
 
 void ControllaSpostamenti() {

@@ -69,13 +69,14 @@ bool ControllaSingolarita(const SistemaGlobale& MK);
 bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost,
                            TipoFattorizzazione tipo = TipoFattorizzazione::Cholesky);
 
-// After a Cholesky factorisation of the assembled K - G (analysis TipoAnal,
-// restraints in) found it not positive definite: assembles the matrix again
-// and factorises it by pivoted LU, with no message. Riuscita: it has an
-// inverse, so it is indefinite (its load past the first buckling load);
-// otherwise it is singular (a mechanism), as the esito's fields tell. MK's
-// loads are left unusable and its factors are freed.
-EsitoSoluzione RiassemblaEFattorizzaLU(SistemaGlobale& MK, int TipoAnal);
+// After a Cholesky factorisation of an assembled K - G found it not positive
+// definite: assembles K alone (restraints in) and factorises it by Cholesky,
+// with no message. False: K has no positive definite factor either, so the
+// frame is a mechanism, whatever its axial forces (compressed, K - G of a
+// mechanism is indefinite yet has an inverse). True: the axial forces took
+// the definiteness away, so their load is at or past its first buckling
+// load. MK's loads are left unusable and its factors are freed.
+bool RigidezzaElasticaDefinita(SistemaGlobale& MK);
 
 // Warns (warning icon, results kept) when a translation exceeds the model's
 // size or a rotation exceeds 1 rad; never sets AnalisiFallita.

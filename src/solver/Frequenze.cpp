@@ -82,30 +82,33 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
     int info = 0, nTrovati = 0;
     Vettore<double> lambda;
     Matrice<double> V;
-    // With P-delta, K - G past the first buckling load of its case has no
-    // positive definite factor at the shift 0, as a mechanism has none; it
-    // has an inverse, though, and a negative eigenvalue.
-    auto oltreCaricoCritico = [&] {
-        return s.PDeltaFrequenze == 1 && RiassemblaEFattorizzaLU(MK, brumak::AnalisiFrequenze).Riuscita;
+    // No positive definite factor at the shift 0: a mechanism has none,
+    // whatever its axial forces, and is told by K alone. With P-delta and K
+    // sound, K - G is past the first buckling load of its case: a negative
+    // eigenvalue, no frequency.
+    enum class Esito { Nessuno, Meccanismo, OltreCaricoCritico };
+    auto senzaFattore = [&] {
+        if (!RigidezzaElasticaDefinita(MK)) return Esito::Meccanismo;
+        return s.PDeltaFrequenze == 1 ? Esito::OltreCaricoCritico : Esito::Nessuno;
     };
-    bool autovaloreNegativo = false;
+    Esito esito = Esito::Nessuno;
     try {
         CalcolaAutovaloriArpack(nMasse, nR, nModi, P, lambda, V, sigma, 3, info, nTrovati);
     } catch (const std::runtime_error&) {
-        // The one-mass solve found no positive definite stiffness.
-        if (!oltreCaricoCritico()) throw;
-        autovaloreNegativo = true;
+        // The one-mass solve found no positive definite stiffness; any other
+        // failure of a sound K goes on to the dispatcher.
+        esito = senzaFattore();
+        if (esito == Esito::Nessuno) throw;
     }
-    if (!autovaloreNegativo && info == CodiceMatriceSingolare) {
-        autovaloreNegativo = oltreCaricoCritico();
-        if (!autovaloreNegativo) {
-            // K itself has no inverse: the structure is a mechanism.
-            MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-            SegnaFallita();
-            return;
-        }
+    // Without P-delta the solve's own factor was of K: a mechanism either way.
+    if (esito == Esito::Nessuno && info == CodiceMatriceSingolare)
+        esito = senzaFattore() == Esito::OltreCaricoCritico ? Esito::OltreCaricoCritico : Esito::Meccanismo;
+    if (esito == Esito::Meccanismo) {
+        MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+        SegnaFallita();
+        return;
     }
-    if (autovaloreNegativo) {
+    if (esito == Esito::OltreCaricoCritico) {
         // No frequency: what a negative eigenvalue returned by the solver gives.
         MsgBox(QString::fromLatin1(MsgPremiOK), vbInformation);
         throw std::domain_error("negative eigenvalue");

@@ -221,8 +221,8 @@ TEST_F(FrequenzeSuFile, PDeltaPastTheBucklingLoadGivesTheNegativeEigenvalueMessa
 }
 
 // A mechanism is not taken for buckling: with the P-delta case carrying no
-// axial force, K - G is K, singular, and the messages are those of a
-// mechanism without P-delta.
+// axial force, K - G is K, singular, and the message is a mechanism's,
+// whatever the number of masses.
 TEST_F(FrequenzeSuFile, PDeltaOnAMechanismStillSaysTheStiffnessIsSingular) {
     auto& s = Stato();
     for (int masse : {1, 2}) {
@@ -255,7 +255,7 @@ TEST_F(FrequenzeSuFile, PDeltaOnAMechanismStillSaysTheStiffnessIsSingular) {
         msg.registro.clear();
         EseguiAnalisi();
         EXPECT_NE(s.AnalisiFallita, 0);
-        EXPECT_EQ(msg.Testi(), QStringList{QString::fromLatin1(masse == 1 ? MsgErroreDatiModello : MsgMatriceSingolare)});
+        EXPECT_EQ(msg.Testi(), QStringList{QString::fromLatin1(MsgMatriceSingolare)});
     }
 }
 

@@ -11,6 +11,7 @@
 #include "results/FileRisultati.h"
 #include "shell/MDIFormMain.h"
 #include "solver/Analisi.h"
+#include "solver/SistemaGlobale.h"
 
 #include "model/AzzeraModello.h"
 #include "AvvioFinestra.h"
@@ -20,6 +21,7 @@
 #include "OpzioniSolve.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -235,6 +237,75 @@ private slots:
         QVERIFY(Stato().AnalisiFallita != 0);
         QVERIFY(!Stato().ModoRisultati);
         QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("Portal" + EstensioneTipoAnalisi(2))));
+    }
+
+    // tests/fixtures/shell/colonna.bmk, a cantilever column compressed to
+    // 0.3 of its buckling load (its own mass at the top), solved, then its
+    // base rotation freed and its top held vertically: a mechanism. Second Order Static, Linear Buckling
+    // and Natural Frequency with its P-delta on that case each say that the
+    // stiffness is singular, write no file and give no results mode.
+    void aMechanismIsCalledSingularByEveryAnalysis() {
+        QTemporaryDir dir;
+        DialoghiFinti dialoghi;
+        MDIFormMain w;
+        test::AvviaFinestra(w);
+        test::MessaggiRegistrati msg;
+        QVERIFY(test::ApriCopia(w, dialoghi, test::Fixture("shell/colonna.bmk"),
+                                QDir(dir.path()).filePath("colonna.bmk")));
+        w.Voce("mnuSolveItem", 0)->trigger();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        ListaNodi()(1)->r = 0;
+        ListaNodi()(2)->Dy = 1;
+        Stato().TipoAnalisi = AnalisiLineareStatica;
+
+        struct Voce {
+            int indice, tipo;
+            const char* titolo;
+            std::function<void(FrmDrain&)> azione;
+        };
+        const Voce voci[] = {
+            {3, AnalisiSecondoOrdine, "Second Order Static",
+             [](FrmDrain& f) {
+                 auto* combo = f.findChild<QComboBox*>("comboLoads_1");
+                 combo->setCurrentIndex(0);
+                 emit combo->activated(0);
+                 f.findChild<QPushButton*>("cmdSolve_1")->click();
+             }},
+            {1, AnalisiBuckling, "Linear Buckling",
+             [](FrmDrain& f) {
+                 f.findChild<QLineEdit*>("txtModes_3")->setText("1");
+                 f.findChild<QPushButton*>("cmdSolve_3")->click();
+             }},
+            {5, AnalisiFrequenze, "Natural Frequency",
+             [](FrmDrain& f) {
+                 auto* p = f.findChild<QCheckBox*>("chkPDelta_3");
+                 if (!p->isChecked()) p->click();
+                 auto* combo = f.findChild<QComboBox*>("comboLoads_3");
+                 QVERIFY(combo->isVisible());
+                 combo->setCurrentIndex(0);
+                 emit combo->activated(0);
+                 f.findChild<QLineEdit*>("txtModes_3")->setText("1");
+                 f.findChild<QPushButton*>("cmdSolve_3")->click();
+             }},
+        };
+        for (const Voce& v : voci) {
+            msg.registro.clear();
+            QString titolo;
+            const bool visto = SolveConOpzioni(w.Voce("mnuSolveItem", v.indice), [&](FrmDrain& f) {
+                titolo = f.windowTitle();
+                v.azione(f);
+            });
+            QVERIFY(visto);
+            QCOMPARE(titolo, QString::fromLatin1(v.titolo));
+            QVERIFY2(msg.Testi() == QStringList{QString::fromLatin1(MsgMatriceSingolare)},
+                     qPrintable(QString::fromLatin1(v.titolo) + ": " + msg.Testi().join(" | ")));
+            QVERIFY(Stato().AnalisiFallita != 0);
+            QVERIFY(!Stato().ModoRisultati);
+            QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("colonna" + EstensioneTipoAnalisi(v.tipo))));
+        }
+        QCOMPARE(Stato().PDeltaFrequenze, 1);
+        QCOMPARE(Stato().iLoadCasePDeltaFrequenze, 1);
     }
 };
 
