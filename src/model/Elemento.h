@@ -263,6 +263,10 @@ public:
     void RotPlAcciEnd();
     // Current truss plastic deformation (DefPlTruss row 3) of step iResultsCase.
     void DefPlCorrTruss();
+    // The same on a table of hinge rotations (6 rows) or of truss plastic
+    // deformations (3 rows), column s (the previous column read when s > 1).
+    static void RotPlAcciEnd(Matrice<double>& hingeRot, int s);
+    static void DefPlCorrTruss(Matrice<double>& defPlTruss, int s);
     // The element's records of a result file: one line per result set
     // (iElemento and the six end forces); with SalvaN the two end axial
     // forces of every load case (read from files of version "3.0" on, or

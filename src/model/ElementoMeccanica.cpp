@@ -395,18 +395,18 @@ void Elemento::HingeRot(int i, double v) { Plastiche().HingeRot(i, Stato().iResu
 double Elemento::DefPlTruss(int i) const { return PlasticheLettura().DefPlTruss(i, Stato().iResultsCase); }
 void Elemento::DefPlTruss(int i, double v) { Plastiche().DefPlTruss(i, Stato().iResultsCase) = v; }
 
-void Elemento::RotPlAcciEnd() {
-    const int s = Stato().iResultsCase;
-    auto& HingeRot = Plastiche().HingeRot;
+void Elemento::RotPlAcciEnd() { RotPlAcciEnd(Plastiche().HingeRot, Stato().iResultsCase); }
+
+void Elemento::DefPlCorrTruss() { DefPlCorrTruss(Plastiche().DefPlTruss, Stato().iResultsCase); }
+
+void Elemento::RotPlAcciEnd(Matrice<double>& HingeRot, int s) {
     auto prima = [&](int r) { return s > 1 ? HingeRot(r, s - 1) : 0.0; };
     const double d = HingeRot(4, s) - prima(4);
     HingeRot(5, s) = d > 0 ? prima(5) + d : prima(5);
     HingeRot(6, s) = d < 0 ? prima(6) + d : prima(6);
 }
 
-void Elemento::DefPlCorrTruss() {
-    const int s = Stato().iResultsCase;
-    auto& DefPlTruss = Plastiche().DefPlTruss;
+void Elemento::DefPlCorrTruss(Matrice<double>& DefPlTruss, int s) {
     auto prima = [&](int r) { return s > 1 ? DefPlTruss(r, s - 1) : 0.0; };
     // A change of the positive accumulation takes precedence.
     const double d1 = DefPlTruss(1, s) - prima(1);

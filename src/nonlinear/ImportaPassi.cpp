@@ -311,6 +311,14 @@ void LeggeElementi(LettoreUsr& f, const MappaElementiDrain& mappa, const Schema&
             tr(1, passo) = f.Numero(88, 100);
             tr(2, passo) = f.Numero(103, 115);
             plastico = tr(1, passo) != 0 || tr(2, passo) != 0;
+            // Worked out from this step and the previous one: two values
+            // within a double may differ by more than one.
+            const bool daPositiva = tr(1, passo) != (passo > 1 ? tr(1, passo - 1) : 0.0);
+            Elemento::DefPlCorrTruss(tr, passo);
+            if (!std::isfinite(tr(3, passo)))
+                throw ErroreLetturaUsr((daPositiva ? Colonne(88, 100) : Colonne(103, 115)) +
+                                       ": the current plastic deformation worked out from this value is beyond "
+                                       "the range of the results.");
         } else {
             auto& hr = c.hinge[ie];
             ip(3, passo) = f.Numero(46, 58);
@@ -324,6 +332,11 @@ void LeggeElementi(LettoreUsr& f, const MappaElementiDrain& mappa, const Schema&
             hr(3, passo) = f.Numero(121, 133);
             hr(4, passo) = f.Numero(189, 201);
             plastico = hr(1, passo) != 0 || hr(4, passo) != 0;
+            Elemento::RotPlAcciEnd(hr, passo);
+            if (!std::isfinite(hr(5, passo)) || !std::isfinite(hr(6, passo)))
+                throw ErroreLetturaUsr(Colonne(189, 201) +
+                                       ": the accumulated plastic rotation worked out from this value is beyond "
+                                       "the range of the results.");
         }
         if (plastico && c.primaCerniera == 0) c.primaCerniera = passo;
     }
@@ -389,15 +402,6 @@ bool LeggeRisultatiPassi(const QString& percorsoJob, const MappaElementiDrain& m
         const auto ie = static_cast<std::size_t>(el->iElemento);
         el->ImpostaForzeEstremo(std::move(c.iperstat[ie]));
         el->ImpostaRisultatiPlastici(std::move(c.hinge[ie]), std::move(c.truss[ie]));
-        // The accumulated end-node rotations and the current truss
-        // deformation follow from the previous step: in step order. A
-        // beam has no truss deformation and a truss no hinge, so both
-        // derivations leave the other kind at zero.
-        for (int passo = 1; passo <= p.n; ++passo) {
-            s.iResultsCase = passo;
-            el->RotPlAcciEnd();
-            el->DefPlCorrTruss();
-        }
     }
     s.iResultsCase = p.n;
     return true;

@@ -23,7 +23,9 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,74 @@ TEST_F(PassiDrain, FirstPlasticStep) {
     }
 }
 
+// The accumulated end rotations and the current truss deformation, worked out
+// while the steps are read, against sums over the whole history taken here
+// on random histories of the pushover file's elements.
+TEST_F(PassiDrain, DerivedPlasticValuesMatchTheirSumsOverTheHistory) {
+    const auto r = Righe("drain/pushover.usr");
+    std::vector<int> righeElementi; // by step, in file order
+    for (int i = 0; i < r.size(); ++i)
+        if (r[i].startsWith("  ET")) righeElementi.push_back(i);
+    ASSERT_EQ(righeElementi.size(), 12u);
+    auto elemento = [](const QByteArray& riga) {
+        const int g = riga.mid(12, 3).trimmed().toInt(), j = riga.mid(17, 3).trimmed().toInt();
+        return g == 2 ? 2 : (j == 1 ? 1 : 3);
+    };
+    auto campo = [](QByteArray x, int da, double v) {
+        return x.replace(da - 1, 13, QByteArray::number(v, 'E', 5).rightJustified(13, ' '));
+    };
+    std::mt19937 gen(20261215);
+    std::uniform_real_distribution<double> valore(-1e-2, 1e-2);
+    std::uniform_int_distribution<int> dado(0, 3);
+    // A value that often stays as it was, so that the unchanged branches run.
+    auto prossimo = [&](double prima) {
+        const int d = dado(gen);
+        return d == 0 ? prima : d == 1 ? 0.0 : std::round(valore(gen) * 1e6) / 1e6;
+    };
+    for (int variante = 0; variante < 300; ++variante) {
+        SCOPED_TRACE(variante);
+        auto righe = r;
+        // [element][step] of hinge row 4, truss rows 1 and 2.
+        double rot[4][5] = {}, pos[4][5] = {}, neg[4][5] = {};
+        for (int passo = 1; passo <= 4; ++passo)
+            for (int k = 0; k < 3; ++k) {
+                auto& riga = righe[righeElementi[static_cast<std::size_t>(3 * (passo - 1) + k)]];
+                const int e = elemento(riga);
+                if (e == 2) {
+                    pos[e][passo] = std::fabs(prossimo(pos[e][passo - 1]));
+                    neg[e][passo] = -std::fabs(prossimo(neg[e][passo - 1]));
+                    riga = campo(campo(riga, 88, pos[e][passo]), 103, neg[e][passo]);
+                } else {
+                    rot[e][passo] = prossimo(rot[e][passo - 1]);
+                    riga = campo(riga, 189, rot[e][passo]);
+                }
+            }
+        Precedenti();
+        ScriviUsr(righe);
+        ASSERT_TRUE(LeggeRisultatiPassi(job, mappa)) << msg.Testi().join(u'|').toStdString();
+        for (int e : {1, 3}) {
+            double su = 0, giu = 0;
+            for (int passo = 1; passo <= 4; ++passo) {
+                const double d = rot[e][passo] - rot[e][passo - 1];
+                (d > 0 ? su : giu) += d;
+                const auto c = Cerniere(e, passo);
+                EXPECT_NEAR(c[3], rot[e][passo], 1e-15);
+                EXPECT_NEAR(c[4], su, 1e-12) << e << ", step " << passo;
+                EXPECT_NEAR(c[5], giu, 1e-12) << e << ", step " << passo;
+            }
+        }
+        // The brace's current deformation: the change of the positive
+        // accumulation when there is one, else minus the growth of the
+        // negative accumulation's size.
+        double corrente = 0;
+        for (int passo = 1; passo <= 4; ++passo) {
+            if (pos[2][passo] != pos[2][passo - 1]) corrente += pos[2][passo] - pos[2][passo - 1];
+            else corrente -= std::fabs(neg[2][passo]) - std::fabs(neg[2][passo - 1]);
+            EXPECT_NEAR(Asta(2, passo)[2], corrente, 1e-12) << "step " << passo;
+        }
+    }
+}
+
 // The step number and the load factor are the number at the start of their
 // columns, blanks removed, and 0 when there is none: what the solver writes
 // there is kept as it reads.
@@ -299,6 +369,34 @@ TEST_F(PassiDrain, AMalformedFileNamesItsLineAndChangesNoResult) {
         {"load factor beyond a double", con(26, campo(r[25], 26, " 1.0E+999")), AnalisiPushOver, 26,
          "columns 26-35"},
         {"step number infinite", con(20, campo(r[19], 21, "  Inf")), AnalisiPushOver, 20, "columns 21-25"},
+        // Values the import works out from two steps: each read is a double,
+        // their difference is not. The column's end rotation swings from
+        // -9e307 (initial state, line 7) to 9e307 (step 2, line 14); the
+        // brace's positive plastic deformation the same (lines 6 and 13).
+        {"accumulated end rotation beyond a double",
+         [&] {
+             auto x = con(7, campo(r[6], 189, "   -9.00E+307"));
+             x[13] = campo(x[13], 189, "    9.00E+307");
+             return x;
+         }(),
+         AnalisiPushOver, 14, "columns 189-201"},
+        {"current truss deformation beyond a double",
+         [&] {
+             auto x = con(6, campo(r[5], 88, "   -9.00E+307"));
+             x[12] = campo(x[12], 88, "    9.00E+307");
+             return x;
+         }(),
+         AnalisiPushOver, 13, "columns 88-100"},
+        // The other branch: row 1 goes to -1.7e308 at step 2 (line 13), then
+        // stays while row 2 goes to -1.7e308 at step 3 (line 20): the current
+        // deformation adds the two.
+        {"current truss deformation from the negative accumulation beyond a double",
+         [&] {
+             auto x = con(13, campo(r[12], 88, "   -1.70E+308"));
+             x[19] = campo(campo(x[19], 88, "   -1.70E+308"), 103, "   -1.70E+308");
+             return x;
+         }(),
+         AnalisiPushOver, 20, "columns 103-115"},
         {"time NaN", dinamica(20, 26, "       nan"), AnalisiDinamicaNonLineare, 20, "columns 26-35"},
         {"velocity beyond single precision", dinamica(13, 43, "  1.00000E+39"), AnalisiDinamicaNonLineare, 13,
          "columns 43-55"},
