@@ -5,6 +5,9 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace brumak {
 
@@ -35,6 +38,15 @@ QString TipoDaFamiglia(const QString& famiglia) {
     if (famiglia == u"UPN") return QStringLiteral("SezioneProfiloU");
     if (famiglia == u"L") return QStringLiteral("SezioneProfiloL");
     return {};
+}
+
+// A value of a row: "nan" and "inf" read as numbers, and a double beyond the
+// largest single would become infinite where it is stored; neither is one.
+std::optional<double> ValoreSingolo(const QString& testo) {
+    bool ok = false;
+    const double v = testo.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return v;
 }
 
 // Families in the order a user looks for them.
@@ -85,10 +97,9 @@ std::vector<ProfiloConsegnato> LeggeCatalogoProfili(const QString& percorso, QSt
         };
         bool tuttiNumeri = true;
         auto numero = [&](const char* nome) -> double {
-            bool ok = false;
-            double v = testo(nome).toDouble(&ok);
-            if (!ok) tuttiNumeri = false;
-            return v;
+            const auto v = ValoreSingolo(testo(nome));
+            if (!v) tuttiNumeri = false;
+            return v.value_or(0);
         };
 
         ProfiloConsegnato p;

@@ -54,7 +54,7 @@ inline const char* NomeFileCatalogoProfili = "steel_profiles_eu.csv";
 
 // Reads the catalogue at percorso, sorted by family (IPE, HEA, HEB, HEM, UPN,
 // L) and then by height, width and web thickness. Rows of an unknown family or with a value
-// that is not a number are skipped; a file that cannot be opened gives an
+// that is not a finite number within the range of a single are skipped; a file that cannot be opened gives an
 // empty list and, in errore (when given), the reason.
 std::vector<ProfiloConsegnato> LeggeCatalogoProfili(const QString& percorso, QString* errore = nullptr);
 

@@ -255,7 +255,8 @@ bool LeggeIsole(const QString& percorso, TabellaIsole& t, QString* errore) {
     const QStringList e = ElementiTesto(dati);
     bool ok = false;
     const int n = e.isEmpty() ? 0 : e[0].toInt(&ok);
-    if (!ok || n < 0 || e.size() < 1 + n + 27LL * n) return Danneggiato(percorso, errore);
+    // A name and 27 values per island, counted in 64 bits: the count may be the largest int.
+    if (!ok || n < 0 || e.size() < 1 + 28LL * n) return Danneggiato(percorso, errore);
     TabellaIsole r;
     for (int k = 1; k <= n; ++k) r.Nomi.append(e[k]);
     if (n > 0) {

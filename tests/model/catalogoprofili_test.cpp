@@ -2,6 +2,11 @@
 
 #include "support/Fixtures.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace brumak;
@@ -60,6 +65,49 @@ TEST(CatalogoProfili, RowsBecomeProfileKindsWithAngleMark) {
     // Angles carry no plastic modulus: -1 marks second moments already in mm⁴.
     EXPECT_FLOAT_EQ(c[2].Wply, -1);
     EXPECT_FLOAT_EQ(c[2].Jy, 26600);
+}
+
+// A value that is no finite number, or that a single cannot hold, is no
+// value: its row is skipped like a row with text in a number's place. Each
+// case is one row after a good one.
+TEST(CatalogoProfili, RowsWithValuesNotFiniteOrBeyondASingleAreSkipped) {
+    const QByteArray intestazione = "family,name,h_mm,b_mm,tw_mm,tf_mm,r1_mm,r2_mm,A_mm2,Iy_mm4,Iz_mm4,Wply_mm3,Wplz_mm3\n"
+                                    "IPE,IPE 200,200,100,5.6,8.5,12,0,2848.41,19431700,1423680,220657,44613.6\n";
+    struct Caso {
+        const char* riga;
+        bool tenuta;
+    };
+    const Caso casi[] = {
+        {"IPE,IPE nan,nan,100,5,8,7,0,1000,1e6,1e5,1e4,1e3", false},
+        {"IPE,IPE big,1e39,100,5,8,7,0,inf,1e6,1e5,1e4,1e3", false},
+        {"IPE,IPE x,100,100,5,8,7,0,1000,1e39,1e5,1e4,1e3", false},
+        {"HEA,HE x,100,100,5,8,7,0,1000,1e6,1e5,1e4,-1e39", false},
+        {"HEA,HE x,100,100,5,8,7,0,1000,1e6,1e5,-inf,1e3", false},
+        {"UPN,UPN x,100,50,6,8.5,8.5,NaN,1338,2e6,2e5,4e4,1e4", false},
+        {"UPN,UPN x,100,50,6,8.5,8.5,4.5,1338,2e6,2e5,4e4,1e999", false},
+        // An angle's plastic moduli are not handed over, yet they are values of its row.
+        {"L,L x,35,35,3.5,3.5,4,2,235,26600,26600,nan,2172.6", false},
+        // The largest single is a value.
+        {"IPE,IPE x,100,100,5,8,7,0,1000,3.4e38,1e5,1e4,1e3", true},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString percorso = dir.filePath(QStringLiteral("catalogo.csv"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.riga);
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(intestazione + c.riga + "\n");
+        f.close();
+        const auto catalogo = LeggeCatalogoProfili(percorso);
+        EXPECT_EQ(catalogo.size(), c.tenuta ? 2u : 1u);
+        // What is kept sorts whole.
+        EXPECT_NE(Trova(catalogo, "IPE 200"), nullptr);
+        for (const auto& p : catalogo)
+            for (float v : {p.Altezza, p.Larghezza, p.SpessoreAnima, p.SpessoreAla, p.Area, p.Jy, p.Jz, p.Wply, p.Wplz,
+                            p.R1, p.R2})
+                EXPECT_TRUE(std::isfinite(v)) << p.Descrizione.toStdString();
+    }
 }
 
 TEST(CatalogoProfili, MissingFileGivesEmptyListAndReason) {

@@ -99,6 +99,30 @@ TEST(DatiNTC, IslandFileReadItemByItem) {
     EXPECT_FALSE(LeggeIsole(Scrive(d, "i.txt", "x\r\n"), r));
 }
 
+// A value that is no finite number, or beyond a single, spoils the file; so
+// does a count too large for what follows it.
+TEST(DatiNTC, IslandFileRefusesValuesNotFiniteOrBeyondASingleAndHugeCounts) {
+    QTemporaryDir d;
+    auto file = [](const QByteArray& valore) {
+        QByteArrayList v;
+        for (int i = 1; i <= 9; ++i) v << "0.05" << "2.5" << ".3";
+        v[13] = valore;
+        return "1\r\nAlfa\r\n" + v.join(',') + "\r\n";
+    };
+    TabellaIsole r;
+    ASSERT_TRUE(LeggeIsole(Scrive(d, "i.txt", file("3.4e38")), r));
+    EXPECT_FLOAT_EQ(r.FoIsole(1, 5), 3.4e38f);
+    for (const char* valore : {"nan", "NaN", "inf", "-inf", "1e39", "-1e39", "1e999"}) {
+        SCOPED_TRACE(valore);
+        EXPECT_FALSE(LeggeIsole(Scrive(d, "i.txt", file(valore)), r));
+        EXPECT_TRUE(r.Nomi.isEmpty());
+    }
+    for (const char* conta : {"2147483647", "2147483647\r\nAlfa\r\n", "715827882", "-1"}) {
+        SCOPED_TRACE(conta);
+        EXPECT_FALSE(LeggeIsole(Scrive(d, "i.txt", conta), r));
+    }
+}
+
 TEST(DatiNTC, ConversionRefusesBrokenTables) {
     const QByteArray g = LeggeDato("ntc2008_grid.csv"), s = LeggeDato("ntc2008_islands.csv"),
                      m = LeggeDato("comuni_italiani.csv");
