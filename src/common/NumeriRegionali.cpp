@@ -3,6 +3,7 @@
 #include "common/FormatoNumeri.h"
 #include "common/Messaggi.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -26,6 +27,28 @@ const QString CRLF = QStringLiteral("\r\n");
 
 QString TraVirgolette(QChar c) { return QStringLiteral("\"") + c + QStringLiteral("\""); }
 
+// The power of ten of the first significant digit of digits, an optional
+// point, digits and an optional exponent "e" with its sign; the exponent
+// saturates, which keeps the sign of the result.
+long long Grandezza(const std::string& numero) {
+    const auto e = numero.find('e');
+    const std::string mantissa = numero.substr(0, e);
+    long long esponente = 0;
+    if (e != std::string::npos) {
+        std::size_t j = e + 1;
+        const bool meno = j < numero.size() && numero[j] == '-';
+        if (j < numero.size() && (numero[j] == '+' || numero[j] == '-')) ++j;
+        for (; j < numero.size(); ++j) esponente = std::min(esponente * 10 + (numero[j] - '0'), 1000000000LL);
+        if (meno) esponente = -esponente;
+    }
+    const auto punto = std::min(mantissa.find('.'), mantissa.size());
+    const auto prima = mantissa.find_first_of("123456789");
+    if (prima == std::string::npos) return -1; // zero: never beyond
+    const long long posizione = prima < punto ? static_cast<long long>(punto - prima) - 1
+                                              : -static_cast<long long>(prima - punto);
+    return posizione + esponente;
+}
+
 bool Cifra(QChar c, int base, int& valore) {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9') valore = u - u'0';
@@ -35,10 +58,10 @@ bool Cifra(QChar c, int base, int& valore) {
     return valore < base;
 }
 
-// The leading number of a text, whatever the regional settings: blanks, tabs
-// and line feeds anywhere are ignored; "." is the decimal point; exponent "E"
-// or "D"; "&H" and "&O" integers.
-double NumeroIniziale(const QString& testo) {
+} // namespace
+
+double NumeroIniziale(const QString& testo, bool* oltre) {
+    if (oltre) *oltre = false;
     QString t;
     t.reserve(testo.size());
     for (QChar c : testo)
@@ -92,11 +115,16 @@ double NumeroIniziale(const QString& testo) {
     std::string corpo(inizio);
     if (!corpo.empty() && corpo[0] == '.') corpo.insert(corpo.begin(), '0');
     const auto r = std::from_chars(corpo.data(), corpo.data() + corpo.size(), v);
-    if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;  // overflow: not a number we can hold
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond a double or below its smallest step: the place of the first
+        // significant digit plus the exponent tells which.
+        if (oltre) *oltre = Grandezza(corpo) > 0;
+        return 0.0;
+    }
+    if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;
     return s[0] == '-' ? -v : v;
 }
 
-} // namespace
 
 void ControllaImpostazioniInternazionali(bool silenzioso, QChar* decimale, const QLocale& locale) {
     const QString t12 = locale.toString(1.2);

@@ -58,6 +58,13 @@ void ControllaImpostazioniInternazionali(bool silenzioso = false, QChar* decimal
 // The same checks on separators already found (`migliaia` QChar() when none).
 void ControllaSeparatori(QChar decimale, QChar migliaia, bool silenzioso = false);
 
+// The leading number of a text, whatever the regional settings: blanks, tabs
+// and line feeds anywhere are ignored; "." is the decimal point; sign,
+// digits, one ".", exponent "E" or "D"; "&H" and "&O" integers. A text
+// without a leading number gives 0, and so does a number too large for a
+// double, which `oltre` (when given) reports; one too small for a double is 0.
+double NumeroIniziale(const QString& testo, bool* oltre = nullptr);
+
 // The number typed in a text: thousands characters dropped, the first decimal
 // character read as ".", then the leading number of what is left (blanks, tabs
 // and line feeds ignored; sign, digits, one ".", exponent "E" or "D"; "&H" and

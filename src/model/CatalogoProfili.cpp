@@ -1,12 +1,12 @@
 #include "model/CatalogoProfili.h"
 
+#include "common/ValoreNelTipo.h"
+
 #include <QFile>
 #include <QHash>
 #include <QTextStream>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace brumak {
@@ -45,7 +45,7 @@ QString TipoDaFamiglia(const QString& famiglia) {
 std::optional<double> ValoreSingolo(const QString& testo) {
     bool ok = false;
     const double v = testo.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+    if (!ok || !ValoreNelTipo<float>(v)) return std::nullopt;
     return v;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/FormatoNumeri.h"
 #include "common/NumeriRegionali.h"
+#include "common/ValoreNelTipo.h"
 #include "common/Windows1252.h"
 #include "model/StatoModello.h"
 #include "nonlinear/CartellaDrain.h"
@@ -37,9 +38,8 @@ namespace {
 
 // A value of a single-precision table: one beyond its range is no value.
 float Singolo(double v, const QString& riga) {
-    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
-        throw ErroreFileDinamico("Overflow: '" + riga.toStdString() + "' holds a number beyond the table's range");
-    return static_cast<float>(v);
+    if (const auto s = ValoreNelTipo<float>(v)) return *s;
+    throw ErroreFileDinamico("Overflow: '" + riga.toStdString() + "' holds a number beyond the table's range");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "nonlinear/ImportaPassi.h"
 
 #include "common/Messaggi.h"
+#include "common/NumeriRegionali.h"
+#include "common/ValoreNelTipo.h"
 #include "model/Elementi.h"
 #include "model/Modello.h"
 #include "model/Nodi.h"
@@ -11,15 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace brumak {
@@ -96,53 +95,18 @@ double NumeroConPunto(const QString& riga, int da, int a) {
     if (riga.size() < a)
         throw ErroreLetturaUsr("The line has " + std::to_string(riga.size()) + " characters: " + Colonne(da, a) +
                                " are missing.");
-    std::string t = riga.mid(da - 1, a - da + 1).toStdString();
-    std::erase_if(t, [](char c) { return c == ' ' || c == '\t'; });
-    auto nonNumero = [&] { return ErroreLetturaUsr(Colonne(da, a) + ": '" + t + "' is not a number."); };
-    std::size_t i = 0;
-    const bool negativo = i < t.size() && t[i] == '-';
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    auto iniziaCon = [&](std::string_view parola) {
-        if (t.size() - i < parola.size()) return false;
-        for (std::size_t k = 0; k < parola.size(); ++k)
-            if (std::tolower(static_cast<unsigned char>(t[i + k])) != parola[k]) return false;
-        return true;
-    };
-    if (iniziaCon("nan") || iniziaCon("inf")) throw nonNumero();
-    auto cifre = [&](std::size_t j) {
-        while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
-        return j;
-    };
-    std::size_t j = cifre(i);
-    std::size_t nCifre = j - i;
-    if (j < t.size() && t[j] == '.') {
-        const std::size_t k = cifre(j + 1);
-        nCifre += k - j - 1;
-        j = k;
-    }
-    if (nCifre == 0) return 0;
-    // An exponent counts only with its digits.
-    bool espNegativo = false;
-    if (j < t.size() && (t[j] == 'E' || t[j] == 'e')) {
-        std::size_t k = j + 1;
-        const bool meno = k < t.size() && t[k] == '-';
-        if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
-        if (const std::size_t fine = cifre(k); fine > k) {
-            j = fine;
-            espNegativo = meno;
-        }
-    }
-    double v = 0;
-    const auto ec = std::from_chars(t.data() + i, t.data() + j, v, std::chars_format::general).ec;
-    if (ec == std::errc::result_out_of_range) {
-        // The field is too short for digits to outweigh its exponent: a
-        // negative one is below the smallest double (zero), a positive one
-        // above the largest (no value).
-        if (espNegativo) return negativo ? -0.0 : 0.0;
+    const QString campo = riga.mid(da - 1, a - da + 1);
+    QString t = campo;
+    t.remove(u' ').remove(u'\t');
+    auto nonNumero = [&] { return ErroreLetturaUsr(Colonne(da, a) + ": '" + t.toStdString() + "' is not a number."); };
+    const QString senzaSegno = t.startsWith(u'+') || t.startsWith(u'-') ? t.mid(1) : t;
+    if (senzaSegno.startsWith(QLatin1String("nan"), Qt::CaseInsensitive) ||
+        senzaSegno.startsWith(QLatin1String("inf"), Qt::CaseInsensitive))
         throw nonNumero();
-    }
-    if (ec != std::errc() || !std::isfinite(v)) throw nonNumero();
-    return negativo ? -v : v;
+    bool oltre = false;
+    const double v = NumeroIniziale(t, &oltre);
+    if (oltre) throw nonNumero();
+    return v;
 }
 
 // The first pass: the steps and their values.
@@ -271,10 +235,8 @@ void Dimensiona(const Schema& sc, const Passi& p, Copie& c) {
 // single precision, and a value beyond its range would become infinite.
 template <class T>
 T ValoreNodo(const LettoreUsr& f, int da, int a) {
-    const double v = f.Numero(da, a);
-    if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
-        throw ErroreLetturaUsr(Colonne(da, a) + ": the value is beyond the range of the results.");
-    return static_cast<T>(v);
+    if (const auto v = ValoreNelTipo<T>(f.Numero(da, a))) return *v;
+    throw ErroreLetturaUsr(Colonne(da, a) + ": the value is beyond the range of the results.");
 }
 
 template <class T>

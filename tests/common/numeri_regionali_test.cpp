@@ -85,6 +85,43 @@ TEST(NumeroDaTesto, BlankOrMissingThousandsCharacter) {
     EXPECT_EQ(NumeroDaTesto(QString()), 0.0);
 }
 
+// The leading number whatever the settings, and whether it was beyond a
+// double: only then does a caller learn that the 0 it got was no value.
+TEST(NumeroIniziale, ReportsANumberBeyondADoubleButNotOneBelowIt) {
+    SeparatoriProvvisori sep(u',', u'.');
+    struct Caso {
+        const char* testo;
+        double atteso;
+        bool oltre;
+    };
+    const Caso casi[] = {
+        {"1.5e3x", 1500, false},
+        {" - 2 .5", -2.5, false},
+        {"1.7976931348623157E+308", 1.7976931348623157e308, false},
+        {"1.8E+308", 0, true},
+        {"-1.0E+999", 0, true},
+        {"180000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+         0, true},
+        {"0.000018E+313", 0, true},
+        {"1e99999999999999999999", 0, true},
+        {"1E-400", 0, false},
+        {"-123.4D-500", 0, false},
+        {"12345E-330", 0, false},
+        {"0.0E+999", 0, false},
+        {"1e-99999999999999999999", 0, false},
+        {"nan", 0, false},
+        {"&H1F", 31, false},
+        {"", 0, false},
+    };
+    for (const auto& c : casi) {
+        bool oltre = !c.oltre;
+        EXPECT_EQ(NumeroIniziale(QString::fromLatin1(c.testo), &oltre), c.atteso) << c.testo;
+        EXPECT_EQ(oltre, c.oltre) << c.testo;
+    }
+}
+
 TEST(NumeroDaTesto, ReadsItsControlsText) {
     struct Casella {
         QString t;
