@@ -370,13 +370,14 @@ QString TestoSingoloPunto(float v) {
     if (std::isnan(v)) return QStringLiteral("NaN");
     if (std::isinf(v)) return v < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
     if (v == 0) return QStringLiteral("0");
-    // The shortest digits that read back as the same single, cut to seven.
+    // The shortest digits that read back as the same single (up to nine):
+    // never fewer, or a value written and read again would change.
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     const QString t = QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
     const bool negativo = t.startsWith(u'-');
     const int e = static_cast<int>(t.indexOf(u'e'));
-    QString cifre = t.mid(negativo ? 1 : 0, e - (negativo ? 1 : 0)).remove(u'.').left(7);
+    QString cifre = t.mid(negativo ? 1 : 0, e - (negativo ? 1 : 0)).remove(u'.');
     const int esponente = t.mid(e + 1).toInt();
     while (cifre.size() > 1 && cifre.endsWith(u'0')) cifre.chop(1);
     const int n = static_cast<int>(cifre.size());
@@ -384,7 +385,7 @@ QString TestoSingoloPunto(float v) {
     if (esponente >= 0 && esponente < 7) {
         if (n <= esponente + 1) s = cifre + QString(esponente + 1 - n, u'0');
         else s = cifre.left(esponente + 1) + u'.' + cifre.mid(esponente + 1);
-    } else if (esponente < 0 && (-esponente - 1) + n <= 7) {
+    } else if (esponente < 0 && (-esponente - 1) + n <= std::max(7, n)) {
         s = QStringLiteral("0.") + QString(-esponente - 1, u'0') + cifre;
     } else {
         s = cifre.left(1);

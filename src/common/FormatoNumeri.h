@@ -79,12 +79,13 @@ void AzzeraAvvisiFormato();
 
 namespace brumak {
 
-// The plain text of a 32-bit value with "." as decimal point, as the old
-// runtime wrote a single: the shortest digits that read back as the value,
-// cut to at most 7 significant digits, no trailing zeros,
-// fixed while the leading zeros and digits fit in 7 places ("0.075",
-// "0.6125", "1234567"), otherwise with a two-digit exponent ("3.333333E-02",
-// "1.5E+07"). Regional: the same with the regional decimal character.
+// The plain text of a 32-bit value with "." as decimal point: the shortest
+// digits that read back as the same single (rounded, never cut: up to nine
+// significant digits), no trailing zeros, in the old runtime's layout: fixed
+// while the leading zeros and digits fit in 7 places or the value lies
+// between 0.1 and 10^7 ("0.075", "0.12345679", "12.345679", "1234567"),
+// otherwise with a two-digit exponent ("3.3333335E-02", "1.5E+07").
+// Regional: the same with the regional decimal character.
 QString TestoSingoloPunto(float v);
 QString TestoSingolo(float v);
 

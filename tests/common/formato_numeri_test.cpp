@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <vector>
 
 using namespace brumak;
@@ -201,4 +206,58 @@ TEST(AllineaADestra, CutsOrPads) {
     EXPECT_EQ(AllineaADestra(5, QStringLiteral("abcdefg")), QStringLiteral("cdefg"));
     EXPECT_EQ(AllineaADestra(5, QStringLiteral("ab")), QStringLiteral("   ab"));
     EXPECT_EQ(AllineaADestra(2, QStringLiteral("ab")), QStringLiteral("ab"));
+}
+
+namespace {
+
+// The fewest significant digits whose correctly rounded decimal reads back as
+// v, found through printf: the independent route for the single's text.
+int CifreMinime(float v) {
+    char buf[64];
+    for (int d = 1; d <= 9; ++d) {
+        std::snprintf(buf, sizeof buf, "%.*e", d - 1, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) return d;
+    }
+    return -1;
+}
+
+// Significant digits of a single's text: the mantissa without point, sign,
+// leading and trailing zeros.
+int CifreTesto(const QString& t) {
+    QString m = t.left(t.indexOf(u'E') < 0 ? t.size() : t.indexOf(u'E'));
+    m.remove(u'-').remove(u'.').remove(u',');
+    while (m.startsWith(u'0')) m.remove(0, 1);
+    while (m.endsWith(u'0')) m.chop(1);
+    return static_cast<int>(m.size());
+}
+
+} // namespace
+
+// Every finite single, through its text and back, is the same single, with
+// no more digits than it needs: what a box shows reads back as its value.
+TEST(TestoSingolo, ReadsBackAsTheSameSingleWithTheFewestDigits) {
+    std::mt19937 caso(20261215);
+    std::uniform_int_distribution<std::uint32_t> bit;
+    std::uniform_real_distribution<double> scala(-12, 12);
+    int provati = 0;
+    for (int k = 0; k < 200000; ++k) {
+        // Half raw bit patterns (every exponent), half values of working size.
+        float v;
+        if (k % 2 == 0) {
+            const std::uint32_t b = bit(caso);
+            std::memcpy(&v, &b, sizeof v);
+        } else {
+            v = static_cast<float>(std::pow(10.0, scala(caso)) * (bit(caso) % 2 ? 1 : -1));
+        }
+        if (!std::isfinite(v) || v == 0) continue;
+        ++provati;
+        const QString punto = TestoSingoloPunto(v);
+        ASSERT_EQ(std::strtof(punto.toLatin1().constData(), nullptr), v) << punto.toStdString();
+        ASSERT_EQ(CifreTesto(punto), CifreMinime(v)) << punto.toStdString();
+        for (QChar decimale : {QChar(u'.'), QChar(u',')}) {
+            SeparatoriProvvisori sep(decimale, decimale == u'.' ? u',' : u'.');
+            ASSERT_EQ(static_cast<float>(NumeroDaTesto(TestoSingolo(v))), v) << TestoSingolo(v).toStdString();
+        }
+    }
+    EXPECT_GT(provati, 190000);
 }
