@@ -135,7 +135,10 @@ void FrmDrain::CreaFrame3() {
         txtModes3_->setText(opz_.txtModes);
     });
     connect(comboLoads3_, &QComboBox::activated, this, [this](int p) { opz_.ClickComboLoads(p); });
+    // A click never changes what was typed in another box: the boxes are
+    // read before the logic refills them.
     connect(chkPDelta3_, &QCheckBox::clicked, this, [this](bool v) {
+        Leggi();
         opz_.ClickPDelta(v);
         Mostra();
     });
@@ -219,6 +222,7 @@ void FrmDrain::CreaFrame4() {
     });
 
     connect(flexSpect_, &QTableWidget::cellClicked, this, [this](int riga, int) {
+        Leggi();
         opz_.ClickGrigliaModi(riga + 1);
         Mostra();
     });
@@ -301,8 +305,8 @@ void FrmDrain::Mostra() {
         chkModePartecipation1_->setChecked(opz_.chkModePartecipation);
         frameDir1_->setVisible(opz_.frameDirVisibile);
         frameDir1_->setEnabled(opz_.frameDirAbilitato);
-        txtX1_->setText(opz_.txtX);
-        txtY1_->setText(opz_.txtY);
+        txtX1_->setText(opz_.txtX.testo);
+        txtY1_->setText(opz_.txtY.testo);
     } else if (frame_ == 4) {
         lblSpect0_->setText(opz_.lblSpect0);
         txtSpect_->setText(opz_.txtSpect);
@@ -311,8 +315,8 @@ void FrmDrain::Mostra() {
         lblSpect3_->setText(opz_.lblSpect3);
         chkSRSS_->setChecked(opz_.chkSRSS);
         chkSpectLoad_->setChecked(opz_.chkSpectLoad);
-        txtX0_->setText(opz_.txtX);
-        txtY0_->setText(opz_.txtY);
+        txtX0_->setText(opz_.txtX.testo);
+        txtY0_->setText(opz_.txtY.testo);
         flexSpect_->setRowCount(static_cast<int>(opz_.righeModi.size()));
         for (int r = 0; r < static_cast<int>(opz_.righeModi.size()); ++r) {
             const RigaModo& m = opz_.righeModi[static_cast<std::size_t>(r)];
@@ -331,12 +335,12 @@ void FrmDrain::Mostra() {
 void FrmDrain::Leggi() {
     if (frame_ == 3) {
         opz_.txtModes = txtModes3_->text();
-        opz_.txtX = txtX1_->text();
-        opz_.txtY = txtY1_->text();
+        opz_.txtX.testo = txtX1_->text();
+        opz_.txtY.testo = txtY1_->text();
         opz_.sceltaLoads = comboLoads3_->currentIndex();
     } else if (frame_ == 4) {
-        opz_.txtX = txtX0_->text();
-        opz_.txtY = txtY0_->text();
+        opz_.txtX.testo = txtX0_->text();
+        opz_.txtY.testo = txtY0_->text();
         opz_.chkSRSS = chkSRSS_->isChecked();
     } else if (frame_ == 1) {
         opz_.sceltaLoads = comboLoads1_->currentIndex();

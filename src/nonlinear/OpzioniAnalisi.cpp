@@ -29,6 +29,10 @@ std::optional<int> NumeroModi(const QString& testo) {
     return n;
 }
 
+void MostraComponente(CasellaEsatta& c, double v) { c.Imposta(TestoRegionale(v), v); }
+double Componente(const CasellaEsatta& c) {
+    return c.Valore([](const QString& t) { return NumeroDaTesto(t); });
+}
 
 } // namespace
 
@@ -102,8 +106,8 @@ void OpzioniAnalisiInterna::Imposta() {
         if (!s.DirezionePartecipazione.Allocato()) s.DirezionePartecipazione.ReDim(1, 3);
         chkModePartecipation = s.DirezionePartecipazione(1) == 1;
         frameDirAbilitato = chkModePartecipation;
-        txtX = TestoRegionale(s.DirezionePartecipazione(2));
-        txtY = TestoRegionale(s.DirezionePartecipazione(3));
+        MostraComponente(txtX, s.DirezionePartecipazione(2));
+        MostraComponente(txtY, s.DirezionePartecipazione(3));
         vociLoads = VociLoadCasesDrain();
         chkPDelta = s.PDeltaFrequenze == 1;
         loadsVisibile = chkPDelta;
@@ -116,8 +120,8 @@ void OpzioniAnalisiInterna::Imposta() {
         frameDirVisibile = true;
         if (!s.DirezioneSpettro.Allocato()) s.DirezioneSpettro.ReDim(1, 3);
         s.DirezioneSpettro(1) = 1;
-        txtX = TestoRegionale(s.DirezioneSpettro(2));
-        txtY = TestoRegionale(s.DirezioneSpettro(3));
+        MostraComponente(txtX, s.DirezioneSpettro(2));
+        MostraComponente(txtY, s.DirezioneSpettro(3));
         chkSpectLoad = s.CreaLoadCasesSpettrali == 1;
         s.PDeltaSpettrale = 0;
         if (s.nSpettro < 1) {
@@ -273,8 +277,8 @@ void OpzioniAnalisiInterna::LeggeParametriAnalisiInterna() {
         s.ShiftFrequenze = 0;
         if (!s.DirezionePartecipazione.Allocato()) s.DirezionePartecipazione.ReDim(1, 3);
         s.DirezionePartecipazione(1) = chkModePartecipation ? 1 : 0;
-        s.DirezionePartecipazione(2) = NumeroDaTesto(txtX);
-        s.DirezionePartecipazione(3) = NumeroDaTesto(txtY);
+        s.DirezionePartecipazione(2) = Componente(txtX);
+        s.DirezionePartecipazione(3) = Componente(txtY);
         s.iLoadCasePDeltaFrequenze = caso;
         if (s.PDeltaFrequenze == 1) {
             FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, PercorsoFileRisultati(QStringLiteral("lsa")));
@@ -292,8 +296,8 @@ void OpzioniAnalisiInterna::LeggeParametriAnalisiInterna() {
         }
         if (!s.DirezioneSpettro.Allocato()) s.DirezioneSpettro.ReDim(1, 3);
         s.DirezioneSpettro(1) = 1;
-        s.DirezioneSpettro(2) = NumeroDaTesto(txtX);
-        s.DirezioneSpettro(3) = NumeroDaTesto(txtY);
+        s.DirezioneSpettro(2) = Componente(txtX);
+        s.DirezioneSpettro(3) = Componente(txtY);
         s.CombinaSRSS = chkSRSS ? 1 : 0;
         bool incluso = false;
         for (int i = 1; i <= s.nModi; ++i) incluso = incluso || s.ModiInclusi(i);

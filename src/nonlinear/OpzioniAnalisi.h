@@ -7,6 +7,8 @@
 // that stores them back with its checks. No widget here: the window shows
 // the fields of OpzioniAnalisiInterna and calls its handlers.
 
+#include "common/CasellaEsatta.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -87,7 +89,9 @@ public:
     bool chkPDelta = false, pDeltaVisibile = false;
     bool chkModePartecipation = false, modePartecipationVisibile = false;
     bool frameDirVisibile = false, frameDirAbilitato = false;
-    QString txtX, txtY; // direction vector of the frame shown (1 or 0)
+    // Direction vector of the frame shown (1 or 0); an untouched box gives
+    // back the exact component.
+    CasellaEsatta txtX, txtY;
     // Frame 4.
     QString lblSpect0, txtSpect, lblSpect1, lblSpect3 = QStringLiteral("?");
     bool cmdGraphAbilitato = false;

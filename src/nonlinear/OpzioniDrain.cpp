@@ -34,6 +34,21 @@ QStringList VociConNessuno() {
     return v;
 }
 
+// The boxes' settings: the exact ones while untouched, else the text read.
+float Singolo(const CasellaEsatta& c) {
+    return static_cast<float>(c.Valore([](const QString& t) { return NumeroDaTesto(t); }));
+}
+float Lunghezza(const CasellaEsatta& c) {
+    return static_cast<float>(c.Valore([](const QString& t) { return LeggeLunghezza(t); }));
+}
+void MostraSingolo(CasellaEsatta& c, float v) { c.Imposta(TestoSingolo(v), v); }
+void MostraLunghezza(CasellaEsatta& c, float v) { c.Imposta(FormatoLunghezza(v).trimmed(), v); }
+// A direction component is kept as text: an untouched box gives its text back.
+void MostraDirezione(CasellaEsatta& c, const QString& testo) { c.Imposta(testo, NumeroDaTesto(testo)); }
+QString Direzione(const CasellaEsatta& c) {
+    return c.Modificata() ? TestoRegionale(NumeroDaTesto(c.testo)) : c.mostrato;
+}
+
 // The load case of a combo without "None": position + 1, 0 when none.
 int CasoScelto(const ComboLoads& c) { return c.scelta >= 0 ? c.scelta + 1 : 0; }
 
@@ -143,8 +158,8 @@ void OpzioniAnalisiDrain::CaricaParametriDrain() {
         QVariant nodo = s.NodoControlloPushOver;
         s.NodoControlloPushOver = NodoValido(nodo);
         txtPO = QString::number(s.NodoControlloPushOver);
-        txtStepPO = FormatoLunghezza(s.PassoSpostPushOver).trimmed();
-        txtTotPO = FormatoLunghezza(s.SpostTotalePushOver).trimmed();
+        MostraLunghezza(txtStepPO, s.PassoSpostPushOver);
+        MostraLunghezza(txtTotPO, s.SpostTotalePushOver);
         chkPDelta7 = s.PDeltaPushOver != 0;
         break;
     }
@@ -159,10 +174,10 @@ void OpzioniAnalisiDrain::CaricaParametriDrain() {
         optDir = s.DirezioneNLStat >= 0 && s.DirezioneNLStat <= 2 ? s.DirezioneNLStat : 0;
         QVariant nodo = s.NodoControlloNLStat;
         txtCtrlNodeStat = QString::number(NodoValido(nodo));
-        txtLoadStep[0] = TestoSingolo(s.PassoCaricoNLStat);
-        txtLoadStep[1] = TestoSingolo(s.CaricoTotaleNLStat);
-        txtDispStep[0] = FormatoLunghezza(s.PassoSpostNLStat).trimmed();
-        txtDispStep[1] = FormatoLunghezza(s.SpostTotaleNLStat).trimmed();
+        MostraSingolo(txtLoadStep[0], s.PassoCaricoNLStat);
+        MostraSingolo(txtLoadStep[1], s.CaricoTotaleNLStat);
+        MostraLunghezza(txtDispStep[0], s.PassoSpostNLStat);
+        MostraLunghezza(txtDispStep[1], s.SpostTotaleNLStat);
         txtOutStep = QString::number(s.IntervalloOutNLStat);
         chkPDelta2 = s.PDeltaNLStat != 0;
         chkMaterial2 = s.MaterialeNonLinNLStat != 0;
@@ -177,20 +192,20 @@ void OpzioniAnalisiDrain::CaricaParametriDrain() {
         s.LoadCasesDinamica(1) = LoadCaseValidoDrain(v1, true);
         seleziona(5, s.LoadCasesDinamica(2) - 1);
         seleziona(6, s.LoadCasesDinamica(1));
-        txtTot = TestoSingolo(s.TempoTotaleDin);
-        txtTimeX = TestoSingolo(s.PassoIntegrazioneDin);
-        txtAccX = s.DirezioneDinX;
-        txtAccY = s.DirezioneDinY;
+        MostraSingolo(txtTot, s.TempoTotaleDin);
+        MostraSingolo(txtTimeX, s.PassoIntegrazioneDin);
+        MostraDirezione(txtAccX, s.DirezioneDinX);
+        MostraDirezione(txtAccY, s.DirezioneDinY);
         MostraTitoloRecord();
         cmdGraph5Abilitato = true;
         ClickDampAcc(s.RayleighAttivo);
-        txtRayleigh[0] = TestoSingolo(s.FreqRayleigh1);
-        txtRayleigh[1] = TestoSingolo(s.SmorzRayleigh1);
-        txtRayleigh[2] = TestoSingolo(s.FreqRayleigh2);
-        txtRayleigh[3] = TestoSingolo(s.SmorzRayleigh2);
+        MostraSingolo(txtRayleigh[0], s.FreqRayleigh1);
+        MostraSingolo(txtRayleigh[1], s.SmorzRayleigh1);
+        MostraSingolo(txtRayleigh[2], s.FreqRayleigh2);
+        MostraSingolo(txtRayleigh[3], s.SmorzRayleigh2);
         ClickStep(s.OutputPerPassi ? 0 : 1);
-        txtDynOut[0] = TestoSingolo(s.IntervalloPassiOut);
-        txtDynOut[1] = TestoSingolo(s.IntervalloTempoOut);
+        MostraSingolo(txtDynOut[0], s.IntervalloPassiOut);
+        MostraSingolo(txtDynOut[1], s.IntervalloTempoOut);
         // Displacements are always asked: the box is ticked and cannot change.
         s.RisultatiDinamica(1) = 1;
         for (int i = 0; i < 3; ++i) chkRisDin[i] = s.RisultatiDinamica(i + 1) != 0;
@@ -330,10 +345,10 @@ ControlliDrain OpzioniAnalisiDrain::Controlli() const {
     c.chkPDelta7 = chkPDelta7;
     c.chkMaterial2 = chkMaterial2;
     c.chkMaterial5 = chkMaterial5;
-    c.txtTimeX = txtTimeX;
-    c.txtTot = txtTot;
-    c.txtAccX = txtAccX;
-    c.txtAccY = txtAccY;
+    c.txtTimeX = txtTimeX.testo;
+    c.txtTot = txtTot.testo;
+    c.txtAccX = txtAccX.testo;
+    c.txtAccY = txtAccY.testo;
     return c;
 }
 
@@ -371,26 +386,26 @@ bool OpzioniAnalisiDrain::LeggeParametriDinamica() {
     s.LoadCasesDinamica(1) = std::max(combo[6].scelta, 0);
     s.LoadCasesDinamica(2) = CasoScelto(combo[5]);
     s.TipoInputDinamico = comboDynamic;
-    s.TempoTotaleDin = static_cast<float>(NumeroDaTesto(txtTot));
-    s.PassoIntegrazioneDin = static_cast<float>(NumeroDaTesto(txtTimeX));
-    s.DirezioneDinX = TestoRegionale(NumeroDaTesto(txtAccX));
-    s.DirezioneDinY = TestoRegionale(NumeroDaTesto(txtAccY));
+    s.TempoTotaleDin = Singolo(txtTot);
+    s.PassoIntegrazioneDin = Singolo(txtTimeX);
+    s.DirezioneDinX = Direzione(txtAccX);
+    s.DirezioneDinY = Direzione(txtAccY);
     s.TitoloRecordDin = txtFile;
     s.RayleighAttivo = rayleigh;
-    s.FreqRayleigh1 = static_cast<float>(NumeroDaTesto(txtRayleigh[0]));
-    s.SmorzRayleigh1 = static_cast<float>(NumeroDaTesto(txtRayleigh[1]));
-    s.FreqRayleigh2 = static_cast<float>(NumeroDaTesto(txtRayleigh[2]));
-    s.SmorzRayleigh2 = static_cast<float>(NumeroDaTesto(txtRayleigh[3]));
+    s.FreqRayleigh1 = Singolo(txtRayleigh[0]);
+    s.SmorzRayleigh1 = Singolo(txtRayleigh[1]);
+    s.FreqRayleigh2 = Singolo(txtRayleigh[2]);
+    s.SmorzRayleigh2 = Singolo(txtRayleigh[3]);
     s.OutputPerPassi = optStep0;
-    s.IntervalloPassiOut = static_cast<float>(NumeroDaTesto(txtDynOut[0]));
-    s.IntervalloTempoOut = static_cast<float>(NumeroDaTesto(txtDynOut[1]));
+    s.IntervalloPassiOut = Singolo(txtDynOut[0]);
+    s.IntervalloTempoOut = Singolo(txtDynOut[1]);
     if (s.OutputPerPassi) {
         if (!(s.IntervalloPassiOut >= 1))
             return Rifiuta(QStringLiteral("Step interval must be >=1"), vbCritical, QStringLiteral("txtDynOut0"));
         // The solver counts output in whole integration steps.
-        if (!NumeroIntero(txtDynOut[0]))
+        if (!NumeroIntero(txtDynOut[0].testo))
             return Rifiuta(QStringLiteral("Step interval must be a whole number of integration steps: \"") +
-                               txtDynOut[0].trimmed() + QStringLiteral("\" is not."),
+                               txtDynOut[0].testo.trimmed() + QStringLiteral("\" is not."),
                            vbCritical, QStringLiteral("txtDynOut0"));
     } else if (!(s.IntervalloTempoOut > 0)) {
         return Rifiuta(QStringLiteral("Time interval must be >0"), vbCritical, QStringLiteral("txtDynOut1"));
@@ -432,11 +447,11 @@ bool OpzioniAnalisiDrain::LeggeParametriPushOver() {
     if (s.LoadCasesPushOver(1) == s.LoadCasesPushOver(2))
         return Rifiuta(QStringLiteral("Seismic loads must be different from Gravitational loads!"), vbInformation,
                        QString());
-    s.PassoSpostPushOver = static_cast<float>(LeggeLunghezza(txtStepPO));
+    s.PassoSpostPushOver = Lunghezza(txtStepPO);
     if (!(s.PassoSpostPushOver > 0))
         return Rifiuta(QStringLiteral("Displacement step increment must be > 0!"), vbInformation,
                        QStringLiteral("txtStepPO"));
-    s.SpostTotalePushOver = static_cast<float>(LeggeLunghezza(txtTotPO));
+    s.SpostTotalePushOver = Lunghezza(txtTotPO);
     if (!(s.SpostTotalePushOver > s.PassoSpostPushOver))
         return Rifiuta(QStringLiteral("Displacement total increment must be > step increment!"), vbInformation,
                        QStringLiteral("txtTotPO"));
@@ -466,10 +481,10 @@ bool OpzioniAnalisiDrain::LeggeParametriNonLinStatica() {
                        vbCritical, QStringLiteral("txtCtrlNodeStat"));
     s.NodoControlloNLStat = *nodo;
     // Increments: all four stored before the check.
-    s.PassoCaricoNLStat = static_cast<float>(NumeroDaTesto(txtLoadStep[0]));
-    s.CaricoTotaleNLStat = static_cast<float>(NumeroDaTesto(txtLoadStep[1]));
-    s.PassoSpostNLStat = static_cast<float>(LeggeLunghezza(txtDispStep[0]));
-    s.SpostTotaleNLStat = static_cast<float>(LeggeLunghezza(txtDispStep[1]));
+    s.PassoCaricoNLStat = Singolo(txtLoadStep[0]);
+    s.CaricoTotaleNLStat = Singolo(txtLoadStep[1]);
+    s.PassoSpostNLStat = Lunghezza(txtDispStep[0]);
+    s.SpostTotaleNLStat = Lunghezza(txtDispStep[1]);
     const bool carico = s.TipoControlloNLStat == 1;
     const QString testo = carico ? ControllaIncrementiNonLinStatica(true, s.PassoCaricoNLStat, s.CaricoTotaleNLStat)
                                  : ControllaIncrementiNonLinStatica(false, s.PassoSpostNLStat, s.SpostTotaleNLStat);

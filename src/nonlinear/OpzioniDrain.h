@@ -7,8 +7,11 @@
 //
 // Lengths are shown and typed in the display unit and held in metres. Boxes
 // read as whole numbers (control nodes, output intervals) refuse any other
-// text; a control node must be a node of the model.
+// text; a control node must be a node of the model. A number box keeps the
+// exact setting behind the text it shows: Solve stores that setting again
+// unless the text was changed.
 
+#include "common/CasellaEsatta.h"
 #include "nonlinear/ControlliDrain.h"
 #include "nonlinear/OpzioniAnalisi.h"
 
@@ -79,7 +82,8 @@ public:
 
     // Frame 2.
     int tab = 0; // 0 displacement control, 1 load control
-    QString txtDispStep[2], txtLoadStep[2], txtCtrlNodeStat, txtOutStep;
+    CasellaEsatta txtDispStep[2], txtLoadStep[2];
+    QString txtCtrlNodeStat, txtOutStep;
     int optDir = 0;
     bool chkPDelta2 = false, chkMaterial2 = false, chkEvnt2 = false;
     QString lblUnit2;
@@ -89,20 +93,21 @@ public:
     int comboDynamic = 0;
     QString frmGraphDyn, txtFile;
     bool frame2Visibile = true;
-    QString txtAccX, txtAccY;
+    CasellaEsatta txtAccX, txtAccY;
     bool rayleigh = false;
     int altezzaDampAcc = 800; // twips
-    QString txtRayleigh[4];   // txtRayleigh 4..7
+    CasellaEsatta txtRayleigh[4]; // txtRayleigh 4..7
     bool chkNonLineari5Visibili = false;
     bool chkPDelta5 = false, chkMaterial5 = false, chkEvnt5 = false;
-    QString txtTimeX, txtTot;
+    CasellaEsatta txtTimeX, txtTot;
     bool optStep0 = true;
-    QString txtDynOut[2];
+    CasellaEsatta txtDynOut[2];
     bool chkRisDin[3] = {true, false, false};
     bool cmdGraph5Abilitato = false;
 
     // Frame 7.
-    QString txtPO, txtStepPO, txtTotPO, lblPOUnita;
+    QString txtPO, lblPOUnita;
+    CasellaEsatta txtStepPO, txtTotPO;
     bool chkPDelta7 = false;
 
     QString FocusErrore;

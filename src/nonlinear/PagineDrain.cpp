@@ -60,8 +60,11 @@ PagineDrain::PagineDrain(QDialog* finestra, QStackedWidget* pagine)
     CreaFrame2();
     CreaFrame5();
     CreaFrame7();
+    // A choice in a list never changes what was typed in another box: every
+    // handler reads the boxes before the logic refills them.
     for (int i : {0, 2, 22, 5, 6, 7, 8}) {
         connect(combo_[i], &QComboBox::activated, this, [this, i](int p) {
+            Leggi();
             opz_.ClickComboLoads(i, p);
             Mostra();
         });
@@ -369,8 +372,8 @@ void PagineDrain::Mostra() {
     case 2:
         SSTab1_->setCurrentIndex(opz_.tab);
         for (int i = 0; i < 2; ++i) {
-            txtDispStep_[i]->setText(opz_.txtDispStep[i]);
-            txtLoadStep_[i]->setText(opz_.txtLoadStep[i]);
+            txtDispStep_[i]->setText(opz_.txtDispStep[i].testo);
+            txtLoadStep_[i]->setText(opz_.txtLoadStep[i].testo);
             lblUnit2_[i]->setText(opz_.lblUnit2);
         }
         txtCtrlNodeStat_->setText(opz_.txtCtrlNodeStat);
@@ -389,22 +392,22 @@ void PagineDrain::Mostra() {
         txtFile_->setText(opz_.txtFile);
         cmdGraph5_->setEnabled(opz_.cmdGraph5Abilitato);
         Frame2_->setVisible(opz_.frame2Visibile);
-        txtAccX_->setText(opz_.txtAccX);
-        txtAccY_->setText(opz_.txtAccY);
+        txtAccX_->setText(opz_.txtAccX.testo);
+        txtAccY_->setText(opz_.txtAccY.testo);
         lblBuck5_->setVisible(opz_.combo[5].visibile);
         combo_[5]->setVisible(opz_.combo[5].visibile);
         optDampAcc_[opz_.rayleigh ? 1 : 0]->setChecked(true);
         rayleigh_->setVisible(opz_.rayleigh);
-        for (int i = 0; i < 4; ++i) txtRayleigh_[i]->setText(opz_.txtRayleigh[i]);
+        for (int i = 0; i < 4; ++i) txtRayleigh_[i]->setText(opz_.txtRayleigh[i].testo);
         for (QCheckBox* c : {chkPDelta5_, chkMaterial5_, chkEvnt5_}) c->setVisible(opz_.chkNonLineari5Visibili);
         chkPDelta5_->setChecked(opz_.chkPDelta5);
         chkMaterial5_->setChecked(opz_.chkMaterial5);
         chkEvnt5_->setChecked(opz_.chkEvnt5);
-        txtTimeX_->setText(opz_.txtTimeX);
-        txtTot_->setText(opz_.txtTot);
+        txtTimeX_->setText(opz_.txtTimeX.testo);
+        txtTot_->setText(opz_.txtTot.testo);
         optStep_[opz_.optStep0 ? 0 : 1]->setChecked(true);
         for (int i = 0; i < 2; ++i) {
-            txtDynOut_[i]->setText(opz_.txtDynOut[i]);
+            txtDynOut_[i]->setText(opz_.txtDynOut[i].testo);
             txtDynOut_[i]->setEnabled(opz_.optStep0 == (i == 0));
         }
         for (int i = 0; i < 3; ++i) chkRisDin_[i]->setChecked(opz_.chkRisDin[i]);
@@ -412,8 +415,8 @@ void PagineDrain::Mostra() {
     }
     case 7:
         txtPO_->setText(opz_.txtPO);
-        txtStepPO_->setText(opz_.txtStepPO);
-        txtTotPO_->setText(opz_.txtTotPO);
+        txtStepPO_->setText(opz_.txtStepPO.testo);
+        txtTotPO_->setText(opz_.txtTotPO.testo);
         lblPO_[0]->setText(opz_.lblPOUnita);
         lblPO_[1]->setText(opz_.lblPOUnita);
         chkPDelta7_->setChecked(opz_.chkPDelta7);
@@ -429,8 +432,8 @@ void PagineDrain::Leggi() {
     case 2:
         opz_.tab = SSTab1_->currentIndex();
         for (int i = 0; i < 2; ++i) {
-            opz_.txtDispStep[i] = txtDispStep_[i]->text();
-            opz_.txtLoadStep[i] = txtLoadStep_[i]->text();
+            opz_.txtDispStep[i].testo = txtDispStep_[i]->text();
+            opz_.txtLoadStep[i].testo = txtLoadStep_[i]->text();
         }
         opz_.txtCtrlNodeStat = txtCtrlNodeStat_->text();
         opz_.txtOutStep = txtOutStep_->text();
@@ -440,21 +443,21 @@ void PagineDrain::Leggi() {
         opz_.chkEvnt2 = chkEvnt2_->isChecked();
         break;
     case 5:
-        opz_.txtAccX = txtAccX_->text();
-        opz_.txtAccY = txtAccY_->text();
-        for (int i = 0; i < 4; ++i) opz_.txtRayleigh[i] = txtRayleigh_[i]->text();
+        opz_.txtAccX.testo = txtAccX_->text();
+        opz_.txtAccY.testo = txtAccY_->text();
+        for (int i = 0; i < 4; ++i) opz_.txtRayleigh[i].testo = txtRayleigh_[i]->text();
         opz_.chkPDelta5 = chkPDelta5_->isChecked();
         opz_.chkMaterial5 = chkMaterial5_->isChecked();
         opz_.chkEvnt5 = chkEvnt5_->isChecked();
-        opz_.txtTimeX = txtTimeX_->text();
-        opz_.txtTot = txtTot_->text();
-        for (int i = 0; i < 2; ++i) opz_.txtDynOut[i] = txtDynOut_[i]->text();
+        opz_.txtTimeX.testo = txtTimeX_->text();
+        opz_.txtTot.testo = txtTot_->text();
+        for (int i = 0; i < 2; ++i) opz_.txtDynOut[i].testo = txtDynOut_[i]->text();
         for (int i = 0; i < 3; ++i) opz_.chkRisDin[i] = chkRisDin_[i]->isChecked();
         break;
     case 7:
         opz_.txtPO = txtPO_->text();
-        opz_.txtStepPO = txtStepPO_->text();
-        opz_.txtTotPO = txtTotPO_->text();
+        opz_.txtStepPO.testo = txtStepPO_->text();
+        opz_.txtTotPO.testo = txtTotPO_->text();
         opz_.chkPDelta7 = chkPDelta7_->isChecked();
         break;
     default: break;

@@ -130,10 +130,8 @@ namespace {
 double Piano(const Casella& c) { return NumeroDaTesto(c.testo); }
 
 // The SI value of a box: the exact one while untouched, else the text in its unit.
-double ValoreSI(const Casella& c, double (*leggi)(const QString&)) {
-    return c.Modificata() ? leggi(c.testo) : c.valore;
-}
-double ValorePiano(const Casella& c) { return c.Modificata() ? NumeroDaTesto(c.testo) : c.valore; }
+double ValoreSI(const Casella& c, double (*leggi)(const QString&)) { return c.Valore(leggi); }
+double ValorePiano(const Casella& c) { return c.Valore([](const QString& t) { return NumeroDaTesto(t); }); }
 
 void Momento(Casella& c, double v) { c.Imposta(FormatoMomento(v), v); }
 void Forza(Casella& c, double v) { c.Imposta(FormatoForza(v), v); }

@@ -8,6 +8,7 @@
 // Also the plain computations: grade values, the simplified EC3 curve, the
 // yield-surface polygon and the preview drawing. No widget here.
 
+#include "common/CasellaEsatta.h"
 #include "common/Vettore.h"
 
 #include <QString>
@@ -67,16 +68,7 @@ Anteprima SuperficieSnervamentoPlotta(const DatiSuperficie& d, double W, double 
 // ---- cards
 
 // A text box with the exact value (SI) behind the text the program wrote.
-struct Casella {
-    QString testo;
-    QString mostrato;
-    double valore = 0;
-    void Imposta(const QString& t, double v) {
-        testo = mostrato = t;
-        valore = v;
-    }
-    bool Modificata() const { return testo != mostrato; }
-};
+using Casella = CasellaEsatta;
 
 class CartaTrave {
 public:

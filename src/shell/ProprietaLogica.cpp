@@ -143,11 +143,7 @@ double BufferProprieta::Leggi(Campo c, const QString& testo) {
     }
 }
 
-void BufferProprieta::Imposta(Campo c, double v) {
-    Voce& voce = campi_[c];
-    voce.testo = voce.mostrato = Formatta(c, v);
-    voce.valore = v;
-}
+void BufferProprieta::Imposta(Campo c, double v) { campi_[c].Imposta(Formatta(c, v), v); }
 
 void BufferProprieta::Carica(const Property& p) {
     Imposta(Young, p.E);
@@ -160,14 +156,11 @@ void BufferProprieta::Carica(const Property& p) {
 }
 
 double BufferProprieta::Valore(Campo c) const {
-    const Voce& voce = campi_[c];
-    return voce.testo == voce.mostrato ? voce.valore : Leggi(c, voce.testo);
+    return campi_[c].Valore([c](const QString& t) { return Leggi(c, t); });
 }
 
 void BufferProprieta::Accetta(Campo c) {
-    Voce& voce = campi_[c];
-    voce.valore = Valore(c);
-    voce.mostrato = voce.testo;
+    campi_[c].Accetta([c](const QString& t) { return Leggi(c, t); });
 }
 
 void BufferProprieta::Memorizza(Property& p, const QString& nomeMat, const QString& curva, int tipo,

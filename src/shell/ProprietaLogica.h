@@ -5,6 +5,8 @@
 // equivalent rectangle, the buckling curves and the materials table with its
 // file. Nothing here touches a widget.
 
+#include "common/CasellaEsatta.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -90,7 +92,7 @@ public:
     // What the user typed.
     void ImpostaTesto(Campo c, const QString& testo) { campi_[c].testo = testo; }
     // The text differs from the one the program wrote.
-    bool Modificato(Campo c) const { return campi_[c].testo != campi_[c].mostrato; }
+    bool Modificato(Campo c) const { return campi_[c].Modificata(); }
     // SI value: the exact one while the text is the program's, else the text
     // read in the box's unit.
     double Valore(Campo c) const;
@@ -106,12 +108,7 @@ public:
                    const QString& descrizione) const;
 
 private:
-    struct Voce {
-        QString testo;
-        QString mostrato;
-        double valore = 0;
-    };
-    std::array<Voce, NumeroCampi> campi_{};
+    std::array<CasellaEsatta, NumeroCampi> campi_{};
 };
 
 // ---- equivalent rectangle

@@ -329,8 +329,8 @@ TEST_F(ApriSpettro, AOnePointSpectrumIsRefusedAtSolve) {
     d.risposte.push_back(Scrivi("t\r\nh\r\n0.5 0.3\r\n"));
     o.ApriFileSpettro();
     ASSERT_EQ(s.nSpettro, 1);
-    o.txtX = QStringLiteral("1");
-    o.txtY = QStringLiteral("0");
+    o.txtX.testo = QStringLiteral("1");
+    o.txtY.testo = QStringLiteral("0");
     o.LeggeParametriAnalisiInterna();
     EXPECT_NE(s.AnalisiFallita, 0);
     EXPECT_EQ(msg.Conta(QStringLiteral("Invalid Spectral Data!")), 1);

@@ -7,6 +7,7 @@
 #include "common/Shell.h"
 #include "common/Unita.h"
 #include "model/AzzeraModello.h"
+#include "model/FileModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/Property.h"
@@ -28,10 +29,14 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
+#include <variant>
 
 using namespace brumak;
 using namespace brumak::test;
@@ -127,6 +132,56 @@ struct Impronta {
     }
     bool operator==(const Impronta&) const = default;
 };
+
+// A setting behind a number box of the options window, and the analysis
+// whose frame shows it.
+struct CampoOpzioni {
+    const char* nome;
+    int tipo;
+    bool interno;
+    std::variant<float& (*)(StatoModello&), double& (*)(StatoModello&), QString& (*)(StatoModello&)> accesso;
+};
+
+#define CAMPO(tipo, interno, T, espressione) \
+    CampoOpzioni { #espressione, tipo, interno, +[](StatoModello& s) -> T& { return s.espressione; } }
+
+const CampoOpzioni CampiOpzioni[] = {
+    CAMPO(AnalisiPushOver, false, float, PassoSpostPushOver),
+    CAMPO(AnalisiPushOver, false, float, SpostTotalePushOver),
+    CAMPO(AnalisiStaticaNonLineare, false, float, PassoSpostNLStat),
+    CAMPO(AnalisiStaticaNonLineare, false, float, SpostTotaleNLStat),
+    CAMPO(AnalisiStaticaNonLineare, false, float, PassoCaricoNLStat),
+    CAMPO(AnalisiStaticaNonLineare, false, float, CaricoTotaleNLStat),
+    CAMPO(AnalisiDinamicaNonLineare, false, float, TempoTotaleDin),
+    CAMPO(AnalisiDinamicaNonLineare, false, float, PassoIntegrazioneDin),
+    CAMPO(AnalisiDinamicaNonLineare, false, float, FreqRayleigh1),
+    CAMPO(AnalisiDinamicaNonLineare, false, float, SmorzRayleigh1),
+    CAMPO(AnalisiDinamicaNonLineare, false, float, FreqRayleigh2),
+    CAMPO(AnalisiDinamicaNonLineare, false, float, SmorzRayleigh2),
+    CAMPO(AnalisiDinamicaNonLineare, false, float, IntervalloPassiOut),
+    CAMPO(AnalisiDinamicaNonLineare, false, float, IntervalloTempoOut),
+    CAMPO(AnalisiDinamicaNonLineare, false, QString, DirezioneDinX),
+    CAMPO(AnalisiDinamicaNonLineare, false, QString, DirezioneDinY),
+    CAMPO(AnalisiFrequenze, true, double, DirezionePartecipazione(2)),
+    CAMPO(AnalisiFrequenze, true, double, DirezionePartecipazione(3)),
+    CAMPO(AnalisiSpettrale, true, double, DirezioneSpettro(2)),
+    CAMPO(AnalisiSpettrale, true, double, DirezioneSpettro(3)),
+};
+#undef CAMPO
+
+// Every setting of the table as its bytes, by name.
+QMap<QString, QByteArray> Impostazioni() {
+    QMap<QString, QByteArray> m;
+    for (const auto& c : CampiOpzioni)
+        std::visit(
+            [&](auto accesso) {
+                const auto& v = accesso(Stato());
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>) m[c.nome] = v.toUtf8();
+                else m[c.nome] = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+            },
+            c.accesso);
+    return m;
+}
 
 } // namespace
 
@@ -414,6 +469,209 @@ private slots:
         QVERIFY(ListaNodi().Item(1)->Selezionato);
         QCOMPARE(f->focusWidget(), Controllo<QWidget>(*f, "cmdSolve_7"));
         NodoCorrente() = nullptr;
+    }
+
+    // Settings every Solve below accepts, whichever one field a case then
+    // changes: steps small and totals large, time output, a record, a mode
+    // and a spectrum for the internal analyses.
+    static void ImpostazioniAccettate() {
+        auto& s = Stato();
+        s.LoadCasesPushOver(1) = 1;
+        s.LoadCasesPushOver(2) = 3;
+        s.NodoControlloPushOver = 4;
+        s.PassoSpostPushOver = s.PassoSpostNLStat = s.PassoCaricoNLStat = 0.001f;
+        s.SpostTotalePushOver = s.SpostTotaleNLStat = s.CaricoTotaleNLStat = 100;
+        s.LoadCasesNLStat(2) = 2;
+        s.NodoControlloNLStat = 3;
+        s.IntervalloOutNLStat = 1;
+        s.TipoControlloNLStat = 0;
+        s.nPuntiAccelerogramma = 2;
+        s.Accelerogramma.ReDim(1, 2, 1, 2);
+        s.Accelerogramma(2, 1) = 0.01f;
+        s.TitoliAccelerogramma = Vettore<QString>{QStringLiteral("El Centro"), QString()};
+        s.TipoInputDinamico = 0;
+        s.TempoTotaleDin = 1;
+        s.PassoIntegrazioneDin = 0.01f;
+        s.RayleighAttivo = true;
+        s.FreqRayleigh1 = 1;
+        s.FreqRayleigh2 = 10;
+        s.SmorzRayleigh1 = s.SmorzRayleigh2 = 0.05f;
+        s.OutputPerPassi = false;
+        s.IntervalloPassiOut = 1;
+        s.IntervalloTempoOut = 0.01f;
+        s.DirezioneDinX = QStringLiteral("1");
+        s.DirezioneDinY = QStringLiteral("0");
+        s.nModi = 1;
+        s.ModiInclusi.ReDim(1, 1);
+        s.ModiInclusi(1) = true;
+        s.PDeltaFrequenze = 0;
+        s.DirezionePartecipazione = Vettore<double>{1, 1, 0};
+        s.DirezioneSpettro = Vettore<double>{1, 1, 0};
+        s.nSpettro = 2;
+        s.TabellaSpettro.ReDim(1, 2, 1, 2);
+        s.TabellaSpettro(2, 1) = 1;
+        s.TabellaSpettro(2, 2) = 0.3f;
+    }
+
+    // Opening a window and pressing Solve without touching a box stores
+    // every setting as it was, bit for bit: singles that need eight digits,
+    // 0.05 and 2 (which a cut text gives back as .04999999 and 1.999999),
+    // lengths shown with four digits, doubles that fifteen digits do not
+    // hold, and direction texts that are no number's shortest text.
+    void untouchedSolveKeepsEverySetting() {
+        const float singoli[] = {12.345679f, 0.05f, 2.0f, 0.1234568f, 1.0f / 3.0f};
+        const double doppi[] = {0.1 + 0.2, 12.345679, 0.05, 2.0};
+        const QString testi[] = {QStringLiteral("12.3456789012345678"), QStringLiteral("0.05"), QStringLiteral("2"),
+                                 QString()};
+        for (const auto& campo : CampiOpzioni) {
+            std::vector<std::function<void()>> valori;
+            std::visit(
+                [&](auto accesso) {
+                    using T = std::decay_t<decltype(accesso(Stato()))>;
+                    if constexpr (std::is_same_v<T, float>)
+                        for (float v : singoli) valori.push_back([=] { accesso(Stato()) = v; });
+                    else if constexpr (std::is_same_v<T, double>)
+                        for (double v : doppi) valori.push_back([=] { accesso(Stato()) = v; });
+                    else
+                        for (const QString& v : testi) valori.push_back([=] { accesso(Stato()) = v; });
+                },
+                campo.accesso);
+            for (std::size_t k = 0; k < valori.size(); ++k) {
+                const QByteArray nome = QByteArray(campo.nome) + " #" + QByteArray::number(int(k));
+                ImpostazioniAccettate();
+                valori[k]();
+                const auto prima = Impostazioni();
+                auto& s = Stato();
+                s.SolutoreInterno = campo.interno;
+                s.TipoAnalisi = campo.tipo;
+                FrmDrain::ApriRisultati = 0;
+                FrmDrain f;
+                f.show();
+                const int frame = f.FrameCorrente();
+                if (campo.interno) {
+                    Controllo<QPushButton>(f, QStringLiteral("cmdSolve_%1").arg(frame).toLatin1().constData())->click();
+                    QVERIFY2(s.AnalisiFallita == 0, nome + ": " + msg->Testi().join('|').toUtf8());
+                } else {
+                    QVERIFY2(Solve(f, frame), nome + ": " + msg->Testi().join('|').toUtf8());
+                }
+                const auto dopo = Impostazioni();
+                for (auto it = prima.cbegin(); it != prima.cend(); ++it)
+                    QVERIFY2(dopo[it.key()] == it.value(), nome + ": " + it.key().toUtf8() + " changed");
+                msg->registro.clear();
+            }
+        }
+    }
+
+    // What was typed stays in its box when a list, option button or check box
+    // of the same frame is used, and Solve stores it, as the saved model shows.
+    void typedValuesSurviveTheOtherControls() {
+        struct Caso {
+            const char* nome;
+            int tipo;
+            bool interno;
+            std::vector<std::pair<const char*, QString>> scritti;
+            std::function<void(FrmDrain&)> usa;
+            // The stored settings after Solve and after the model is saved and opened.
+            std::function<bool()> memorizzati;
+        } casi[] = {
+            {"pushover: seismic and gravity lists", AnalisiPushOver, false,
+             {{"txtPO", "10"}, {"txtStepPO", "0.02"}, {"txtTotPO", "0.4"}},
+             [](FrmDrain& f) {
+                 Scegli(f, "comboLoads_8", 1);
+                 Scegli(f, "comboLoads_7", 2);
+                 Scegli(f, "comboLoads_8", 0);
+             },
+             [] {
+                 const auto& s = Stato();
+                 return s.NodoControlloPushOver == 10 && s.PassoSpostPushOver == 0.02f &&
+                        s.SpostTotalePushOver == 0.4f && s.LoadCasesPushOver(1) == 3 && s.LoadCasesPushOver(2) == 1;
+             }},
+            {"nonlinear static: both lists", AnalisiStaticaNonLineare, false,
+             {{"txtCtrlNodeStat", "9"}, {"txtDispStep_0", "0.02"}, {"txtDispStep_1", "0.5"}, {"txtLoadStep_0", "0.3"},
+              {"txtLoadStep_1", "7"}, {"txtOutStep", "4"}},
+             [](FrmDrain& f) {
+                 Scegli(f, "comboLoads_22", 2);
+                 Scegli(f, "comboLoads_2", 0);
+             },
+             [] {
+                 const auto& s = Stato();
+                 return s.NodoControlloNLStat == 9 && s.PassoSpostNLStat == 0.02f && s.SpostTotaleNLStat == 0.5f &&
+                        s.PassoCaricoNLStat == 0.3f && s.CaricoTotaleNLStat == 7.0f && s.IntervalloOutNLStat == 4 &&
+                        s.LoadCasesNLStat(1) == 2 && s.LoadCasesNLStat(2) == 1;
+             }},
+            {"nonlinear dynamic: fixed case, record kind, damping, output", AnalisiDinamicaNonLineare, false,
+             {{"txtAccX", "2.5"}, {"txtAccY", "0.5"}, {"txtTimeX", "0.02"}, {"txtTot", "6"}, {"txtRayleigh_4", "1.5"},
+              {"txtRayleigh_5", "0.04"}, {"txtRayleigh_6", "12"}, {"txtRayleigh_7", "0.03"}, {"txtDynOut_1", "0.1"}},
+             [](FrmDrain& f) {
+                 Scegli(f, "comboLoads_6", 1);
+                 Scegli(f, "ComboDynamic", 1);
+                 Scegli(f, "comboLoads_5", 1);
+                 Scegli(f, "ComboDynamic", 0);
+                 Controllo<QRadioButton>(f, "optDampAcc_0")->click();
+                 Controllo<QRadioButton>(f, "optDampAcc_1")->click();
+                 Controllo<QRadioButton>(f, "optStep_0")->click();
+                 Controllo<QRadioButton>(f, "optStep_1")->click();
+             },
+             [] {
+                 const auto& s = Stato();
+                 return s.DirezioneDinX == QStringLiteral("2.5") && s.DirezioneDinY == QStringLiteral("0.5") &&
+                        s.PassoIntegrazioneDin == 0.02f && s.TempoTotaleDin == 6.0f && s.FreqRayleigh1 == 1.5f &&
+                        s.SmorzRayleigh1 == 0.04f && s.FreqRayleigh2 == 12.0f && s.SmorzRayleigh2 == 0.03f &&
+                        s.IntervalloTempoOut == 0.1f && s.LoadCasesDinamica(1) == 1;
+             }},
+            {"natural frequency: second order ticked and unticked", AnalisiFrequenze, true,
+             {{"txtModes_3", "7"}, {"txtX_1", "0.5"}, {"txtY_1", "0.25"}},
+             [](FrmDrain& f) {
+                 Controllo<QCheckBox>(f, "chkPDelta_3")->click();
+                 Controllo<QCheckBox>(f, "chkPDelta_3")->click();
+             },
+             [] {
+                 const auto& s = Stato();
+                 return s.nModi == 7 && s.DirezionePartecipazione == Vettore<double>{1, 0.5, 0.25};
+             }},
+            {"spectral response: the modes grid", AnalisiSpettrale, true, {{"txtX_0", "0.75"}, {"txtY_0", "-2"}},
+             [](FrmDrain& f) {
+                 Controllo<QCheckBox>(f, "chkSRSS")->click();
+                 auto* griglia = Controllo<QTableWidget>(f, "flexSpect");
+                 emit griglia->cellClicked(0, 3);
+                 emit griglia->cellClicked(0, 3);
+             },
+             [] {
+                 const auto& s = Stato();
+                 return s.DirezioneSpettro == Vettore<double>{1, 0.75, -2} && s.CombinaSRSS == 1;
+             }},
+        };
+        QTemporaryDir cartella;
+        QVERIFY(cartella.isValid());
+        const QString percorso = cartella.filePath(QStringLiteral("Typed.bmk"));
+        for (const auto& c : casi) {
+            Modello(10);
+            ImpostazioniAccettate();
+            auto& s = Stato();
+            s.CombinaSRSS = 0;
+            s.SolutoreInterno = c.interno;
+            s.TipoAnalisi = c.tipo;
+            FrmDrain::ApriRisultati = 0;
+            FrmDrain f;
+            f.show();
+            for (const auto& [box, testo] : c.scritti) Scrivi(f, box, testo);
+            c.usa(f);
+            for (const auto& [box, testo] : c.scritti)
+                QVERIFY2(Controllo<QLineEdit>(f, box)->text() == testo, QByteArray(c.nome) + ": " + box);
+            if (c.interno) {
+                Controllo<QPushButton>(f, QStringLiteral("cmdSolve_%1").arg(f.FrameCorrente()).toLatin1().constData())
+                    ->click();
+                QVERIFY2(s.AnalisiFallita == 0, c.nome);
+            } else {
+                QVERIFY2(Solve(f, f.FrameCorrente()), c.nome);
+            }
+            QVERIFY2(c.memorizzati(), c.nome);
+            QVERIFY(SalvaModello(percorso));
+            Modello(2);
+            QVERIFY(ApriModello(percorso));
+            QVERIFY2(c.memorizzati(), c.nome);
+            msg->registro.clear();
+        }
     }
 
     void cancelLeavesTheAnalysisCancelled() {

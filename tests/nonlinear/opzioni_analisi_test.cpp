@@ -148,13 +148,13 @@ TEST_F(OpzioniProva, NaturalFrequencyDirectionCheck) {
     EXPECT_FALSE(o.loadsVisibile);
     EXPECT_FALSE(o.frameDirAbilitato);
     // Unticked with (0, 0): accepted.
-    o.txtX = o.txtY = QStringLiteral("0");
+    o.txtX.testo = o.txtY.testo = QStringLiteral("0");
     o.LeggeParametriAnalisiInterna();
     EXPECT_EQ(s.AnalisiFallita, 0);
     // Ticked with (0, 0): refused.
     o.ClickModePartecipation(true);
     EXPECT_TRUE(o.frameDirAbilitato);
-    o.txtX = QStringLiteral("abc");
+    o.txtX.testo = QStringLiteral("abc");
     o.LeggeParametriAnalisiInterna();
     EXPECT_EQ(s.AnalisiFallita, -1);
     EXPECT_EQ(o.FocusErrore, QStringLiteral("txtX1"));
@@ -183,10 +183,10 @@ TEST_F(OpzioniProva, SpectralChecksInOrder) {
     EXPECT_EQ(o.righeModi[0].partecipazione, QStringLiteral("?"));
     EXPECT_EQ(o.lblSpect3, QStringLiteral("?"));
 
-    o.txtX = o.txtY = QStringLiteral("0");
+    o.txtX.testo = o.txtY.testo = QStringLiteral("0");
     o.LeggeParametriAnalisiInterna();
     EXPECT_EQ(msg.Testi().last(), QStringLiteral("Null Direction Vector!"));
-    o.txtX = QStringLiteral("1");
+    o.txtX.testo = QStringLiteral("1");
     o.LeggeParametriAnalisiInterna();
     EXPECT_EQ(msg.Testi().last(), QStringLiteral("Invalid Spectral Data!"));
     s.nSpettro = 1;
@@ -265,16 +265,16 @@ TEST_F(OpzioniProva, DirectionBoxesReadBackTheirValues) {
         const auto t = [dec](const char* testo) { return QString::fromLatin1(testo).replace(u'.', dec); };
         s.DirezionePartecipazione = Vettore<double>{1, 0.5, 0.25};
         auto f = Apri(AnalisiFrequenze);
-        EXPECT_EQ(f.txtX, t("0.5"));
-        EXPECT_EQ(f.txtY, t("0.25"));
+        EXPECT_EQ(f.txtX.testo, t("0.5"));
+        EXPECT_EQ(f.txtY.testo, t("0.25"));
         f.LeggeParametriAnalisiInterna();
         EXPECT_EQ(s.AnalisiFallita, 0);
         EXPECT_EQ(s.DirezionePartecipazione, (Vettore<double>{1, 0.5, 0.25}));
 
         s.DirezioneSpettro = Vettore<double>{1, 0.5, -0.75};
         auto o = Apri(AnalisiSpettrale);
-        EXPECT_EQ(o.txtX, t("0.5"));
-        EXPECT_EQ(o.txtY, t("-0.75"));
+        EXPECT_EQ(o.txtX.testo, t("0.5"));
+        EXPECT_EQ(o.txtY.testo, t("-0.75"));
         EXPECT_EQ(o.lblSpect1, QStringLiteral("Part. Factors for Direction Vector (") + t("0.5") + u' ' + t("0.25") + u')');
         o.LeggeParametriAnalisiInterna();
         EXPECT_EQ(s.AnalisiFallita, 0);

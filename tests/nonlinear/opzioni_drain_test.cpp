@@ -54,8 +54,8 @@ protected:
         o.combo[7].scelta = 0;
         o.combo[8].scelta = 2;
         o.txtPO = QStringLiteral("4");
-        o.txtStepPO = QStringLiteral("0.01");
-        o.txtTotPO = QStringLiteral("0.2");
+        o.txtStepPO.testo = QStringLiteral("0.01");
+        o.txtTotPO.testo = QStringLiteral("0.2");
         return o;
     }
     OpzioniAnalisiDrain DinamicaValida(int tipo) {
@@ -63,19 +63,19 @@ protected:
         s.nPuntiAccelerogramma = 2;
         s.Accelerogramma.ReDim(1, 2, 1, 2);
         auto o = Apri(tipo);
-        o.txtTot = QStringLiteral("10");
-        o.txtTimeX = QStringLiteral("0.01");
+        o.txtTot.testo = QStringLiteral("10");
+        o.txtTimeX.testo = QStringLiteral("0.01");
         o.ClickStep(0);
-        o.txtDynOut[0] = QStringLiteral("2");
-        o.txtDynOut[1] = QStringLiteral("abc");
+        o.txtDynOut[0].testo = QStringLiteral("2");
+        o.txtDynOut[1].testo = QStringLiteral("abc");
         return o;
     }
     OpzioniAnalisiDrain NonLinStaticaValida() {
         auto o = Apri(AnalisiStaticaNonLineare);
         o.combo[2].scelta = 1;
         o.tab = 0;
-        o.txtDispStep[0] = QStringLiteral("-0.01");
-        o.txtDispStep[1] = QStringLiteral("-0.1");
+        o.txtDispStep[0].testo = QStringLiteral("-0.01");
+        o.txtDispStep[1].testo = QStringLiteral("-0.1");
         o.txtCtrlNodeStat = QStringLiteral("3");
         o.txtOutStep = QStringLiteral("1");
         return o;
@@ -147,9 +147,9 @@ TEST_F(OpzioniDrainProva, PushOverChecksInOrder) {
          QStringLiteral("Control node 1 is fixed in X direction!")},
         {"equal cases", [](auto& o) { o.combo[8].scelta = 0; },
          QStringLiteral("Seismic loads must be different from Gravitational loads!")},
-        {"zero step", [](auto& o) { o.txtStepPO = QStringLiteral("0"); },
+        {"zero step", [](auto& o) { o.txtStepPO.testo = QStringLiteral("0"); },
          QStringLiteral("Displacement step increment must be > 0!")},
-        {"total equal to step", [](auto& o) { o.txtTotPO = QStringLiteral("0.01"); },
+        {"total equal to step", [](auto& o) { o.txtTotPO.testo = QStringLiteral("0.01"); },
          QStringLiteral("Displacement total increment must be > step increment!")},
     };
     for (const auto& c : casi) {
@@ -209,8 +209,8 @@ TEST_F(OpzioniDrainProva, DynamicOutputIntervals) {
         MessaggiRegistrati m;
         auto o = DinamicaValida(AnalisiDinamicaLineare);
         o.ClickStep(c.perPassi ? 0 : 1);
-        o.txtDynOut[0] = QString::fromLatin1(c.passi);
-        o.txtDynOut[1] = QString::fromLatin1(c.tempo);
+        o.txtDynOut[0].testo = QString::fromLatin1(c.passi);
+        o.txtDynOut[1].testo = QString::fromLatin1(c.tempo);
         EXPECT_EQ(o.LeggeParametriDrain(), c.messaggio.isEmpty());
         EXPECT_EQ(m.Testi(), c.messaggio.isEmpty() ? QStringList{} : QStringList{c.messaggio});
         if (!c.messaggio.isEmpty()) EXPECT_EQ(m.registro[0].stile, vbCritical);
@@ -221,13 +221,13 @@ TEST_F(OpzioniDrainProva, DynamicStoresTheFrameAndRefusesWhatTheRunCannotUse) {
     auto& s = Stato();
     auto o = DinamicaValida(AnalisiDinamicaNonLineare);
     o.combo[6].scelta = 2; // "None", Dead, Live: Live
-    o.txtAccX = QStringLiteral("1");
-    o.txtAccY = QStringLiteral("0");
+    o.txtAccX.testo = QStringLiteral("1");
+    o.txtAccY.testo = QStringLiteral("0");
     o.ClickDampAcc(true);
-    o.txtRayleigh[0] = QStringLiteral("1");
-    o.txtRayleigh[1] = QStringLiteral("0.05");
-    o.txtRayleigh[2] = QStringLiteral("10");
-    o.txtRayleigh[3] = QStringLiteral("0.05");
+    o.txtRayleigh[0].testo = QStringLiteral("1");
+    o.txtRayleigh[1].testo = QStringLiteral("0.05");
+    o.txtRayleigh[2].testo = QStringLiteral("10");
+    o.txtRayleigh[3].testo = QStringLiteral("0.05");
     o.chkPDelta5 = true;
     ASSERT_TRUE(o.LeggeParametriDrain()) << msg.Testi().join('|').toStdString();
     EXPECT_EQ(s.LoadCasesDinamica(1), 2);
@@ -297,21 +297,21 @@ TEST_F(OpzioniDrainProva, NonlinearStaticChecks) {
         {"load step 0",
          [](auto& o) {
              o.tab = 1;
-             o.txtLoadStep[0] = QStringLiteral("0");
-             o.txtLoadStep[1] = QStringLiteral("5");
+             o.txtLoadStep[0].testo = QStringLiteral("0");
+             o.txtLoadStep[1].testo = QStringLiteral("5");
          },
          QStringLiteral("Load increment for step must be positive\r\n"), "txtLoadStep0"},
         {"empty load step",
          [](auto& o) {
              o.tab = 1;
-             o.txtLoadStep[0] = QString();
-             o.txtLoadStep[1] = QStringLiteral("1");
+             o.txtLoadStep[0].testo = QString();
+             o.txtLoadStep[1].testo = QStringLiteral("1");
          },
          QStringLiteral("Load increment for step must be positive\r\n"), "txtLoadStep0"},
         {"step 0.02 total 0.01",
          [](auto& o) {
-             o.txtDispStep[0] = QStringLiteral("0.02");
-             o.txtDispStep[1] = QStringLiteral("0.01");
+             o.txtDispStep[0].testo = QStringLiteral("0.02");
+             o.txtDispStep[1].testo = QStringLiteral("0.01");
          },
          QStringLiteral("Absolute value of Total displacement for analysis must be greater than absolote value of "
                         "Displacement increment for step"),
@@ -343,8 +343,8 @@ TEST_F(OpzioniDrainProva, NonlinearStaticChecks) {
     // Load control with 1 and 1.
     auto c = NonLinStaticaValida();
     c.tab = 1;
-    c.txtLoadStep[0] = QStringLiteral("1");
-    c.txtLoadStep[1] = QStringLiteral("1");
+    c.txtLoadStep[0].testo = QStringLiteral("1");
+    c.txtLoadStep[1].testo = QStringLiteral("1");
     EXPECT_TRUE(c.LeggeParametriDrain());
     EXPECT_EQ(s.TipoControlloNLStat, 1);
 }
@@ -362,7 +362,7 @@ TEST_F(OpzioniDrainProva, RestoringSavedSettings) {
     EXPECT_EQ(s.iLoadCase, 3); // the restored seismic choice acts as a click
     EXPECT_EQ(p.txtPO, QStringLiteral("4"));
     EXPECT_EQ(s.NodoControlloPushOver, 4);
-    EXPECT_FLOAT_EQ(static_cast<float>(LeggeLunghezza(p.txtStepPO)), 0.005f);
+    EXPECT_FLOAT_EQ(static_cast<float>(LeggeLunghezza(p.txtStepPO.testo)), 0.005f);
     EXPECT_EQ(p.lblPOUnita, QStringLiteral("m"));
 
     // Nonlinear static: an incremental case 0 leaves its combo without a
@@ -435,21 +435,21 @@ TEST_F(OpzioniDrainProva, SingleValuesShowTheirShortestText) {
         SeparatoriProvvisori sep(dec, dec == u'.' ? u',' : u'.');
         const auto t = [dec](const char* testo) { return QString::fromLatin1(testo).replace(u'.', dec); };
         auto d = Apri(AnalisiDinamicaNonLineare);
-        EXPECT_EQ(d.txtTot, t("12.5"));
-        EXPECT_EQ(d.txtTimeX, t("0.01"));
-        EXPECT_EQ(d.txtRayleigh[0], t("1.1"));
-        EXPECT_EQ(d.txtRayleigh[1], t("0.05"));
-        EXPECT_EQ(d.txtRayleigh[2], t("7.3"));
-        EXPECT_EQ(d.txtRayleigh[3], t("0.02"));
-        EXPECT_EQ(d.txtDynOut[0], t("3"));
-        EXPECT_EQ(d.txtDynOut[1], t("0.05"));
+        EXPECT_EQ(d.txtTot.testo, t("12.5"));
+        EXPECT_EQ(d.txtTimeX.testo, t("0.01"));
+        EXPECT_EQ(d.txtRayleigh[0].testo, t("1.1"));
+        EXPECT_EQ(d.txtRayleigh[1].testo, t("0.05"));
+        EXPECT_EQ(d.txtRayleigh[2].testo, t("7.3"));
+        EXPECT_EQ(d.txtRayleigh[3].testo, t("0.02"));
+        EXPECT_EQ(d.txtDynOut[0].testo, t("3"));
+        EXPECT_EQ(d.txtDynOut[1].testo, t("0.05"));
         auto n = Apri(AnalisiStaticaNonLineare);
-        EXPECT_EQ(n.txtLoadStep[0], t("0.1"));
-        EXPECT_EQ(n.txtLoadStep[1], t("2.3"));
+        EXPECT_EQ(n.txtLoadStep[0].testo, t("0.1"));
+        EXPECT_EQ(n.txtLoadStep[1].testo, t("2.3"));
         // What the boxes show reads back to the values stored.
-        EXPECT_EQ(static_cast<float>(NumeroDaTesto(d.txtTimeX)), 0.01f);
-        EXPECT_EQ(static_cast<float>(NumeroDaTesto(d.txtDynOut[1])), 0.05f);
-        EXPECT_EQ(static_cast<float>(NumeroDaTesto(n.txtLoadStep[1])), 2.3f);
+        EXPECT_EQ(static_cast<float>(NumeroDaTesto(d.txtTimeX.testo)), 0.01f);
+        EXPECT_EQ(static_cast<float>(NumeroDaTesto(d.txtDynOut[1].testo)), 0.05f);
+        EXPECT_EQ(static_cast<float>(NumeroDaTesto(n.txtLoadStep[1].testo)), 2.3f);
     }
 }
 
