@@ -1,5 +1,6 @@
 #include "common/DialoghiFile.h"
 #include "graphics/StampaEsporta.h"
+#include "results/PosizioneFinestra.h"
 #include "shell/DialoghiQt.h"
 #include "shell/MDIFormMain.h"
 #include "shell/MessaggiQt.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     brumak::DialogoStampaQt stampa;
     brumak::InstallaDialogoStampa(&stampa);
     brumak::InstallaSpettroVerifica();
+    brumak::InstallaFinestreNelloSchermo();
 
     int rc = 0;
     {

@@ -6,6 +6,7 @@
 #include "model/ModoSelezione.h"
 #include "model/StatoModello.h"
 #include "results/TastiDialogo.h"
+#include "results/PosizioneFinestra.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -273,12 +273,7 @@ void FrmDrain::showEvent(QShowEvent* evento) {
         layout()->activate();
         resize(progetto_.expandedTo(sizeHint()));
     }
-    const QWidget* riferimento = parentWidget() ? parentWidget() : this;
-    const QScreen* schermo = riferimento->screen();
-    if (!schermo) return;
-    QRect r = frameGeometry();
-    r.moveCenter(schermo->availableGeometry().center());
-    move(r.topLeft());
+    CentraFinestra(*this, nullptr);
 }
 
 QComboBox* FrmDrain::ComboCorrente() const {

@@ -13,6 +13,7 @@
 #include "results/TastiDialogo.h"
 #include "results/VerificaSismica.h"
 #include "results/VistaGrafico.h"
+#include "results/PosizioneFinestra.h"
 
 #include <QAction>
 #include <QApplication>
@@ -220,10 +221,7 @@ void FrmGraph::DimensionaFormGraph() {
     menuFile_->menuAction()->setVisible(true);
     vista_->show();
     for (auto* g : griglie_) g->hide();
-    if (parentWidget()) {
-        const QRect r = parentWidget()->window()->geometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    if (parentWidget()) CentraFinestra(*this, parentWidget());
 }
 
 void FrmGraph::Carica() {

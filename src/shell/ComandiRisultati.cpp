@@ -5,6 +5,7 @@
 #include "shell/FormStrumenti.h"
 #include "shell/FrmLegend.h"
 #include "shell/FrmScalaDiagrammi.h"
+#include "results/PosizioneFinestra.h"
 
 namespace brumak {
 
@@ -27,9 +28,7 @@ QPointer<FrmDrain>& FinestraPlastica() {
 }
 
 void Centra(QWidget* w, QWidget* principale) {
-    if (!principale) return;
-    const QRect g = principale->frameGeometry();
-    w->move(g.center() - QPoint(w->width() / 2, w->height() / 2));
+    if (principale) CentraFinestra(*w, principale);
 }
 } // namespace
 

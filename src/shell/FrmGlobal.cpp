@@ -10,6 +10,7 @@
 #include "results/TastiDialogo.h"
 #include "shell/FormStrumenti.h"
 #include "shell/FrmInfor.h"
+#include "results/PosizioneFinestra.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -64,7 +65,7 @@ FrmGlobal::FrmGlobal(int tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     adjustSize();
     setFixedSize(sizeHint());
-    if (parent) move(parent->geometry().center() - rect().center());
+    if (parent) CentraFinestra(*this, parent);
 }
 
 FrmGlobal::~FrmGlobal() { Scarica(); }

@@ -2,6 +2,7 @@
 
 #include "model/StatoModello.h"
 #include "shell/SommarioLogica.h"
+#include "results/PosizioneFinestra.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -55,7 +56,7 @@ FrmInformation::FrmInformation(QWidget* parent) : QDialog(parent) {
     txtTitolo->setText(t.titolo);
     txtCommenti->setPlainText(t.commenti);
     // Centred on the main window.
-    if (parent) move(parent->geometry().center() - rect().center());
+    if (parent) CentraFinestra(*this, parent);
 }
 
 void FrmInformation::Command1(int indice) {

@@ -18,6 +18,7 @@
 #include "shell/FormStrumenti.h"
 #include "shell/FrmCatalogoProfili.h"
 #include "shell/FrmInfor.h"
+#include "results/PosizioneFinestra.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -578,10 +579,7 @@ void FrmProperty::CaricaComboProp(QComboBox* combo) {
 }
 
 void FrmProperty::CentraSuPrincipale() {
-    if (QWidget* p = parentWidget()) {
-        const QRect g = p->frameGeometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-    }
+    if (QWidget* p = parentWidget()) CentraFinestra(*this, p);
 }
 
 void FrmProperty::Apertura() {

@@ -1,0 +1,47 @@
+#pragma once
+// Where the program's windows open: always inside the available area of their
+// screen (the screen less its panels), wherever the owner window stands and
+// however large the window grows. One routine for every top-level window; the
+// guard installed at start-up applies it to each window when it is shown and
+// when the program resizes it.
+
+#include <QRect>
+
+class QWidget;
+
+namespace brumak {
+
+// The frame `cornice` moved the least that puts it inside `disponibile`. A
+// frame wider or taller than the area is cut to the area on that side, from
+// its left or top edge, so the title bar stays within reach.
+QRect CorniceNelloSchermo(const QRect& cornice, const QRect& disponibile);
+
+// `cornice` with its centre on the centre of `riferimento`, then kept inside
+// `disponibile` as above.
+QRect CorniceCentrata(const QRect& cornice, const QRect& riferimento, const QRect& disponibile);
+
+// The available area of the screen a top-level window opens on: its owner's
+// screen, else the screen under its centre, else the primary one. Empty
+// without a screen.
+QRect AreaDisponibile(const QWidget& finestra);
+
+// Moves the top-level `finestra` so that its frame lies inside the available
+// area of its screen, shrinking it (never below its minimum size) when it is
+// larger than the area. A maximised or full-screen window is left alone.
+void TieniNelloSchermo(QWidget& finestra);
+
+// Centres the top-level `finestra` on the window of `riferimento` (on the
+// available area of its owner's screen when `riferimento` is null), then
+// keeps it inside as TieniNelloSchermo does.
+void CentraFinestra(QWidget& finestra, const QWidget* riferimento);
+
+// Installs, for the application's life, the guard that places every top-level
+// widget window just before it appears: one that nothing has placed is
+// centred on its owner window (on the screen when it has none), and every one
+// is kept inside the screen; a window the program resizes while shown is kept
+// inside again. What the user does (moving, resizing) is left alone. Menus,
+// pop-ups and tips are not windows here. Needs a QApplication; calling it
+// again does nothing.
+void InstallaFinestreNelloSchermo();
+
+} // namespace brumak
