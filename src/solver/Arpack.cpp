@@ -16,6 +16,16 @@ namespace brumak {
 
 // ---------------------------------------------------------------- banded problem
 
+// The dense solution: S the freedoms with B terms, Bs = B_SS, the columns
+// of U the eigenvectors u (x on S) of the finite eigenvalues 1 / mu.
+struct SoluzioneDensa {
+    std::vector<int> S;
+    std::vector<double> Bs, U, mu;
+};
+
+ProblemaAutovalori::ProblemaAutovalori() = default;
+ProblemaAutovalori::~ProblemaAutovalori() = default;
+
 LavoroArpack& LavoroArpackCondiviso() {
     static LavoroArpack lavoro;
     return lavoro;
@@ -88,43 +98,53 @@ void ProblemaBanda::MoltiplicaB(const double* x, double* y) const {
     Bs_.Moltiplica(x, y);
 }
 
-bool ProblemaBanda::FattorizzaSpostato(double sigma) {
-    auto componi = [&] {
-        if (Anumerato_) A_->AzzeraMK();
-        else A_->DimensionaCome(*K_, 1);
-        // K from its kept terms; a freedom left out keeps its unit row and column.
-        std::size_t r = 0;
-        for (int g = 1; g <= A_->nGdl(); ++g) {
-            if (r < gdl_.size() && gdl_[r] == g) ++r;
-            else A_->ImpostaMK(g, g, 1.0);
-        }
-        Ks_.PerOgniTermine([&](int a, int b, double k) {
-            A_->ImpostaMK(gdl_[static_cast<std::size_t>(a)], gdl_[static_cast<std::size_t>(b)], k);
+void ProblemaBanda::Componi(double sigma) {
+    if (Anumerato_) A_->AzzeraMK();
+    else A_->DimensionaCome(*K_, 1);
+    // K from its kept terms; a freedom left out keeps its unit row and column.
+    std::size_t r = 0;
+    for (int g = 1; g <= A_->nGdl(); ++g) {
+        if (r < gdl_.size() && gdl_[r] == g) ++r;
+        else A_->ImpostaMK(g, g, 1.0);
+    }
+    Ks_.PerOgniTermine([&](int a, int b, double k) {
+        A_->ImpostaMK(gdl_[static_cast<std::size_t>(a)], gdl_[static_cast<std::size_t>(b)], k);
+    });
+    if (sigma == 0) return;
+    if (Bbanda_) {
+        // B's own store holds K - sigma B by now: B comes from its kept terms.
+        Bs_.PerOgniTermine([&](int r, int c, double b) {
+            A_->AggiungiMK(gdl_[static_cast<std::size_t>(r)], gdl_[static_cast<std::size_t>(c)], -sigma * b);
         });
-        if (sigma == 0) return;
-        if (Bbanda_) {
-            // B's own store holds K - sigma B by now: B comes from its kept terms.
-            Bs_.PerOgniTermine([&](int r, int c, double b) {
-                A_->AggiungiMK(gdl_[static_cast<std::size_t>(r)], gdl_[static_cast<std::size_t>(c)], -sigma * b);
-            });
-        } else {
-            for (int g : gdl_) {
-                const double m = Bdiag_[static_cast<std::size_t>(g - 1)];
-                if (m != 0) A_->AggiungiMK(g, g, -sigma * m);
-            }
+    } else {
+        for (int g : gdl_) {
+            const double m = Bdiag_[static_cast<std::size_t>(g - 1)];
+            if (m != 0) A_->AggiungiMK(g, g, -sigma * m);
         }
-    };
+    }
+}
+
+bool ProblemaBanda::FattorizzaSpostato(double sigma) {
     // Restrained freedoms keep K's unit row: the solve gives zero there.
     // Unshifted it is the stiffness itself, positive definite unless a
     // mechanism. Shifted it need not be definite, but usually is (a shift
     // below the first eigenvalue): Cholesky is tried first, with a third of
     // the memory and of the traffic of every solve, and pivoted LU of the
     // same matrix takes over when it finds a pivot that is not positive.
-    componi();
-    if (A_->Fattorizza(TipoFattorizzazione::CholeskyDueCapi).Riuscita) return true;
+    Componi(sigma);
+    if (A_->Fattorizza(TipoFattorizzazione::CholeskyDueCapi).Riuscita) {
+        if (sigma == 0) kDefinita_ = true;
+        return true;
+    }
     if (sigma == 0) return false;
-    componi();
+    Componi(sigma);
     return A_->Fattorizza(TipoFattorizzazione::LU).Riuscita;
+}
+
+ConteggioAutovalori ProblemaBanda::ContaNegativi(double sigma) {
+    Componi(sigma);
+    const SistemaGlobale::Inerzia in = A_->ContaAutovaloriNegativi();
+    return {in.Negativi, in.Affidabile};
 }
 
 void ProblemaBanda::RisolviSpostato(double* x) const {
@@ -172,6 +192,12 @@ void ProblemaDenso::MoltiplicaB(const double* x, double* y) const {
 }
 
 bool ProblemaDenso::FattorizzaSpostato(double sigma) {
+    if (sigma == 0 && n_ > 0) {
+        Matrice<double> C = K_;
+        int n = n_, info = 0;
+        dpotrf_("L", &n, C.data(), &n, &info, 1);
+        kDefinita_ = info == 0;
+    }
     LU_ = Matrice<double>(n_, n_);
     for (int j = 1; j <= n_; ++j)
         for (int i = 1; i <= n_; ++i) LU_(i, j) = K_(i, j) - sigma * M_(i, j);
@@ -180,6 +206,36 @@ bool ProblemaDenso::FattorizzaSpostato(double sigma) {
     if (n == 0) return true;
     dgetrf_(&n, &n, LU_.data(), &n, ipiv_.data(), &info);
     return info == 0;
+}
+
+ConteggioAutovalori ProblemaDenso::ContaNegativi(double sigma) {
+    ConteggioAutovalori c;
+    if (n_ == 0) return c;
+    Matrice<double> A(n_, n_);
+    for (int j = 1; j <= n_; ++j)
+        for (int i = 1; i <= n_; ++i) A(i, j) = K_(i, j) - sigma * M_(i, j);
+    // Symmetric-indefinite factorisation (Bunch-Kaufman): A = L D L^T with
+    // blocks of one or two, D congruent to A.
+    std::vector<int> piv(static_cast<std::size_t>(n_));
+    int n = n_, info = 0, lwork = -1;
+    double dim = 0;
+    dsytrf_("L", &n, A.data(), &n, piv.data(), &dim, &lwork, &info, 1);
+    lwork = std::max(1, static_cast<int>(dim));
+    std::vector<double> lavoro(static_cast<std::size_t>(lwork));
+    dsytrf_("L", &n, A.data(), &n, piv.data(), lavoro.data(), &lwork, &info, 1);
+    if (info != 0) c.Affidabile = false;
+    for (int k = 1; k <= n_; ++k) {
+        if (piv[static_cast<std::size_t>(k - 1)] > 0) {
+            if (A(k, k) < 0) ++c.Negativi;
+        } else {
+            // A block of two: one eigenvalue of each sign when its determinant is negative.
+            const double a = A(k, k), b = A(k + 1, k), d = A(k + 1, k + 1);
+            const double det = a * d - b * b;
+            c.Negativi += det < 0 ? 1 : (a < 0 ? 2 : 0);
+            ++k;
+        }
+    }
+    return c;
 }
 
 void ProblemaDenso::RisolviSpostato(double* x) const {
@@ -215,7 +271,14 @@ double Norma(const VettoreGrande<double>& v) {
     return std::sqrt(s);
 }
 
-// ||K x - lambda B x|| / ||K x||.
+// The residual of a pair: ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||),
+// or, when larger, PesoRayleigh times the gap between lambda and the
+// Rayleigh quotient of x, |x'K x - lambda x'B x| / (|x'K x| + |lambda x'B x|).
+// A converged pair's quotient equals its eigenvalue to about the square of
+// its residual, while a false factor with the vector of a nearby mode is off
+// by its own error, and the first term alone can pass it: a large K (a
+// stiff structure's axial terms) makes a genuine library pair's residual
+// 1e-5 and more, so that term cannot be tightened.
 double Residuo(ProblemaAutovalori& P, const double* x, double lambda) {
     const std::size_t n = static_cast<std::size_t>(P.n());
     auto& kx = P.Lavoro().kx;
@@ -224,11 +287,18 @@ double Residuo(ProblemaAutovalori& P, const double* x, double lambda) {
     bx.resize(n);
     P.MoltiplicaK(x, kx.data());
     P.MoltiplicaB(x, bx.data());
-    const double nk = Norma(kx);
+    const double scala = Norma(kx) + std::abs(lambda) * Norma(bx);
+    double xKx = 0, xBx = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        xKx += x[i] * kx[i];
+        xBx += x[i] * bx[i];
+    }
     for (std::size_t i = 0; i < n; ++i) bx[i] = kx[i] - lambda * bx[i];
     const double r = Norma(bx);
-    if (nk == 0) return r == 0 ? 0.0 : std::numeric_limits<double>::infinity();
-    return r / nk;
+    if (!(scala > 0)) return r == 0 ? 0.0 : std::numeric_limits<double>::infinity();
+    const double quoziente = std::abs(xKx) + std::abs(lambda * xBx);
+    const double scarto = quoziente > 0 ? std::abs(xKx - lambda * xBx) / quoziente : 0.0;
+    return std::max(r / scala, PesoRayleigh * scarto);
 }
 
 // x / sqrt(sum of B(i, i) x(i)^2).
@@ -386,21 +456,140 @@ double Prodotto(const double* a, const double* b, int n) {
     return s;
 }
 
-// Eigenvalues of a pencil whose transformed value |mu| = |1 / lambda| is below
-// this fraction of the largest are those of freedoms without B: infinite.
-constexpr double MuInfinito = 1e-10;
+// The order in which the library's run takes the eigenvalue l: mode 3 by
+// 1/(l - sigma), mode 4 by l/(l - sigma), the largest first.
+double ChiaveLibreria(double l, double sigma, int mode) {
+    if (l == sigma) return std::numeric_limits<double>::infinity();
+    return mode == 3 ? 1 / (l - sigma) : l / (l - sigma);
+}
 
-// The dense solve of K x = lambda B x. S, the freedoms whose row of B has
+// A dense symmetric matrix of order s, column-major.
+using Piena = std::vector<double>;
+
+int Dsyev(const char* jobz, int s, Piena& A, std::vector<double>& w) {
+    w.assign(static_cast<std::size_t>(s), 0.0);
+    int lwork = -1, esito = 0;
+    double dim = 0;
+    dsyev_(jobz, "U", &s, A.data(), &s, w.data(), &dim, &lwork, &esito, 1, 1);
+    lwork = std::max(1, static_cast<int>(dim));
+    std::vector<double> lavoro(static_cast<std::size_t>(lwork));
+    dsyev_(jobz, "U", &s, A.data(), &s, w.data(), lavoro.data(), &lwork, &esito, 1, 1);
+    return esito;
+}
+
+// C = op(A) B for s x s matrices.
+Piena ProdottoPieno(const Piena& A, const Piena& B, int s, bool trasposta) {
+    Piena C(A.size(), 0.0);
+    const double uno = 1, zero = 0;
+    dgemm_(trasposta ? "T" : "N", "N", &s, &s, &s, &uno, A.data(), &s, B.data(), &s, &zero, C.data(), &s, 1, 1);
+    return C;
+}
+
+// A relative size below which an eigenvalue of B_SS is rounding: B's terms
+// are sums of element terms, each exact to a few units of the last place.
+constexpr double RangoB = 1e-12;
+
+// The dense solution of K x = lambda B x. S, the freedoms whose row of B has
 // terms, holds every term of B, so with F = (K^-1)_SS, the flexibility of K
 // on S (the other freedoms condensed), the finite eigenvalues are
-// lambda = 1 / mu of F B_SS u = mu u, u = x on S, and x = lambda K^-1 B x
-// follows from u. The pencil is symmetric-definite one of two ways:
-// B_SS F B_SS u = mu B_SS u when B_SS is positive definite (masses; K need
-// not be), or F B_SS F v = mu F v, u = F v, when F is (K positive definite;
-// a geometric stiffness B). False when it cannot be done this way (too many
-// freedoms, neither matrix definite): the library's run takes over.
+// lambda = 1 / mu of F B_SS u = mu u, u = x on S. Two symmetric forms:
+// - K positive definite (its Cholesky factor at the shift 0): F = L L^T is
+//   too, and L^T B_SS L w = mu w, u = L w, is an ordinary symmetric problem
+//   whatever B is (a geometric stiffness is indefinite and often singular).
+//   The eigenvalues of B_SS's null space are the infinite ones; B_SS's rank
+//   tells how many finite ones there are, the largest |mu|.
+// - Otherwise only a positive diagonal B: D^1/2 F D^1/2 w = mu w,
+//   u = D^-1/2 w, every eigenvalue finite.
+// A Cholesky factor of B_SS itself is not taken: a singular B_SS can give a
+// pivot of rounding size and a pencil with eigenvalues that are not K's
+// and B's. False when neither form applies.
+bool CalcolaSoluzioneDensa(ProblemaAutovalori& P, const std::vector<int>& S, SoluzioneDensa& D) {
+    const int n = P.n(), s = static_cast<int>(S.size());
+    const std::size_t ss = static_cast<std::size_t>(s), nn = static_cast<std::size_t>(n);
+    auto at = [ss](Piena& a, int i, int j) -> double& {
+        return a[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * ss];
+    };
+    Piena F(ss * ss), Bs(ss * ss);
+    std::vector<double> x(nn), y(nn);
+    for (int j = 0; j < s; ++j) {
+        std::fill(x.begin(), x.end(), 0.0);
+        x[static_cast<std::size_t>(S[static_cast<std::size_t>(j)] - 1)] = 1;
+        P.MoltiplicaB(x.data(), y.data());
+        P.RisolviSpostato(x.data());
+        for (int i = 0; i < s; ++i) {
+            const std::size_t g = static_cast<std::size_t>(S[static_cast<std::size_t>(i)] - 1);
+            at(F, i, j) = x[g];
+            at(Bs, i, j) = y[g];
+        }
+    }
+    for (int j = 0; j < s; ++j)
+        for (int i = 0; i < j; ++i) {
+            at(F, i, j) = at(F, j, i) = (at(F, i, j) + at(F, j, i)) / 2;
+            at(Bs, i, j) = at(Bs, j, i) = (at(Bs, i, j) + at(Bs, j, i)) / 2;
+        }
+    std::vector<double> mu;
+    Piena U;
+    int finiti = s;
+    bool fatto = false;
+    if (P.KDefinita()) {
+        Piena L = F;
+        int esito = 0;
+        dpotrf_("L", &s, L.data(), &s, &esito, 1);
+        if (esito == 0) {
+            for (int j = 0; j < s; ++j)
+                for (int i = 0; i < j; ++i) at(L, i, j) = 0;
+            Piena C = ProdottoPieno(L, ProdottoPieno(Bs, L, s, false), s, true);
+            for (int j = 0; j < s; ++j)
+                for (int i = 0; i < j; ++i) at(C, i, j) = at(C, j, i) = (at(C, i, j) + at(C, j, i)) / 2;
+            if (Dsyev("V", s, C, mu) != 0) return false;
+            U = ProdottoPieno(L, C, s, false);
+            Piena B2 = Bs;
+            std::vector<double> b;
+            if (Dsyev("N", s, B2, b) != 0) return false;
+            double bMax = 0;
+            for (double v : b) bMax = std::max(bMax, std::abs(v));
+            finiti = 0;
+            for (double v : b) finiti += std::abs(v) > RangoB * bMax;
+            fatto = true;
+        }
+    }
+    if (!fatto) {
+        for (int j = 0; j < s; ++j)
+            for (int i = 0; i < s; ++i)
+                if (i == j ? !(at(Bs, i, j) > 0) : at(Bs, i, j) != 0) return false;
+        Piena C(ss * ss);
+        for (int j = 0; j < s; ++j)
+            for (int i = 0; i < s; ++i) at(C, i, j) = std::sqrt(at(Bs, i, i)) * at(F, i, j) * std::sqrt(at(Bs, j, j));
+        if (Dsyev("V", s, C, mu) != 0) return false;
+        U = std::move(C);
+        for (int j = 0; j < s; ++j)
+            for (int i = 0; i < s; ++i) at(U, i, j) /= std::sqrt(at(Bs, i, i));
+    }
+    // The finite eigenvalues: the 'finiti' largest |mu|.
+    std::vector<int> ordine(ss);
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+        return std::abs(mu[static_cast<std::size_t>(a)]) > std::abs(mu[static_cast<std::size_t>(b)]);
+    });
+    D.S = S;
+    D.Bs = std::move(Bs);
+    D.mu.clear();
+    D.U.clear();
+    for (int t = 0; t < finiti; ++t) {
+        const int k = ordine[static_cast<std::size_t>(t)];
+        if (!(mu[static_cast<std::size_t>(k)] != 0)) continue;
+        D.mu.push_back(mu[static_cast<std::size_t>(k)]);
+        D.U.insert(D.U.end(), U.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(k) * ss),
+                   U.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(k + 1) * ss));
+    }
+    return true;
+}
+
+// The dense solve of K x = lambda B x (CalcolaSoluzioneDensa, made once per
+// problem): the modes the library's run would select, ascending.
 // R: rows 1..nModi (eigenvalue, residual), NaN residuals for the rows no
-// mode fills; Autovettori (n x nModi).
+// mode fills; Autovettori (n x nModi). False when the problem is too large
+// or neither form applies: the library's run takes over.
 bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int mode, Matrice<double>& R,
                      Matrice<double>& Autovettori, int& info) {
     const std::vector<int> S = P.RigheB();
@@ -418,95 +607,37 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
         info = CodiceMatriceSingolare;
         return true;
     }
+    if (!P.Densa) {
+        auto D = std::make_unique<SoluzioneDensa>();
+        if (!CalcolaSoluzioneDensa(P, S, *D)) return false;
+        P.Densa = std::move(D);
+    }
+    const SoluzioneDensa& D = *P.Densa;
     const std::size_t ss = static_cast<std::size_t>(s), nn = static_cast<std::size_t>(n);
-    auto at = [ss](std::vector<double>& a, int i, int j) -> double& {
-        return a[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * ss];
-    };
-    std::vector<double> F(ss * ss), Bs(ss * ss), x(nn), y(nn);
-    for (int j = 0; j < s; ++j) {
-        std::fill(x.begin(), x.end(), 0.0);
-        x[static_cast<std::size_t>(S[static_cast<std::size_t>(j)] - 1)] = 1;
-        P.MoltiplicaB(x.data(), y.data());
-        P.RisolviSpostato(x.data());
-        for (int i = 0; i < s; ++i) {
-            const std::size_t g = static_cast<std::size_t>(S[static_cast<std::size_t>(i)] - 1);
-            at(F, i, j) = x[g];
-            at(Bs, i, j) = y[g];
-        }
-    }
-    for (int j = 0; j < s; ++j)
-        for (int i = 0; i < j; ++i) {
-            at(F, i, j) = at(F, j, i) = (at(F, i, j) + at(F, j, i)) / 2;
-            at(Bs, i, j) = at(Bs, j, i) = (at(Bs, i, j) + at(Bs, j, i)) / 2;
-        }
-    // A = X Y X, both symmetric.
-    auto triplo = [&](std::vector<double>& X, std::vector<double>& Y) {
-        std::vector<double> XY(ss * ss, 0.0), A(ss * ss, 0.0);
-        for (int j = 0; j < s; ++j)
-            for (int k = 0; k < s; ++k) {
-                const double y = at(Y, k, j);
-                if (y != 0)
-                    for (int i = 0; i < s; ++i) at(XY, i, j) += at(X, i, k) * y;
-            }
-        for (int j = 0; j < s; ++j)
-            for (int k = 0; k < s; ++k) {
-                const double xv = at(X, k, j);
-                if (xv != 0)
-                    for (int i = 0; i < s; ++i) at(A, i, j) += at(XY, i, k) * xv;
-            }
-        return A;
-    };
-    std::vector<double> mu(ss), lavoro(1);
-    auto sygv = [&](std::vector<double>& A, std::vector<double> B) {
-        const int uno = 1;
-        int lwork = -1, esito = 0;
-        dsygv_(&uno, "V", "U", &s, A.data(), &s, B.data(), &s, mu.data(), lavoro.data(), &lwork, &esito, 1, 1);
-        lwork = std::max(1, static_cast<int>(lavoro[0]));
-        lavoro.assign(static_cast<std::size_t>(lwork), 0.0);
-        dsygv_(&uno, "V", "U", &s, A.data(), &s, B.data(), &s, mu.data(), lavoro.data(), &lwork, &esito, 1, 1);
-        return esito;
-    };
-    // U: the columns u on S.
-    std::vector<double> U = triplo(Bs, F);
-    if (sygv(U, Bs) != 0) {
-        std::vector<double> V = triplo(F, Bs);
-        if (sygv(V, F) != 0) return false;
-        U.assign(ss * ss, 0.0);
-        for (int j = 0; j < s; ++j)
-            for (int k = 0; k < s; ++k) {
-                const double v = at(V, k, j);
-                for (int i = 0; i < s; ++i) at(U, i, j) += at(F, i, k) * v;
-            }
-    }
-
-    double muMax = 0;
-    for (double m : mu) muMax = std::max(muMax, std::abs(m));
+    const int finiti = static_cast<int>(D.mu.size());
     // The finite eigenvalues, in the order the library's run would find them.
-    std::vector<int> scelti;
-    for (int k = 0; k < s; ++k)
-        if (std::abs(mu[static_cast<std::size_t>(k)]) > MuInfinito * muMax) scelti.push_back(k);
-    auto chiave = [&](int k) {
-        const double l = 1 / mu[static_cast<std::size_t>(k)];
-        if (l == sigma) return std::numeric_limits<double>::infinity();
-        return mode == 3 ? 1 / (l - sigma) : l / (l - sigma);
-    };
-    std::stable_sort(scelti.begin(), scelti.end(), [&](int a, int b) { return chiave(a) > chiave(b); });
+    std::vector<int> scelti(static_cast<std::size_t>(finiti));
+    std::iota(scelti.begin(), scelti.end(), 0);
+    auto lambdaDi = [&](int k) { return 1 / D.mu[static_cast<std::size_t>(k)]; };
+    std::stable_sort(scelti.begin(), scelti.end(), [&](int a, int b) {
+        return ChiaveLibreria(lambdaDi(a), sigma, mode) > ChiaveLibreria(lambdaDi(b), sigma, mode);
+    });
     if (static_cast<int>(scelti.size()) > nModi) scelti.resize(static_cast<std::size_t>(nModi));
-    std::stable_sort(scelti.begin(), scelti.end(),
-                     [&](int a, int b) { return 1 / mu[static_cast<std::size_t>(a)] < 1 / mu[static_cast<std::size_t>(b)]; });
+    std::stable_sort(scelti.begin(), scelti.end(), [&](int a, int b) { return lambdaDi(a) < lambdaDi(b); });
 
-    std::vector<double> bu(ss);
+    std::vector<double> bu(ss), x(nn), y(nn);
     for (std::size_t t = 0; t < scelti.size(); ++t) {
         const int k = scelti[t];
-        const double lambda = 1 / mu[static_cast<std::size_t>(k)];
+        const double lambda = lambdaDi(k);
+        const double* u = D.U.data() + static_cast<std::size_t>(k) * ss;
         // x = lambda K^-1 (B x), B x = B_SS u on S and 0 elsewhere.
-        for (int i = 0; i < s; ++i) {
+        for (std::size_t i = 0; i < ss; ++i) {
             double v = 0;
-            for (int j = 0; j < s; ++j) v += at(Bs, i, j) * at(U, j, k);
-            bu[static_cast<std::size_t>(i)] = v;
+            for (std::size_t j = 0; j < ss; ++j) v += D.Bs[i + j * ss] * u[j];
+            bu[i] = v;
         }
         std::fill(x.begin(), x.end(), 0.0);
-        for (int i = 0; i < s; ++i) x[static_cast<std::size_t>(S[static_cast<std::size_t>(i)] - 1)] = bu[static_cast<std::size_t>(i)];
+        for (std::size_t i = 0; i < ss; ++i) x[static_cast<std::size_t>(S[i] - 1)] = bu[i];
         P.RisolviSpostato(x.data());
         for (double& v : x) v *= lambda;
         if (mode == 3) P.MoltiplicaB(x.data(), y.data());
@@ -545,8 +676,53 @@ bool ModoAggiuntivoNuovo(ProblemaAutovalori& P, double l, const double* x, doubl
     return true;
 }
 
+// Eigenvalues (rows of R) and their columns into the result, residual-tested.
+void Risultato(const Matrice<double>& R, int nModi, Vettore<double>& Autovalori, Matrice<double>& Autovettori,
+               int& nTrovati, int& info) {
+    Autovalori.ReDim(1, nModi);
+    Vettore<double> residui(1, nModi);
+    for (int r = 1; r <= nModi; ++r) {
+        Autovalori(r) = R(r, 1);
+        residui(r) = R(r, 2);
+    }
+    nTrovati = nModi;
+    FiltraAutovalori(Autovalori, residui, Autovettori, nTrovati, info);
+}
+
+// A library run of nev modes on a basis of ncv, from the library's next
+// random start vector; of the modes it returns, the first nModi in the order
+// the library takes them, ascending.
+void RunLibreria(ProblemaAutovalori& P, int n, int nModi, int nev, int ncv, double sigma, int mode,
+                 Vettore<double>& Autovalori, Matrice<double>& Autovettori, int& nTrovati, int& info) {
+    Matrice<double> D, V;
+    int nconv = 0;
+    nTrovati = 0;
+    CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info);
+    if (info != 0) return;
+    std::vector<int> scelti(static_cast<std::size_t>(nconv));
+    std::iota(scelti.begin(), scelti.end(), 1);
+    std::stable_sort(scelti.begin(), scelti.end(), [&](int a, int b) {
+        return ChiaveLibreria(D(a, 1), sigma, mode) > ChiaveLibreria(D(b, 1), sigma, mode);
+    });
+    if (static_cast<int>(scelti.size()) > nModi) scelti.resize(static_cast<std::size_t>(nModi));
+    std::sort(scelti.begin(), scelti.end()); // D is ascending
+    const int righe = std::max(nModi, 1);
+    Matrice<double> R(righe, 2);
+    for (int r = 1; r <= righe; ++r) R(r, 2) = std::numeric_limits<double>::quiet_NaN();
+    Autovettori = Matrice<double>(n, righe);
+    for (std::size_t t = 0; t < scelti.size(); ++t) {
+        const int k = scelti[t], c = static_cast<int>(t) + 1;
+        R(c, 1) = D(k, 1);
+        R(c, 2) = D(k, 2);
+        for (int i = 1; i <= n; ++i) Autovettori(i, c) = V(i, k);
+    }
+    Risultato(R, static_cast<int>(scelti.size()), Autovalori, Autovettori, nTrovati, info);
+}
+
 void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
-            Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati, bool densoAmmesso) {
+            Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati, bool densoAmmesso,
+            int* mancanti) {
+    if (mancanti) *mancanti = 0;
     info = 0;
     nTrovati = 0;
     int nev = nModi;
@@ -556,12 +732,15 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
         info = CodiceNessunModo;
         return;
     }
+    const double sigma0 = sigma;
     Matrice<double> R(nModi, 2);
+    bool denso = false;
     if (nMasse == 1) {
         Autovettori = Matrice<double>(n, nModi);
         AutovaloreUnaMassa(n, P, R, Autovettori);
     } else if (densoAmmesso && ncv >= nMasse && AutovaloriDensi(P, n, nModi, sigma, mode, R, Autovettori, info)) {
         if (info != 0) return;
+        denso = true;
     } else {
         if (nev < nModi) Autovettori = Matrice<double>(n, nModi);
         Matrice<double> D, V;
@@ -603,30 +782,115 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
             }
         }
     }
-    Autovalori.ReDim(1, nModi);
-    Vettore<double> residui(1, nModi);
-    for (int r = 1; r <= nModi; ++r) {
-        Autovalori(r) = R(r, 1);
-        residui(r) = R(r, 2);
+    Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
+    // One mass: its one eigenvalue is exact.
+    if (nMasse == 1) return;
+    // No mode passed the residual test: solved again as for a failed count.
+    bool nessuno = info == CodiceNessunModo;
+    if (info != 0 && !nessuno) return;
+    int esito = nessuno ? 1 : ModiMancanti(P, Autovalori, nTrovati, sigma0, nModi);
+    // Solved again: densely when it can be, then by the library on a wider
+    // basis from a new start vector.
+    const bool densoPossibile = densoAmmesso && static_cast<int>(P.RigheB().size()) <= OrdineMassimoDenso;
+    int ncvNuovo = ncv;
+    for (int tentativo = 1; tentativo <= 3 && esito != 0; ++tentativo) {
+        Vettore<double> l2;
+        Matrice<double> V2;
+        int info2 = 0, trovati2 = 0;
+        if (densoPossibile && !denso) {
+            denso = true;
+            Matrice<double> R2(nModi, 2);
+            if (!AutovaloriDensi(P, n, nModi, sigma0, mode, R2, V2, info2)) continue;
+            if (info2 != 0) continue;
+            Risultato(R2, nModi, l2, V2, trovati2, info2);
+        } else {
+            const int nev2 = std::min({std::max(nModi, nTrovati + std::max(esito, 1)), nMasse - 1, n - 1});
+            ncvNuovo = std::min(n, std::max(2 * ncvNuovo, 2 * nev2 + 1));
+            if (nev2 < 1 || ncvNuovo <= nev2) break;
+            RunLibreria(P, n, nModi, nev2, ncvNuovo, sigma0, mode, l2, V2, trovati2, info2);
+        }
+        if (info2 != 0 || trovati2 == 0) continue;
+        const int esito2 = ModiMancanti(P, l2, trovati2, sigma0, nModi);
+        if (esito2 == 0 || trovati2 >= nTrovati) {
+            Autovalori = std::move(l2);
+            Autovettori = std::move(V2);
+            nTrovati = trovati2;
+            esito = esito2;
+            info = 0;
+            nessuno = false;
+        }
     }
-    nTrovati = nModi;
-    FiltraAutovalori(Autovalori, residui, Autovettori, nTrovati, info);
+    if (esito != 0 && !nessuno) {
+        info = CodiceConteggioModi;
+        if (mancanti) *mancanti = esito;
+    }
+}
+
+// The inertia of K - x B, x moved away (passo +1 up, -1 down) by a part of
+// the margin while a pivot leaves it in doubt; 'punto' the x counted at.
+int NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double& punto) {
+    ConteggioAutovalori c;
+    for (int k = 0; k < 4; ++k) {
+        punto = x + passo * k * std::abs(x) * MargineConteggio / 2;
+        auto trovato = std::find_if(P.Conteggi.begin(), P.Conteggi.end(),
+                                    [&](const auto& e) { return e.first == punto; });
+        if (trovato != P.Conteggi.end()) {
+            c = trovato->second;
+        } else {
+            c = P.ContaNegativi(punto);
+            P.Conteggi.emplace_back(punto, c);
+        }
+        if (c.Affidabile) break;
+    }
+    return c.Negativi;
 }
 
 } // namespace
 
+int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int nTrovati, double sigma,
+                 int nRichiesti) {
+    if (!P.KDefinita() || !(sigma >= 0) || nTrovati < 1) return 0;
+    double tau = -std::numeric_limits<double>::infinity();
+    for (int i = 1; i <= nTrovati; ++i)
+        if (Autovalori(i) > sigma && std::isfinite(Autovalori(i))) tau = std::max(tau, Autovalori(i));
+    if (!std::isfinite(tau)) return 0;
+    // Modes found in (da, a).
+    auto trovati = [&](double da, double a) {
+        int c = 0;
+        for (int i = 1; i <= nTrovati; ++i) c += Autovalori(i) > da && Autovalori(i) < a;
+        return c;
+    };
+    double giu = sigma, su = 0, meno = 0;
+    // K positive definite: none below 0.
+    const int base = sigma == 0 ? 0 : NegativiAffidabili(P, sigma, -1, giu);
+    const int contati = NegativiAffidabili(P, tau * (1 + MargineConteggio), 1, su) - base;
+    const int f = trovati(giu, su);
+    if (contati == f) return 0;
+    if (contati < f) return contati - f;
+    if (nTrovati < nRichiesti) return contati - f;
+    // As many as asked: those counted beyond may be the rest of a group
+    // equal to the last one found; the count just below it decides.
+    const int sotto = NegativiAffidabili(P, tau * (1 - MargineConteggio), -1, meno) - base;
+    return sotto - trovati(giu, meno);
+}
+
+namespace {
+
+} // namespace
+
 void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
-                             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati) {
-    Driver(nMasse, n, nModi, P, Autovalori, Autovettori, sigma, mode, info, nTrovati, true);
+                             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati,
+                             int* mancanti) {
+    Driver(nMasse, n, nModi, P, Autovalori, Autovettori, sigma, mode, info, nTrovati, true, mancanti);
 }
 
 void CalcolaAutovaloriArpackIterativo(int nMasse, int n, int& nModi, ProblemaAutovalori& P,
                                       Vettore<double>& Autovalori, Matrice<double>& Autovettori, double& sigma,
-                                      int mode, int& info, int& nTrovati) {
-    Driver(nMasse, n, nModi, P, Autovalori, Autovettori, sigma, mode, info, nTrovati, false);
+                                      int mode, int& info, int& nTrovati, int* mancanti) {
+    Driver(nMasse, n, nModi, P, Autovalori, Autovettori, sigma, mode, info, nTrovati, false, mancanti);
 }
 
-QString TestoErroreArpack(int info) {
+QString TestoErroreArpack(int info, int mancanti) {
     QString testo = QStringLiteral("errore! info = ") + QString::number(info);
     QString seconda;
     switch (info) {
@@ -639,12 +903,20 @@ QString TestoErroreArpack(int info) {
     case -9: seconda = QStringLiteral("Starting vector is zero."); break;
     case CodiceNessunModo: seconda = QStringLiteral("No mode has converged."); break;
     case CodiceMatriceSingolare: seconda = QString::fromLatin1(MsgMatriceSingolare); break;
+    case CodiceConteggioModi:
+        if (mancanti > 0)
+            seconda = mancanti == 1 ? QStringLiteral("1 mode below the last one found is missing.")
+                                    : QString::number(mancanti) + QStringLiteral(" modes below the last one found are missing.");
+        else
+            seconda = mancanti == -1 ? QStringLiteral("1 of the modes found is not an eigenvalue.")
+                                     : QString::number(-mancanti) + QStringLiteral(" of the modes found are not eigenvalues.");
+        break;
     default: break;
     }
     if (!seconda.isEmpty()) testo += QStringLiteral("\r\n") + seconda;
     return testo;
 }
 
-void MessaggioErroreArpack(int info) { MsgBox(TestoErroreArpack(info)); }
+void MessaggioErroreArpack(int info, int mancanti) { MsgBox(TestoErroreArpack(info, mancanti)); }
 
 } // namespace brumak

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace brumak {
@@ -36,11 +37,26 @@ struct LavoroArpack {
 };
 LavoroArpack& LavoroArpackCondiviso();
 
+// The inertia of K - sigma B: how many of its eigenvalues are negative;
+// Affidabile false when a pivot was too small to trust the signs after it.
+struct ConteggioAutovalori {
+    int Negativi = 0;
+    bool Affidabile = true;
+};
+
+// The dense solve of a pencil (Arpack.cpp), kept with the problem: its K and
+// B never change, so a second run on it (buckling's mode 4 after mode 3, a
+// repeat after a failed count) selects from the same solution.
+struct SoluzioneDensa;
+
 // K x = lambda B x of order n; vectors are arrays of n values.
 class ProblemaAutovalori {
 public:
     LavoroArpack& Lavoro() { return LavoroArpackCondiviso(); }
-    virtual ~ProblemaAutovalori() = default;
+    ProblemaAutovalori();
+    virtual ~ProblemaAutovalori();
+    ProblemaAutovalori(const ProblemaAutovalori&) = delete;
+    ProblemaAutovalori& operator=(const ProblemaAutovalori&) = delete;
     virtual int n() const = 0;
     // B(i, i), i = 1..n.
     virtual double DiagonaleB(int i) const = 0;
@@ -53,6 +69,16 @@ public:
     virtual bool FattorizzaSpostato(double sigma) = 0;
     // x <- (K - sigma B)^-1 x with the last factorisation.
     virtual void RisolviSpostato(double* x) const = 0;
+    // True when the last FattorizzaSpostato(0) proved K positive definite
+    // (a Cholesky factor).
+    virtual bool KDefinita() const = 0;
+    // The inertia of K - sigma B, from a factorisation of its own: the
+    // factors of FattorizzaSpostato are gone afterwards.
+    virtual ConteggioAutovalori ContaNegativi(double sigma) = 0;
+
+    std::unique_ptr<SoluzioneDensa> Densa;
+    // The counts taken, by shift: a second run often checks at the same one.
+    std::vector<std::pair<double, ConteggioAutovalori>> Conteggi;
 };
 
 // The banded global store. K holds the restraints (unit row and column);
@@ -83,10 +109,15 @@ public:
     void MoltiplicaB(const double* x, double* y) const override;
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
+    bool KDefinita() const override { return kDefinita_; }
+    ConteggioAutovalori ContaNegativi(double sigma) override;
     const std::vector<int>& Gdl() const { return gdl_; }
 
 private:
     void Espandi(const double* x) const;
+    // K - sigma B into A_, from the kept terms.
+    void Componi(double sigma);
+    bool kDefinita_ = false;
 
     const SistemaGlobale* K_ = nullptr; // for its numbering, when A_ has none yet
     bool Bbanda_ = false;
@@ -110,8 +141,11 @@ public:
     void MoltiplicaB(const double* x, double* y) const override;
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
+    bool KDefinita() const override { return kDefinita_; }
+    ConteggioAutovalori ContaNegativi(double sigma) override;
 
 private:
+    bool kDefinita_ = false;
     int n_;
     Matrice<double> K_, M_, LU_;
     std::vector<int> ipiv_;
@@ -121,9 +155,19 @@ private:
 inline constexpr double TolleranzaArpack = 1e-8;
 inline constexpr int MaxIterazioniArpack = 1000;
 inline constexpr double LimiteResiduo = 0.01;
+// The residual counts the gap between an eigenvalue and its vector's
+// Rayleigh quotient this many times: against LimiteResiduo the two agree to
+// 1e-6 (a converged pair's agree to 1e-9 and better).
+inline constexpr double PesoRayleigh = 1e4;
 inline constexpr int CodiceNessunModo = -100;
 // K - sigma B could not be factorised (with sigma 0: K is singular, a mechanism).
 inline constexpr int CodiceMatriceSingolare = -101;
+// The count of eigenvalues below the last mode found disagrees with the
+// modes found, also after the runs made again.
+inline constexpr int CodiceConteggioModi = -102;
+// How far above (and below) the last mode found its eigenvalues are counted,
+// relative: the modes' own error is far below it.
+inline constexpr double MargineConteggio = 1e-6;
 
 // NCV for NEV wanted among nMasse freedoms with mass: 2 NEV + 1, at least 5,
 // above NEV, at most nMasse.
@@ -136,11 +180,25 @@ inline constexpr int OrdineMassimoDenso = 1000;
 void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
 
 // One library run: the D table (ncv x 2: eigenvalues ascending, residuals
-// ||K x - lambda B x|| / ||K x||; NaN for the rows that did not converge) and
+// ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||), or PesoRayleigh times
+// the gap to the Rayleigh quotient when larger; NaN for the rows that did not converge) and
 // V (n x nev, the eigenvectors in its first nconv columns). info: 0, or ARPACK's
 // code. nconv: the converged count.
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
                          Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info);
+
+// The count check of a run's modes: K - x B (K positive definite) has as
+// many negative eigenvalues as the pencil has eigenvalues in (0, x), so the
+// inertia at tau (1 + MargineConteggio), tau the largest mode found above
+// sigma, less that at sigma, must equal the modes found above sigma. When it
+// counts more and the run gave as many modes as asked (nRichiesti), those
+// beyond may be the rest of a group equal to tau: the count just below tau
+// decides. Returns 0 when they agree (or the count does not apply: K not
+// known positive definite, sigma < 0, no mode above sigma), the number of
+// modes missing below the last one found (> 0), or minus the number of
+// modes found that are no eigenvalue (< 0).
+int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int nTrovati, double sigma,
+                 int nRichiesti);
 
 // The driver. nModi in/out (capped); Autovalori (1..nTrovati), Autovettori
 // (1..n, 1..nTrovati, column i the mode of Autovalori(i)); sigma in/out
@@ -149,6 +207,11 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
 // mode is kept only when its eigenvalue is not below the largest of the first
 // run and its vector is none of the first run's (K-orthogonal to each of
 // them); otherwise it is left out.
+// Every run with more than one mass ends with the count check (ModiMancanti);
+// when it fails, the problem is solved again (densely when it can be, else
+// by the library with a wider basis from a new start vector) until the
+// count agrees, at most three times; if it never does, info is
+// CodiceConteggioModi and *mancanti (when given) the check's last result.
 // When the basis reaches the mass count (NCV = nMasse) and B has terms on at
 // most OrdineMassimoDenso freedoms, the problem is solved densely (sigma
 // unchanged): the modes are those the library's run would select (mode 3:
@@ -156,11 +219,12 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
 // them; mode 4: as lambda/(lambda - sigma) does), ascending, normalised as
 // the library's (mode 3: |x' B x| = 1; mode 4: x' K x = 1).
 void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
-                             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati);
+                             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati,
+                             int* mancanti = nullptr);
 // The same through the library's runs alone, whatever the size.
 void CalcolaAutovaloriArpackIterativo(int nMasse, int n, int& nModi, ProblemaAutovalori& P,
                                       Vettore<double>& Autovalori, Matrice<double>& Autovettori, double& sigma,
-                                      int mode, int& info, int& nTrovati);
+                                      int mode, int& info, int& nTrovati, int* mancanti = nullptr);
 
 // The one-mass solution: k the last freedom with a positive B(k, k).
 void AutovaloreUnaMassa(int n, ProblemaAutovalori& P, Matrice<double>& Risultati, Matrice<double>& Autovettori);
@@ -171,8 +235,9 @@ void AutovaloreUnaMassa(int n, ProblemaAutovalori& P, Matrice<double>& Risultati
 void FiltraAutovalori(Vettore<double>& Autovalori, const Vettore<double>& Residui, Matrice<double>& Autovettori,
                       int& nTrovati, int& info);
 
-// "errore! info = " code, and for a known code a second line.
-QString TestoErroreArpack(int info);
-void MessaggioErroreArpack(int info);
+// "errore! info = " code, and for a known code a second line; for
+// CodiceConteggioModi it tells the check's result (ModiMancanti).
+QString TestoErroreArpack(int info, int mancanti = 0);
+void MessaggioErroreArpack(int info, int mancanti = 0);
 
 } // namespace brumak

@@ -20,6 +20,7 @@ constexpr double ScalaKg = 200000;
 struct EsitoRun {
     int info = 0;
     int count = 0;
+    int mancanti = 0; // the count check's result when info is CodiceConteggioModi
     Vettore<double> Autovalori;
     Matrice<double> V; // mode shapes on the kept freedoms; only the chosen run's are expanded
 };
@@ -28,7 +29,7 @@ struct EsitoRun {
 EsitoRun CalcolaAutovaloriBuckling(int nKg, int nR, ProblemaAutovalori& P, int& nev, double sigma, int mode,
                                   bool TuttiNegativi, double fattore) {
     EsitoRun r;
-    CalcolaAutovaloriArpack(nKg, nR, nev, P, r.Autovalori, r.V, sigma, mode, r.info, r.count);
+    CalcolaAutovaloriArpack(nKg, nR, nev, P, r.Autovalori, r.V, sigma, mode, r.info, r.count, &r.mancanti);
     if (r.info != 0) return r;
     for (int i = 1; i <= r.count; ++i) {
         if (TuttiNegativi) r.Autovalori(i) = -r.Autovalori(i);
@@ -100,11 +101,13 @@ void AnalisiBuckling(SistemaGlobale& MK) {
         s.AnalisiFallita = -1;
         return;
     }
+    // When run 1 was solved densely, run 2 takes its modes from the same
+    // solution, kept with the problem.
     EsitoRun run2 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 1.0, 4, TuttiNegativi, fattore);
 
     EsitoRun* scelto = nullptr;
     if (run1.info != 0 && run2.info != 0) {
-        MessaggioErroreArpack(run2.info);
+        MessaggioErroreArpack(run2.info, run2.mancanti);
         s.AnalisiFallita = -1;
         return;
     }

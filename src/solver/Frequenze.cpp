@@ -79,7 +79,7 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
     ProblemaBanda P(MK, std::move(Bdiag), gdl, &MK);
     int nModi = s.nModi;
     double sigma = 0;
-    int info = 0, nTrovati = 0;
+    int info = 0, nTrovati = 0, mancanti = 0;
     Vettore<double> lambda;
     Matrice<double> V;
     // No positive definite factor at the shift 0: a mechanism has none,
@@ -93,7 +93,7 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
     };
     Esito esito = Esito::Nessuno;
     try {
-        CalcolaAutovaloriArpack(nMasse, nR, nModi, P, lambda, V, sigma, 3, info, nTrovati);
+        CalcolaAutovaloriArpack(nMasse, nR, nModi, P, lambda, V, sigma, 3, info, nTrovati, &mancanti);
     } catch (const std::runtime_error&) {
         // The one-mass solve found no positive definite stiffness; any other
         // failure of a sound K goes on to the dispatcher.
@@ -114,7 +114,7 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
         throw std::domain_error("negative eigenvalue");
     }
     if (info != 0) {
-        MessaggioErroreArpack(info);
+        MessaggioErroreArpack(info, mancanti);
         SegnaFallita();
         return;
     }

@@ -36,6 +36,14 @@ void dsygv_(const int* itype, const char* jobz, const char* uplo, const int* n, 
             const int* ldb, double* w, double* work, const int* lwork, int* info, std::size_t jobz_len,
             std::size_t uplo_len);
 
+void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w, double* work,
+            const int* lwork, int* info, std::size_t jobz_len, std::size_t uplo_len);
+void dsytrf_(const char* uplo, const int* n, double* a, const int* lda, int* ipiv, double* work, const int* lwork,
+             int* info, std::size_t uplo_len);
+void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k, const double* alpha,
+            const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
+            const int* ldc, std::size_t transa_len, std::size_t transb_len);
+
 void dsaupd_(int* ido, const char* bmat, const int* n, const char* which, const int* nev, const double* tol,
              double* resid, const int* ncv, double* v, const int* ldv, int* iparam, int* ipntr, double* workd,
              double* workl, const int* lworkl, int* info, std::size_t bmat_len, std::size_t which_len);

@@ -401,6 +401,53 @@ EsitoSoluzione SistemaGlobale::fattorizzaLU() {
     return esito_;
 }
 
+SistemaGlobale::Inerzia SistemaGlobale::ContaAutovaloriNegativi() {
+    richiediMatrice();
+    fattorizzato_ = false;
+    tentato_ = false;
+    Inerzia esito;
+    if (n_ == 0) return esito;
+    const std::size_t ld = static_cast<std::size_t>(kd_ + 1);
+    // The largest entry of every full column, for the size of its pivot.
+    std::vector<double> massimo(static_cast<std::size_t>(n_), 0.0);
+    for (int j = 0; j < n_; ++j) {
+        const double* col = banda_.data() + static_cast<std::size_t>(j) * ld + kd_;
+        for (int i = std::max(0, j - kd_); i <= j; ++i) {
+            const double v = std::abs(col[i - j]);
+            massimo[static_cast<std::size_t>(j)] = std::max(massimo[static_cast<std::size_t>(j)], v);
+            massimo[static_cast<std::size_t>(i)] = std::max(massimo[static_cast<std::size_t>(i)], v);
+        }
+    }
+    stato_ = StatoStore::Perso;
+    // Right-looking: pivot k's row (a(k, k+1..k+kd)) is taken out, then every
+    // later column j of its reach loses a(k, j) / d a(k, i) in rows k+1..j,
+    // a contiguous stretch of the stored column.
+    std::vector<double> riga(static_cast<std::size_t>(kd_) + 1);
+    double* t = riga.data();
+    for (int k = 0; k < n_; ++k) {
+        double* base = banda_.data();
+        const double d = base[static_cast<std::size_t>(k) * ld + kd_];
+        if (!(std::abs(d) > SogliaPivotInerzia * massimo[static_cast<std::size_t>(k)])) esito.Affidabile = false;
+        if (d < 0) ++esito.Negativi;
+        if (d == 0 || !std::isfinite(d)) {
+            esito.Affidabile = false;
+            continue;
+        }
+        const int fine = std::min(n_ - 1, k + kd_);
+        const int m = fine - k;
+        for (int q = 1; q <= m; ++q) t[q] = base[static_cast<std::size_t>(k + q) * ld + kd_ - q];
+        for (int q = 1; q <= m; ++q) {
+            const double f = t[q] / d;
+            if (f == 0) continue;
+            // Column k + q, rows k+1..k+q sit at offsets kd-q+1..kd.
+            double* __restrict col = base + static_cast<std::size_t>(k + q) * ld + kd_ - q;
+            const double* __restrict tk = t;
+            for (int r = 1; r <= q; ++r) col[r] -= f * tk[r];
+        }
+    }
+    return esito;
+}
+
 EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
     // A failed factorisation of this MK stands: it is not tried again another way.
     if (!fattorizzato_ && !tentato_) Fattorizza();

@@ -93,6 +93,9 @@ public:
     // Under Cholesky the pivot is the square of the factor's diagonal term,
     // and one that is not positive is a zero pivot too.
     static constexpr double TolleranzaPivot = 1e-12;
+    // A pivot of the inertia count smaller than this fraction of its
+    // column's largest entry leaves the count in doubt.
+    static constexpr double SogliaPivotInerzia = 1e-11;
 
     // Sizes the system for nNodi nodes (3 freedoms each) whose element links
     // are 'collegamenti' (pairs of program node numbers), and nCasi load cases.
@@ -183,6 +186,20 @@ public:
     // Drops the factors and gives back the LU store. After a Cholesky
     // factorisation MK becomes zero, as after Dimensiona (its values are gone).
     void LiberaFattorizzazione();
+    // The inertia of MK: the number of its negative eigenvalues, from the
+    // negative pivots of MK = U^T D U (U unit upper, D diagonal), a band
+    // factorisation without pivoting, in place (MK is lost as under
+    // Cholesky). By Sylvester's law the signs of D are those of MK's
+    // eigenvalues whenever the factorisation exists. Row interchanges would
+    // keep the band stable but not the congruence (a pivoted LU gives the
+    // sign of the determinant only, not the count), so the count is taken as
+    // trustworthy only when no pivot is small against its column (a pivot
+    // that small makes the later ones rounding-sensitive): Affidabile tells.
+    struct Inerzia {
+        int Negativi = 0;
+        bool Affidabile = true;
+    };
+    Inerzia ContaAutovaloriNegativi();
     // Solves MK * Spost = MN for every load case with one factorisation (a
     // Cholesky one made here unless one of the current MK was tried). Spost becomes
     // (1..nGdl, 1..nCasi) in program numbering; zero when the matrix is singular.
