@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <random>
 #include <stdexcept>
 
 namespace brumak {
@@ -313,7 +314,8 @@ void NormalizzaVettore(ProblemaAutovalori& P, double* x) {
 } // namespace
 
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
-                         Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info) {
+                         Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info,
+                         const double* inizio) {
     nconv = 0;
     D = Matrice<double>(std::max(ncv, 1), 2);
     V = Matrice<double>();
@@ -347,7 +349,11 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
     const QByteArray w = which.toUpper().toLatin1().leftJustified(2, ' ', true);
     const double tol = TolleranzaArpack;
     int ido = 0;
-    // The starting vector is ARPACK's own random one (info 0 on entry).
+    // The starting vector is ARPACK's own random one (info 0 on entry), or the one given (info 1).
+    if (inizio) {
+        std::copy(inizio, inizio + n, resid.data());
+        info = 1;
+    }
     for (;;) {
         dsaupd_(&ido, "G", &n, w.constData(), &nev, &tol, resid.data(), &ncv, v.data(), &n, iparam, ipntr,
                 workd.data(), workl.data(), &lworkl, &info, 1, 2);
@@ -693,11 +699,12 @@ void Risultato(const Matrice<double>& R, int nModi, Vettore<double>& Autovalori,
 // random start vector; of the modes it returns, the first nModi in the order
 // the library takes them, ascending.
 void RunLibreria(ProblemaAutovalori& P, int n, int nModi, int nev, int ncv, double sigma, int mode,
-                 Vettore<double>& Autovalori, Matrice<double>& Autovettori, int& nTrovati, int& info) {
+                 Vettore<double>& Autovalori, Matrice<double>& Autovettori, int& nTrovati, int& info,
+                 const double* inizio = nullptr) {
     Matrice<double> D, V;
     int nconv = 0;
     nTrovati = 0;
-    CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info);
+    CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info, inizio);
     if (info != 0) return;
     std::vector<int> scelti(static_cast<std::size_t>(nconv));
     std::iota(scelti.begin(), scelti.end(), 1);
@@ -719,6 +726,123 @@ void RunLibreria(ProblemaAutovalori& P, int n, int nModi, int nev, int ncv, doub
     Risultato(R, static_cast<int>(scelti.size()), Autovalori, Autovettori, nTrovati, info);
 }
 
+// x K-orthogonal to the columns 1..m of V (twice over, for rounding).
+void OrtogonalizzaK(ProblemaAutovalori& P, double* x, const Matrice<double>& V, int m) {
+    const int n = P.n();
+    std::vector<double> kv(static_cast<std::size_t>(n));
+    for (int passata = 0; passata < 2; ++passata)
+        for (int j = 1; j <= m; ++j) {
+            const double* v = V.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+            P.MoltiplicaK(v, kv.data());
+            const double vKv = Prodotto(v, kv.data(), n);
+            if (!(std::abs(vKv) > 0)) continue;
+            const double c = Prodotto(x, kv.data(), n) / vKv;
+            for (int i = 0; i < n; ++i) x[i] -= c * v[i];
+        }
+}
+
+// The modes of the part of the problem K-orthogonal to the modes found (the
+// columns 1..trovati of Vt): the start vector is made so, and the operator,
+// K-self-adjoint at either shift, keeps its basis so. A repeated eigenvalue
+// of which a run found one copy (a Krylov basis holds one direction of an
+// eigenspace per start vector) gives its other copy here. At most nMasse -
+// trovati directions of B are left: with one, the operator's image of the
+// start vector (K^-1 B at either shift: it damps the infinite ones) is the
+// mode, if any. Only modes K-orthogonal to those found come back.
+void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double sigma, int mode,
+                     const Matrice<double>& Vt, int trovati, unsigned seme, Vettore<double>& l, Matrice<double>& X,
+                     int& k, int& info) {
+    k = 0;
+    info = 0;
+    const int spazio = nMasse - trovati;
+    if (spazio < 1) return;
+    std::mt19937 gen(seme);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<double> r(static_cast<std::size_t>(n)), y(r.size());
+    for (double& v : y) v = u(gen);
+    // Into the range of K^-1 B, free of the infinite eigenvalues' directions
+    // (which the buckling mode's operator does not damp).
+    if (!P.FattorizzaSpostato(0)) {
+        info = CodiceMatriceSingolare;
+        return;
+    }
+    P.MoltiplicaB(y.data(), r.data());
+    P.RisolviSpostato(r.data());
+    OrtogonalizzaK(P, r.data(), Vt, trovati);
+    if (spazio >= 2) {
+        const int nev = std::min({nModi, spazio - 1, n - 1});
+        const int ncv = std::min({n, spazio, std::max(2 * nev + 1, 5)});
+        if (nev < 1 || ncv <= nev) return;
+        RunLibreria(P, n, nModi, nev, ncv, sigma, mode, l, X, k, info, r.data());
+        if (info != 0) return;
+    } else {
+        std::vector<double> ky(y.size()), by(y.size());
+        y = r;
+        P.MoltiplicaK(y.data(), ky.data());
+        P.MoltiplicaB(y.data(), by.data());
+        const double yKy = Prodotto(y.data(), ky.data(), n), yBy = Prodotto(y.data(), by.data(), n);
+        if (!(yBy != 0) || !(yKy > 0)) return;
+        const double lambda = yKy / yBy;
+        const double norma = std::sqrt(mode == 3 ? std::abs(yBy) : yKy);
+        for (double& v : y) v /= norma;
+        Matrice<double> R(1, 2);
+        R(1, 1) = lambda;
+        R(1, 2) = Residuo(P, y.data(), lambda);
+        X = Matrice<double>(n, 1);
+        std::copy(y.begin(), y.end(), X.data());
+        Risultato(R, 1, l, X, k, info);
+        if (info != 0) {
+            k = 0;
+            info = 0;
+            return;
+        }
+    }
+    // Rounding may bring a mode found back into the basis: only new ones count.
+    int tenuti = 0;
+    for (int j = 1; j <= k; ++j) {
+        if (!ModoAggiuntivoNuovo(P, l(j), X.data() + static_cast<std::ptrdiff_t>(j - 1) * n,
+                                 std::numeric_limits<double>::lowest(), Vt, trovati))
+            continue;
+        ++tenuti;
+        l(tenuti) = l(j);
+        if (tenuti != j)
+            std::copy(X.data() + static_cast<std::ptrdiff_t>(j - 1) * n, X.data() + static_cast<std::ptrdiff_t>(j) * n,
+                      X.data() + static_cast<std::ptrdiff_t>(tenuti - 1) * n);
+    }
+    k = tenuti;
+}
+
+// The modes found and the new ones, the first nModi in the order the
+// library takes them, ascending.
+void Unisci(int n, int nModi, double sigma, int mode, const Vettore<double>& l1, const Matrice<double>& X1, int k1,
+            const Vettore<double>& l2, const Matrice<double>& X2, int k2, Vettore<double>& l, Matrice<double>& X,
+            int& k) {
+    struct Modo {
+        double lambda;
+        const double* x;
+    };
+    std::vector<Modo> tutti;
+    for (int j = 1; j <= k1; ++j) tutti.push_back({l1(j), X1.data() + static_cast<std::ptrdiff_t>(j - 1) * n});
+    for (int j = 1; j <= k2; ++j) tutti.push_back({l2(j), X2.data() + static_cast<std::ptrdiff_t>(j - 1) * n});
+    std::stable_sort(tutti.begin(), tutti.end(), [&](const Modo& a, const Modo& b) {
+        return ChiaveLibreria(a.lambda, sigma, mode) > ChiaveLibreria(b.lambda, sigma, mode);
+    });
+    if (static_cast<int>(tutti.size()) > nModi) tutti.resize(static_cast<std::size_t>(nModi));
+    std::stable_sort(tutti.begin(), tutti.end(), [](const Modo& a, const Modo& b) { return a.lambda < b.lambda; });
+    k = static_cast<int>(tutti.size());
+    l.ReDim(1, std::max(k, 1));
+    X = Matrice<double>(n, std::max(nModi, 1));
+    for (int j = 1; j <= k; ++j) {
+        l(j) = tutti[static_cast<std::size_t>(j - 1)].lambda;
+        std::copy(tutti[static_cast<std::size_t>(j - 1)].x, tutti[static_cast<std::size_t>(j - 1)].x + n,
+                  X.data() + static_cast<std::ptrdiff_t>(j - 1) * n);
+    }
+}
+
+void Verifica(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
+              Matrice<double>& Autovettori, double sigma0, int mode, int& info, int& nTrovati, bool densoAmmesso,
+              bool denso, int ncv, int* mancanti);
+
 void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati, bool densoAmmesso,
             int* mancanti) {
@@ -733,6 +857,9 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
         return;
     }
     const double sigma0 = sigma;
+    // The count checks against the modes asked, also when a first run that
+    // converged too few has lowered nModi.
+    const int nChiesti = nModi;
     Matrice<double> R(nModi, 2);
     bool denso = false;
     if (nMasse == 1) {
@@ -747,6 +874,17 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
         int nconv = 0;
         CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info);
         if (info != 0) {
+            // The library could not build its basis (a B of low rank gives
+            // fewer directions than it asks for): the dense solve, when small.
+            int infoDenso = 0;
+            if (info != CodiceMatriceSingolare && densoAmmesso &&
+                AutovaloriDensi(P, n, nModi, sigma0, mode, R, Autovettori, infoDenso) && infoDenso == 0) {
+                info = 0;
+                Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
+                denso = true;
+                return Verifica(nMasse, n, nChiesti, P, Autovalori, Autovettori, sigma0, mode, info, nTrovati,
+                                densoAmmesso, denso, ncv, mancanti);
+            }
             Autovettori = Matrice<double>(n, nModi);
             return;
         }
@@ -785,6 +923,14 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
     Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
     // One mass: its one eigenvalue is exact.
     if (nMasse == 1) return;
+    Verifica(nMasse, n, nChiesti, P, Autovalori, Autovettori, sigma0, mode, info, nTrovati, densoAmmesso, denso, ncv,
+             mancanti);
+}
+
+// The count check of a run's result, and the runs made again while it fails.
+void Verifica(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
+              Matrice<double>& Autovettori, double sigma0, int mode, int& info, int& nTrovati, bool densoAmmesso,
+              bool denso, int ncv, int* mancanti) {
     // No mode passed the residual test: solved again as for a failed count.
     bool nessuno = info == CodiceNessunModo;
     if (info != 0 && !nessuno) return;
@@ -803,9 +949,19 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
             if (!AutovaloriDensi(P, n, nModi, sigma0, mode, R2, V2, info2)) continue;
             if (info2 != 0) continue;
             Risultato(R2, nModi, l2, V2, trovati2, info2);
+        } else if (nTrovati > 0 && esito > 0) {
+            // Modes missing: sought where the modes found are not.
+            Vettore<double> l3;
+            Matrice<double> V3;
+            int trovati3 = 0;
+            RunDeflazionata(P, nMasse, n, nModi, sigma0, mode, Autovettori, nTrovati,
+                            static_cast<unsigned>(7919 * tentativo), l3, V3, trovati3, info2);
+            if (info2 != 0 || trovati3 == 0) continue;
+            Unisci(n, nModi, sigma0, mode, Autovalori, Autovettori, nTrovati, l3, V3, trovati3, l2, V2, trovati2);
         } else {
+            // No basis holds more directions than the freedoms with B terms.
             const int nev2 = std::min({std::max(nModi, nTrovati + std::max(esito, 1)), nMasse - 1, n - 1});
-            ncvNuovo = std::min(n, std::max(2 * ncvNuovo, 2 * nev2 + 1));
+            ncvNuovo = std::min({n, nMasse, std::max(2 * ncvNuovo, 2 * nev2 + 1)});
             if (nev2 < 1 || ncvNuovo <= nev2) break;
             RunLibreria(P, n, nModi, nev2, ncvNuovo, sigma0, mode, l2, V2, trovati2, info2);
         }
@@ -849,7 +1005,10 @@ int NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double& punto
 
 int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int nTrovati, double sigma,
                  int nRichiesti) {
-    if (!P.KDefinita() || !(sigma >= 0) || nTrovati < 1) return 0;
+    if (!(sigma >= 0) || nTrovati < 1) return 0;
+    // A run shifted away from 0 has not factorised K itself yet.
+    if (!P.KDefinita() && !P.FattorizzaSpostato(0)) return 0;
+    if (!P.KDefinita()) return 0;
     double tau = -std::numeric_limits<double>::infinity();
     for (int i = 1; i <= nTrovati; ++i)
         if (Autovalori(i) > sigma && std::isfinite(Autovalori(i))) tau = std::max(tau, Autovalori(i));

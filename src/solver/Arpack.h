@@ -184,8 +184,11 @@ void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
 // the gap to the Rayleigh quotient when larger; NaN for the rows that did not converge) and
 // V (n x nev, the eigenvectors in its first nconv columns). info: 0, or ARPACK's
 // code. nconv: the converged count.
+// 'inizio' (n values), when given, is the start vector instead of the
+// library's random one.
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
-                         Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info);
+                         Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info,
+                         const double* inizio = nullptr);
 
 // The count check of a run's modes: K - x B (K positive definite) has as
 // many negative eigenvalues as the pencil has eigenvalues in (0, x), so the

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -528,47 +529,227 @@ std::pair<Matrice<double>, Matrice<double>> ColonneGemelle() {
 
 // The extra mode of the second run is taken only when it lies above the
 // largest of the first run and is not one of its modes; otherwise it is left
-// out. Whatever the run returns, the modes kept are ascending eigenpairs,
-// each its own.
+// out, and the count check has the problem solved again: densely, or by the
+// library on the part K-orthogonal to the modes found, where the other copy
+// of a repeated eigenvalue lies. By both routes, for every number of modes
+// asked and on every run, the modes are the lowest of 12, 12, 60, 60, in
+// order, each its own eigenpair.
 TEST(Arpack, ExtraModeIsNeverARepeatOfOneFound) {
     test::MessaggiRegistrati msg;
     const auto [K, B] = ColonneGemelle();
-    for (int mode : {3, 4}) {
-        for (int run = 1; run <= 5; ++run) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << " run " << run);
-            ProblemaDenso P(K, B, 6);
-            int modi = 4, info = 0, trovati = 0;
-            double sigma = mode == 3 ? 0 : 1;
-            Vettore<double> lambda;
-            Matrice<double> X;
-            CalcolaAutovaloriArpackIterativo(4, 6, modi, P, lambda, X, sigma, mode, info, trovati);
-            // A failed run is the caller's to report; the library's route may
-            // also lose a mode of a repeated pair (the dense solve is there for
-            // that), but never keeps a wrong one.
-            if (info != 0) continue;
-            ASSERT_GE(trovati, 1);
-            for (int k = 1; k <= trovati; ++k) {
-                SCOPED_TRACE(k);
-                const double l = lambda(k);
-                EXPECT_TRUE(std::abs(l - 12) < 1e-7 * 12 || std::abs(l - 60) < 1e-7 * 60) << l;
-                if (k > 1) EXPECT_GE(l, lambda(k - 1) * (1 - 1e-9));
-                // Its own eigenpair, and K-orthogonal to every other kept.
-                for (int i = 1; i <= 6; ++i) {
-                    double kx = 0, bx = 0;
-                    for (int j = 1; j <= 6; ++j) kx += K(i, j) * X(j, k), bx += B(i, j) * X(j, k);
-                    EXPECT_NEAR(kx, l * bx, 1e-6 * (std::abs(kx) + 1e-6));
-                }
-                for (int q = 1; q < k; ++q) {
-                    double kqk = 0, kqq = 0, kkk = 0;
-                    for (int i = 1; i <= 6; ++i)
-                        for (int j = 1; j <= 6; ++j) {
-                            kqk += X(i, q) * K(i, j) * X(j, k);
-                            kqq += X(i, q) * K(i, j) * X(j, q);
-                            kkk += X(i, k) * K(i, j) * X(j, k);
+    const double tutti[] = {12, 12, 60, 60};
+    for (bool denso : {false, true})
+        for (int mode : {3, 4})
+            for (int richiesti = 1; richiesti <= 4; ++richiesti)
+                for (int run = 1; run <= 3; ++run) {
+                    SCOPED_TRACE(testing::Message() << (denso ? "dense" : "library") << " mode " << mode << ", "
+                                                    << richiesti << " modes, run " << run);
+                    ProblemaDenso P(K, B, 6);
+                    int modi = richiesti, info = 0, trovati = 0, mancanti = 0;
+                    double sigma = mode == 3 ? 0 : 1;
+                    Vettore<double> lambda;
+                    Matrice<double> X;
+                    if (denso) CalcolaAutovaloriArpack(4, 6, modi, P, lambda, X, sigma, mode, info, trovati, &mancanti);
+                    else CalcolaAutovaloriArpackIterativo(4, 6, modi, P, lambda, X, sigma, mode, info, trovati, &mancanti);
+                    ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
+                    ASSERT_EQ(trovati, richiesti);
+                    for (int k = 1; k <= trovati; ++k) {
+                        SCOPED_TRACE(k);
+                        const double l = lambda(k);
+                        EXPECT_NEAR(l, tutti[k - 1], 1e-9 * tutti[k - 1]);
+                        // Its own eigenpair (to the library's tolerance), and
+                        // K-orthogonal to every other kept.
+                        double r2 = 0, kx2 = 0, bx2 = 0;
+                        for (int i = 1; i <= 6; ++i) {
+                            double kx = 0, bx = 0;
+                            for (int j = 1; j <= 6; ++j) kx += K(i, j) * X(j, k), bx += B(i, j) * X(j, k);
+                            r2 += (kx - l * bx) * (kx - l * bx);
+                            kx2 += kx * kx;
+                            bx2 += bx * bx;
                         }
-                    EXPECT_LT(std::abs(kqk), 1e-6 * std::sqrt(kqq * kkk)) << "modes " << q << " and " << k;
+                        EXPECT_LT(std::sqrt(r2), 1e-6 * (std::sqrt(kx2) + l * std::sqrt(bx2)));
+                        for (int q = 1; q < k; ++q) {
+                            double kqk = 0, kqq = 0, kkk = 0;
+                            for (int i = 1; i <= 6; ++i)
+                                for (int j = 1; j <= 6; ++j) {
+                                    kqk += X(i, q) * K(i, j) * X(j, k);
+                                    kqq += X(i, q) * K(i, j) * X(j, q);
+                                    kkk += X(i, k) * K(i, j) * X(j, k);
+                                }
+                            EXPECT_LT(std::abs(kqk), 1e-6 * std::sqrt(kqq * kkk)) << "modes " << q << " and " << k;
+                        }
+                    }
                 }
-            }
+    EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(" | ").toStdString();
+}
+
+namespace {
+
+// K = tridiag(-1, 2, -1) of order 8 against B = I: lambda_k = 2 - 2 cos(k pi / 9).
+double Corda(int k) { return 2 - 2 * std::cos(k * std::numbers::pi / 9); }
+
+Matrice<double> Corda8() {
+    Matrice<double> K(8, 8);
+    for (int i = 1; i <= 8; ++i) {
+        K(i, i) = 2;
+        if (i > 1) K(i, i - 1) = K(i - 1, i) = -1;
+    }
+    return K;
+}
+
+} // namespace
+
+// The count check on lists of modes that a run could have returned: the
+// eigenvalues below the last one found, counted by the inertia of
+// K - lambda B, against the modes found.
+TEST(Arpack, CountCheckFindsModesMissingOrFalse) {
+    ProblemaDenso P(Corda8(), Diagonale({1, 1, 1, 1, 1, 1, 1, 1}), 8);
+    ASSERT_TRUE(P.FattorizzaSpostato(0));
+    const double l4 = Corda(4);
+    struct Caso {
+        const char* nome;
+        std::vector<double> trovati;
+        int richiesti, atteso;
+    } casi[] = {
+        {"all five", {Corda(1), Corda(2), Corda(3), Corda(4), Corda(5)}, 5, 0},
+        {"third lost, four of five", {Corda(1), Corda(2), Corda(4), Corda(5)}, 5, 1},
+        {"third lost, four asked", {Corda(1), Corda(2), Corda(4), Corda(5)}, 4, 1},
+        {"second and third lost", {Corda(1), Corda(4), Corda(5)}, 3, 2},
+        {"the last one twice", {Corda(1), Corda(2), Corda(3), Corda(4), Corda(4)}, 5, -1},
+        {"a false factor just below the last", {Corda(1), Corda(2), Corda(3), l4 * (1 - 1e-3), l4}, 5, -1},
+        {"a factor beyond all but the first four", {Corda(1), Corda(2), Corda(3), Corda(4), 10}, 5, 4},
+        {"fewer found than asked, none lost", {Corda(1), Corda(2)}, 5, 0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Vettore<double> lambda(1, static_cast<int>(c.trovati.size()));
+        for (std::size_t k = 0; k < c.trovati.size(); ++k) lambda(static_cast<int>(k) + 1) = c.trovati[k];
+        EXPECT_EQ(ModiMancanti(P, lambda, static_cast<int>(c.trovati.size()), 0, c.richiesti), c.atteso);
+    }
+    // The texts of a failed count.
+    EXPECT_EQ(TestoErroreArpack(CodiceConteggioModi, 1),
+              QStringLiteral("errore! info = -102\r\n1 mode below the last one found is missing."));
+    EXPECT_EQ(TestoErroreArpack(CodiceConteggioModi, 3),
+              QStringLiteral("errore! info = -102\r\n3 modes below the last one found are missing."));
+    EXPECT_EQ(TestoErroreArpack(CodiceConteggioModi, -2),
+              QStringLiteral("errore! info = -102\r\n2 of the modes found are not eigenvalues."));
+}
+
+// A run's own result passes the count; with one of its modes taken out it
+// does not.
+TEST(Arpack, CountCheckCatchesAModeTakenFromARun) {
+    test::MessaggiRegistrati msg;
+    for (bool denso : {false, true}) {
+        SCOPED_TRACE(denso ? "dense" : "library");
+        ProblemaDenso P(Corda8(), Diagonale({1, 1, 1, 1, 1, 1, 1, 1}), 8);
+        int modi = denso ? 8 : 5, info = 0, trovati = 0;
+        double sigma = 0;
+        Vettore<double> lambda;
+        Matrice<double> X;
+        CalcolaAutovaloriArpack(8, 8, modi, P, lambda, X, sigma, 3, info, trovati);
+        ASSERT_EQ(info, 0) << TestoErroreArpack(info).toStdString();
+        ASSERT_EQ(trovati, modi);
+        for (int k = 1; k <= trovati; ++k) EXPECT_NEAR(lambda(k), Corda(k), 1e-10);
+        EXPECT_EQ(ModiMancanti(P, lambda, trovati, 0, modi), 0);
+        for (int tolto = 1; tolto < trovati; ++tolto) {
+            SCOPED_TRACE(tolto);
+            Vettore<double> meno(1, trovati - 1);
+            for (int k = 1, j = 1; k <= trovati; ++k)
+                if (k != tolto) meno(j++) = lambda(k);
+            EXPECT_EQ(ModiMancanti(P, meno, trovati - 1, 0, modi), 1);
         }
     }
+}
+
+// The same modes by both routes: an eigenvalue 2e11 times the first is a
+// mode like any other.
+TEST(Arpack, BothRoutesGiveTheSameModes) {
+    for (bool denso : {true, false}) {
+        SCOPED_TRACE(denso ? "dense" : "library");
+        test::MessaggiRegistrati msg;
+        ProblemaDenso P(Diagonale({1, 2e11, 5}), Diagonale({1, 1, 0}), 3);
+        int modi = 2, info = 0, trovati = 0;
+        double sigma = 0;
+        Vettore<double> lambda;
+        Matrice<double> X;
+        if (denso) CalcolaAutovaloriArpack(2, 3, modi, P, lambda, X, sigma, 3, info, trovati);
+        else CalcolaAutovaloriArpackIterativo(2, 3, modi, P, lambda, X, sigma, 3, info, trovati);
+        ASSERT_EQ(info, 0) << TestoErroreArpack(info).toStdString();
+        ASSERT_EQ(trovati, 2);
+        EXPECT_NEAR(lambda(1), 1, 1e-12);
+        EXPECT_NEAR(lambda(2), 2e11, 1e-9 * 2e11);
+    }
+}
+
+// A singular B that is not diagonal, b b' with b = (1, ..., 1) on the first
+// m freedoms of K = diag(1, 2, ...): one finite eigenvalue,
+// 1 / (b' K^-1 b) = 1 / (1 + 1/2 + ... + 1/m), and m - 1 infinite ones that
+// no run reports. On three freedoms the basis reaches the mass count (the
+// dense solve); on eight the library's run is tried first and cannot build
+// its basis from a B of rank one, and the dense solve takes over.
+TEST(Arpack, SingularBOfRankOneGivesItsOneMode) {
+    for (int m : {2, 8}) {
+        SCOPED_TRACE(m);
+        test::MessaggiRegistrati msg;
+        const int n = m + 1;
+        Matrice<double> K(n, n), B(n, n);
+        double armonica = 0;
+        for (int i = 1; i <= n; ++i) K(i, i) = i;
+        for (int i = 1; i <= m; ++i) {
+            armonica += 1.0 / i;
+            for (int j = 1; j <= m; ++j) B(i, j) = 1;
+        }
+        ProblemaDenso P(K, B, n);
+        int modi = m == 2 ? 2 : 1, info = 0, trovati = 0;
+        double sigma = 0;
+        Vettore<double> lambda;
+        Matrice<double> X;
+        CalcolaAutovaloriArpack(m, n, modi, P, lambda, X, sigma, 3, info, trovati);
+        ASSERT_EQ(info, 0) << TestoErroreArpack(info).toStdString();
+        ASSERT_EQ(trovati, 1);
+        EXPECT_NEAR(lambda(1), 1 / armonica, 1e-12);
+        // x = K^-1 b up to its scale.
+        for (int i = 2; i <= m; ++i) EXPECT_NEAR(X(i, 1) * i, X(1, 1), 1e-12 * std::abs(X(1, 1)));
+        EXPECT_NEAR(X(n, 1), 0, 1e-12 * std::abs(X(1, 1)));
+    }
+}
+
+namespace {
+
+// Counts the solves with the factors of K - sigma B.
+class ProblemaContato : public ProblemaDenso {
+public:
+    using ProblemaDenso::ProblemaDenso;
+    void RisolviSpostato(double* x) const override {
+        ++soluzioni;
+        ProblemaDenso::RisolviSpostato(x);
+    }
+    mutable int soluzioni = 0;
+};
+
+} // namespace
+
+// Buckling runs the driver twice on one problem (mode 3 at 0, mode 4 at 1):
+// the second takes its modes from the first's dense solution, with one
+// solve per mode for its vector and none for the flexibility.
+TEST(Arpack, SecondRunOnAProblemSolvedDenselySolvesNoMore) {
+    test::MessaggiRegistrati msg;
+    const auto [K, B] = ColonneGemelle();
+    ProblemaContato P(K, B, 6);
+    int modi = 4, info = 0, trovati = 0;
+    double sigma = 0;
+    Vettore<double> l1, l2;
+    Matrice<double> X;
+    CalcolaAutovaloriArpack(4, 6, modi, P, l1, X, sigma, 3, info, trovati);
+    ASSERT_EQ(info, 0);
+    ASSERT_EQ(trovati, 4);
+    // Four flexibility columns and four mode vectors.
+    EXPECT_EQ(P.soluzioni, 8);
+    P.soluzioni = 0;
+    sigma = 1;
+    CalcolaAutovaloriArpack(4, 6, modi, P, l2, X, sigma, 4, info, trovati);
+    ASSERT_EQ(info, 0);
+    ASSERT_EQ(trovati, 4);
+    EXPECT_EQ(P.soluzioni, 4);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(l1(k), l2(k));
 }
