@@ -135,6 +135,9 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
     Componi(sigma);
     if (A_->Fattorizza(TipoFattorizzazione::CholeskyDueCapi).Riuscita) {
         if (sigma == 0) kDefinita_ = true;
+        // Positive definite: no eigenvalue below sigma, a count for free.
+        if (std::none_of(Conteggi.begin(), Conteggi.end(), [&](const auto& c) { return c.first == sigma; }))
+            Conteggi.emplace_back(sigma, ConteggioAutovalori{0, true});
         return true;
     }
     if (sigma == 0) return false;
@@ -408,6 +411,27 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
         for (int k = 0; k < nconv; ++k) {
             const double* zs = Z.data() + static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)]) * nn;
             std::copy(zs, zs + nn, V.data() + static_cast<std::size_t>(k) * nn);
+        }
+    }
+    if (mode == 3) {
+        // Purified: a B with massless freedoms is singular, its inner product
+        // blind to them, and the library's vectors gather there what the
+        // basis picked up by rounding, the more the longer the run. One
+        // application of the operator removes it (B x has none of it), and
+        // leaves an eigenvector as it is: (K - sigma B)^-1 B x = x / (lambda - sigma).
+        std::vector<double> y(nn), by(nn);
+        for (int k = 0; k < nconv; ++k) {
+            double* x = V.data() + static_cast<std::size_t>(k) * nn;
+            P.MoltiplicaB(x, y.data());
+            P.RisolviSpostato(y.data());
+            P.MoltiplicaB(y.data(), by.data());
+            double yBy = 0;
+            for (std::size_t i = 0; i < nn; ++i) yBy += y[i] * by[i];
+            const double lambda = d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])];
+            const double segno = (lambda - sigma) < 0 ? -1.0 : 1.0;
+            if (!(std::abs(yBy) > 0) || !std::isfinite(yBy)) continue;
+            const double f = segno / std::sqrt(std::abs(yBy));
+            for (std::size_t i = 0; i < nn; ++i) x[i] = y[i] * f;
         }
     }
     for (int r = 1; r <= D.UBound(1); ++r) D(r, 2) = std::numeric_limits<double>::quiet_NaN();
@@ -748,7 +772,7 @@ void OrtogonalizzaK(ProblemaAutovalori& P, double* x, const Matrice<double>& V, 
 // eigenspace per start vector) gives its other copy here. At most nMasse -
 // trovati directions of B are left: with one, the operator's image of the
 // start vector (K^-1 B at either shift: it damps the infinite ones) is the
-// mode, if any. Only modes K-orthogonal to those found come back.
+// mode, if any.
 void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double sigma, int mode,
                      const Matrice<double>& Vt, int trovati, unsigned seme, Vettore<double>& l, Matrice<double>& X,
                      int& k, int& info) {
@@ -797,17 +821,33 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
             return;
         }
     }
-    // Rounding may bring a mode found back into the basis: only new ones count.
+    // The basis of a repeated eigenvalue comes back in any rotation, and
+    // rounding may bring a mode found back into it: each mode returned is
+    // made K-orthogonal to those found and to the new ones kept, and kept
+    // when something of it is left and it still passes the residual test.
+    Matrice<double> base(n, trovati + std::max(k, 1));
+    std::copy(Vt.data(), Vt.data() + static_cast<std::ptrdiff_t>(trovati) * n, base.data());
+    std::vector<double> kx(static_cast<std::size_t>(n)), bx(kx.size());
     int tenuti = 0;
     for (int j = 1; j <= k; ++j) {
-        if (!ModoAggiuntivoNuovo(P, l(j), X.data() + static_cast<std::ptrdiff_t>(j - 1) * n,
-                                 std::numeric_limits<double>::lowest(), Vt, trovati))
-            continue;
+        double* x = X.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+        P.MoltiplicaK(x, kx.data());
+        const double prima = Prodotto(x, kx.data(), n);
+        OrtogonalizzaK(P, x, base, trovati + tenuti);
+        P.MoltiplicaK(x, kx.data());
+        P.MoltiplicaB(x, bx.data());
+        const double xKx = Prodotto(x, kx.data(), n), xBx = Prodotto(x, bx.data(), n);
+        if (!(xKx > 1e-6 * prima) || !(xBx != 0)) continue;
+        const double lambda = xKx / xBx;
+        const double norma = std::sqrt(mode == 3 ? std::abs(xBx) : xKx);
+        for (int i = 0; i < n; ++i) x[i] /= norma;
+        const double r = Residuo(P, x, lambda);
+        if (!(r <= LimiteResiduo)) continue;
         ++tenuti;
-        l(tenuti) = l(j);
-        if (tenuti != j)
-            std::copy(X.data() + static_cast<std::ptrdiff_t>(j - 1) * n, X.data() + static_cast<std::ptrdiff_t>(j) * n,
-                      X.data() + static_cast<std::ptrdiff_t>(tenuti - 1) * n);
+        l(tenuti) = lambda;
+        double* destinazione = X.data() + static_cast<std::ptrdiff_t>(tenuti - 1) * n;
+        if (destinazione != x) std::copy(x, x + n, destinazione);
+        std::copy(x, x + n, base.data() + static_cast<std::ptrdiff_t>(trovati + tenuti - 1) * n);
     }
     k = tenuti;
 }
@@ -939,17 +979,22 @@ void Verifica(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<doubl
     // basis from a new start vector.
     const bool densoPossibile = densoAmmesso && static_cast<int>(P.RigheB().size()) <= OrdineMassimoDenso;
     int ncvNuovo = ncv;
-    for (int tentativo = 1; tentativo <= 3 && esito != 0; ++tentativo) {
+    // Also when the count agrees but fewer modes than asked passed the
+    // residual test: the rest may lie above the last one found.
+    // A dense solution holds every finite mode: fewer than asked is all there is.
+    bool completo = denso;
+    for (int tentativo = 1; tentativo <= 3 && (esito != 0 || (nTrovati < nModi && !completo)); ++tentativo) {
         Vettore<double> l2;
         Matrice<double> V2;
         int info2 = 0, trovati2 = 0;
+        bool dallaDensa = false;
         if (densoPossibile && !denso) {
-            denso = true;
+            denso = dallaDensa = true;
             Matrice<double> R2(nModi, 2);
             if (!AutovaloriDensi(P, n, nModi, sigma0, mode, R2, V2, info2)) continue;
             if (info2 != 0) continue;
             Risultato(R2, nModi, l2, V2, trovati2, info2);
-        } else if (nTrovati > 0 && esito > 0) {
+        } else if (nTrovati > 0 && esito >= 0) {
             // Modes missing: sought where the modes found are not.
             Vettore<double> l3;
             Matrice<double> V3;
@@ -967,13 +1012,14 @@ void Verifica(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<doubl
         }
         if (info2 != 0 || trovati2 == 0) continue;
         const int esito2 = ModiMancanti(P, l2, trovati2, sigma0, nModi);
-        if (esito2 == 0 || trovati2 >= nTrovati) {
+        if (esito2 == 0 ? esito != 0 || nessuno || trovati2 > nTrovati : esito != 0 && trovati2 >= nTrovati) {
             Autovalori = std::move(l2);
             Autovettori = std::move(V2);
             nTrovati = trovati2;
             esito = esito2;
             info = 0;
             nessuno = false;
+            completo = dallaDensa && esito2 == 0;
         }
     }
     if (esito != 0 && !nessuno) {
@@ -985,6 +1031,14 @@ void Verifica(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<doubl
 // The inertia of K - x B, x moved away (passo +1 up, -1 down) by a part of
 // the margin while a pivot leaves it in doubt; 'punto' the x counted at.
 int NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double& punto) {
+    // A count taken already a little further out serves as well (buckling's
+    // second run usually ends on the first one's last mode).
+    const double oltre = x + passo * std::abs(x) * MargineConteggio;
+    for (const auto& [p, c] : P.Conteggi)
+        if (c.Affidabile && (passo > 0 ? p >= x && p <= oltre : p <= x && p >= oltre)) {
+            punto = p;
+            return c.Negativi;
+        }
     ConteggioAutovalori c;
     for (int k = 0; k < 4; ++k) {
         punto = x + passo * k * std::abs(x) * MargineConteggio / 2;

@@ -401,6 +401,75 @@ EsitoSoluzione SistemaGlobale::fattorizzaLU() {
     return esito_;
 }
 
+namespace {
+
+// U^T D U of the upper band store a ((kd + 1) x n, diagonal in row kd), in
+// place, without pivoting; returns the negative pivots. By blocks of pivots:
+// each block's pivots update their own rows first, then all at once the
+// later columns their rows reach (each later column read once per block,
+// not once per pivot). Where the processor has them, with 4-wide vectors.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+int PivotNegativiBanda(double* a, int n, int kd, const double* massimo, double soglia, bool& affidabile) {
+    constexpr int nb = 8;
+    const std::size_t ld = static_cast<std::size_t>(kd) + 1;
+    // a(i, j), i <= j <= i + kd.
+    auto A = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(j) * ld + static_cast<std::size_t>(kd + i - j)]; };
+    std::vector<double> W(static_cast<std::size_t>(nb) * static_cast<std::size_t>(std::max(kd, 1)));
+    std::vector<double> L(W.size());
+    int negativi = 0;
+    for (int k0 = 0; k0 < n; k0 += nb) {
+        const int b = std::min(nb, n - k0);
+        const int base = k0 + b;
+        std::fill(W.begin(), W.end(), 0.0);
+        std::fill(L.begin(), L.end(), 0.0);
+        for (int p = 0; p < b; ++p) {
+            const int k = k0 + p;
+            const double d = A(k, k);
+            if (!(std::abs(d) > soglia * massimo[k])) affidabile = false;
+            if (d < 0) ++negativi;
+            if (d == 0 || !std::isfinite(d)) {
+                affidabile = false;
+                continue;
+            }
+            const int fine = std::min(n - 1, k + kd);
+            for (int j = k + 1; j <= fine; ++j) {
+                const double akj = A(k, j);
+                if (akj == 0) continue;
+                const double f = akj / d;
+                // The block's later rows; the rest waits for the block's update.
+                const int iFine = std::min(j, base - 1);
+                for (int i = k + 1; i <= iFine; ++i) A(i, j) -= A(k, i) * f;
+                if (j >= base) {
+                    const std::size_t q = static_cast<std::size_t>(p) * static_cast<std::size_t>(kd) + static_cast<std::size_t>(j - base);
+                    L[q] = f;
+                    W[q] = akj;
+                }
+            }
+        }
+        const int jFine = std::min(n - 1, base - 1 + kd);
+        const std::size_t kz = static_cast<std::size_t>(kd);
+        const double *w0 = W.data(), *w1 = w0 + kz, *w2 = w1 + kz, *w3 = w2 + kz, *w4 = w3 + kz, *w5 = w4 + kz,
+                     *w6 = w5 + kz, *w7 = w6 + kz;
+        for (int j = base; j <= jFine; ++j) {
+            // Column j, rows base..j: a stretch of the store; the pivots
+            // missing from a short last block have zero rows.
+            double* __restrict col = &A(base, j);
+            const int m = j - base + 1;
+            const std::size_t c = static_cast<std::size_t>(j - base);
+            const double l0 = L[c], l1 = L[kz + c], l2 = L[2 * kz + c], l3 = L[3 * kz + c], l4 = L[4 * kz + c],
+                         l5 = L[5 * kz + c], l6 = L[6 * kz + c], l7 = L[7 * kz + c];
+            for (int i = 0; i < m; ++i)
+                col[i] -= ((w0[i] * l0 + w1[i] * l1) + (w2[i] * l2 + w3[i] * l3)) +
+                          ((w4[i] * l4 + w5[i] * l5) + (w6[i] * l6 + w7[i] * l7));
+        }
+    }
+    return negativi;
+}
+
+} // namespace
+
 SistemaGlobale::Inerzia SistemaGlobale::ContaAutovaloriNegativi() {
     richiediMatrice();
     fattorizzato_ = false;
@@ -419,32 +488,7 @@ SistemaGlobale::Inerzia SistemaGlobale::ContaAutovaloriNegativi() {
         }
     }
     stato_ = StatoStore::Perso;
-    // Right-looking: pivot k's row (a(k, k+1..k+kd)) is taken out, then every
-    // later column j of its reach loses a(k, j) / d a(k, i) in rows k+1..j,
-    // a contiguous stretch of the stored column.
-    std::vector<double> riga(static_cast<std::size_t>(kd_) + 1);
-    double* t = riga.data();
-    for (int k = 0; k < n_; ++k) {
-        double* base = banda_.data();
-        const double d = base[static_cast<std::size_t>(k) * ld + kd_];
-        if (!(std::abs(d) > SogliaPivotInerzia * massimo[static_cast<std::size_t>(k)])) esito.Affidabile = false;
-        if (d < 0) ++esito.Negativi;
-        if (d == 0 || !std::isfinite(d)) {
-            esito.Affidabile = false;
-            continue;
-        }
-        const int fine = std::min(n_ - 1, k + kd_);
-        const int m = fine - k;
-        for (int q = 1; q <= m; ++q) t[q] = base[static_cast<std::size_t>(k + q) * ld + kd_ - q];
-        for (int q = 1; q <= m; ++q) {
-            const double f = t[q] / d;
-            if (f == 0) continue;
-            // Column k + q, rows k+1..k+q sit at offsets kd-q+1..kd.
-            double* __restrict col = base + static_cast<std::size_t>(k + q) * ld + kd_ - q;
-            const double* __restrict tk = t;
-            for (int r = 1; r <= q; ++r) col[r] -= f * tk[r];
-        }
-    }
+    esito.Negativi = PivotNegativiBanda(banda_.data(), n_, kd_, massimo.data(), SogliaPivotInerzia, esito.Affidabile);
     return esito;
 }
 

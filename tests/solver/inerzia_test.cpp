@@ -41,25 +41,25 @@ TEST(Inerzia, NegativePivotsCountTheNegativeEigenvalues) {
         SistemaGlobale S;
         S.Dimensiona(nodi, link, 1);
         const int n = S.nGdl();
-        // K: positive definite with a wide spread of stiffness (as a
-        // frame's axial and bending terms), M: a positive diagonal with some
-        // freedoms massless.
+        // K: a sum of element blocks of rank three on the six freedoms of
+        // each link, of stiffness from 1 to 1000 (as a frame's bending and
+        // axial terms), plus a little on the diagonal: positive definite and
+        // far from diagonally dominant, so that every pivot's update counts.
+        // M: a positive diagonal with some freedoms massless.
         std::vector<double> K(static_cast<std::size_t>(n * n)), M(static_cast<std::size_t>(n), 0.0);
         auto k = [&](int i, int j) -> double& { return K[static_cast<std::size_t>((i - 1) + (j - 1) * n)]; };
-        for (const auto& [a, b] : link)
-            for (int p = 0; p < 3; ++p)
-                for (int q = 0; q < 3; ++q) {
-                    const double v = u(gen) * std::pow(10.0, 3 * (p == 0) + 3 * (q == 0));
-                    const int i = 3 * a - 2 + p, j = 3 * b - 2 + q;
-                    k(i, j) += v;
-                    k(j, i) += v;
-                }
-        // Diagonal dominance makes it positive definite.
+        for (const auto& [a, b] : link) {
+            const int g[6] = {3 * a - 2, 3 * a - 1, 3 * a, 3 * b - 2, 3 * b - 1, 3 * b};
+            for (int r = 0; r < 3; ++r) {
+                double v[6];
+                for (double& x : v) x = u(gen);
+                const double c = std::pow(10.0, 1.5 + 1.5 * u(gen));
+                for (int p = 0; p < 6; ++p)
+                    for (int q = 0; q < 6; ++q) k(g[p], g[q]) += c * v[p] * v[q];
+            }
+        }
         for (int i = 1; i <= n; ++i) {
-            double somma = 0;
-            for (int j = 1; j <= n; ++j)
-                if (j != i) somma += std::abs(k(i, j));
-            k(i, i) = somma * (1.01 + std::abs(u(gen)));
+            k(i, i) += 1e-2;
             M[static_cast<std::size_t>(i - 1)] = (i % 4 == 0) ? 0.0 : 1 + std::abs(u(gen));
         }
         // A shift among K's eigenvalues; the count expected from those of
