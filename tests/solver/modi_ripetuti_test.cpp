@@ -11,7 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <numbers>
+#include <vector>
+
+extern "C" void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w,
+                       double* work, const int* lwork, int* info, std::size_t, std::size_t);
 
 namespace brumak::test {
 namespace {
@@ -69,6 +74,66 @@ TEST_F(ModiRipetuti, EveryModeOfTheRepeatedFrequencyIsFoundTheSameOnEveryRun) {
             }
             // Both modes together move all of the mass in X.
             if (modi == 2) EXPECT_NEAR(somma, 1, 1e-9);
+        }
+    }
+}
+
+// The same on the library's route: two identical cantilevers of five
+// storeys, a mass at each floor in X, so that ten freedoms carry mass and a
+// basis for two or four modes is narrower than that. Each frequency comes
+// twice. The reference is the cantilever's own: the lateral flexibility at
+// the floors, d(x, a) = x^2 (3a - x) / (6 EI) for x <= a (exact for nodal
+// loads on cubic elements), and the eigenvalues of M^1/2 F M^1/2 = 1/omega^2
+// by LAPACK's dsyev.
+class ModiRipetutiCinquePiani : public ModelloAnalisi {
+protected:
+    void SetUp() override {
+        ModelloAnalisi::SetUp();
+        Sezione(1, E, A, J);
+        for (double x : {0.0, 5.0}) {
+            int sotto = Nodo(x, 0, 1, 1, 1)->iNodo;
+            for (int p = 1; p <= 5; ++p) {
+                auto n = Nodo(x, p * h);
+                n->MassX = masse[p - 1];
+                Elemento_(sotto, n->iNodo);
+                sotto = n->iNodo;
+            }
+        }
+    }
+    static std::vector<double> FrequenzeDiUnaMensola() {
+        double C[25];
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j) {
+                const double x = (std::min(i, j) + 1) * h, a = (std::max(i, j) + 1) * h;
+                C[i + 5 * j] = std::sqrt(masse[i] * masse[j]) * x * x * (3 * a - x) / (6 * E * J);
+            }
+        double mu[5], lavoro[128];
+        int n = 5, lw = 128, info = 0;
+        dsyev_("N", "U", &n, C, &n, mu, lavoro, &lw, &info, 1, 1);
+        EXPECT_EQ(info, 0);
+        std::vector<double> f;
+        for (int k = 4; k >= 0; --k) f.push_back(std::sqrt(1 / mu[k]) / (2 * std::numbers::pi));
+        return f;
+    }
+    static constexpr double masse[5] = {1500, 1200, 1000, 800, 700};
+};
+
+TEST_F(ModiRipetutiCinquePiani, EveryCopyIsFoundOnTheLibrarysRouteToo) {
+    const std::vector<double> f = FrequenzeDiUnaMensola();
+    for (int modi : {2, 4}) {
+        for (int run = 1; run <= 5; ++run) {
+            SCOPED_TRACE(testing::Message() << modi << " modes, run " << run);
+            msg.registro.clear();
+            Stato().nModi = modi;
+            Stato().TipoAnalisi = AnalisiFrequenze;
+            EseguiAnalisi();
+            ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join('|').toStdString();
+            EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join('|').toStdString();
+            ASSERT_EQ(Stato().nModi, modi);
+            for (int k = 1; k <= modi; ++k) {
+                const double atteso = f[static_cast<std::size_t>((k - 1) / 2)];
+                EXPECT_NEAR(Stato().Autovalori(k), atteso, 1e-8 * atteso) << "mode " << k;
+            }
         }
     }
 }
