@@ -931,14 +931,25 @@ void FrmPeek::AggiornaPeekInstab() {
     txtInstab[BoxElemento]->setText(QString::number(k));
     Memoria().ElementoPeek = k;
     SelezionaElementoMostrato(k);
+    const bool digitando = digitandoInstab_ >= 0;
     // An empty curve is shown as "d"; once the box's text changes it is
-    // stored so in the property.
-    const QString curva = CurvaMostrata(*el);
-    const QString prima = txtInstab[BoxCurva]->text();
-    txtInstab[BoxCurva]->setText(curva);
-    if (!CaricamentoInstab && prima != curva && el->CurvaInstab() != curva) el->CurvaInstab(curva);
+    // stored so in the property. A curve being typed stays as typed.
+    QString curva = CurvaMostrata(*el);
+    if (digitandoInstab_ == BoxCurva) {
+        curva = txtInstab[BoxCurva]->text();
+        if (curva.isEmpty()) curva = QStringLiteral("d");
+    } else {
+        const QString prima = txtInstab[BoxCurva]->text();
+        txtInstab[BoxCurva]->setText(curva);
+        if (!CaricamentoInstab && prima != curva && el->CurvaInstab() != curva) el->CurvaInstab(curva);
+    }
     CaricamentoInstab = false;
-    const float fy = static_cast<float>(LeggeTensione(txtInstab[BoxFy]->text()));
+    // The check takes the yield stress of the element's own property; the
+    // box shows it unless it already reads so (what was typed stays).
+    const auto prop = el->PropertyEl();
+    const float fy = prop ? prop->fyInstab : 0.0f;
+    if (static_cast<float>(LeggeTensione(txtInstab[BoxFy]->text())) != fy)
+        txtInstab[BoxFy]->setText(FormatoTensione(fy));
     lblInstabDim[0]->setText(UnitaForzaLabel());
     lblInstabDim[2]->setText(UnitaForzaLabel());
     lblInstabDim[1]->setText(UnitaTensioneLabel());
@@ -946,7 +957,9 @@ void FrmPeek::AggiornaPeekInstab() {
     lblInstabDim[5]->setText(UnitaLunghezzaLabel());
     bool errore = false;
     try {
-        const RisultatoInstab r = CalcolaInstab(DatiInstabElemento(*el, fy, txtInstab[BoxCurva]->text()));
+        DatiInstab d = DatiInstabElemento(*el, fy, curva);
+        d.digitando = digitando;
+        const RisultatoInstab r = CalcolaInstab(d);
         for (const auto& [box, testo] : r.testi) {
             txtInstab[box]->setText(testo);
             if (box == BoxE0d) lblInstabDim[4]->setText(UnitaLunghezzaLabel());
@@ -954,13 +967,19 @@ void FrmPeek::AggiornaPeekInstab() {
         errore = r.errore;
     } catch (const std::exception&) {
         errore = true;
+        if (digitando)
+            for (int b : {BoxAlfaCr, BoxN, BoxNcr, BoxLcr, BoxSigmaN, BoxAlfaUlt, BoxLambda, BoxAlfa, BoxChi, BoxE0d,
+                          BoxScala})
+                txtInstab[b]->clear();
     }
-    if (errore) MsgBox(QStringLiteral("Errore in AggiornaPeekInstab"), vbOKOnly);
-    ListaProperties().ControllafyInstab();
+    // While the user types, no box takes the keys; a property without fy
+    // is named when the tab opens or a search starts.
+    if (errore && !digitando) MsgBox(QStringLiteral("Errore in AggiornaPeekInstab"), vbOKOnly);
 }
 
 void FrmPeek::TxtInstabModificato(int i) {
     if (CaricamentoInstab || scrivendoInstab_) return;
+    const QScopedValueRollback<int> digitando(digitandoInstab_, i);
     const QString t = txtInstab[i]->text();
     // Before any computation the tab's element is the current one.
     ElementoPtr el = ElementoMostrato();

@@ -194,6 +194,9 @@ private:
     int RigaNodoEvidenziata_ = 0;
     int RigaBeamEvidenziata_ = 0;
     bool scrivendoInstab_ = false;
+    // The Instab box being typed in (-1 none): no message opens and its
+    // text is not rewritten while the check follows the keys.
+    int digitandoInstab_ = -1;
     QString curvaScritta_;
 };
 

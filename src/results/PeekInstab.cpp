@@ -42,6 +42,11 @@ QString Colonna(double v) { return FormatoNumeroColonna(4, 10, v); }
 RisultatoInstab CalcolaInstab(const DatiInstab& d) {
     RisultatoInstab r;
     const auto scrivi = [&r](int box, const QString& t) { r.testi.emplace_back(box, t); };
+    const auto svuota = [&r, &scrivi](std::initializer_list<int> boxes) {
+        for (int b : boxes)
+            if (std::none_of(r.testi.begin(), r.testi.end(), [b](const auto& t) { return t.first == b; }))
+                scrivi(b, QString());
+    };
     try {
         r.N = d.N;
         r.alfaCr = d.alfaCr;
@@ -53,11 +58,22 @@ RisultatoInstab CalcolaInstab(const DatiInstab& d) {
         scrivi(BoxLcr, FormatoLunghezza(r.Lcr));
         r.sigmaN = d.sigmaN;
         scrivi(BoxSigmaN, FormatoTensione(r.sigmaN));
+        if (!(d.fy > 0)) {
+            svuota({BoxAlfaUlt, BoxLambda, BoxAlfa, BoxChi, BoxE0d, BoxScala});
+            return r;
+        }
         r.alfaUlt = Finito(std::abs(Dividi(d.fy, r.sigmaN)));
         scrivi(BoxAlfaUlt, Colonna(r.alfaUlt));
         r.lambda = Finito(std::sqrt(Dividi(r.alfaUlt, d.alfaCr)));
         scrivi(BoxLambda, Colonna(r.lambda));
-        r.alfa = EC3::FattoreImperfezioneEC3(d.curva, d.idProp);
+        if (!d.digitando) {
+            r.alfa = EC3::FattoreImperfezioneEC3(d.curva, d.idProp);
+        } else if (const auto alfa = EC3::FattoreImperfezione(d.curva)) {
+            r.alfa = *alfa;
+        } else {
+            svuota({BoxAlfa, BoxChi, BoxE0d, BoxScala});
+            return r;
+        }
         scrivi(BoxAlfa, Colonna(r.alfa));
         r.chi = EC3::ChiInstabEC3(r.alfa, r.lambda);
         scrivi(BoxChi, Colonna(r.chi));
@@ -75,6 +91,9 @@ RisultatoInstab CalcolaInstab(const DatiInstab& d) {
         scrivi(BoxScala, Colonna(r.scala));
     } catch (const ErroreCalcolo&) {
         r.errore = true;
+        if (d.digitando)
+            svuota({BoxAlfaCr, BoxN, BoxNcr, BoxLcr, BoxSigmaN, BoxAlfaUlt, BoxLambda, BoxAlfa, BoxChi, BoxE0d,
+                    BoxScala});
     }
     return r;
 }

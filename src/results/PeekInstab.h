@@ -50,6 +50,10 @@ struct DatiInstab {
     QString idProp;       // property number, for the curve message
     float WxMin = 0;      // m^3
     double Mmax = 0;      // larger |end moment| of the element in the mode
+    // Computed while a box is being typed in: no message, and what cannot
+    // be computed (a curve not among the five, a division by zero) is
+    // emptied rather than left from an earlier check.
+    bool digitando = false;
 };
 
 struct RisultatoInstab {
@@ -63,12 +67,14 @@ struct RisultatoInstab {
     bool errore = false;
 };
 
-// The check from its data. An unknown curve shows its message and goes on
-// with alpha 0.
+// The check from its data. Without a yield stress (fy not above 0) there
+// is no check: the boxes from alpha,ult,k on are emptied. An unknown curve
+// shows its message and goes on with alpha 0.
 RisultatoInstab CalcolaInstab(const DatiInstab& d);
 
-// The data of element el for mode iResultsCase with the fy box's value and
-// the curve box's text. Throws where the element's tables or property miss.
+// The data of element el for mode iResultsCase with the yield stress fy (its
+// property's) and the curve box's text. Throws where the element's tables or
+// property miss.
 DatiInstab DatiInstabElemento(Elemento& el, float fy, const QString& curva);
 
 // The curve the box shows: the element's, "d" when it has none.

@@ -8,13 +8,18 @@
 namespace brumak {
 namespace EC3 {
 
-float FattoreImperfezioneEC3(const QString& curva, const QString& idProp) {
+std::optional<float> FattoreImperfezione(const QString& curva) {
     // Table 6.1; compared exactly, so "A" or " b" are not curves.
     if (curva == QLatin1String("a0")) return 0.13f;
     if (curva == QLatin1String("a")) return 0.21f;
     if (curva == QLatin1String("b")) return 0.34f;
     if (curva == QLatin1String("c")) return 0.49f;
     if (curva == QLatin1String("d")) return 0.76f;
+    return std::nullopt;
+}
+
+float FattoreImperfezioneEC3(const QString& curva, const QString& idProp) {
+    if (const auto alfa = FattoreImperfezione(curva)) return *alfa;
     MsgBox(QStringLiteral("Invalid buckling curve for property ") + idProp, vbOKOnly);
     return 0.0f;
 }

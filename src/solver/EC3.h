@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace brumak {
 namespace EC3 {
 
@@ -12,6 +14,8 @@ namespace EC3 {
 // Any other text shows "Invalid buckling curve for property <idProp>" and
 // gives 0; the caller goes on with it.
 float FattoreImperfezioneEC3(const QString& curva, const QString& idProp);
+// The same without the message: empty for any other text.
+std::optional<float> FattoreImperfezione(const QString& curva);
 
 // Phi = 0.5 (1 + alpha (lambda - 0.2) + lambda^2).
 float FiInstabEC3(double alfa, double lambda);

@@ -29,12 +29,32 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
+#include <random>
 
 using namespace brumak;
 
 namespace {
 
 constexpr double E = 210e9, A = 53.8e-4, J = 8356e-8, W = 557e-6;
+
+// The column of the buckling tests: length and axial load.
+constexpr double L = 6, P = 100e3;
+
+// Hand values of the column: every element carries P, so alpha,ult,k =
+// fy A / P, and the Euler load gives alpha,cr = pi^2 E J / (L^2 P).
+double AlfaUlt(double fy) { return fy * A / P; }
+double AlfaCr() { return M_PI * M_PI * E * J / (L * L * P); }
+bool Vicino(const QLineEdit* t, double atteso) {
+    return std::abs(NumeroDaTesto(t->text()) - atteso) <= 2e-3 * std::abs(atteso);
+}
+// Typed over the whole text, one key at a time.
+void Digita(QLineEdit* t, const QString& testo) {
+    t->setFocus();
+    t->selectAll();
+    if (testo.isEmpty()) QTest::keyClick(t, Qt::Key_Backspace);
+    else QTest::keyClicks(t, testo);
+}
 
 // The fixture's model helpers, usable from a Qt Test.
 struct Modello : test::ModelloAnalisi {
@@ -53,8 +73,8 @@ struct Modello : test::ModelloAnalisi {
         UnitaDefault();
         FrmPeek::Memoria() = {};
     }
-    PropertyPtr Profilo() {
-        auto p = Sezione(1, E, A, J);
+    PropertyPtr Profilo(int numero = 1) {
+        auto p = Sezione(numero, E, A, J);
         p->WxSup = p->WxInf = W;
         p->fyInstab = 275e6;
         p->NomeProp = QStringLiteral("HEB 200");
@@ -315,19 +335,21 @@ private slots:
     }
 
     // A pinned column of eight elements under an axial load P, after linear
-    // static and linear buckling; mode 1 shown.
-    void ColonnaDopoBuckling(const QTemporaryDir& dir, float fy) {
+    // static and linear buckling; mode 1 shown. With fy2 the upper four
+    // elements are of a property 2 of the same section.
+    void ColonnaDopoBuckling(const QTemporaryDir& dir, float fy, std::optional<float> fy2 = {}) {
         CartellaLavoro() = dir.path();
         Stato().NomeModello = QStringLiteral("Colonna");
-        auto p = m.Profilo();
-        p->CurvaInstab(QString());
-        p->fyInstab = fy;
-        const double L = 6, P = 100e3;
+        for (int n = 1; n <= (fy2 ? 2 : 1); ++n) {
+            auto p = m.Profilo(n);
+            p->CurvaInstab(QString());
+            p->fyInstab = n == 1 ? fy : *fy2;
+        }
         m.Nodo(0, 0, 1, 1, 0);
         NodoPtr top;
         for (int k = 1; k <= 8; ++k) {
             top = m.Nodo(0, L * k / 8, k == 8 ? 1 : 0, 0, 0);
-            m.Elemento_(k, k + 1);
+            m.Elemento_(k, k + 1, fy2 && k > 4 ? 2 : 1);
         }
         m.Carico(top, 1, 0, -P, 0);
         m.Risolvi();
@@ -365,36 +387,31 @@ private slots:
         for (const auto& [box, t] : r.testi) QCOMPARE(f.txtInstab[box]->text(), t);
         QVERIFY2(msg->Testi().isEmpty(), qPrintable(msg->Testi().join(" | ")));
 
-        // Editing the curve: "A" is not a curve; its message, alpha 0, the rest computed.
-        f.txtInstab[BoxCurva]->setText(QStringLiteral("A"));
-        f.TxtInstabModificato(BoxCurva);
-        QVERIFY(msg->Contiene(QStringLiteral("Invalid buckling curve for property 1")));
+        // A curve that is not one of the five, met by a search: its message,
+        // alpha 0, the rest computed.
+        el.PropertyEl()->CurvaInstab(QStringLiteral("A"));
+        f.cmdFindInstab->click();
+        QCOMPARE(msg->Testi(), QStringList{QStringLiteral("Invalid buckling curve for property 1")});
+        QCOMPARE(f.txtInstab[BoxCurva]->text(), QStringLiteral("A"));
         QCOMPARE(f.txtInstab[BoxAlfa]->text(), FormatoNumeroColonna(4, 10, 0));
-        QCOMPARE(el.CurvaInstab(), QStringLiteral("A"));
-
-        // fy 0: the property is told, no crash.
-        msg->registro.clear();
-        f.txtInstab[BoxFy]->setText(QStringLiteral("0"));
-        f.TxtInstabModificato(BoxFy);
-        QVERIFY(msg->Contiene(QStringLiteral("Null yield stress fy in property 1")));
+        QVERIFY(!f.txtInstab[BoxScala]->text().isEmpty());
+        el.PropertyEl()->CurvaInstab(QString());
 
         // An element number outside the model: element 1.
         f.txtInstab[BoxElemento]->setText(QStringLiteral("42"));
         f.TxtInstabModificato(BoxElemento);
         QCOMPARE(f.txtInstab[BoxElemento]->text(), QStringLiteral("1"));
 
-        // An element without axial force: the message, and the boxes from
-        // the buckling length on keep what they showed.
-        f.txtInstab[BoxFy]->setText(QStringLiteral("275"));
-        f.TxtInstabModificato(BoxFy);
+        // An element without axial force reached by a pick: the message, and
+        // the boxes from the buckling length on keep what they showed.
         Matrice<float> zero(1, 2, 1, 1);
         zero(1, 1) = zero(2, 1) = 0;
         ListaElementi()(2)->ImpostaForzaAssialeInstab(zero);
         const QString lcr = f.txtInstab[BoxLcr]->text(), chi = f.txtInstab[BoxChi]->text();
         msg->registro.clear();
-        f.txtInstab[BoxElemento]->setText(QStringLiteral("2"));
-        f.TxtInstabModificato(BoxElemento);
-        QCOMPARE(msg->Conta(QStringLiteral("Errore in AggiornaPeekInstab")), 1);
+        ElementoCorrente() = ListaElementi()(2);
+        f.AggiornaPeek();
+        QCOMPARE(msg->Testi(), QStringList{QStringLiteral("Errore in AggiornaPeekInstab")});
         QCOMPARE(f.txtInstab[BoxN]->text(), FormatoForza(0));
         QCOMPARE(f.txtInstab[BoxLcr]->text(), lcr);
         QCOMPARE(f.txtInstab[BoxChi]->text(), chi);
@@ -442,6 +459,176 @@ private slots:
         QTest::keyClicks(f.txtInstab[BoxElemento], QStringLiteral("5"));
         QCOMPARE(f.txtInstab[BoxElemento]->text(), QStringLiteral("5"));
         QCOMPARE(FrmPeek::Memoria().ElementoPeek, 5);
+        CartellaLavoro().clear();
+    }
+
+    // Two properties without fy: the opening names property 1 once; typing
+    // 235 in fy opens no box, every key reaches the box and the check is
+    // made with 235 MPa; an element of property 2 shows no check until its
+    // own fy is typed; the search then checks with the fy of the property of
+    // the element it finds, not with the one left in the box.
+    void typingFyWithTwoNullYieldStressesOpensNoBox() {
+        QTemporaryDir dir;
+        ColonnaDopoBuckling(dir, 0, 0.0f);
+        FrmPeek f;
+        f.TabStripPeek->setCurrentIndex(2);
+        QCOMPARE(msg->Testi(), QStringList{QStringLiteral("Null yield stress fy in property 1")});
+        msg->registro.clear();
+
+        QLineEdit* fy = f.txtInstab[BoxFy];
+        Digita(fy, QStringLiteral("235"));
+        QVERIFY2(msg->Testi().isEmpty(), qPrintable(msg->Testi().join(" | ")));
+        QCOMPARE(fy->text(), QStringLiteral("235"));
+        QCOMPARE(ListaProperties().Item(1)->fyInstab, 235e6f);
+        QCOMPARE(ListaProperties().Item(2)->fyInstab, 0.0f);
+        QCOMPARE(f.txtInstab[BoxElemento]->text(), QStringLiteral("1"));
+        QVERIFY2(Vicino(f.txtInstab[BoxAlfaUlt], AlfaUlt(235e6)), qPrintable(f.txtInstab[BoxAlfaUlt]->text()));
+        QVERIFY2(Vicino(f.txtInstab[BoxAlfaCr], AlfaCr()), qPrintable(f.txtInstab[BoxAlfaCr]->text()));
+        QVERIFY2(Vicino(f.txtInstab[BoxLambda], std::sqrt(AlfaUlt(235e6) / AlfaCr())),
+                 qPrintable(f.txtInstab[BoxLambda]->text()));
+
+        // Element 6 is of property 2: its fy (none) in the box, no check.
+        Digita(f.txtInstab[BoxElemento], QStringLiteral("6"));
+        QVERIFY2(msg->Testi().isEmpty(), qPrintable(msg->Testi().join(" | ")));
+        QCOMPARE(NumeroDaTesto(fy->text()), 0.0);
+        QCOMPARE(f.txtInstab[BoxN]->text(), FormatoForza(-P));
+        for (int b : {BoxAlfaUlt, BoxLambda, BoxAlfa, BoxChi, BoxE0d, BoxScala})
+            QVERIFY2(f.txtInstab[b]->text().isEmpty(), qPrintable(QString::number(b) + ": " + f.txtInstab[b]->text()));
+
+        Digita(fy, QStringLiteral("355"));
+        QVERIFY2(msg->Testi().isEmpty(), qPrintable(msg->Testi().join(" | ")));
+        QCOMPARE(ListaProperties().Item(2)->fyInstab, 355e6f);
+        QCOMPARE(ListaProperties().Item(1)->fyInstab, 235e6f);
+        QVERIFY2(Vicino(f.txtInstab[BoxAlfaUlt], AlfaUlt(355e6)), qPrintable(f.txtInstab[BoxAlfaUlt]->text()));
+        QVERIFY(!f.txtInstab[BoxScala]->text().isEmpty());
+
+        // The most compressed relative to its fy is of property 1.
+        f.cmdFindInstab->click();
+        QVERIFY2(msg->Testi().isEmpty(), qPrintable(msg->Testi().join(" | ")));
+        const int scelto = f.txtInstab[BoxElemento]->text().toInt();
+        QVERIFY2(scelto >= 1 && scelto <= 4, qPrintable(f.txtInstab[BoxElemento]->text()));
+        QCOMPARE(NumeroDaTesto(fy->text()), 235.0);
+        QVERIFY2(Vicino(f.txtInstab[BoxAlfaUlt], AlfaUlt(235e6)), qPrintable(f.txtInstab[BoxAlfaUlt]->text()));
+        CartellaLavoro().clear();
+    }
+
+    // The opening search checks the member it finds with the fy of that
+    // member's property, whichever element the box was filled from.
+    void openingChecksWithTheFyOfTheFoundMembersProperty() {
+        struct Caso {
+            float fy1, fy2;
+            int primo, ultimo; // the elements of the weaker property
+        };
+        for (const Caso c : {Caso{355e6f, 235e6f, 5, 8}, Caso{235e6f, 355e6f, 1, 4}}) {
+            cleanup();
+            init();
+            QTemporaryDir dir;
+            ColonnaDopoBuckling(dir, c.fy1, c.fy2);
+            FrmPeek f;
+            f.TabStripPeek->setCurrentIndex(2);
+            const QString nome = QStringLiteral("fy %1/%2").arg(c.fy1).arg(c.fy2);
+            QVERIFY2(msg->Testi().isEmpty(), qPrintable(nome + ": " + msg->Testi().join(" | ")));
+            const int scelto = f.txtInstab[BoxElemento]->text().toInt();
+            QVERIFY2(scelto >= c.primo && scelto <= c.ultimo, qPrintable(nome));
+            QCOMPARE(NumeroDaTesto(f.txtInstab[BoxFy]->text()), 235.0);
+            QVERIFY2(Vicino(f.txtInstab[BoxAlfaUlt], AlfaUlt(235e6)),
+                     qPrintable(nome + ": " + f.txtInstab[BoxAlfaUlt]->text()));
+            CartellaLavoro().clear();
+        }
+    }
+
+    // Three hundred variants of the column: random yield stresses of its two
+    // properties (same section) and a random property for each element. The
+    // search, an element typed and a new fy typed are each checked with the
+    // fy of the shown element's own property: alpha,ult,k = fy A / P by hand.
+    void checkTakesTheOwnFyOnRandomVariants() {
+        QTemporaryDir dir;
+        ColonnaDopoBuckling(dir, 235e6f, 355e6f);
+        std::mt19937 gen(45);
+        std::uniform_int_distribution<int> mpa(100, 500), elemento(1, 8);
+        std::bernoulli_distribution seconda(0.5);
+        auto fyDi = [](int k) { return double(ListaElementi()(k)->PropertyEl()->fyInstab); };
+        for (int v = 0; v < 300; ++v) {
+            const QString nome = QStringLiteral("variant %1").arg(v);
+            for (int n : {1, 2}) ListaProperties().Item(n)->fyInstab = float(mpa(gen)) * 1e6f;
+            double minimo = 1e30;
+            for (const auto& el : ListaElementi()) {
+                el->iProperty = seconda(gen) ? 2 : 1;
+                minimo = std::min(minimo, double(el->PropertyEl()->fyInstab));
+            }
+            FrmPeek::Memoria() = {};
+            ElementoCorrente() = nullptr;
+            Stato().GammaM1 = 0;
+            FrmPeek f;
+            f.TabStripPeek->setCurrentIndex(2);
+            QVERIFY2(msg->Testi().isEmpty(), qPrintable(nome + ": " + msg->Testi().join(" | ")));
+            const int k = f.txtInstab[BoxElemento]->text().toInt();
+            QVERIFY2(k >= 1 && k <= 8, qPrintable(nome));
+            QVERIFY2(fyDi(k) == minimo, qPrintable(nome));
+            QVERIFY2(NumeroDaTesto(f.txtInstab[BoxFy]->text()) * 1e6 == fyDi(k), qPrintable(nome));
+            QVERIFY2(Vicino(f.txtInstab[BoxAlfaUlt], AlfaUlt(fyDi(k))), qPrintable(nome));
+
+            const int j = elemento(gen);
+            Digita(f.txtInstab[BoxElemento], QString::number(j));
+            QVERIFY2(NumeroDaTesto(f.txtInstab[BoxFy]->text()) * 1e6 == fyDi(j), qPrintable(nome));
+            QVERIFY2(Vicino(f.txtInstab[BoxAlfaUlt], AlfaUlt(fyDi(j))), qPrintable(nome));
+
+            const int nuovo = mpa(gen);
+            const int altra = ListaElementi()(j)->iProperty == 1 ? 2 : 1;
+            const float fyAltra = ListaProperties().Item(altra)->fyInstab;
+            Digita(f.txtInstab[BoxFy], QString::number(nuovo));
+            QVERIFY2(fyDi(j) == nuovo * 1e6, qPrintable(nome));
+            QVERIFY2(ListaProperties().Item(altra)->fyInstab == fyAltra, qPrintable(nome));
+            QVERIFY2(Vicino(f.txtInstab[BoxAlfaUlt], AlfaUlt(nuovo * 1e6)), qPrintable(nome));
+            QVERIFY2(msg->Testi().isEmpty(), qPrintable(nome + ": " + msg->Testi().join(" | ")));
+        }
+        CartellaLavoro().clear();
+    }
+
+    // Whatever is half typed in a box, no box opens and no check made with
+    // other data stays shown: a division by zero (gamma,M1 0, an element
+    // without axial force), a curve not among the five, an empty fy leave
+    // the check empty; the value completed gives it back. The message of a
+    // property without fy comes at the next search.
+    void typingNeverOpensABoxNorLeavesAStaleCheck() {
+        QTemporaryDir dir;
+        ColonnaDopoBuckling(dir, 235e6);
+        FrmPeek f;
+        f.TabStripPeek->setCurrentIndex(2);
+        Matrice<float> zero(1, 2, 1, 1);
+        zero(1, 1) = zero(2, 1) = 0;
+        ListaElementi()(2)->ImpostaForzaAssialeInstab(zero);
+        Digita(f.txtInstab[BoxElemento], QStringLiteral("3"));
+        msg->registro.clear();
+        struct Caso {
+            int box;
+            const char* testo;
+            bool vuoto;
+        };
+        const Caso casi[] = {
+            {BoxGammaM1, "0", true},  {BoxGammaM1, "0.9", false}, {BoxCurva, "x", true},
+            {BoxCurva, "", false},    {BoxCurva, "b", false},     {BoxFy, "", true},
+            {BoxFy, "275", false},    {BoxElemento, "2", true},   {BoxElemento, "3", false},
+        };
+        for (const Caso& c : casi) {
+            const QString nome = QStringLiteral("box %1 \"%2\"").arg(c.box).arg(QLatin1String(c.testo));
+            Digita(f.txtInstab[c.box], QString::fromLatin1(c.testo));
+            QVERIFY2(msg->Testi().isEmpty(), qPrintable(nome + ": " + msg->Testi().join(" | ")));
+            QCOMPARE(f.txtInstab[c.box]->text(), QString::fromLatin1(c.testo));
+            for (int b : {BoxE0d, BoxScala})
+                QVERIFY2(f.txtInstab[b]->text().isEmpty() == c.vuoto,
+                         qPrintable(nome + QStringLiteral(": box %1 \"%2\"").arg(b).arg(f.txtInstab[b]->text())));
+        }
+        QCOMPARE(Stato().GammaM1, 0.9f);
+        QCOMPARE(ListaProperties().Item(1)->fyInstab, 275e6f);
+        QCOMPARE(ListaProperties().Item(1)->CurvaInstab(), QStringLiteral("b"));
+        QCOMPARE(f.txtInstab[BoxAlfa]->text(), FormatoNumeroColonna(4, 10, 0.34f));
+
+        // fy 0 typed: no box; the search names the property, once.
+        Digita(f.txtInstab[BoxFy], QStringLiteral("0"));
+        QVERIFY(msg->Testi().isEmpty());
+        f.cmdFindInstab->click();
+        QCOMPARE(msg->Testi(), QStringList{QStringLiteral("Null yield stress fy in property 1")});
         CartellaLavoro().clear();
     }
 

@@ -174,6 +174,56 @@ TEST_F(PeekInstabProva, DivisionsByZeroStopTheCheckAndLeaveTheLaterBoxes) {
     EXPECT_NEAR(r.lambda, 2, 1e-6);
 }
 
+// No check without the element's yield stress; while a box is typed in,
+// nothing is told and what cannot be computed is written empty, so no box
+// keeps a value of an earlier check.
+TEST_F(PeekInstabProva, NoYieldStressOrHalfTypedDataLeaveTheCheckEmptyWithoutMessages) {
+    DatiInstab base;
+    base.N = -1000;
+    base.alfaCr = 1;
+    base.E = E;
+    base.J = J;
+    base.sigmaN = -100e6;
+    base.fy = 400e6;
+    base.gammaM1 = 1;
+    base.curva = QStringLiteral("b");
+    base.idProp = QStringLiteral("1");
+    base.WxMin = 1e-4f;
+    base.Mmax = 10;
+    const std::vector<int> calcolati = {BoxAlfaCr, BoxN,      BoxNcr,  BoxLcr, BoxSigmaN, BoxAlfaUlt,
+                                        BoxLambda, BoxAlfa,   BoxChi,  BoxE0d, BoxScala};
+    struct Caso {
+        const char* nome;
+        std::function<void(DatiInstab&)> cambia;
+        bool errore;
+        std::vector<int> vuoti;
+    };
+    const std::vector<int> dopoSigma = {BoxAlfaUlt, BoxLambda, BoxAlfa, BoxChi, BoxE0d, BoxScala};
+    const Caso casi[] = {
+        {"fy 0", [](DatiInstab& d) { d.fy = 0; }, false, dopoSigma},
+        {"fy 0 typed", [](DatiInstab& d) { d.fy = 0, d.digitando = true; }, false, dopoSigma},
+        {"fy negative", [](DatiInstab& d) { d.fy = -235e6; }, false, dopoSigma},
+        {"curve x typed", [](DatiInstab& d) { d.curva = QStringLiteral("x"), d.digitando = true; }, false,
+         {BoxAlfa, BoxChi, BoxE0d, BoxScala}},
+        {"N = 0 typed", [](DatiInstab& d) { d.N = 0, d.digitando = true; }, true,
+         {BoxLcr, BoxSigmaN, BoxAlfaUlt, BoxLambda, BoxAlfa, BoxChi, BoxE0d, BoxScala}},
+        {"gamma_M1 = 0 typed", [](DatiInstab& d) { d.gammaM1 = 0, d.digitando = true; }, true, {BoxE0d, BoxScala}},
+    };
+    for (const Caso& c : casi) {
+        DatiInstab d = base;
+        c.cambia(d);
+        const RisultatoInstab r = CalcolaInstab(d);
+        EXPECT_EQ(r.errore, c.errore) << c.nome;
+        for (int b : calcolati) {
+            const auto n = std::count_if(r.testi.begin(), r.testi.end(), [b](const auto& t) { return t.first == b; });
+            EXPECT_EQ(n, 1) << c.nome << ": box " << b;
+            const bool vuoto = std::find(c.vuoti.begin(), c.vuoti.end(), b) != c.vuoti.end();
+            EXPECT_EQ(Testo(r, b).isEmpty(), vuoto) << c.nome << ": box " << b << " " << Testo(r, b).toStdString();
+        }
+        EXPECT_TRUE(msg.Testi().isEmpty()) << c.nome << ": " << msg.Testi().join(" | ").toStdString();
+    }
+}
+
 TEST_F(PeekInstabProva, LowSlendernessShowsTheMagnitudeAndKeepsTheScaleSign) {
     DatiInstab d;
     d.N = -1000;
