@@ -10,10 +10,15 @@
 // (the second thread not scheduled) costs no more than doing both here.
 // Results never depend on which thread ran what. The second thread starts
 // only when the process may run on more than one processor: its affinity
-// mask counts, not the machine's processors (taskset -c 5 gives one).
+// mask counts, not the machine's processors (taskset -c 5 gives one), and so
+// does a CPU quota of its control group (a container given 1.5 CPUs gets no
+// second thread: it would spin on time the quota does not grant).
 
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 
@@ -24,8 +29,23 @@ public:
     // The process's one second thread, started on first use; without a
     // second processor it runs both halves in the caller.
     static SecondoFilo& Condiviso();
-    // The processors this process may run on (its affinity mask).
+    // The processors this process may use: its affinity mask, lowered to
+    // the whole processors of its control group's CPU quota, at least 1.
     static int ProcessoriUtilizzabili();
+    // The same from an affinity count and a quota (none: no limit).
+    static int ProcessoriUtilizzabili(int affinita, std::optional<double> quota);
+
+    // CPU quotas, in processors (quota time over period time); none when
+    // there is no limit or the text is not one the kernel writes.
+    // A cgroup v2 cpu.max: "quota period", or "max period" for no limit.
+    static std::optional<double> QuotaCpuMax(std::string_view testo);
+    // A cgroup v1 pair: cpu.cfs_quota_us (-1 for no limit), cpu.cfs_period_us.
+    static std::optional<double> QuotaCfs(std::string_view quota, std::string_view periodo);
+    // The smallest quota of the process's control group and of those above
+    // it, v2 (sys/fs/cgroup) and v1 (sys/fs/cgroup/cpu), the group's path
+    // read from proc/self/cgroup; every path under radice ("/" for the
+    // system's own files). None when no file sets a limit.
+    static std::optional<double> QuotaProcessori(const std::string& radice = "/");
 
     explicit SecondoFilo(bool attivo = ProcessoriUtilizzabili() > 1);
     ~SecondoFilo();

@@ -1,17 +1,25 @@
 // The second thread of band work: each half runs exactly once per call, what
 // the other thread wrote is seen when the call returns, and callers that
 // meet on the same thread each still get both halves done. A process
-// allowed on one processor only (taskset) gets no second thread, however many
-// the machine has.
+// allowed on one processor only (taskset), or given less than two
+// processors' time by its control group's CPU quota, gets no second thread,
+// however many the machine has.
 #include "solver/SecondoFilo.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sched.h>
 
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace brumak;
@@ -61,6 +69,18 @@ TEST(SecondoFilo, TwoCallersAtOnceEachGetBothHalves) {
     EXPECT_EQ(secondi.load(), 2 * Volte);
 }
 
+// Puts the calling thread's affinity mask back however the test ends.
+class AffinitaRipristinata {
+public:
+    explicit AffinitaRipristinata(const cpu_set_t& prima) : prima_(prima) {}
+    ~AffinitaRipristinata() { sched_setaffinity(0, sizeof prima_, &prima_); }
+    AffinitaRipristinata(const AffinitaRipristinata&) = delete;
+    AffinitaRipristinata& operator=(const AffinitaRipristinata&) = delete;
+
+private:
+    cpu_set_t prima_;
+};
+
 TEST(SecondoFilo, OneAllowedProcessorStartsNoSecondThread) {
     cpu_set_t prima;
     ASSERT_EQ(sched_getaffinity(0, sizeof prima, &prima), 0);
@@ -68,13 +88,16 @@ TEST(SecondoFilo, OneAllowedProcessorStartsNoSecondThread) {
     for (int c = 0; c < CPU_SETSIZE && uno < 0; ++c)
         if (CPU_ISSET(c, &prima)) uno = c;
     ASSERT_GE(uno, 0);
-    cpu_set_t solo;
-    CPU_ZERO(&solo);
-    CPU_SET(uno, &solo);
-    // This thread only: the mask is what a thread started now inherits.
-    ASSERT_EQ(sched_setaffinity(0, sizeof solo, &solo), 0);
     {
+        AffinitaRipristinata ripristino(prima);
+        cpu_set_t solo;
+        CPU_ZERO(&solo);
+        CPU_SET(uno, &solo);
+        // This thread only: the mask is what a thread started now inherits.
+        ASSERT_EQ(sched_setaffinity(0, sizeof solo, &solo), 0);
+        EXPECT_EQ(SecondoFilo::ProcessoriUtilizzabili(), 1);
         SecondoFilo filo;
+        EXPECT_FALSE(filo.Attivo());
         constexpr int Volte = 2000;
         std::vector<double> a(Volte, 0), b(Volte, 0);
         for (int k = 0; k < Volte; ++k)
@@ -88,9 +111,144 @@ TEST(SecondoFilo, OneAllowedProcessorStartsNoSecondThread) {
         for (int k = 0; k < Volte; ++k) ASSERT_EQ(a[k], b[k]);
         EXPECT_EQ(filo.Eseguiti(), 0);
     }
-    ASSERT_EQ(sched_setaffinity(0, sizeof prima, &prima), 0);
-    if (CPU_COUNT(&prima) > 1) {
+    cpu_set_t dopo;
+    ASSERT_EQ(sched_getaffinity(0, sizeof dopo, &dopo), 0);
+    EXPECT_TRUE(CPU_EQUAL(&dopo, &prima));
+    // Back on every processor: the thread starts unless a CPU quota holds
+    // this process below two.
+    if (SecondoFilo::ProcessoriUtilizzabili() > 1) {
         SecondoFilo filo;
         EXPECT_TRUE(filo.Attivo());
     }
+}
+
+// cpu.max and the v1 pair as the kernel writes them, and texts that are
+// none: no limit is read from them.
+TEST(SecondoFilo, CpuQuotaTextsReadAsProcessors) {
+    const std::optional<double> nessuna;
+    const std::pair<const char*, std::optional<double>> cpuMax[] = {
+        {"max 100000\n", nessuna},
+        {"50000 100000\n", 0.5},
+        {"150000 100000\n", 1.5},
+        {"200000 100000", 2.0},
+        {"400000 50000\n", 8.0},
+        {"", nessuna},
+        {"\n", nessuna},
+        {"garbage\n", nessuna},
+        {"50000\n", nessuna},
+        {"50000 0\n", nessuna},
+        {"-50000 100000\n", nessuna},
+        {"50000 100000 1\n", nessuna},
+        {"5e4 100000\n", nessuna},
+        {"50000 100000x\n", nessuna},
+        {"max\n", nessuna},
+        {"99999999999999999999 100000\n", nessuna},
+    };
+    for (const auto& [testo, atteso] : cpuMax) {
+        SCOPED_TRACE(testo);
+        EXPECT_EQ(SecondoFilo::QuotaCpuMax(testo), atteso);
+    }
+    struct Cfs {
+        const char *quota, *periodo;
+        std::optional<double> atteso;
+    };
+    const Cfs cfs[] = {
+        {"-1\n", "100000\n", nessuna},  {"50000\n", "100000\n", 0.5}, {"150000\n", "100000\n", 1.5},
+        {"abc\n", "100000\n", nessuna}, {"50000\n", "0\n", nessuna},  {"50000\n", "\n", nessuna},
+        {"", "100000\n", nessuna},
+    };
+    for (const Cfs& c : cfs) {
+        SCOPED_TRACE(testing::Message() << c.quota << " / " << c.periodo);
+        EXPECT_EQ(SecondoFilo::QuotaCfs(c.quota, c.periodo), c.atteso);
+    }
+}
+
+// Control-group trees laid out in a temporary folder as the system lays them
+// out: the process's group named in proc/self/cgroup, its quota and those of
+// the groups above it; the smallest holds.
+TEST(SecondoFilo, TheQuotaIsTheSmallestOfTheProcessGroupAndThoseAboveIt) {
+    const std::optional<double> nessuna;
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> file;
+        std::optional<double> atteso;
+    };
+    const Caso casi[] = {
+        {"v2, a container's own group",
+         {{"proc/self/cgroup", "0::/\n"}, {"sys/fs/cgroup/cpu.max", "150000 100000\n"}},
+         1.5},
+        {"v2, a parent's limit holds for its child",
+         {{"proc/self/cgroup", "0::/a/b\n"},
+          {"sys/fs/cgroup/a/cpu.max", "300000 100000\n"},
+          {"sys/fs/cgroup/a/b/cpu.max", "max 100000\n"}},
+         3.0},
+        {"v2, the group's own is the smaller",
+         {{"proc/self/cgroup", "0::/a/b\n"},
+          {"sys/fs/cgroup/a/cpu.max", "max 100000\n"},
+          {"sys/fs/cgroup/a/b/cpu.max", "50000 100000\n"}},
+         0.5},
+        {"v2, the group seen from another namespace",
+         {{"proc/self/cgroup", "0::/altrove/x\n"}, {"sys/fs/cgroup/cpu.max", "100000 100000\n"}},
+         1.0},
+        {"v2 without a limit", {{"proc/self/cgroup", "0::/a\n"}, {"sys/fs/cgroup/a/cpu.max", "max 100000\n"}}, nessuna},
+        {"v2, an unreadable cpu.max",
+         {{"proc/self/cgroup", "0::/\n"}, {"sys/fs/cgroup/cpu.max", "garbage\n"}},
+         nessuna},
+        {"no proc file: the mount's own group", {{"sys/fs/cgroup/cpu.max", "250000 100000\n"}}, 2.5},
+        {"v1, cpu and cpuacct mounted together",
+         {{"proc/self/cgroup", "4:cpu,cpuacct:/docker/c\n0::/\n"},
+          {"sys/fs/cgroup/cpu,cpuacct/docker/c/cpu.cfs_quota_us", "150000\n"},
+          {"sys/fs/cgroup/cpu,cpuacct/docker/c/cpu.cfs_period_us", "100000\n"}},
+         1.5},
+        {"v1 without a limit",
+         {{"proc/self/cgroup", "1:cpu:/\n0::/\n"},
+          {"sys/fs/cgroup/cpu/cpu.cfs_quota_us", "-1\n"},
+          {"sys/fs/cgroup/cpu/cpu.cfs_period_us", "100000\n"}},
+         nessuna},
+        {"v1 limited beside v2 unlimited",
+         {{"proc/self/cgroup", "1:cpu:/g\n0::/g\n"},
+          {"sys/fs/cgroup/cpu/g/cpu.cfs_quota_us", "50000\n"},
+          {"sys/fs/cgroup/cpu/g/cpu.cfs_period_us", "100000\n"},
+          {"sys/fs/cgroup/g/cpu.max", "max 100000\n"}},
+         0.5},
+        {"v1, cpuacct alone is not the cpu controller",
+         {{"proc/self/cgroup", "2:cpuacct:/x\n1:cpu:/\n"},
+          {"sys/fs/cgroup/cpu/x/cpu.cfs_quota_us", "50000\n"},
+          {"sys/fs/cgroup/cpu/x/cpu.cfs_period_us", "100000\n"}},
+         nessuna},
+        {"no control-group files at all", {}, nessuna},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir radice;
+        ASSERT_TRUE(radice.isValid());
+        for (const auto& [percorso, testo] : c.file) {
+            const QString nome = radice.filePath(QString::fromLatin1(percorso));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(nome).path()));
+            QFile f(nome);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(testo);
+        }
+        EXPECT_EQ(SecondoFilo::QuotaProcessori(radice.path().toStdString()), c.atteso);
+    }
+}
+
+// The processors counted for the thread: the affinity mask, lowered to the
+// whole processors of the quota; below two, no second thread.
+TEST(SecondoFilo, AQuotaBelowTwoProcessorsLeavesOneProcessor) {
+    struct Caso {
+        int affinita;
+        std::optional<double> quota;
+        int atteso;
+    };
+    const Caso casi[] = {
+        {8, std::nullopt, 8}, {8, 1.5, 1}, {8, 1.99, 1},  {8, 2.0, 2},   {8, 2.5, 2},
+        {8, 0.5, 1},          {1, 4.0, 1}, {8, 100.0, 8}, {8, 1e300, 8},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.affinita << " in the mask, quota " << c.quota.value_or(-1));
+        EXPECT_EQ(SecondoFilo::ProcessoriUtilizzabili(c.affinita, c.quota), c.atteso);
+    }
+    // This machine's own files read without fault.
+    EXPECT_GE(SecondoFilo::ProcessoriUtilizzabili(), 1);
 }
