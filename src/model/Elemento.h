@@ -374,7 +374,8 @@ public:
     void PlottaDeformata(int nPunti, double MoltiplicatoreDef, int& ErrCod);
     int ColoreElemento() const;
     void PlastTrussEvidenzia(bool& flag);
-    void PlottaSezioneAltezze(float x1, float y1, float x2, float y2);
+    // Filled in the colour in force (index `riempimento`), outlined apart from it.
+    void PlottaSezioneAltezze(float x1, float y1, float x2, float y2, int riempimento);
     void PlottaCarichiSub(double q1, double q2, int n, float dx, float dy, double ScalaCarichi, float bFreccia,
                           bool DirX);
     void PlottaTemperaturaSub(float d, double ScalaTemperatura, Vettore<float>& X, Vettore<float>& Y);

@@ -70,7 +70,7 @@ QString ConvertiUnitaAzione(double valore, const QString& Ist) {
 
 // The property number is the colour; one that would vanish on the target's
 // background is drawn in another colour (DXF and CAD keep the number).
-int Elemento::ColoreElemento() const { return Stato().ColoreSfondo < 0 ? 7 : ColoreVisibile(iProperty); }
+int Elemento::ColoreElemento() const { return ColoreProprieta(iProperty); }
 
 void Elemento::PlottaElemento() {
     try {
@@ -79,19 +79,21 @@ void Elemento::PlottaElemento() {
         const float x1 = static_cast<float>(nodi.Item(iStart)->x), y1 = static_cast<float>(nodi.Item(iStart)->y);
         const float x2 = static_cast<float>(nodi.Item(iEnd)->x), y2 = static_cast<float>(nodi.Item(iEnd)->y);
         ImpostaSpessore(2);
+        // A selected or hovered member changes to a colour apart from its own.
+        const int proprio = ColoreElemento();
+        int colore = proprio;
         if (Selezionato) {
-            ImpostaColore(ColoreVisibile(8));
+            colore = ColoreSelezionato(proprio);
         } else if (Evidenziato) {
-            ImpostaColore(3);
+            colore = ColoreEvidenziato(proprio);
         } else if (Nascosto) {
-            ImpostaColore(ColoreVisibile(8));
+            colore = ColoreVisibile(8);
             ImpostaSpessore(1);
-        } else {
-            ImpostaColore(ColoreElemento());
         }
+        ImpostaColore(colore);
         bool truss = false;
         PlastTrussEvidenzia(truss);
-        if (FinestreModello().ElementiPieniAttivo() && !truss) PlottaSezioneAltezze(x1, y1, x2, y2);
+        if (FinestreModello().ElementiPieniAttivo() && !truss) PlottaSezioneAltezze(x1, y1, x2, y2, colore);
         else PlottaLinea(x1, y1, x2, y2, 1);
         if (Premuto(SideBar, TastoElNumb) && !Nascosto) {
             const auto& s = Stato();
@@ -135,7 +137,7 @@ void Elemento::PlastTrussEvidenzia(bool& flag) {
     }
 }
 
-void Elemento::PlottaSezioneAltezze(float x1, float y1, float x2, float y2) {
+void Elemento::PlottaSezioneAltezze(float x1, float y1, float x2, float y2, int riempimento) {
     const auto prop = PropertyEl();
     if (!prop || prop->nAltezze == 0) {
         PlottaLinea(x1, y1, x2, y2, 1);
@@ -150,7 +152,7 @@ void Elemento::PlottaSezioneAltezze(float x1, float y1, float x2, float y2) {
     Vettore<double> Y{y1 + oy(h2), y2 + oy(h2), y2 + oy(h1), y1 + oy(h1)};
     if (y1 == y2 || x1 == x2) RettangoloPieno(X(1), Y(1), X(3), Y(3));
     else RiempiPoligono(4, X, Y);
-    ImpostaColore(8);
+    ImpostaColore(ColoreContornoSezione(riempimento));
     PolilineaChiusa(4, X, Y, 1);
     for (int k = 3; k <= prop->nAltezze; ++k) {
         const double h = prop->Altezze(k);

@@ -7,6 +7,8 @@
 #include "model/Modello.h"
 #include "model/StatoModello.h"
 
+#include <cstdlib>
+
 namespace brumak {
 
 int CodiceSfondo() {
@@ -31,6 +33,37 @@ int ColoreVisibile(int indice) {
     if (uscita == QLatin1String("DXF") || uscita == QLatin1String("DWG")) return indice;
     return IndiceVisibile(indice, SfondoUscitaRGB());
 }
+
+int ColoreProprieta(int iProp) { return Stato().ColoreSfondo < 0 ? 7 : ColoreVisibile(iProp); }
+
+int ColoreProprietaSchermo(int iProp) {
+    return Stato().ColoreSfondo < 0 ? 7 : IndiceVisibile(iProp, ColoreRGB(CodiceSfondo()));
+}
+
+namespace {
+bool Distinti(std::int32_t a, std::int32_t b) {
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(((a >> s) & 0xFF) - ((b >> s) & 0xFF)) >= 0x40) return true;
+    return false;
+}
+} // namespace
+
+int ColoreDistinto(std::initializer_list<int> candidati, int evitare) {
+    const QString& uscita = StatoDisegno().UscitaCorrente;
+    const bool file = uscita == QLatin1String("DXF") || uscita == QLatin1String("DWG");
+    const std::int32_t sfondo = SfondoUscitaRGB(), proprio = ColoreRGB(evitare);
+    for (const int c : candidati) {
+        if (file ? c != evitare : Distinti(ColoreRGB(c), proprio) && Distinti(ColoreRGB(c), sfondo)) return c;
+    }
+    return *(candidati.end() - 1);
+}
+
+// Grey first, as the selection always was; yellow where grey is the
+// background (as before), then colours no background takes.
+int ColoreSelezionato(int proprio) { return ColoreDistinto({8, 2, 6, 4}, proprio); }
+// Green first, as the hover always was.
+int ColoreEvidenziato(int proprio) { return ColoreDistinto({3, 6, 4}, proprio); }
+int ColoreContornoSezione(int riempimento) { return ColoreDistinto({8, 7, 0}, riempimento); }
 
 int ColoreVincoli() { return Stato().ColoreSfondo == -1 ? 7 : 6; }
 int ColoreForzeNodali() { return Stato().ColoreSfondo == -1 ? 7 : 3; }

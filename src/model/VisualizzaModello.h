@@ -4,6 +4,7 @@
 // blink of a picked point.
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace brumak {
 
@@ -18,6 +19,24 @@ std::int32_t SfondoUscitaRGB();
 // whose colour shows on its background (IndiceVisibile); DXF and CAD keep
 // the index as the entity colour.
 int ColoreVisibile(int indice);
+// The colour members of property iProp are drawn in on the current target:
+// black in black-and-white mode, else ColoreVisibile of the number. The
+// second is the screen's whatever the target in force: the property
+// dialog's swatch shows what the drawing window shows.
+int ColoreProprieta(int iProp);
+int ColoreProprietaSchermo(int iProp);
+// The first of the candidate indices whose colour stands apart from the
+// colour of index `evitare` and, on screen and paper, from the background.
+// Colours that differ by less than a quarter of the range in every channel
+// (green and dark green) do not stand apart. DXF and CAD have no background
+// and keep indices: there only the index must differ.
+int ColoreDistinto(std::initializer_list<int> candidati, int evitare);
+// A selected member and a hovered one, from the member's own colour; the
+// outline and inner levels of a solid section, from its fill. Each stands
+// apart from both, so the change always shows.
+int ColoreSelezionato(int proprio);
+int ColoreEvidenziato(int proprio);
+int ColoreContornoSezione(int riempimento);
 // Restraints 6, nodal forces 3, element loads 13; all 7 in black and white.
 int ColoreVincoli();
 int ColoreForzeNodali();

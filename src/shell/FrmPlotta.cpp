@@ -148,7 +148,8 @@ void FrmPlotta::paintEvent(QPaintEvent*) {
     // The rubber band over the model drawn before: moving it costs no redraw.
     const auto& in = interazione_;
     if (in.ElasticoCorrente == InterazioneDisegno::Elastico::Nessuno) return;
-    const std::int32_t c = ColoreRGB(8);
+    // Grey, or another colour where grey is the background.
+    const std::int32_t c = ColoreRGB(IndiceVisibile(8, ColoreRGB(CodiceSfondo())));
     p.setPen(QPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), 1));
     p.setBrush(Qt::NoBrush);
     const QPointF a = InPixel(in.xPrimo, in.yPrimo), b = InPixel(in.xUltimo, in.yUltimo);

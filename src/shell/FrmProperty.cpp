@@ -666,10 +666,9 @@ void FrmProperty::AggiornaTxt() {
     optTipo[p->tipo == 1 ? 1 : 0]->setChecked(true);
     VisualizzaPerTipo();
     // The swatch shows the colour the property's members are drawn in on the
-    // screen, which differs from the index where that one is the background's.
-    const int indice = Stato().iPropertyCorrente;
-    const std::int32_t c =
-        ColoreRGB(Stato().ColoreSfondo < 0 ? indice : IndiceVisibile(indice, ColoreRGB(CodiceSfondo())));
+    // screen: black in black-and-white mode, another colour where the
+    // index's would be the background's.
+    const std::int32_t c = ColoreRGB(ColoreProprietaSchermo(Stato().iPropertyCorrente));
     cmdColore->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)")
                                  .arg(c & 0xFF)
                                  .arg((c >> 8) & 0xFF)

@@ -9,6 +9,7 @@
 #include "model/VisualizzaModello.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 using namespace brumak;
@@ -125,6 +126,72 @@ TEST_F(ColoreMembro, SelectedAndHiddenMembersShowOnTheGreyBackground) {
     e->Nascosto = false;
     e->Selezionato = true;
     EXPECT_EQ(Disegnato("VIDEO"), Grigio);
+}
+
+// Tells two colours apart as a user would: some channel differs by a
+// quarter of its range (green and dark green do not).
+bool Distinguibili(std::int32_t a, std::int32_t b) {
+    for (int s = 0; s < 24; s += 8)
+        if (std::abs(((a >> s) & 0xFF) - ((b >> s) & 0xFF)) >= 0x40) return true;
+    return false;
+}
+
+// A selected member and a hovered one change to a colour that stands apart
+// from the member's own and from what it is drawn on, for every property on
+// every background of the screen and on paper.
+TEST_F(ColoreMembro, SelectedAndHoveredMembersStandApartFromTheirOwnColourAndTheBackground) {
+    struct Sfondo {
+        int codice;
+        std::int32_t schermo;
+    };
+    const Sfondo sfondi[] = {{7, Nero}, {8, Grigio}, {0, Bianco}, {-1, Bianco}};
+    std::vector<int> proprieta;
+    for (int p = 0; p <= 40; ++p) proprieta.push_back(p);
+    proprieta.insert(proprieta.end(), {100, 1000000});
+    for (const auto& s : sfondi) {
+        Stato().ColoreSfondo = s.codice;
+        for (const char* uscita : {"VIDEO", "STAMPANTE"}) {
+            const std::int32_t fondo = QLatin1String(uscita) == QLatin1String("VIDEO") ? s.schermo : Bianco;
+            for (int prop : proprieta) {
+                e->iProperty = prop;
+                e->Selezionato = e->Evidenziato = false;
+                const std::int32_t proprio = Disegnato(uscita);
+                e->Selezionato = true;
+                const std::int32_t selezionato = Disegnato(uscita);
+                e->Selezionato = false;
+                e->Evidenziato = true;
+                const std::int32_t evidenziato = Disegnato(uscita);
+                e->Evidenziato = false;
+                const auto dove = [&] {
+                    return testing::Message() << uscita << ", background " << s.codice << ", property " << prop;
+                };
+                EXPECT_TRUE(Distinguibili(selezionato, proprio)) << "selected, " << dove();
+                EXPECT_TRUE(Distinguibili(selezionato, fondo)) << "selected, " << dove();
+                EXPECT_TRUE(Distinguibili(evidenziato, proprio)) << "hovered, " << dove();
+                EXPECT_TRUE(Distinguibili(evidenziato, fondo)) << "hovered, " << dove();
+            }
+        }
+    }
+    // Where they show, the selection keeps its grey and the hover its green.
+    Stato().ColoreSfondo = 7;
+    e->iProperty = 1;
+    e->Selezionato = true;
+    EXPECT_EQ(Disegnato("VIDEO"), Grigio);
+    e->Selezionato = false;
+    e->Evidenziato = true;
+    EXPECT_EQ(Disegnato("VIDEO"), 0x00FF00);
+    e->Evidenziato = false;
+}
+
+
+TEST_F(ColoreMembro, InDxfASelectedOrHoveredMemberTakesAnIndexOtherThanItsProperty) {
+    Stato().ColoreSfondo = 7;
+    ImpostaUscita(1, QStringLiteral("DXF"), nullptr);
+    for (int prop : {1, 2, 3, 8, 9, 255}) {
+        e->iProperty = prop;
+        EXPECT_NE(ColoreSelezionato(e->ColoreElemento()), prop) << "property " << prop;
+        EXPECT_NE(ColoreEvidenziato(e->ColoreElemento()), prop) << "property " << prop;
+    }
 }
 
 } // namespace

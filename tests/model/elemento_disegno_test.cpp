@@ -10,6 +10,8 @@
 #include "model/Property.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 using namespace brumak;
 using brumak::test::ModelloProva;
@@ -311,6 +313,56 @@ TEST_F(DisegnoElemento, SolidBandOfTheSectionLevels) {
     EXPECT_EQ(reg.Conta("BoxPieno"), 0);
     EXPECT_EQ(reg.Conta("Linea"), 1);
     EXPECT_EQ(Di("Linea")[0].spessore, 2);
+    InstallaFinestreModello(nullptr);
+}
+
+// The outline and the inner levels of a solid band stand apart from its
+// fill and from the background, whatever the member's colour and state.
+TEST_F(DisegnoElemento, SolidBandOutlineShowsOnItsFillAndTheBackground) {
+    FinestrePieni pieni;
+    InstallaFinestreModello(&pieni);
+    shell.Premi("Beam");
+    const int proprieta[] = {2, 4, 8, 9};
+    for (int numero : proprieta) {
+        auto p = numero == 4 ? ListaProperties().Item(4) : Property_(numero);
+        p->Altezze.Add(0.2);
+        p->Altezze.Add(-0.1);
+        p->Altezze.Add(0.05);
+        p->nAltezze = 3;
+    }
+    const auto Distinguibili = [](std::int32_t a, std::int32_t b) {
+        for (int s = 0; s < 24; s += 8)
+            if (std::abs(((a >> s) & 0xFF) - ((b >> s) & 0xFF)) >= 0x40) return true;
+        return false;
+    };
+    struct Sfondo {
+        int codice;
+        std::int32_t rgb;
+    };
+    for (const Sfondo s : {Sfondo{7, 0}, Sfondo{8, 0x808080}, Sfondo{0, 0xFFFFFF}, Sfondo{-1, 0xFFFFFF}}) {
+        Stato().ColoreSfondo = s.codice;
+        for (int numero : proprieta) {
+            e->iProperty = numero;
+            for (bool selezionato : {false, true}) {
+                e->Selezionato = selezionato;
+                reg.Chiamate.clear();
+                e->PlottaElemento();
+                const auto box = Di("BoxPieno");
+                const auto contorno = Di("PolilineaChiusa");
+                const auto livelli = Di("Linea");
+                ASSERT_EQ(box.size(), 1u);
+                ASSERT_EQ(contorno.size(), 1u);
+                ASSERT_EQ(livelli.size(), 1u);
+                const std::string dove = "background " + std::to_string(s.codice) + ", property " +
+                                         std::to_string(numero) + (selezionato ? ", selected" : "");
+                EXPECT_TRUE(Distinguibili(contorno[0].colore, box[0].colore)) << dove;
+                EXPECT_TRUE(Distinguibili(contorno[0].colore, s.rgb)) << dove;
+                EXPECT_EQ(livelli[0].colore, contorno[0].colore) << dove;
+            }
+        }
+    }
+    e->Selezionato = false;
+    e->iProperty = 4;
     InstallaFinestreModello(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "common/DialoghiFile.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
+#include "graphics/Disegno.h"
 #include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/Properties.h"
@@ -293,6 +294,41 @@ private slots:
         attrezzo->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!attrezzo);
+    }
+
+    // The selection rectangle shows on every background: a vertical side of
+    // it dragged in the empty margin left of the frame.
+    void theRubberBandShowsOnEveryBackground() {
+        w_->Pulsante("ToolbarUp", "Select")->setChecked(true);
+        const int sfondoPrima = Stato().ColoreSfondo;
+        const QPoint a = Px(-0.6, 2.0), b = Px(-0.2, 5.0);
+        for (int sfondo : {7, 8, 0, -1}) {
+            Stato().ColoreSfondo = sfondo;
+            p_->InizializzaForm();
+            p_->PlottaBrumak();
+            QTest::mousePress(p_, Qt::LeftButton, {}, a);
+            QTest::mouseMove(p_, (a + b) / 2);
+            QTest::mouseMove(p_, b);
+            QCOMPARE(p_->Interazione().ElasticoCorrente, InterazioneDisegno::Elastico::Rettangolo);
+            const QImage img = p_->grab().toImage();
+            const std::int32_t rgb = ColoreRGB(sfondo < 0 ? 0 : sfondo);
+            const QColor fondo(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+            // The side lies on the pixel column of the press or next to it.
+            int lato = 0, visibili = 0;
+            for (int y = std::min(a.y(), b.y()) + 2; y <= std::max(a.y(), b.y()) - 2; ++y, ++lato) {
+                bool visibile = false;
+                for (int x = a.x() - 1; x <= a.x() + 1; ++x) visibile = visibile || img.pixelColor(x, y).rgb() != fondo.rgb();
+                if (visibile) ++visibili;
+            }
+            QVERIFY2(lato > 20 && visibili == lato,
+                     qPrintable(QStringLiteral("background %1: %2 of %3").arg(sfondo).arg(visibili).arg(lato)));
+            QTest::mouseRelease(p_, Qt::LeftButton, {}, b);
+        }
+        Stato().ColoreSfondo = sfondoPrima;
+        p_->InizializzaForm();
+        w_->Pulsante("ToolbarUp", "ClearSelect")->trigger();
+        w_->Pulsante("ToolbarUp", "Select")->setChecked(false);
+        p_->PlottaBrumak();
     }
 
     // The window system hands a key to the window object first, which passes

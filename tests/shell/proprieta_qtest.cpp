@@ -242,28 +242,38 @@ private slots:
 
     // The swatch beside the list has the colour of the property's members on
     // the drawing: on a black background a property whose index is black
-    // shows another colour, as its members do.
+    // shows another colour, as its members do; in black-and-white mode the
+    // members, and so the swatch, are black whatever the index.
     void coloreComeNelDisegno() {
         test::MessaggiRegistrati msg;
         Aggiungi(1);
+        Aggiungi(4);
         Aggiungi(9);
         Aggiungi(12);
         const int sfondoPrima = Stato().ColoreSfondo;
         struct Caso {
             int sfondo, prop;
+            QColor atteso;
         };
-        for (const Caso c : {Caso{7, 9}, Caso{7, 12}, Caso{7, 1}, Caso{0, 9}, Caso{8, 12}}) {
+        const Caso casi[] = {
+            {7, 9, QColor(0, 255, 0)},    // black on black: green, the next colour of the table
+            {7, 12, QColor(255, 0, 255)}, // black on black: magenta
+            {7, 1, QColor(255, 0, 0)},    // red shows as it is
+            {0, 9, QColor(0, 0, 0)},      // black on white
+            {8, 12, QColor(0, 0, 0)},     // black on grey
+            {-1, 4, QColor(0, 0, 0)},     // black and white: cyan is drawn black
+            {-1, 1, QColor(0, 0, 0)},
+        };
+        for (const Caso& c : casi) {
             Stato().ColoreSfondo = c.sfondo;
             Stato().iPropertyCorrente = c.prop;
             FrmProperty* d = Apri();
             QVERIFY(d);
-            const std::int32_t atteso = ColoreRGB(IndiceVisibile(c.prop, ColoreRGB(c.sfondo)));
-            QVERIFY2(atteso != ColoreRGB(c.sfondo), "the drawing's colour shows on the background");
             const QString foglio = d->cmdColore->styleSheet();
             QCOMPARE(foglio, QStringLiteral("background-color: rgb(%1,%2,%3)")
-                                 .arg(atteso & 0xFF)
-                                 .arg((atteso >> 8) & 0xFF)
-                                 .arg((atteso >> 16) & 0xFF));
+                                 .arg(c.atteso.red())
+                                 .arg(c.atteso.green())
+                                 .arg(c.atteso.blue()));
             d->close();
             QApplication::processEvents();
         }
