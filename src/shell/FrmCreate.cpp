@@ -12,6 +12,7 @@
 #include "shell/FormStrumenti.h"
 #include "shell/FrmPlotta.h"
 #include "shell/FrmProperty.h"
+#include "shell/ProprietaLogica.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -209,14 +210,24 @@ void FrmCreate::AggiornaComboProp() {
 }
 
 void FrmCreate::AggiornaDalModello() {
-    CaricaComboProp();
-    // A model read again (Undo) brings its own current property.
+    if (!ComboProp) return;
+    QStringList voci;
+    TabellaCombo().Carica(ListaProperties(), voci);
+    QStringList presenti;
+    for (int i = 0; i < ComboProp->count(); ++i) presenti << ComboProp->itemText(i);
+    const bool cambiata = voci != presenti;
+    if (cambiata) CaricaComboProp();
+    // A model read again (Undo) brings its own current property. A number in
+    // the box was taken as typed, so another one can only come from the
+    // model; any other text is still being typed.
     const int n = Stato().iPropertyCorrente;
-    if (NumeroProprietaDaTesto(txtProperty->text()) != n) {
+    const std::optional<int> scritto = NumeroProprietaDaTesto(txtProperty->text());
+    if (scritto && *scritto != n) {
         const QSignalBlocker b(txtProperty);
         txtProperty->setText(QString::number(n));
     }
-    AggiornaComboProp();
+    const int voluto = ListaProperties().iPropEsistente(n) ? FrmProperty::iCombo(n) : -1;
+    if (cambiata || ComboProp->currentIndex() != voluto) AggiornaComboProp();
 }
 
 void FrmCreate::ComboPropClick(int indice) {

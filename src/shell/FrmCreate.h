@@ -38,8 +38,10 @@ public:
     void AggiornaComboProp();
     // After every full redraw of the drawing window (the model may have
     // changed under the window: Undo, a property added by a new member): the
-    // list refilled, the property box showing iPropertyCorrente, its entry
-    // selected.
+    // list is refilled only when its entries changed, and its entry of
+    // iPropertyCorrente selected when that changed. The property box shows
+    // iPropertyCorrente when it holds another number; a text that is no
+    // number (being typed, or emptied) is the user's and stays.
     void AggiornaDalModello();
 
     // ---- Node face

@@ -32,7 +32,8 @@ FrmPlotta::FrmPlotta(QWidget* parent) : QWidget(parent) {
     disegno_.AggiornaStatusBar = [this] {
         if (AggiornaStatusBar) AggiornaStatusBar();
         // The model may have changed under the create window's property list
-        // (Undo, a file read): every full redraw refills it.
+        // (Undo, a file read): every full redraw tells it, and it refills
+        // what changed.
         if (interazione_.AggiornaListaProprieta) interazione_.AggiornaListaProprieta();
     };
 

@@ -47,8 +47,8 @@ public:
     // Status panel 9.
     std::function<void(const QString&)> MostraCoordinate;
     std::function<void(Puntatore)> ImpostaPuntatore;
-    // The create window refills its property list after PropAggiunge and,
-    // through the drawing window, after every full redraw.
+    // The create window brings its property list up to date after
+    // PropAggiunge and, through the drawing window, after every full redraw.
     std::function<void()> AggiornaListaProprieta;
     // The open tool window follows a pick: whether a node, an element was picked.
     std::function<void(bool nodo, bool elemento)> AggiornaFinestraStrumenti;

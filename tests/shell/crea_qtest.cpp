@@ -337,6 +337,75 @@ private slots:
         QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
     }
 
+    // Every full redraw (a member made, Undo, the end of a hover) tells the
+    // window the model may have changed: the list is refilled only when the
+    // properties changed, and what the user is typing stays as typed.
+    void aRedrawLeavesTheTypingAlone() {
+        test::MessaggiRegistrati msg;
+        CartellaLavoro() = dir_.path();
+        w_->FileNew();
+        msg.registro.clear();
+        for (auto [x, y] : {std::pair{0.0, 0.0}, std::pair{5.0, 0.0}}) {
+            auto n = std::make_shared<Nodo>();
+            n->iNodo = ListaNodi().Count() + 1;
+            n->x = x;
+            n->y = y;
+            ListaNodi().Add(n);
+        }
+        for (int k : {1, 2}) {
+            auto p = std::make_shared<Property>();
+            p->iProp = k;
+            p->NomeProp = QStringLiteral("P%1").arg(k);
+            ListaProperties().Add(p, QString::number(k));
+        }
+        Stato().iPropertyCorrente = 1;
+        FrmPlotta* plotta = w_->Plotta();
+        plotta->ZoomF3();
+        QPointer<FrmCreate> c = Apri(FrmCreate::FacciaConnessioni);
+        QVERIFY(c);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        int riempimenti = 0;
+        connect(c->ComboProp->model(), &QAbstractItemModel::rowsInserted, c, [&] { ++riempimenti; });
+
+        // The box emptied, then a number on its way: each redraw leaves it.
+        c->txtProperty->setFocus();
+        c->txtProperty->selectAll();
+        QTest::keyClick(c->txtProperty, Qt::Key_Backspace);
+        QCOMPARE(c->txtProperty->text(), QString());
+        plotta->PlottaBrumak();
+        QCOMPARE(c->txtProperty->text(), QString());
+        QCOMPARE(Stato().iPropertyCorrente, 1);
+        QTest::keyClick(c->txtProperty, Qt::Key_2);
+        QCOMPARE(Stato().iPropertyCorrente, 2);
+        QCOMPARE(c->ComboProp->currentText(), QStringLiteral("2: P2"));
+        plotta->PlottaBrumak();
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("2"));
+        QCOMPARE(c->ComboProp->currentText(), QStringLiteral("2: P2"));
+        // Text typed over the list's entry stays too.
+        c->ComboProp->lineEdit()->setFocus();
+        c->ComboProp->lineEdit()->selectAll();
+        QTest::keyClicks(c->ComboProp->lineEdit(), QStringLiteral("P"));
+        plotta->PlottaBrumak();
+        QCOMPARE(c->ComboProp->lineEdit()->text(), QStringLiteral("P"));
+        QCOMPARE(riempimenti, 0);
+
+        // A member with a new property number: the list is refilled once,
+        // with the entry the drawing window made, and shows it.
+        c->txtProperty->setText(QStringLiteral("3"));
+        Clic(0, 0);
+        Clic(5, 0);
+        QCOMPARE(ListaElementi().Count(), 1);
+        QCOMPARE(ListaElementi()(1)->iProperty, 3);
+        QCOMPARE(riempimenti, 1);
+        QCOMPARE(c->ComboProp->count(), 3);
+        QCOMPARE(c->ComboProp->currentText(), QStringLiteral("3: Beam Property 3"));
+        QCOMPARE(c->txtProperty->text(), QStringLiteral("3"));
+        c->close();
+        Elimina();
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+    }
+
     // A create window that fails while opening says so in words, with the
     // reason, and leaves no window behind.
     void aWindowThatCannotOpenSaysWhy() {
