@@ -206,10 +206,11 @@ void DisegnoModello::PlottaBrumak() {
         ridisegna_ = true;
         return;
     }
+    // The notices of every pass are kept: what an element told once in a
+    // first pass it does not tell again in the next.
     std::vector<Avviso> nuovi;
     do {
         ridisegna_ = false;
-        nuovi.clear();
         Bandiera inCorso(inCorso_);
         NotiziePerDopo notizie([&](const QString& t, int stile, const QString& titolo) {
             nuovi.push_back({t, stile, titolo});

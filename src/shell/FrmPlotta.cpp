@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace brumak {
@@ -237,10 +238,12 @@ void FrmPlotta::resizeEvent(QResizeEvent* e) {
                     true, 0);
     // A resize comes in the middle of the main window's layout: a message
     // box (an event loop) here would lay it out again inside itself. The
-    // drawing's notices wait for the event loop.
-    disegno_.MessaggiSubito = false;
-    PlottaBrumak();
-    disegno_.MessaggiSubito = true;
+    // drawing's notices wait for the event loop. A resize inside this one
+    // gives back the setting it found, not "at once".
+    {
+        const QScopedValueRollback<bool> rinviati(disegno_.MessaggiSubito, false);
+        PlottaBrumak();
+    }
     if (disegno_.MessaggiInAttesa())
         QTimer::singleShot(0, this, [this] { disegno_.MostraMessaggiRinviati(); });
 }

@@ -185,6 +185,29 @@ TEST_F(LunghezzaZero, TheModelFileOpensAndIsDrawnWholeWithOneMessageAfterTheDraw
     EXPECT_EQ(msg.Testi(), QStringList{ErroreElemento2});
 }
 
+// A redraw asked for while one is being made is made as a second pass; the
+// element's error, told once, was already told in the first: it is kept.
+TEST_F(LunghezzaZero, TheMessageOfAFirstPassIsKeptWhenTheRedrawIsMadeAgain) {
+    AzzeraCollezioniModello();
+    ASSERT_TRUE(ApriModello(test::Fixture(QStringLiteral("shell/lunghezza_zero.bmk"))));
+    DestinazioneRegistrata schermo(1000, 800, 96);
+    DisegnoModello d;
+    d.MiaForm = &schermo;
+    d.Pulisci = [&] { schermo.Chiamate.clear(); };
+    Stato().DisegnoPronto = -1;
+    shell.Premi("Beam");
+    test::MessaggiRegistrati msg;
+    int richieste = 0;
+    // The status bar's refresh at the end of the first pass asks for another.
+    d.AggiornaStatusBar = [&] {
+        if (++richieste <= 2) d.PlottaBrumak();
+    };
+    const long prima = d.nPlottaggi;
+    d.ZoomF3();
+    EXPECT_EQ(d.nPlottaggi - prima, 3) << "three passes";
+    EXPECT_EQ(msg.Testi(), QStringList{ErroreElemento2});
+}
+
 TEST_F(LunghezzaZero, SubdivideRefusesBeforeChangingAnything) {
     CaricaTutto();
     const QList<QPair<int, int>> estremi = Estremi();

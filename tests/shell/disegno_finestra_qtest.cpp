@@ -1,5 +1,5 @@
 // The drawing window on screen: a portal drawn before and after a linear
-// static solve, grabbed as images (saved beside the test as
+// static solve, grabbed as images (saved in the test's temporary folder as
 // portale-modello.png and portale-risultati.png); after the solve the
 // moment diagram and the deformed shape appear in their colours, and not
 // before the scale and the diagrams are set. Members of any property show on
@@ -15,8 +15,8 @@
 #include "shell/FrmPlotta.h"
 #include "solver/Analisi.h"
 
-#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace brumak;
@@ -56,7 +56,10 @@ bool MostraTutto(FrmPlotta& f) {
 
 class DisegnoFinestraTest : public QObject {
     Q_OBJECT
+    QTemporaryDir cartella_;
+
 private slots:
+    void initTestCase() { QVERIFY(cartella_.isValid()); }
     void portalBeforeAndAfterTheSolve();
     void nodalMassesAreBlueDiscs();
     void membersOfEveryPropertyShowOnTheBackground();
@@ -101,7 +104,7 @@ void DisegnoFinestraTest::portalBeforeAndAfterTheSolve() {
     FrmPlotta f;
     QVERIFY(MostraTutto(f));
     const QImage prima = f.grab().toImage();
-    const QString cartella = QDir::currentPath();
+    const QString cartella = cartella_.path();
     QVERIFY(prima.save(cartella + QStringLiteral("/portale-modello.png")));
     const QColor rosso(255, 0, 0), magenta(255, 0, 255), ciano(0, 255, 255);
     QVERIFY(Conta(prima, prima.rect(), ciano) > 100);   // the members
@@ -217,7 +220,7 @@ void DisegnoFinestraTest::membersOfEveryPropertyShowOnTheBackground() {
     }
     FrmPlotta f;
     QVERIFY(MostraTutto(f));
-    const QString cartella = QDir::currentPath();
+    const QString cartella = cartella_.path();
     for (int sfondo : {7, 8, 0, -1}) {
         s.ColoreSfondo = sfondo;
         f.InizializzaForm();

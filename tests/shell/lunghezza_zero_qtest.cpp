@@ -5,7 +5,10 @@
 // and resize the window while they are up, as a real modal box lets the
 // window be laid out and resized under it.
 
+#include "common/Shell.h"
 #include "model/AzzeraModello.h"
+#include "model/FileModello.h"
+#include "model/StatoModello.h"
 #include "model/Modello.h"
 #include "shell/FrmPlotta.h"
 #include "shell/MDIFormMain.h"
@@ -103,6 +106,39 @@ private slots:
             test::Contenuto(test::Fixture(QStringLiteral("shell/lunghezza_zero.bmk"))).split('\n');
         QCOMPARE(salvato.size(), letto.size());
         QCOMPARE(salvato.mid(0, 27), letto.mid(0, 27));
+    }
+
+    // A resize never shows a message from inside itself, even when the
+    // redraw it makes resizes the window again (the status bar's refresh may
+    // lay the main window out): the notice comes once, after the resize.
+    void aResizeInsideAResizeKeepsTheMessagesForLater() {
+        struct ShellTravi : InterfacciaShell {
+            int ValorePulsante(const QString&, const QString& chiave) const override {
+                return chiave == QLatin1String("Beam") ? 1 : 0;
+            }
+        } shell;
+        InstallaShell(&shell);
+        test::MessaggiRegistrati msg;
+        {
+            FrmPlotta f;
+            f.resize(500, 400);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            QVERIFY(ApriModello(test::Fixture(QStringLiteral("shell/lunghezza_zero.bmk"))));
+            f.PltInizializza();
+            Stato().DisegnoPronto = -1;
+            int interni = 0;
+            f.AggiornaStatusBar = [&] {
+                if (++interni == 1) f.resize(f.width() + 13, f.height() + 7);
+            };
+            f.resize(600, 450);
+            QVERIFY(interni >= 2);
+            QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+            QTRY_COMPARE(msg.Conta(ErroreElemento2), 1);
+            QTest::qWait(50);
+            QCOMPARE(msg.Testi(), QStringList{ErroreElemento2});
+        }
+        InstallaShell(nullptr);
     }
 };
 
