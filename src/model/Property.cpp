@@ -1,6 +1,7 @@
 #include "model/Property.h"
 
 #include "common/FileRecord.h"
+#include "common/FormatoNumeri.h"
 #include "common/Messaggi.h"
 #include "common/NumeriRegionali.h"
 #include "common/Vettori.h"
@@ -21,29 +22,6 @@ const QString CRLF = QStringLiteral("\r\n");
 // written with seven digits (5e-7 each), b h^3 four times that, with room.
 constexpr double ScartoRettangoloEquivalente = 1e-5;
 
-// A single as the shortest text that reads back to it, with the regional
-// decimal character and an "E+nn" exponent.
-QString TestoSingolo(float v) {
-    QString t;
-    for (int cifre = 1; cifre <= 9; ++cifre) {
-        t = QString::number(double(v), 'g', cifre);
-        if (t.toFloat() == v) break;
-    }
-    const int e = t.indexOf(u'e');
-    if (e >= 0) {
-        QString mantissa = t.left(e);
-        QString esponente = t.mid(e + 1);
-        QChar segno = u'+';
-        if (esponente.startsWith(u'-') || esponente.startsWith(u'+')) {
-            segno = esponente[0];
-            esponente = esponente.mid(1);
-        }
-        while (esponente.size() < 2) esponente.prepend(u'0');
-        t = mantissa + u'E' + segno + esponente;
-    }
-    t.replace(u'.', CarattereDecimale());
-    return t;
-}
 } // namespace
 
 bool VersioneModelloAlmeno(const QString& versione) {
