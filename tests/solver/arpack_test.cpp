@@ -661,6 +661,42 @@ TEST(Arpack, CountCheckCatchesAModeTakenFromARun) {
     }
 }
 
+namespace {
+
+// The string's pencil with a count that always finds one eigenvalue more
+// than there is between the shift and the last mode: a mode no run can find.
+class ProblemaConUnoInPiu : public ProblemaDenso {
+public:
+    using ProblemaDenso::ProblemaDenso;
+    ConteggioAutovalori ContaNegativi(double sigma) override {
+        ConteggioAutovalori c = ProblemaDenso::ContaNegativi(sigma);
+        if (sigma > 0) ++c.Negativi;
+        return c;
+    }
+};
+
+} // namespace
+
+// A count that never agrees: the run is made again by every route there is
+// and then fails, naming the one mode missing; it never succeeds without it.
+TEST(Arpack, ACountThatNeverAgreesFailsTheRunNamingTheModesMissing) {
+    for (bool denso : {true, false}) {
+        SCOPED_TRACE(denso ? "dense" : "library");
+        test::MessaggiRegistrati msg;
+        ProblemaConUnoInPiu P(Corda8(), Diagonale({1, 1, 1, 1, 1, 1, 1, 1}), 8);
+        int modi = denso ? 8 : 3, info = 0, trovati = 0, mancanti = 0;
+        double sigma = 0;
+        Vettore<double> lambda;
+        Matrice<double> X;
+        CalcolaAutovaloriArpack(8, 8, modi, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+        EXPECT_EQ(info, CodiceConteggioModi);
+        EXPECT_EQ(mancanti, 1);
+        EXPECT_EQ(TestoErroreArpack(info, mancanti),
+                  QStringLiteral("errore! info = -102\r\n1 mode below the last one found is missing."));
+        EXPECT_TRUE(msg.registro.empty());
+    }
+}
+
 // The same modes by both routes: an eigenvalue 2e11 times the first is a
 // mode like any other.
 TEST(Arpack, BothRoutesGiveTheSameModes) {
