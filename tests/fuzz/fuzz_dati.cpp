@@ -4,10 +4,12 @@
 //   1 a spectrum or time-history record file, which must give finite values
 //     only, and its solver record text no "nan" or "inf";
 //   2 the materials file;
-//   3 the steel-profile catalogue;
+//   3 the steel-profile catalogue, which must give finite values only,
+//     sorted by family and size;
 //   4 the grid file of the hazard data;
 //   5 the municipality catalogue of the hazard data;
-//   6 the island table of the hazard data.
+//   6 the island table of the hazard data, which must give finite values
+//     only.
 #include "AmbienteFuzz.h"
 
 #include <QFile>
@@ -71,7 +73,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     t.Leggi(File(dati, n));
 #elif BRUMAK_FUZZ_LETTORE == 3
     QString errore;
-    LeggeCatalogoProfili(File(dati, n), &errore);
+    const auto catalogo = LeggeCatalogoProfili(File(dati, n), &errore);
+    const QStringList famiglie{"IPE", "HEA", "HEB", "HEM", "UPN", "L"};
+    for (std::size_t i = 0; i < catalogo.size(); ++i) {
+        const auto& p = catalogo[i];
+        for (float v : {p.Altezza, p.Larghezza, p.SpessoreAnima, p.SpessoreAla, p.LarghezzaAlaInf, p.SpessoreAlaInf,
+                        p.Area, p.Jy, p.Jz, p.Wply, p.Wplz, p.R1, p.R2})
+            if (!std::isfinite(v)) {
+                std::fprintf(stderr, "non-finite value in profile %zu\n", i + 1);
+                std::abort();
+            }
+        if (i == 0) continue;
+        // A value that is no number would break the order.
+        const auto& a = catalogo[i - 1];
+        const auto fa = famiglie.indexOf(a.Famiglia), fp = famiglie.indexOf(p.Famiglia);
+        if (fa > fp || (fa == fp && a.Altezza > p.Altezza)) {
+            std::fprintf(stderr, "profiles %zu and %zu out of order\n", i, i + 1);
+            std::abort();
+        }
+    }
 #elif BRUMAK_FUZZ_LETTORE == 4
     QString errore;
     ScorreReticolo(File(dati, n), [](const NodoReticolo&) { return true; }, &errore);
@@ -82,7 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
 #elif BRUMAK_FUZZ_LETTORE == 6
     TabellaIsole t;
     QString errore;
-    LeggeIsole(File(dati, n), t, &errore);
+    if (LeggeIsole(File(dati, n), t, &errore))
+        for (int k = 1; k <= t.Nomi.size(); ++k)
+            for (int i = 1; i <= 9; ++i)
+                if (!std::isfinite(t.agIsole(k, i)) || !std::isfinite(t.FoIsole(k, i)) ||
+                    !std::isfinite(t.TcStarIsole(k, i))) {
+                    std::fprintf(stderr, "non-finite value of island %d, period %d\n", k, i);
+                    std::abort();
+                }
 #else
 #error "BRUMAK_FUZZ_LETTORE: 1 to 6"
 #endif

@@ -1,17 +1,42 @@
-// The model file reader on any bytes, followed by a save of whatever model
-// is then in memory (a failed read must leave a model that still saves).
+// The model file reader on any bytes, read as the program opens a model (the
+// file read into a block of exactly its size), followed by a save of whatever
+// model is then in memory (a failed read must leave a model that still
+// saves). Each input starts from the empty model, so that no input depends on
+// what the one before it left.
 #include "AmbienteFuzz.h"
 
 #include "common/Errori.h"
 #include "common/FileRecord.h"
+#include "common/Unita.h"
 #include "model/FileModello.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/SpettroNTCRecord.h"
+#include "model/StatoModello.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 using namespace brumak;
+
+namespace {
+
+void ModelloVuoto() {
+    AzzeraCollezioniModello();
+    ListaProperties().Clear();
+    auto& s = Stato();
+    s.Azzera();
+    s.AzzeraContatoriModello();
+    s.ImpostaLoadCaseIniziale();
+    SpettroNTC().Azzera();
+    Unita().Reset();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::Inizializza(argc, argv);
@@ -19,15 +44,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
+    ModelloVuoto();
+    const QString percorso = fuzz::Cartella().filePath(QStringLiteral("fuzz.bmk"));
     {
-        FileDati f;
-        f.ApriLetturaDati(QByteArray(reinterpret_cast<const char*>(dati), qsizetype(n)));
-        try {
-            LeggeScriveModello(f, QStringLiteral("L"));
-        } catch (const ErroreNumerato&) {
-        }
-        if (f.Aperto()) f.Chiudi();
+        QFile f(percorso);
+        if (!f.open(QIODevice::WriteOnly)) std::abort();
+        f.write(reinterpret_cast<const char*>(dati), qint64(n));
     }
+    ApriModello(percorso);
     QBuffer uscita;
     uscita.open(QIODevice::WriteOnly);
     FileDati f;

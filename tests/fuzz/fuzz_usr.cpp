@@ -3,7 +3,8 @@
 // marker the bytes hold (all the node groups a dynamic run may ask for).
 // The model in memory is a portal frame of three nodes and three elements,
 // the brace a truss in a group of its own: the frame of the solver fixtures.
-// A read that succeeds must have stored finite values only.
+// A read that succeeds must have stored finite values only, in every row it
+// fills.
 #include "AmbienteFuzz.h"
 
 #include "model/Elementi.h"
@@ -99,9 +100,10 @@ void RisultatiFiniti(bool passi) {
             for (int i = 1; i <= 6; ++i)
                 if (!std::isfinite(e->Iperstat(i).Valore)) NonFinito("Iperstat", i, c);
             if (!passi) continue;
-            for (int i = 1; i <= 4; ++i)
+            // The rows read and the rows the import works out from them.
+            for (int i = 1; i <= 6; ++i)
                 if (!std::isfinite(e->HingeRot(i))) NonFinito("HingeRot", i, c);
-            for (int i = 1; i <= 2; ++i)
+            for (int i = 1; i <= 3; ++i)
                 if (!std::isfinite(e->DefPlTruss(i))) NonFinito("DefPlTruss", i, c);
         }
     }
