@@ -74,6 +74,23 @@ QString FiltroDocumento(const QString& descrizione, const QString& estensione) {
 
 QString NomeBaseFile(const QString& percorso) { return QFileInfo(percorso).completeBaseName(); }
 
+QString NomeFileDaTitolo(const QString& titolo, const QString& estensione) {
+    static const QString vietati = QStringLiteral("/\\:*?\"<>|");
+    QString nome;
+    nome.reserve(titolo.size());
+    for (QChar c : titolo) {
+        const bool controllo = c.unicode() < 0x20 || c.unicode() == 0x7F;
+        nome.append(controllo || vietati.contains(c) ? QChar(u'_') : c);
+    }
+    // Windows drops a final blank or dot; a leading dot hides the file.
+    auto bordo = [](QChar c) { return c == u' ' || c == u'.'; };
+    qsizetype inizio = 0, fine = nome.size();
+    while (inizio < fine && bordo(nome[inizio])) ++inizio;
+    while (fine > inizio && bordo(nome[fine - 1])) --fine;
+    if (inizio == fine) return QString();
+    return nome.mid(inizio, fine - inizio) + QLatin1Char('.') + estensione;
+}
+
 namespace {
 // Reads the owner's document from percorso. Throws ErroreNumerato.
 void LeggiDocumento(const QString& percorso, ProprietarioDocumento& proprietario) {

@@ -110,4 +110,11 @@ bool ApreFileLineaComando(const QStringList& argomenti, QString& nome, Proprieta
 // Last component of a path without its extension.
 QString NomeBaseFile(const QString& percorso);
 
+// The file name (name and extension) that a save dialog proposes for a title:
+// the characters a file name cannot hold where the files travel (folder
+// separators, : * ? " < > |, control characters) become "_", and blanks and
+// dots at its ends go. The title's own dots stay, the extension following
+// them. Empty when nothing of the title is left.
+QString NomeFileDaTitolo(const QString& titolo, const QString& estensione);
+
 } // namespace brumak

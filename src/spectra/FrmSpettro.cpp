@@ -666,7 +666,8 @@ void FrmSpettro::Esporta() {
         ImpostaTitoloSpettro(TitoloSpettro());
         txtTitolo->setText(TitoloSpettroCorrente());
     }
-    NomeFileSpettro = TitoloSpettro();
+    // A title holds "/" (h/H) and dots: the proposed name must keep it whole.
+    NomeFileSpettro = NomeFileDaTitolo(TitoloSpettro(), QStringLiteral("Srf"));
     const QString cartella = CartellaLavoro();
     dialogo_ = DialogoComune();
     FileApreSalva(2, QStringLiteral("Spectral Response"), NomeFileSpettro, QStringLiteral("Srf"), dialogo_, *this,

@@ -332,3 +332,44 @@ TEST(DialoghiFile, ARelativeCommandLinePathIsTakenFromTheStartingFolder) {
         EXPECT_EQ(CartellaLavoro(), QDir(avvio.path()).filePath(QStringLiteral("sub")));
     }
 }
+
+TEST(DialoghiFile, FileNameFromATitleKeepsItWhole) {
+    const struct {
+        const char* titolo;
+        const char* estensione;
+        const char* atteso;
+    } casi[] = {
+        {"Horizontal-Spectrum-NTC - Comune Roma (RM) - SLV VR=50 Suolo=B Topo=T1 h/H=0", "Srf",
+         "Horizontal-Spectrum-NTC - Comune Roma (RM) - SLV VR=50 Suolo=B Topo=T1 h_H=0.Srf"},
+        {"Horizontal-Spectrum-OPCM-Zona=2-Suolo=3-q=3.9-SLU", "Srf", "Horizontal-Spectrum-OPCM-Zona=2-Suolo=3-q=3.9-SLU.Srf"},
+        {"Long=12.5 Lat=41.9", "Srf", "Long=12.5 Lat=41.9.Srf"},
+        {"a\\b:c*d?e\"f<g>h|i/j", "txt", "a_b_c_d_e_f_g_h_i_j.txt"},
+        {"tab\there\nand\x7f", "txt", "tab_here_and_.txt"},
+        {" .hidden title. ", "Srf", "hidden title.Srf"},
+        {"..", "Srf", ""},
+        {"", "Srf", ""},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(NomeFileDaTitolo(QString::fromUtf8(c.titolo), QString::fromUtf8(c.estensione)).toStdString(), c.atteso)
+            << c.titolo;
+}
+
+TEST(DialoghiFile, SaveAsProposesTheNameMadeOfATitle) {
+    CartelleSalvate salvate;
+    test::MessaggiRegistrati msg;
+    DialoghiFinti dialoghi;
+    QTemporaryDir dir;
+    CartellaLavoro() = dir.path();
+    Documento doc;
+    DialogoComune d;
+    QString nome = NomeFileDaTitolo(QStringLiteral("Spectrum q=1.5 h/H=0.5"), QStringLiteral("bmk"));
+    const QString scelto = QDir(dir.path()).filePath(QStringLiteral("Spectrum q=1.5 h_H=0.5.bmk"));
+    dialoghi.risposte.push_back(scelto);
+    EXPECT_EQ(ApreSalva(FileSalvaConNome, nome, d, doc), EsitoFile::Fatto);
+    ASSERT_EQ(dialoghi.richieste.size(), 1u);
+    EXPECT_EQ(dialoghi.richieste[0].nome, QStringLiteral("Spectrum q=1.5 h_H=0.5.bmk"));
+    EXPECT_EQ(dialoghi.richieste[0].cartella, dir.path());
+    EXPECT_EQ(nome, QStringLiteral("Spectrum q=1.5 h_H=0.5"));
+    EXPECT_EQ(Contenuto(scelto), QByteArray("\"dati\"\r\n"));
+    EXPECT_TRUE(msg.Testi().isEmpty());
+}

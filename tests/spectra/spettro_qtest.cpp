@@ -191,6 +191,22 @@ private slots:
         QCOMPARE(f.txtNTC[6]->text(), QStringLiteral("2.626"));
         QCOMPARE(f.txtNTC[1]->text(), QStringLiteral("1.200"));
         QCOMPARE(f.txtTitolo->text(), QStringLiteral("Horizontal-Spectrum-NTC - Comune Roma (RM) - SLV VR=50 Suolo=B Topo=T1 h/H=0"));
+        {
+            // Export File proposes the whole title, its "/" no folder.
+            QTemporaryDir dir;
+            const QString lavoro = CartellaLavoro();
+            CartellaLavoro() = dir.path();
+            DialoghiFinti dialoghi;
+            const QString salvato = dir.filePath(QStringLiteral("roma.Srf"));
+            dialoghi.risposte.push_back(salvato);
+            f.cmdFile->click();
+            QCOMPARE(dialoghi.richieste.size(), size_t(1));
+            QCOMPARE(dialoghi.ultima().nome,
+                     QStringLiteral("Horizontal-Spectrum-NTC - Comune Roma (RM) - SLV VR=50 Suolo=B Topo=T1 h_H=0.Srf"));
+            QCOMPARE(dialoghi.ultima().cartella, dir.path());
+            CartellaLavoro() = lavoro;
+            QVERIFY(QFile::exists(salvato));
+        }
         // Plateau of Roma, soil B: 0.37890 g.
         f.txtT[0]->setText(QStringLiteral("0.3"));
         emit f.txtT[0]->textEdited(f.txtT[0]->text());
