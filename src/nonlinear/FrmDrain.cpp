@@ -7,6 +7,7 @@
 #include "model/StatoModello.h"
 #include "results/TastiDialogo.h"
 #include "results/PosizioneFinestra.h"
+#include "results/Griglia.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -305,6 +306,7 @@ void FrmDrain::Mostra() {
     } else if (frame_ == 4) {
         lblSpect0_->setText(opz_.lblSpect0);
         txtSpect_->setText(opz_.txtSpect);
+        txtSpect_->setCursorPosition(0); // a long title from its beginning
         cmdGraph4_->setEnabled(opz_.cmdGraphAbilitato);
         lblSpect1_->setText(opz_.lblSpect1);
         lblSpect3_->setText(opz_.lblSpect3);
@@ -323,6 +325,7 @@ void FrmDrain::Mostra() {
                 flexSpect_->setItem(r, c, item);
             }
         }
+        ColonneIntere(*flexSpect_);
     }
     aggiornando_ = false;
 }

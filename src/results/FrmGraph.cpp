@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <algorithm>
 
 namespace brumak {
 
@@ -165,7 +166,8 @@ FrmGraph::FrmGraph(QWidget* parent)
     // The count and title of an edited input table, above grid 0.
     fraForceDYN_ = new QGroupBox(corpo_);
     fraForceDYN_->setObjectName(QStringLiteral("fraForceDYN"));
-    fraForceDYN_->setGeometry(Px(120), Px(TopGrafico), Px(2745), Px(560));
+    // As wide as the chart it stands over, for a title of a line's length.
+    fraForceDYN_->setGeometry(Px(120), Px(TopGrafico), Px(8475), Px(560));
     auto* etichettaN = new QLabel(QStringLiteral("n"), fraForceDYN_);
     etichettaN->setGeometry(Px(60), Px(60), Px(200), Px(285));
     txtConteggio_ = new QLineEdit(fraForceDYN_);
@@ -175,7 +177,7 @@ FrmGraph::FrmGraph(QWidget* parent)
     etichettaTitolo->setGeometry(Px(1020), Px(60), Px(400), Px(285));
     titoloTabella_ = new QLineEdit(fraForceDYN_);
     titoloTabella_->setObjectName(QStringLiteral("txtRigheGriglia_1"));
-    titoloTabella_->setGeometry(Px(1420), Px(40), Px(1280), Px(300));
+    titoloTabella_->setGeometry(Px(1420), Px(40), Px(8475 - 1420 - 120), Px(300));
     for (QLineEdit* box : {txtConteggio_, titoloTabella_}) box->installEventFilter(new SelezioneAlFuoco(box));
     connect(txtConteggio_, &QLineEdit::returnPressed, this, &FrmGraph::InvioConteggio);
     fraForceDYN_->hide();
@@ -284,17 +286,25 @@ void FrmGraph::MostraGriglie() {
             for (int j = 0; j < t.Colonne(); ++j) ScriveCella(t.Celle(i, j), i, j, g);
         DimensionaColonne(g);
     }
+    // A grid widened for its values pushes the ones on its right.
+    for (int k = 1; k < 3; ++k) {
+        const int minimo = griglie_[k - 1]->geometry().right() + 1 + Px(135);
+        if (griglie_[k]->x() < minimo) griglie_[k]->move(minimo, griglie_[k]->y());
+    }
 }
 
 // Column 0 w wide, each value column 2w and centred, w taken from the grid's
 // width less its border and a vertical scroll bar, so that every column is in
-// view without scrolling sideways.
+// view without scrolling sideways; w grows where a caption or a value needs
+// it whole, and the grid with it.
 void FrmGraph::DimensionaColonne(QTableWidget& g) {
     const int colonne = g.columnCount() - 1;
     if (colonne < 1) return;
-    const int larghezza = g.width() - 2 * g.frameWidth() -
-                          g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g);
-    const int w = std::max(1, larghezza / (2 * colonne + 1));
+    const int bordi = 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g);
+    int w = std::max({1, (g.width() - bordi) / (2 * colonne + 1), LarghezzaColonnaIntera(g, 0)});
+    for (int c = 1; c <= colonne; ++c) w = std::max(w, (LarghezzaColonnaIntera(g, c) + 1) / 2);
+    const int serve = (2 * colonne + 1) * w + bordi;
+    if (g.width() < serve) g.resize(serve, g.height());
     g.setColumnWidth(0, w);
     for (int c = 1; c <= colonne; ++c) {
         g.setColumnWidth(c, 2 * w);
@@ -394,6 +404,7 @@ std::optional<QString> FrmGraph::GraficoSpettroDyn(int indice, QWidget* genitore
     if (const auto box = ScambiaTabellaDynS()) {
         f.txtConteggio_->setText(box->conteggio);
         f.titoloTabella_->setText(box->titolo);
+        f.titoloTabella_->setCursorPosition(0); // its beginning in view
     }
     f.vista_->Aggiorna();
     f.exec();

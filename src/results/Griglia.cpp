@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace brumak {
@@ -46,6 +47,33 @@ void PreparaGriglia(QTableWidget& g, int righe, int colonne) {
     g.setSelectionMode(QAbstractItemView::SingleSelection);
     if (righe >= 0) g.setRowCount(righe);
     if (colonne >= 0) g.setColumnCount(colonne);
+}
+
+int LarghezzaColonnaIntera(const QTableWidget& g, int col) {
+    // The cells' text keeps a margin on each side (the item delegate's).
+    const int margine = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    int w = 0;
+    if (!g.horizontalHeader()->isHidden()) w = g.horizontalHeader()->sectionSizeHint(col);
+    for (int r = 0; r < g.rowCount(); ++r) {
+        const QTableWidgetItem* it = g.item(r, col);
+        if (!it || it->text().isEmpty()) continue;
+        const QFont f = it->data(Qt::FontRole).isValid() ? it->font() : g.font();
+        w = std::max(w, QFontMetrics(f).horizontalAdvance(it->text()) + margine);
+    }
+    return w;
+}
+
+void ColonneIntere(QTableWidget& g) {
+    g.ensurePolished();
+    int totale = 0;
+    for (int c = 0; c < g.columnCount(); ++c) {
+        if (g.isColumnHidden(c)) continue;
+        if (g.columnWidth(c) < LarghezzaColonnaIntera(g, c)) g.setColumnWidth(c, LarghezzaColonnaIntera(g, c));
+        totale += g.columnWidth(c);
+    }
+    if (!g.verticalHeader()->isHidden()) totale += g.verticalHeader()->sizeHint().width();
+    totale += 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g);
+    if (g.minimumWidth() < totale) g.setMinimumWidth(totale);
 }
 
 int IndiceCella(int riga, int col, const QTableWidget& g) { return riga * g.columnCount() + col; }

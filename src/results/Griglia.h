@@ -24,6 +24,15 @@ namespace brumak {
 // edits) and sizes it to `righe` x `colonne` cells captions included.
 void PreparaGriglia(QTableWidget& griglia, int righe = -1, int colonne = -1);
 
+// The width a column needs to show its header (when shown) and every cell's
+// text whole, with the margins the cells keep.
+int LarghezzaColonnaIntera(const QTableWidget& griglia, int col);
+// Widens every column that is narrower than its header or a cell's text
+// (never narrows one) and makes the grid at least as wide as its columns, its
+// row headers and a vertical scroll bar: at the size it opens, every column is
+// in view whole without scrolling sideways.
+void ColonneIntere(QTableWidget& griglia);
+
 // row x Cols + col: the index of a cell counted row by row.
 int IndiceCella(int riga, int col, const QTableWidget& griglia);
 // Writes a text or a number (its regional text) into a cell; a cell outside

@@ -9,6 +9,7 @@
 #include "graphics/SuperficieVideo.h"
 #include "model/SpettroNTCRecord.h"
 #include "spectra/NTC.h"
+#include "results/Griglia.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -242,6 +243,9 @@ void FrmSpettroNTC::ScriveGrigliaNTC() {
         GridNTC->setItem(i - 1, 2, new QTableWidgetItem(FormatoTre(d.FoSito(i))));
         GridNTC->setItem(i - 1, 3, new QTableWidgetItem(FormatoTre(d.TcStarSito(i))));
     }
+    // Every column in view whole: the grid as wide as its columns need.
+    GridNTC->resizeColumnsToContents();
+    ColonneIntere(*GridNTC);
 }
 
 void FrmSpettroNTC::DisegnaNodiReticolo(float lon, float lat) {

@@ -253,6 +253,42 @@ private slots:
         QCOMPARE(s.TabellaSpettro(2, 2), 0.25f);
         QVERIFY(opzioni->isVisible());
     }
+
+    // The title box over the table's grid shows a title whole, and a title
+    // longer than a line from its beginning.
+    void titleBoxShowsTheTitle() {
+        auto& s = Stato();
+        s.TipoAnalisi = AnalisiSpettrale;
+        s.nSpettro = 2;
+        s.TabellaSpettro.ReDim(1, 2, 1, 2);
+        s.TabellaSpettro(2, 1) = 1;
+        s.TabellaSpettro(2, 2) = 0.25f;
+        const QString lunghissimo = QStringLiteral("Horizontal-Spectrum-NTC - Comune Roma (RM) - SLV VR=50 Suolo=B "
+                                                   "Topo=T1 h/H=0 with a note long enough to need scrolling");
+        for (const QString& titolo : {QStringLiteral("Test spectrum"),
+                                      QStringLiteral("Horizontal-Spectrum-NTC - Comune Roma (RM) - SLV VR=50"),
+                                      lunghissimo}) {
+            s.TitoliSpettro = Vettore<QString>{QString(), QString(), titolo};
+            Modifica(4, opzioni, [titolo, lunghissimo](FrmGraph& f) {
+                // Closed whatever the checks find.
+                struct Chiusura {
+                    FrmGraph& f;
+                    ~Chiusura() { f.close(); }
+                } chiusura{f};
+                f.CmdValoriClick();
+                QApplication::processEvents();
+                QLineEdit* box = f.BoxTitolo();
+                QVERIFY(box->isVisible());
+                QCOMPARE(box->text(), titolo);
+                QCOMPARE(box->cursorPosition(), 0);
+                // Frame and inner margins of a line box: 2 px each side at least.
+                const int margini = 2 * (box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) + 2);
+                if (titolo != lunghissimo)
+                    QVERIFY2(box->fontMetrics().horizontalAdvance(titolo) + margini <= box->width(),
+                             qPrintable(titolo + QStringLiteral(" in ") + QString::number(box->width())));
+            });
+        }
+    }
 };
 
 QTEST_MAIN(EditorTabellaTest)

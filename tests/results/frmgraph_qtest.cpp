@@ -3,6 +3,7 @@
 // interaction diagram.
 #include "GraficoProva.h"
 #include "DialoghiFinti.h"
+#include "ColonneIntere.h"
 #include "EtichetteAssi.h"
 #include "graphics/StampaEsporta.h"
 #include "model/GruppoElementi.h"
@@ -467,6 +468,8 @@ private slots:
             QVERIFY2(std::abs(g->columnWidth(1) - 2 * g->columnWidth(0)) <= 1, qPrintable(nome));
             QVERIFY2(g->columnWidth(2) == g->columnWidth(1), qPrintable(nome));
             QVERIFY2(g->columnWidth(0) >= g->fontMetrics().horizontalAdvance(QStringLiteral("Step")), qPrintable(nome));
+            const QStringList tagliati = test::TestiTagliati(*g);
+            QVERIFY2(tagliati.isEmpty(), qPrintable(nome + QStringLiteral(": ") + tagliati.join(" | ")));
         };
         for (const char* file : {"dinamica.nda", "bilineare.poa"}) {
             FrmGraph* f = ApriNodo(file);

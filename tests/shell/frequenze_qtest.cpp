@@ -13,6 +13,7 @@
 #include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "Fixtures.h"
+#include "ColonneIntere.h"
 #include "MessaggiRegistrati.h"
 #include "OpzioniSolve.h"
 
@@ -56,11 +57,17 @@ void SpettraleSuDueModi(MDIFormMain& w, DialoghiFinti& dialoghi, const QTemporar
             f.findChild<QPushButton*>("cmdOpenAcc_0")->click();
             auto* g = f.findChild<QTableWidget*>("flexSpect");
             QCOMPARE(g->rowCount(), 2);
+            // Headers, frequencies and factors whole, every column in view
+            // (told once the window has gone on).
+            const QStringList tagliati = test::TestiTagliati(*g);
+            const int inizioTitolo = f.findChild<QLineEdit*>("txtSpect")->cursorPosition();
             for (int r = 0; r < 2; ++r)
                 if (g->item(r, 3)->text() != QStringLiteral("Yes")) emit g->cellClicked(r, 3);
             f.findChild<QLineEdit*>("txtX_0")->setText("1");
             f.findChild<QLineEdit*>("txtY_0")->setText("0");
             f.findChild<QPushButton*>("cmdSolve_4")->click();
+            QVERIFY2(tagliati.isEmpty(), qPrintable(tagliati.join(" | ")));
+            QCOMPARE(inizioTitolo, 0);
         },
         &listato);
     QVERIFY(visto);

@@ -16,6 +16,7 @@
 #include "DialoghiFinti.h"
 #include "EtichetteAssi.h"
 #include "Fixtures.h"
+#include "ColonneIntere.h"
 #include "MessaggiRegistrati.h"
 
 #include <QComboBox>
@@ -182,7 +183,11 @@ private slots:
             r.cmbComune[1]->setCurrentText(QStringLiteral("Roma"));
             r.cmbComune[2]->setCurrentText(QStringLiteral("Roma"));
             QCOMPARE(r.txtCoord[0]->text(), TestoSingolo(12.48366723f));
+            // The grid of the nine return periods whole: TR, ag, Fo and Tc*.
+            QApplication::processEvents();
+            const QStringList tagliati = test::TestiTagliati(*r.GridNTC);
             r.findChild<QPushButton*>(QStringLiteral("cmdOK0"))->click();
+            QVERIFY2(tagliati.isEmpty(), qPrintable(tagliati.join(" | ")));
         };
         f.cmdNtcRicerca->click();
         QCOMPARE(d.TipoRicercaSito, 1);
