@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "SchermoVirtuale.h"
+
 using namespace brumak;
 
 namespace {
@@ -113,18 +115,7 @@ private slots:
 
 // A screen of 1600 x 1000 pixels for the offscreen platform.
 int main(int argc, char** argv) {
-    QTemporaryDir cartella;
-    const QString configurazione = cartella.filePath(QStringLiteral("schermo.json"));
-    {
-        QFile f(configurazione);
-        if (!f.open(QIODevice::WriteOnly)) return 1;
-        f.write(R"({"screens": [{"name": "S1", "x": 0, "y": 0, "width": 1600, "height": 1000,
-                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + configurazione.toLocal8Bit());
-    QApplication app(argc, argv);
-    PosizioneFinestraTest prova;
-    return QTest::qExec(&prova, argc, argv);
+    return brumak::test::EseguiSuSchermo1600x1000<PosizioneFinestraTest>(argc, argv);
 }
 
 #include "posizione_finestra_qtest.moc"
