@@ -359,7 +359,6 @@ void PagineDrain::RicercaNodo() {
 }
 
 void PagineDrain::Mostra() {
-    mostrando_ = true;
     for (int i : {0, 2, 22, 5, 6, 7, 8}) {
         QComboBox* c = combo_[i];
         const ComboLoads& v = opz_.combo[static_cast<std::size_t>(i)];
@@ -423,7 +422,6 @@ void PagineDrain::Mostra() {
         break;
     default: break;
     }
-    mostrando_ = false;
 }
 
 void PagineDrain::Leggi() {

@@ -110,7 +110,6 @@ private:
     QLabel* lblPO_[2] = {}; // lblPO 5 and 6: the length unit
     QCheckBox* chkPDelta7_ = nullptr;
     QPushButton* cmdSolve7_ = nullptr;
-    bool mostrando_ = false;
 };
 
 } // namespace brumak

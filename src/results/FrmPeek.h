@@ -197,7 +197,6 @@ private:
     // The Instab box being typed in (-1 none): no message opens and its
     // text is not rewritten while the check follows the keys.
     int digitandoInstab_ = -1;
-    QString curvaScritta_;
 };
 
 } // namespace brumak
