@@ -68,7 +68,8 @@ void ColonneIntere(QTableWidget& g) {
     int totale = 0;
     for (int c = 0; c < g.columnCount(); ++c) {
         if (g.isColumnHidden(c)) continue;
-        if (g.columnWidth(c) < LarghezzaColonnaIntera(g, c)) g.setColumnWidth(c, LarghezzaColonnaIntera(g, c));
+        // Measured once: it runs over every row of the column.
+        if (const int intera = LarghezzaColonnaIntera(g, c); g.columnWidth(c) < intera) g.setColumnWidth(c, intera);
         totale += g.columnWidth(c);
     }
     if (!g.verticalHeader()->isHidden()) totale += g.verticalHeader()->sizeHint().width();
