@@ -115,9 +115,11 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (inCorso_ || !oggetto->isWidgetType()) return false;
+        // Every event of the application passes here: the event's type is
+        // looked at first, the object only for the three that matter.
         const QEvent::Type tipo = evento->type();
         if (tipo != QEvent::Show && tipo != QEvent::Move && tipo != QEvent::Resize) return false;
+        if (inCorso_ || !oggetto->isWidgetType()) return false;
         // What the window system reports (the user moving or resizing the
         // window) is left alone.
         if (evento->spontaneous()) return false;
