@@ -968,9 +968,7 @@ void FrmPeek::AggiornaPeekInstab() {
     } catch (const std::exception&) {
         errore = true;
         if (digitando)
-            for (int b : {BoxAlfaCr, BoxN, BoxNcr, BoxLcr, BoxSigmaN, BoxAlfaUlt, BoxLambda, BoxAlfa, BoxChi, BoxE0d,
-                          BoxScala})
-                txtInstab[b]->clear();
+            for (int b : BoxCalcolatiInstab) txtInstab[b]->clear();
     }
     // While the user types, no box takes the keys; a property without fy
     // is named when the tab opens or a search starts.

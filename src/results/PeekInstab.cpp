@@ -42,8 +42,9 @@ QString Colonna(double v) { return FormatoNumeroColonna(4, 10, v); }
 RisultatoInstab CalcolaInstab(const DatiInstab& d) {
     RisultatoInstab r;
     const auto scrivi = [&r](int box, const QString& t) { r.testi.emplace_back(box, t); };
-    const auto svuota = [&r, &scrivi](std::initializer_list<int> boxes) {
-        for (int b : boxes)
+    // The computed boxes not written yet are emptied.
+    const auto svuota = [&r, &scrivi] {
+        for (int b : BoxCalcolatiInstab)
             if (std::none_of(r.testi.begin(), r.testi.end(), [b](const auto& t) { return t.first == b; }))
                 scrivi(b, QString());
     };
@@ -59,7 +60,7 @@ RisultatoInstab CalcolaInstab(const DatiInstab& d) {
         r.sigmaN = d.sigmaN;
         scrivi(BoxSigmaN, FormatoTensione(r.sigmaN));
         if (!(d.fy > 0)) {
-            svuota({BoxAlfaUlt, BoxLambda, BoxAlfa, BoxChi, BoxE0d, BoxScala});
+            svuota();
             return r;
         }
         r.alfaUlt = Finito(std::abs(Dividi(d.fy, r.sigmaN)));
@@ -71,7 +72,7 @@ RisultatoInstab CalcolaInstab(const DatiInstab& d) {
         } else if (const auto alfa = EC3::FattoreImperfezione(d.curva)) {
             r.alfa = *alfa;
         } else {
-            svuota({BoxAlfa, BoxChi, BoxE0d, BoxScala});
+            svuota();
             return r;
         }
         scrivi(BoxAlfa, Colonna(r.alfa));
@@ -92,8 +93,7 @@ RisultatoInstab CalcolaInstab(const DatiInstab& d) {
     } catch (const ErroreCalcolo&) {
         r.errore = true;
         if (d.digitando)
-            svuota({BoxAlfaCr, BoxN, BoxNcr, BoxLcr, BoxSigmaN, BoxAlfaUlt, BoxLambda, BoxAlfa, BoxChi, BoxE0d,
-                    BoxScala});
+            svuota();
     }
     return r;
 }

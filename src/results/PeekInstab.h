@@ -38,6 +38,10 @@ enum BoxInstab : int {
     BoxGammaM1 = 14,
 };
 
+// The boxes the check computes, in the order it writes them.
+inline constexpr int BoxCalcolatiInstab[] = {BoxAlfaCr, BoxN, BoxNcr, BoxLcr, BoxSigmaN, BoxAlfaUlt,
+                                             BoxLambda, BoxAlfa, BoxChi, BoxE0d, BoxScala};
+
 // What the check reads, gathered from the element and the results.
 struct DatiInstab {
     float N = 0;          // axial force of the buckling load case, tension positive (N)
