@@ -8,6 +8,11 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
 #include <vector>
 
 using namespace brumak;
@@ -119,6 +124,45 @@ TEST(NumeroIniziale, ReportsANumberBeyondADoubleButNotOneBelowIt) {
         bool oltre = !c.oltre;
         EXPECT_EQ(NumeroIniziale(QString::fromLatin1(c.testo), &oltre), c.atteso) << c.testo;
         EXPECT_EQ(oltre, c.oltre) << c.testo;
+    }
+}
+
+// The reader against the C library's strtod on random decimal numbers, with
+// blanks strewn among their characters (the step import's columns hold
+// them): the same double within a double's range, "beyond" exactly where
+// strtod overflows, and 0 or strtod's own value where it underflows.
+TEST(NumeroIniziale, MatchesStrtodOnRandomNumbers) {
+    SeparatoriProvvisori sep(u',', u'.');
+    std::mt19937 gen(15122026);
+    auto tra = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    for (int k = 0; k < 400; ++k) {
+        std::string compatto;
+        if (tra(0, 2) == 0) compatto += tra(0, 1) ? '-' : '+';
+        const int intere = tra(0, 25), decimali = tra(intere == 0 ? 1 : 0, 20);
+        for (int i = 0; i < intere; ++i) compatto += static_cast<char>('0' + tra(0, 9));
+        if (decimali > 0 || tra(0, 1)) compatto += '.';
+        for (int i = 0; i < decimali; ++i) compatto += static_cast<char>('0' + tra(0, 9));
+        if (tra(0, 3) > 0) {
+            compatto += tra(0, 1) ? 'E' : 'e';
+            if (tra(0, 1)) compatto += tra(0, 1) ? '-' : '+';
+            // Mostly near the ends of a double's range.
+            compatto += std::to_string(tra(0, 1) ? tra(280, 345) : tra(0, 60));
+        }
+        std::string testo;
+        for (char c : compatto) {
+            if (tra(0, 4) == 0) testo += ' ';
+            testo += c;
+        }
+        SCOPED_TRACE(testo);
+        errno = 0;
+        const double atteso = std::strtod(compatto.c_str(), nullptr);
+        const bool traboccato = errno == ERANGE && std::isinf(atteso);
+        bool oltre = !traboccato;
+        const double v = NumeroIniziale(QString::fromLatin1(testo.c_str()), &oltre);
+        EXPECT_EQ(oltre, traboccato);
+        if (traboccato) EXPECT_EQ(v, 0.0);
+        else if (std::fabs(atteso) < 2.2250738585072014e-308) EXPECT_TRUE(v == 0.0 || v == atteso) << v;
+        else EXPECT_EQ(v, atteso);
     }
 }
 
