@@ -1061,7 +1061,7 @@ int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int n
                  int nRichiesti) {
     if (!(sigma >= 0) || nTrovati < 1) return 0;
     // A run shifted away from 0 has not factorised K itself yet.
-    if (!P.KDefinita() && !P.FattorizzaSpostato(0)) return 0;
+    if (!P.KDefinita()) P.FattorizzaSpostato(0);
     if (!P.KDefinita()) return 0;
     double tau = -std::numeric_limits<double>::infinity();
     for (int i = 1; i <= nTrovati; ++i)
@@ -1086,10 +1086,6 @@ int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int n
     const int sotto = NegativiAffidabili(P, tau * (1 - MargineConteggio), -1, meno) - base;
     return sotto - trovati(giu, meno);
 }
-
-namespace {
-
-} // namespace
 
 void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
                              Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati,
