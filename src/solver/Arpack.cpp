@@ -196,7 +196,9 @@ void ProblemaDenso::MoltiplicaB(const double* x, double* y) const {
 }
 
 bool ProblemaDenso::FattorizzaSpostato(double sigma) {
-    if (sigma == 0 && n_ > 0) {
+    // K never changes: whether it is positive definite is proved once.
+    if (sigma == 0 && n_ > 0 && !kProvata_) {
+        kProvata_ = true;
         Matrice<double> C = K_;
         int n = n_, info = 0;
         dpotrf_("L", &n, C.data(), &n, &info, 1);

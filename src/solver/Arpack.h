@@ -145,7 +145,7 @@ public:
     ConteggioAutovalori ContaNegativi(double sigma) override;
 
 private:
-    bool kDefinita_ = false;
+    bool kDefinita_ = false, kProvata_ = false;
     int n_;
     Matrice<double> K_, M_, LU_;
     std::vector<int> ipiv_;
