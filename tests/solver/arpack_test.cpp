@@ -7,6 +7,7 @@
 
 #include "common/MessaggiLingua.h"
 #include "solver/Arpack.h"
+#include "solver/Lapack.h"
 #include "solver/SistemaGlobale.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -659,6 +661,51 @@ TEST(Arpack, CountCheckCatchesAModeTakenFromARun) {
             EXPECT_EQ(ModiMancanti(P, meno, trovati - 1, 0, modi), 1);
         }
     }
+}
+
+// The full problem's inertia of K - sigma B (blocks of one and of two
+// pivots) against the eigenvalues of the same matrix by a symmetric
+// eigensolver, on random indefinite pencils; half of them with zero
+// diagonals, which only blocks of two can pivot.
+TEST(Arpack, FullInertiaCountsTheNegativeEigenvalues) {
+    std::mt19937 gen(2718);
+    std::uniform_real_distribution<double> u(-1, 1);
+    int casi = 0;
+    for (int caso = 0; caso < 300; ++caso) {
+        SCOPED_TRACE(caso);
+        const int n = 2 + caso % 11;
+        const bool senzaDiagonale = caso % 2 == 1;
+        Matrice<double> K(n, n), B(n, n);
+        for (int j = 1; j <= n; ++j)
+            for (int i = 1; i <= j; ++i) {
+                const bool diagonale = i == j;
+                K(i, j) = K(j, i) = diagonale && senzaDiagonale ? 0.0 : u(gen);
+                B(i, j) = B(j, i) = diagonale && senzaDiagonale ? 0.0 : u(gen);
+            }
+        const double sigma = 2 * u(gen);
+        std::vector<double> a(static_cast<std::size_t>(n) * static_cast<std::size_t>(n)), w(static_cast<std::size_t>(n));
+        for (int j = 1; j <= n; ++j)
+            for (int i = 1; i <= n; ++i)
+                a[static_cast<std::size_t>(i - 1 + (j - 1) * n)] = K(i, j) - sigma * B(i, j);
+        int m = n, lwork = 64 * n, info = 0;
+        std::vector<double> lavoro(static_cast<std::size_t>(lwork));
+        dsyev_("N", "U", &m, a.data(), &m, w.data(), lavoro.data(), &lwork, &info, 1, 1);
+        ASSERT_EQ(info, 0);
+        // An eigenvalue at rounding distance from 0 has no sign to compare.
+        double piccolo = std::numeric_limits<double>::infinity();
+        int negativi = 0;
+        for (double v : w) {
+            piccolo = std::min(piccolo, std::abs(v));
+            negativi += v < 0;
+        }
+        if (piccolo < 1e-8) continue;
+        ++casi;
+        ProblemaDenso P(K, B, n);
+        const ConteggioAutovalori c = P.ContaNegativi(sigma);
+        EXPECT_TRUE(c.Affidabile);
+        EXPECT_EQ(c.Negativi, negativi);
+    }
+    EXPECT_GT(casi, 250);
 }
 
 namespace {
