@@ -4,6 +4,7 @@
 // saves). Each input starts from the empty model, so that no input depends on
 // what the one before it left.
 #include "AmbienteFuzz.h"
+#include "ModelloFuzz.h"
 
 #include "common/Errori.h"
 #include "common/FileRecord.h"
@@ -23,28 +24,13 @@
 
 using namespace brumak;
 
-namespace {
-
-void ModelloVuoto() {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
-    auto& s = Stato();
-    s.Azzera();
-    s.AzzeraContatoriModello();
-    s.ImpostaLoadCaseIniziale();
-    SpettroNTC().Azzera();
-    Unita().Reset();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::Inizializza(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
-    ModelloVuoto();
+    fuzz::ModelloVuoto();
     const QString percorso = fuzz::Cartella().filePath(QStringLiteral("fuzz.bmk"));
     {
         QFile f(percorso);

@@ -14,6 +14,7 @@
 // the files read for initial conditions, and the result files of the test
 // fixtures, each with the bytes that choose its type and its model.
 #include "AmbienteFuzz.h"
+#include "ModelloFuzz.h"
 
 #include "common/Cartelle.h"
 #include "common/FileRecord.h"
@@ -46,17 +47,6 @@ namespace {
 constexpr int NumeroModelli = 6;
 const QByteArray Separatore = QByteArrayLiteral("\r\n=sra=\r\n");
 const char* const Esempi[] = {"ContinuousBeam.bmk", "MultiStorey.bmk", "Portal.bmk", "Truss.bmk"};
-
-void ModelloVuoto() {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
-    auto& s = Stato();
-    s.Azzera();
-    s.AzzeraContatoriModello();
-    s.ImpostaLoadCaseIniziale();
-    SpettroNTC().Azzera();
-    Unita().Reset();
-}
 
 // nNodi nodes 2 m apart on the x axis joined in a row, two load cases; the
 // elements take their properties from proprieta (1-based), property 2 a truss.
@@ -93,7 +83,7 @@ void Fila(int nNodi, const std::vector<int>& proprieta) {
 }
 
 void Modello(int m) {
-    ModelloVuoto();
+    fuzz::ModelloVuoto();
     Stato().NomeModello = QStringLiteral("Telaio");
     if (m == 0) {
         Fila(3, {1, 1});

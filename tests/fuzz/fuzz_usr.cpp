@@ -6,6 +6,7 @@
 // A read that succeeds must have stored finite values only, in every row it
 // fills.
 #include "AmbienteFuzz.h"
+#include "../model/AzzeraModello.h"
 
 #include "model/Elementi.h"
 #include "model/Modello.h"
@@ -34,12 +35,8 @@ MappaElementiDrain mappa;
 QString job;
 
 void Portale() {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
+    test::AzzeraModelloProva({.disegno = false});
     auto& s = Stato();
-    s.Azzera();
-    s.AzzeraContatoriModello();
-    s.ImpostaLoadCaseIniziale();
     const double xy[3][2] = {{0, 0}, {0, 3}, {4, 3}};
     for (const auto& p : xy) {
         auto n = std::make_shared<Nodo>();
