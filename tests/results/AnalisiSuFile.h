@@ -6,6 +6,9 @@
 
 #include "common/Cartelle.h"
 #include "model/StatoModello.h"
+#include "results/FileRisultati.h"
+
+#include <QDir>
 
 #include <QTemporaryDir>
 
@@ -24,6 +27,19 @@ protected:
     void TearDown() override {
         CartellaLavoro().clear();
         ModelloAnalisi::TearDown();
+    }
+
+    QString FileLsa() const { return QDir(cartella.path()).filePath(QStringLiteral("Prova.lsa")); }
+
+    // Linear static, its file, and the file read back for analysis tipo.
+    void Prepara(int tipo) {
+        Risolvi();
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+        ASSERT_EQ(Stato().AnalisiFallita, 0);
+        Stato().TipoAnalisi = tipo;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, FileLsa());
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
     }
 
     QTemporaryDir cartella;

@@ -33,14 +33,8 @@ protected:
         }
     }
     void Buckling(int nModi) {
-        Risolvi();
-        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
-        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
-        ASSERT_EQ(Stato().AnalisiFallita, 0);
-        Stato().TipoAnalisi = AnalisiBuckling;
-        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true,
-                                        QDir(cartella.path()).filePath(QStringLiteral("Prova.lsa")));
-        ASSERT_EQ(Stato().AnalisiFallita, 0);
+        Prepara(AnalisiBuckling);
+        if (HasFatalFailure()) return;
         msg.registro.clear();
         Stato().iLoadCaseBuckling = 1;
         Stato().nModiBuckling = nModi;

@@ -199,14 +199,8 @@ protected:
         for (const Asta& a : t.aste) Elemento_(a.i + 1, a.j + 1, a.trave ? 1 : 2);
     }
     void Buckling(int nModi) {
-        Risolvi();
-        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
-        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
-        ASSERT_EQ(Stato().AnalisiFallita, 0);
-        Stato().TipoAnalisi = AnalisiBuckling;
-        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true,
-                                        QDir(cartella.path()).filePath(QStringLiteral("Prova.lsa")));
-        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        Prepara(AnalisiBuckling);
+        if (HasFatalFailure()) return;
         msg.registro.clear();
         Stato().iLoadCaseBuckling = 1;
         Stato().nModiBuckling = nModi;

@@ -25,18 +25,6 @@ constexpr double E = 210e9, A = 53.8e-4, J = 8356e-8, EJ = E * J;
 
 class AnalisiBucklingProva : public AnalisiSuFile {
 protected:
-    QString FileLsa() const { return QDir(cartella.path()).filePath(QStringLiteral("Prova.lsa")); }
-
-    // Linear static, its file, and the file read back for analysis tipo.
-    void Prepara(int tipo) {
-        Risolvi();
-        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
-        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
-        ASSERT_EQ(Stato().AnalisiFallita, 0);
-        Stato().TipoAnalisi = tipo;
-        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, FileLsa());
-        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
-    }
     void Buckling(int caso, int nModi) {
         Prepara(AnalisiBuckling);
         if (HasFatalFailure()) return;

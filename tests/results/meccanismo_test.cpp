@@ -57,14 +57,8 @@ protected:
         Carico(ListaNodi()(5), 1, H, -P, 0);
         ListaNodi()(5)->MassX = m;
         if (masse == 2) ListaNodi()(3)->MassX = m;
-        Risolvi();
-        ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
-        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
-        ASSERT_EQ(s.AnalisiFallita, 0);
-        s.TipoAnalisi = tipo;
-        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true,
-                                        QDir(cartella.path()).filePath(QStringLiteral("Prova.lsa")));
-        ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        Prepara(tipo);
+        if (HasFatalFailure()) return;
         ListaNodi()(1)->r = 0;
         ListaNodi()(5)->Dy = 1;
         msg.registro.clear();
@@ -226,7 +220,7 @@ TEST_F(Meccanismo, RandomPortalsAreSolvedRefusedOrCalledMechanismsAsTheirMatrice
     auto& s = Stato();
     // The dense solutions here are tiny: BLAS threads would only spin.
     ThreadBlasSingolo unThread;
-    const QString lsa = QDir(cartella.path()).filePath(QStringLiteral("Prova.lsa"));
+    const QString lsa = FileLsa();
     for (int variante = 0; variante < 300; ++variante) {
         SCOPED_TRACE(variante);
         Azzera();
