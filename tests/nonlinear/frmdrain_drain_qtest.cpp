@@ -201,7 +201,10 @@ class FrmDrainDrainTest : public QObject {
     // Solve of frame k; true when the checks let the run go on.
     static bool Solve(FrmDrain& f, int k) {
         QSignalSpy accettato(f.Drain(), &PagineDrain::ParametriAccettati);
-        Controllo<QPushButton>(f, QStringLiteral("cmdSolve_%1").arg(k).toLatin1().constData())->click();
+        // A window that opened no frame has no Solve: a refusal, not a crash.
+        auto* solve = Controllo<QPushButton>(f, QStringLiteral("cmdSolve_%1").arg(k).toLatin1().constData());
+        if (!solve) return false;
+        solve->click();
         return accettato.count() == 1;
     }
     // An accepted Solve goes on to the run, which here stops at the launcher
@@ -548,6 +551,7 @@ private slots:
                 FrmDrain f;
                 f.show();
                 const int frame = f.FrameCorrente();
+                QVERIFY2(frame > 0, nome + ": no frame opened: " + msg->Testi().join('|').toUtf8());
                 if (campo.interno) {
                     Controllo<QPushButton>(f, QStringLiteral("cmdSolve_%1").arg(frame).toLatin1().constData())->click();
                     QVERIFY2(s.AnalisiFallita == 0, nome + ": " + msg->Testi().join('|').toUtf8());
