@@ -94,6 +94,13 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento) {
     Colloca(finestra, voluta, area, Modo::Imponi);
 }
 
+void InAltoASinistra(QWidget& finestra) {
+    if (!finestra.isWindow()) return;
+    QScreen* schermo = finestra.parentWidget() ? finestra.parentWidget()->window()->screen() : nullptr;
+    if (!schermo) schermo = QGuiApplication::primaryScreen();
+    if (schermo) finestra.move(schermo->availableGeometry().topLeft());
+}
+
 namespace {
 
 // The windows placed here: not menus, pop-ups, tips or splash screens.

@@ -35,6 +35,15 @@ void TieniNelloSchermo(QWidget& finestra);
 // keeps it inside as TieniNelloSchermo does.
 void CentraFinestra(QWidget& finestra, const QWidget* riferimento);
 
+// Puts the frame's top left corner of the top-level `finestra` at the top
+// left corner of the available area of its owner's screen (of the primary
+// screen without an owner). Called before the window is first shown: the
+// position then reaches the window system as the frame's. Once the native
+// window exists, a move places the client area by the frame Qt knows, and
+// until a window manager has framed the window Qt knows none: the title bar
+// would open above the screen.
+void InAltoASinistra(QWidget& finestra);
+
 // Installs, for the application's life, the guard that places every top-level
 // widget window just before it appears: one that nothing has placed is
 // centred on its owner window (on the screen when it has none), and every one

@@ -8,6 +8,7 @@
 #include "model/ModoSelezione.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
+#include "results/PosizioneFinestra.h"
 #include "results/TastiDialogo.h"
 #include "shell/FormStrumenti.h"
 
@@ -113,6 +114,7 @@ FrmAttributes::FrmAttributes(int tipo_, QWidget* parent) : QWidget(parent, Qt::T
                    Qt::WindowCloseButtonHint);
     CreaPagine();
     new TastiDialogo(this, false);
+    InAltoASinistra(*this);
 }
 
 QLineEdit* FrmAttributes::Casella(const QString& nome, QWidget* genitore) {
@@ -350,7 +352,6 @@ void FrmAttributes::Carica() {
                                          i == pagina ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     Pagine->setCurrentIndex(pagina);
     adjustSize();
-    move(0, 0);
     setWindowTitle(TitoloAttributi(pagina));
     ImpostaModoSelezione(ModoSelezioneAttributi(pagina));
     switch (pagina) {

@@ -26,6 +26,7 @@
 #include "results/FrmInviluppo.h"
 #include "results/ListeFrequenze.h"
 #include "results/ModoRisultati.h"
+#include "results/PosizioneFinestra.h"
 #include "results/TastiDialogo.h"
 #include "shell/ComandiRisultati.h"
 #include "shell/FormStrumenti.h"
@@ -185,6 +186,8 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
     CreaToolbar();
     CreaStatusBar();
     resize(1100, 800);
+    // At the top left corner, given before the window is shown (see Carica).
+    InAltoASinistra(*this);
     shell_ = std::make_unique<ShellPrincipale>(*this);
     InstallaShell(shell_.get());
     finestre_ = std::make_unique<FinestrePrincipali>(*this);
@@ -1068,8 +1071,9 @@ void MDIFormMain::Carica(const QStringList& argomenti) {
     Stato().DisegnoPronto = 0;
 
     setWindowTitle(TestaTitolo);
-    // 11000 x 8000 twips at the top left corner.
-    move(0, 0);
+    // 11000 x 8000 twips, at the top left corner where the constructor put
+    // it: moved now, once shown, the window would be placed by its client
+    // area and its title bar could go above the screen.
     resize(11000 / 15, 8000 / 15);
 
     NoUnits() = true;
