@@ -27,6 +27,10 @@ public:
     virtual void MostraLegenda() {}
     // The drawing window shows the whole model and redraws it.
     virtual void ZoomF3();
+    // The model in memory was read anew (Undo): the counts shown and the open
+    // tool window follow it. A redraw does not do it for a model without
+    // nodes, which is not drawn.
+    virtual void ModelloSostituito() {}
     // View > Solid Elements is checked.
     virtual bool ElementiPieniAttivo() const { return false; }
     // The name of the tool window now open; empty when none is.

@@ -65,6 +65,7 @@ bool EseguiUndo() {
     if (!ApriModello(nome)) return false;
     FinestreModello().RiempiComboLoadCases();
     FinestreModello().ZoomF3();
+    FinestreModello().ModelloSostituito();
     CancellaUndo();
     return true;
 }

@@ -26,7 +26,8 @@ QString NomeFileUndo();
 // Undo never brings back an older state than the last edit; false then.
 bool SalvaUndo();
 // Reads the model back from the undo file, refills the load-case list,
-// redraws at full extent and deletes the snapshot. Without a snapshot:
+// redraws at full extent, brings the counts and the open tool window up to
+// date and deletes the snapshot. Without a snapshot:
 // "No Undo File" and nothing else. False when nothing was restored.
 bool EseguiUndo();
 // Deletes the undo file, if any, and disables "Undo".

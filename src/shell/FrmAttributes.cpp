@@ -354,6 +354,7 @@ void FrmAttributes::Carica() {
     adjustSize();
     setWindowTitle(TitoloAttributi(pagina));
     ImpostaModoSelezione(ModoSelezioneAttributi(pagina));
+    MostraUnita();
     switch (pagina) {
     case PaginaVincoli:
         for (std::size_t i = 0; i < 3; ++i) {
@@ -361,18 +362,9 @@ void FrmAttributes::Carica() {
             chkCoord[i]->setChecked(true);
             txtCoord[i]->setVisible(true);
         }
-        lblRest[0]->setText(UnitaLunghezzaLabel());
-        lblRest[1]->setText(UnitaLunghezzaLabel());
-        break;
-    case PaginaForze:
-        Frame[1]->setTitle(QStringLiteral("Node Force ") + UnitaForzaLabel(true) + QStringLiteral(" - Moment ") +
-                           UnitaMomentoLabel(true));
         break;
     case PaginaProprieta: RiempiListaProprieta(); break;
-    case PaginaCaricoDistribuito:
-        Frame[3]->setTitle(QStringLiteral("Distributed Load ") + UnitaForzaSuLunghezzaLabel(true));
-        RegolaQuniforme();
-        break;
+    case PaginaCaricoDistribuito: RegolaQuniforme(); break;
     case PaginaSvincoli:
         optRelNode[0]->setChecked(true);
         for (int r = 0; r < 3; ++r) {
@@ -380,10 +372,27 @@ void FrmAttributes::Carica() {
             SceltaSvincolo(r, 0);
         }
         break;
-    case PaginaMasse: Frame[5]->setTitle(QStringLiteral("Node Translational Mass ") + UnitaMassaLabel(true)); break;
     case PaginaTemperatura: RegolaTemperatura(); break;
     default: break;
     }
+}
+
+void FrmAttributes::MostraUnita() {
+    lblRest[0]->setText(UnitaLunghezzaLabel());
+    lblRest[1]->setText(UnitaLunghezzaLabel());
+    Frame[1]->setTitle(QStringLiteral("Node Force ") + UnitaForzaLabel(true) + QStringLiteral(" - Moment ") +
+                       UnitaMomentoLabel(true));
+    Frame[3]->setTitle(QStringLiteral("Distributed Load ") + UnitaForzaSuLunghezzaLabel(true));
+    for (std::size_t r = 0; r < 3; ++r)
+        lblRelUnit[r]->setText(r == 2 ? UnitaMomentoLabel() + QStringLiteral("/rad") : UnitaForzaSuLunghezzaLabel());
+    Frame[5]->setTitle(QStringLiteral("Node Translational Mass ") + UnitaMassaLabel(true));
+}
+
+void FrmAttributes::ModelloSostituito() {
+    // Not loaded yet: the loading reads the new model.
+    if (!caricata_) return;
+    MostraUnita();
+    if (Pagine->currentIndex() == PaginaProprieta) RiempiListaProprieta();
 }
 
 void FrmAttributes::closeEvent(QCloseEvent* evento) {

@@ -51,6 +51,9 @@ public:
     void UpDown1Click(bool su);
     // Page 2: an entry of the list chosen.
     void ComboPropClick(int indice);
+    // The model was replaced (Undo, a file read): the unit names and the
+    // property list are those of the new model; what is typed stays.
+    void ModelloSostituito();
 
     // ---- controls
     QStackedWidget* Pagine = nullptr;
@@ -92,6 +95,8 @@ private:
     void CreaPagine();
     QLineEdit* Casella(const QString& nome, QWidget* genitore);
     void Carica();
+    // The display units in the labels and frame captions.
+    void MostraUnita();
     void RiempiListaProprieta();
     void ControllaNumeroProprieta();
     void txtPropertyChange();

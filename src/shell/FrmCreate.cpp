@@ -230,6 +230,19 @@ void FrmCreate::AggiornaDalModello() {
     if (cambiata || ComboProp->currentIndex() != voluto) AggiornaComboProp();
 }
 
+void FrmCreate::ModelloSostituito() {
+    if (txtnNodo) {
+        txtnNodo->setText(QString::number(ListaNodi().Count() + 1));
+        // The boxes are read in the display unit of the model read.
+        for (QLabel* l : lblLeng) l->setText(UnitaLunghezzaLabel());
+    }
+    if (tipo_ == FacciaConnessioni && plotta_) {
+        plotta_->CreaBeam(false);
+        plotta_->CreaBeam(true);
+    }
+    AggiornaDalModello();
+}
+
 void FrmCreate::ComboPropClick(int indice) {
     const int n = FrmProperty::iPropFunz(indice);
     if (n < 1) return;

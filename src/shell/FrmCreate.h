@@ -43,6 +43,12 @@ public:
     // iPropertyCorrente when it holds another number; a text that is no
     // number (being typed, or emptied) is the user's and stays.
     void AggiornaDalModello();
+    // The model was replaced (Undo, a file read): the Node face proposes the
+    // number the next node gets in the new model and names its length unit,
+    // the Connections face drops
+    // a member begun on the old one (its first node may be gone) and takes
+    // the property list again.
+    void ModelloSostituito();
 
     // ---- Node face
     QLineEdit* txtnNodo = nullptr;

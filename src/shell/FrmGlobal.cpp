@@ -402,6 +402,16 @@ void FrmGlobal::cmdOK(int indice) {
 
 void FrmGlobal::cmdCancel(int) { close(); }
 
+void FrmGlobal::ModelloSostituito() {
+    if (tipo_ != PaginaGruppi) {
+        close();
+        return;
+    }
+    // As when the page opens: the buttons work on a collection that exists.
+    InizializzaGruppi();
+    RiempiListaGruppi();
+}
+
 void FrmGlobal::Scarica() {
     if (scaricato_) return;
     scaricato_ = true;

@@ -70,6 +70,11 @@ public:
     // 0 Toggle, 1 New, 2 Assign, 3 Delete, 4 Redraw.
     void cmdGroup(int indice);
 
+    // The model was replaced (Undo, a file read): the groups page lists the
+    // new model's groups; the load-case and unit pages, whose OK would write
+    // a copy of the model that is gone, close.
+    void ModelloSostituito();
+
     // The working copy of the load cases (page 0).
     CasiDiLavoro& Lavoro() { return *lavoro_; }
     // The case whose accelerations the boxes show.

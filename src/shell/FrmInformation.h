@@ -1,8 +1,9 @@
 #pragma once
 // The model summary window "Information": the model's name, and its title
 // and comments in two boxes. It reads the summary once when it opens; OK
-// writes the boxes into the summary of the model loaded at that moment
-// (logic in shell/SommarioLogica.h). Nothing is written to disk here.
+// writes the boxes into the summary (logic in shell/SommarioLogica.h), and
+// the main window closes it when the model is replaced, so the boxes never
+// reach another model. Nothing is written to disk here.
 
 #include <QDialog>
 

@@ -205,7 +205,6 @@ bool FrmTools::TastiFinestra(const QKeyEvent& evento) {
     }
     if (evento.key() == Qt::Key_Z && shift == 2) {
         TastiComuni(90, shift);
-        if (AggiornaStatusBar) AggiornaStatusBar();
         return true;
     }
     return false;

@@ -122,6 +122,7 @@ public:
     void RiempiComboLoadCases() override { f_.RiempiComboLoadCases(); }
     void AbilitaComboResults(bool abilitato) override { f_.comboResults_->setEnabled(abilitato); }
     void ZoomF3() override { f_.ZoomF3(); }
+    void ModelloSostituito() override { f_.ModelloSostituito(); }
     void ChiudiLegenda() override { brumak::ChiudiLegenda(); }
     void MostraLegenda() override { brumak::MostraLegenda(&f_); }
     bool ElementiPieniAttivo() const override {
@@ -600,6 +601,15 @@ void MDIFormMain::StatusBarCarica() {
     }
 }
 
+void MDIFormMain::ModelloSostituito() {
+    StatusBarCarica();
+    QWidget* w = FormStrumenti();
+    if (auto* crea = qobject_cast<FrmCreate*>(w)) crea->ModelloSostituito();
+    else if (auto* attributi = qobject_cast<FrmAttributes*>(w)) attributi->ModelloSostituito();
+    else if (auto* globale = qobject_cast<FrmGlobal*>(w)) globale->ModelloSostituito();
+    else if (qobject_cast<FrmProperty*>(w) || qobject_cast<FrmInformation*>(w)) w->close();
+}
+
 void MDIFormMain::AggiornaStatoAnalisi() { Pannello(10)->setText(TestoPannelloAnalisi()); }
 
 int MDIFormMain::iResultsCase9(int iCombo) const { return brumak::iResultsCase9(iCombo); }
@@ -894,7 +904,6 @@ void MDIFormMain::ToolsItem(int indice) {
     try {
         if (indice == 7) {
             EseguiUndo();
-            StatusBarCarica();
             return;
         }
         CancellaUndo();
@@ -1146,7 +1155,7 @@ void MDIFormMain::FileNew() {
         if (UnitaCorrenti()(UnitaLunghezza).isEmpty()) UnitaDefault();
         plotta_->show();
         PreparaDisegno(true);
-        StatusBarCarica();
+        ModelloSostituito();
     } catch (...) {
     }
 }
@@ -1169,7 +1178,7 @@ void MDIFormMain::ApriDocumento(const QString& cartella, const QString& nomeProp
         setWindowTitle(TestaTitolo + nome);
         plotta_->show();
         PreparaDisegno(false);
-        StatusBarCarica();
+        ModelloSostituito();
         return;
     }
     // Cancelled, or the file could not be read (the reader has said why and
@@ -1187,7 +1196,7 @@ void MDIFormMain::ApriDocumento(const QString& cartella, const QString& nomeProp
         // The model may have come back from its copy: list and drawing anew.
         PreparaDisegno(false);
     }
-    StatusBarCarica();
+    ModelloSostituito();
 }
 
 void MDIFormMain::FileOpen() {

@@ -68,6 +68,13 @@ public:
     void AbilitaMenu(bool abilitato);
     // Counts, units and analysis state in the status bar.
     void StatusBarCarica();
+    // After the model in memory was replaced (File New, File Open, Undo): the
+    // status bar, and the open tool window brought up to the new model. A
+    // window that proposes from the model (the next node's number, the
+    // property list) takes its proposals again; one that edits a copy of the
+    // model or an object of it is closed, since its edits would reach a model
+    // that is gone.
+    void ModelloSostituito();
     // The result column of a selector entry of a spectral + static combination
     // (0 past the end of its entries).
     int iResultsCase9(int iCombo) const;
