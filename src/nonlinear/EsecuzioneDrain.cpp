@@ -133,7 +133,7 @@ bool ControllaFineDrain(const QProcess& processo, const QByteArray& ultimeRighe)
     return false;
 }
 
-bool SalvaFilesDrain(const NomiDrain& nomi, int tipo) {
+bool SalvaFilesDrain(const NomiDrain& nomi, int tipo, bool segnala) {
     const QString estensione = QLatin1Char('.') + EstensioneFileRisultati(tipo);
     const struct {
         const char* sorgente;
@@ -156,7 +156,7 @@ bool SalvaFilesDrain(const NomiDrain& nomi, int tipo) {
             }
         }
         if (!errore.isEmpty()) {
-            MsgBox(QStringLiteral("Errore in SalvaFilesDrain.\r\n") + errore, vbCritical);
+            if (segnala) MsgBox(QStringLiteral("Errore in SalvaFilesDrain.\r\n") + errore, vbCritical);
             return false;
         }
     }
@@ -249,8 +249,11 @@ EsitoEsecuzioneDrain EsecuzioneDrain::Esegui(const FinestraEsecuzioneDrain& fine
     uscita_ += processo_.readAll();
 
     s.AnalisiFallita = 0;
-    SalvaFilesDrain(nomi_, s.TipoAnalisi);
-    if (!ControllaFineDrain(processo_, uscita_)) return Fallisce(finestra);
+    // A launcher that failed has said so: what it left is still copied for
+    // the user to read, but the files it never wrote are not reported too.
+    const bool finito = ControllaFineDrain(processo_, uscita_);
+    SalvaFilesDrain(nomi_, s.TipoAnalisi, finito);
+    if (!finito) return Fallisce(finestra);
     if (!VerificaFileDrain(cartella, nomi_.NomeJob + QStringLiteral(".ECH"), QStringLiteral(" No data errors found")))
         return Fallisce(finestra);
     if (!LeggeRisultatiDrain(nomi_, scrittore_.Mappa())) return Fallisce(finestra);

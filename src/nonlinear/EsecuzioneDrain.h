@@ -65,8 +65,9 @@ bool ControllaFineDrain(const QProcess& processo, const QByteArray& ultimeRighe)
 // Copies the echo (<job>.ech) and the energy file (<job>.slo) beside the
 // model as <model>-ech.<ext> and <model>-eng.<ext> of analysis type `tipo`,
 // replacing older copies. On a failure the copying stops with "Errore in
-// SalvaFilesDrain." and the reason (critical icon); false.
-bool SalvaFilesDrain(const NomiDrain& nomi, int tipo);
+// SalvaFilesDrain." and the reason (critical icon; no message when segnala
+// is false); false.
+bool SalvaFilesDrain(const NomiDrain& nomi, int tipo, bool segnala = true);
 
 // Opens the solver's result file and imports it by TipoAnalisi: 0 the
 // linear static result, 5 to 8 the step results. On any failure (reported)

@@ -419,6 +419,47 @@ TEST_F(EsecuzioneProva, EachFailedRunReportsItselfAndChangesNoResult) {
     }
 }
 
+// The stand-in solver exits with 1: its exit code alone is reported, not
+// first the files it never wrote as copies that failed. What it did write
+// is still copied beside the model.
+TEST_F(EsecuzioneProva, ASolverThatExitsWithOneIsReportedByItsExitCodeAlone) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRUMAK_STANDIN_EXE), cartella + QStringLiteral("D2DX.BAT")));
+    const QString fallita = QStringLiteral("The solver's launcher D2DX.BAT ended with exit code 1: the run failed.");
+    const struct {
+        const char* nome;
+        const char* modo; // BRUMAK_STANDIN
+        std::function<void()> prepara;
+        QString messaggio;
+        bool eco; // the echo copied beside the model
+    } casi[] = {
+        {"it fails at once, writing nothing", "fail", [] {},
+         fallita + QStringLiteral("\r\nIts last output:\r\nd2dx-standin: failing on request"), false},
+        {"the frame is a mechanism: an echo, no energy file", "",
+         [] {
+             auto n = ListaNodi().Item(1);
+             n->Dx = n->Dy = n->r = 0;
+         },
+         fallita, true},
+    };
+    for (const auto& c : casi) {
+        QFile::remove(modelli.filePath(QStringLiteral("Portale-ech.lsa")));
+        Stato().AnalisiFallita = -1;
+        msg.registro.clear();
+        eventi.clear();
+        c.prepara();
+        qputenv("BRUMAK_STANDIN", c.modo);
+        const EsitoEsecuzioneDrain esito = Esegui();
+        qunsetenv("BRUMAK_STANDIN");
+        EXPECT_EQ(esito, EsitoEsecuzioneDrain::Conclusa) << c.nome;
+        // One message, whole: no other joined to it.
+        EXPECT_EQ(msg.Testi().join(u'|').toStdString(), c.messaggio.toStdString()) << c.nome;
+        EXPECT_EQ(eventi.join(u'|').toStdString(), "nascondi|chiudi@1") << c.nome;
+        EXPECT_EQ(QFile::exists(modelli.filePath(QStringLiteral("Portale-ech.lsa"))), c.eco) << c.nome;
+        EXPECT_FALSE(QFile::exists(modelli.filePath(QStringLiteral("Portale-eng.lsa")))) << c.nome;
+        NullaCambiato(c.nome);
+    }
+}
+
 TEST_F(EsecuzioneProva, ADataErrorClosesTheWindowBeforeItsMessage) {
     Lanciatore("touch started\n");
     ListaNodi().Item(3)->y = -2.5e120; // wider than its columns

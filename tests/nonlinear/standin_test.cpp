@@ -307,17 +307,19 @@ TEST_F(StandIn, FailuresItCanBeAskedFor) {
     const struct {
         const char* modo;
         bool eco, usr, crash;
-        int righe;
+        int righe, codice; // the exit code of a run that did not crash
     } casi[] = {
-        {"noecho", false, true, false, righeIntere},
-        {"nousr", true, false, false, 0},
-        {"truncate", true, true, false, righeIntere - 1},
-        {"crash", false, false, true, 0},
+        {"noecho", false, true, false, righeIntere, 0},
+        {"nousr", true, false, false, 0, 0},
+        {"truncate", true, true, false, righeIntere - 1, 0},
+        {"crash", false, false, true, 0, 0},
+        {"fail", false, false, false, 0, 1},
     };
     for (const auto& c : casi) {
         for (const char* est : {".ECH", ".slo", ".usr"}) QFile::remove(Job(est));
         Esegui(QString::fromLatin1(c.modo));
         EXPECT_EQ(crash, c.crash) << c.modo;
+        if (!c.crash) EXPECT_EQ(codice, c.codice) << c.modo;
         EXPECT_EQ(QFile::exists(Job(".ECH")), c.eco) << c.modo;
         EXPECT_EQ(QFile::exists(Job(".usr")), c.usr) << c.modo;
         if (c.eco) EXPECT_TRUE(Accettato()) << c.modo;

@@ -30,7 +30,8 @@
 // BRUMAK_STANDIN selects a failure (several may be given, comma-separated):
 //   noecho    no echo file;            nousr     no user output;
 //   truncate  the user output loses its last line;
-//   slow=N    sleeps N seconds first;  crash     aborts at once.
+//   slow=N    sleeps N seconds first;  crash     aborts at once;
+//   fail      says so and exits with 1 at once, writing no file.
 
 #include <algorithm>
 #include <array>
@@ -1081,7 +1082,7 @@ bool Scrivi(const std::string& nome, const std::vector<std::string>& righe) {
 }
 
 struct Modi {
-    bool noecho = false, nousr = false, truncate = false, crash = false;
+    bool noecho = false, nousr = false, truncate = false, crash = false, fail = false;
     int slow = 0;
 };
 
@@ -1097,6 +1098,7 @@ Modi LeggiModi() {
         else if (t == "nousr") m.nousr = true;
         else if (t == "truncate") m.truncate = true;
         else if (t == "crash") m.crash = true;
+        else if (t == "fail") m.fail = true;
         else if (t.rfind("slow=", 0) == 0) m.slow = std::atoi(t.c_str() + 5);
     }
     return m;
@@ -1119,6 +1121,10 @@ int main() {
     const Modi modi = LeggiModi();
     if (modi.slow > 0) std::this_thread::sleep_for(std::chrono::seconds(modi.slow));
     if (modi.crash) std::abort();
+    if (modi.fail) {
+        std::fprintf(stderr, "d2dx-standin: failing on request\n");
+        return 1;
+    }
 
     const auto input = Trova("DRAIN.INP");
     if (!input) {
