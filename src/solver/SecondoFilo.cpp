@@ -171,14 +171,14 @@ SecondoFilo& SecondoFilo::Condiviso() {
     return filo;
 }
 
-int SecondoFilo::ProcessoriUtilizzabili() {
+int SecondoFilo::ProcessoriUtilizzabili(const std::string& radice) {
     cpu_set_t insieme;
     CPU_ZERO(&insieme);
     // A mask wider than the set (more than CPU_SETSIZE processors): the machine's count.
     const int affinita = sched_getaffinity(0, sizeof insieme, &insieme) == 0
                              ? CPU_COUNT(&insieme)
                              : static_cast<int>(std::thread::hardware_concurrency());
-    return ProcessoriUtilizzabili(affinita, QuotaProcessori());
+    return ProcessoriUtilizzabili(affinita, QuotaProcessori(radice));
 }
 
 SecondoFilo::SecondoFilo(bool attivo) : attivo_(attivo) {

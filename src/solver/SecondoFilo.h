@@ -29,9 +29,10 @@ public:
     // The process's one second thread, started on first use; without a
     // second processor it runs both halves in the caller.
     static SecondoFilo& Condiviso();
-    // The processors this process may use: its affinity mask, lowered to
-    // the whole processors of its control group's CPU quota, at least 1.
-    static int ProcessoriUtilizzabili();
+    // The processors this process may use: the calling thread's affinity
+    // mask, lowered to the whole processors of its control group's CPU quota
+    // (read under radice, as QuotaProcessori), at least 1.
+    static int ProcessoriUtilizzabili(const std::string& radice = "/");
     // The same from an affinity count and a quota (none: no limit).
     static int ProcessoriUtilizzabili(int affinita, std::optional<double> quota);
 

@@ -81,6 +81,28 @@ private:
     cpu_set_t prima_;
 };
 
+// The first n processors of the mask `da`; false when it holds fewer.
+bool PrimiProcessori(const cpu_set_t& da, int n, cpu_set_t& primi) {
+    CPU_ZERO(&primi);
+    for (int c = 0; c < CPU_SETSIZE && n > 0; ++c)
+        if (CPU_ISSET(c, &da)) {
+            CPU_SET(c, &primi);
+            --n;
+        }
+    return n == 0;
+}
+
+// Files laid out under a temporary root as the system lays them out.
+void ScriviAlbero(const QTemporaryDir& radice, const std::vector<std::pair<const char*, const char*>>& file) {
+    for (const auto& [percorso, testo] : file) {
+        const QString nome = radice.filePath(QString::fromLatin1(percorso));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(nome).path()));
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo);
+    }
+}
+
 TEST(SecondoFilo, OneAllowedProcessorStartsNoSecondThread) {
     cpu_set_t prima;
     ASSERT_EQ(sched_getaffinity(0, sizeof prima, &prima), 0);
@@ -114,12 +136,20 @@ TEST(SecondoFilo, OneAllowedProcessorStartsNoSecondThread) {
     cpu_set_t dopo;
     ASSERT_EQ(sched_getaffinity(0, sizeof dopo, &dopo), 0);
     EXPECT_TRUE(CPU_EQUAL(&dopo, &prima));
-    // Back on every processor: the thread starts unless a CPU quota holds
-    // this process below two.
-    if (SecondoFilo::ProcessoriUtilizzabili() > 1) {
-        SecondoFilo filo;
-        EXPECT_TRUE(filo.Attivo());
-    }
+}
+
+// Two processors in the mask and no quota below two: the thread starts.
+TEST(SecondoFilo, TwoAllowedProcessorsStartTheSecondThread) {
+    cpu_set_t prima, due;
+    ASSERT_EQ(sched_getaffinity(0, sizeof prima, &prima), 0);
+    if (!PrimiProcessori(prima, 2, due)) GTEST_SKIP() << "this process may run on one processor only";
+    const std::optional<double> quota = SecondoFilo::QuotaProcessori();
+    if (quota && *quota < 2) GTEST_SKIP() << "this process's control group grants " << *quota << " processors";
+    AffinitaRipristinata ripristino(prima);
+    ASSERT_EQ(sched_setaffinity(0, sizeof due, &due), 0);
+    EXPECT_EQ(SecondoFilo::ProcessoriUtilizzabili(), 2);
+    SecondoFilo filo;
+    EXPECT_TRUE(filo.Attivo());
 }
 
 // cpu.max and the v1 pair as the kernel writes them, and texts that are
@@ -222,13 +252,7 @@ TEST(SecondoFilo, TheQuotaIsTheSmallestOfTheProcessGroupAndThoseAboveIt) {
         SCOPED_TRACE(c.nome);
         QTemporaryDir radice;
         ASSERT_TRUE(radice.isValid());
-        for (const auto& [percorso, testo] : c.file) {
-            const QString nome = radice.filePath(QString::fromLatin1(percorso));
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(nome).path()));
-            QFile f(nome);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(testo);
-        }
+        ASSERT_NO_FATAL_FAILURE(ScriviAlbero(radice, c.file));
         EXPECT_EQ(SecondoFilo::QuotaProcessori(radice.path().toStdString()), c.atteso);
     }
 }
@@ -249,6 +273,36 @@ TEST(SecondoFilo, AQuotaBelowTwoProcessorsLeavesOneProcessor) {
         SCOPED_TRACE(testing::Message() << c.affinita << " in the mask, quota " << c.quota.value_or(-1));
         EXPECT_EQ(SecondoFilo::ProcessoriUtilizzabili(c.affinita, c.quota), c.atteso);
     }
-    // This machine's own files read without fault.
-    EXPECT_GE(SecondoFilo::ProcessoriUtilizzabili(), 1);
+}
+
+// The whole count: the mask this thread is given, the quota of the group a
+// control-group tree under a temporary root names.
+TEST(SecondoFilo, TheProcessorsAreTheThreadsMaskLoweredToItsGroupsQuota) {
+    cpu_set_t prima;
+    ASSERT_EQ(sched_getaffinity(0, sizeof prima, &prima), 0);
+    const std::vector<std::pair<const char*, const char*>> alberi[] = {
+        {},
+        {{"proc/self/cgroup", "0::/g\n"}, {"sys/fs/cgroup/g/cpu.max", "max 100000\n"}},
+        {{"proc/self/cgroup", "0::/g\n"}, {"sys/fs/cgroup/g/cpu.max", "150000 100000\n"}},
+        {{"proc/self/cgroup", "0::/g\n"}, {"sys/fs/cgroup/cpu.max", "250000 100000\n"}},
+        {{"proc/self/cgroup", "1:cpu:/g\n0::/g\n"},
+         {"sys/fs/cgroup/cpu/g/cpu.cfs_quota_us", "50000\n"},
+         {"sys/fs/cgroup/cpu/g/cpu.cfs_period_us", "100000\n"}},
+    };
+    // By processors in the mask (1 to 3), then by tree: no files, no limit,
+    // 1.5, 2.5 above the group, 0.5 of v1.
+    const int attesi[3][5] = {{1, 1, 1, 1, 1}, {2, 2, 1, 2, 1}, {3, 3, 1, 2, 1}};
+    for (int n = 1; n <= 3; ++n) {
+        cpu_set_t maschera;
+        if (!PrimiProcessori(prima, n, maschera)) break;
+        AffinitaRipristinata ripristino(prima);
+        ASSERT_EQ(sched_setaffinity(0, sizeof maschera, &maschera), 0);
+        for (int a = 0; a < 5; ++a) {
+            SCOPED_TRACE(testing::Message() << n << " processors in the mask, tree " << a);
+            QTemporaryDir radice;
+            ASSERT_TRUE(radice.isValid());
+            ASSERT_NO_FATAL_FAILURE(ScriviAlbero(radice, alberi[a]));
+            EXPECT_EQ(SecondoFilo::ProcessoriUtilizzabili(radice.path().toStdString()), attesi[n - 1][a]);
+        }
+    }
 }
