@@ -91,14 +91,14 @@ class FrmGraphTest : public QObject {
         const QPoint inViewport = v->Vista()->viewport()->mapFrom(v, p);
         QTest::mouseClick(v->Vista()->viewport(), Qt::LeftButton, {}, inViewport);
     }
+    // The window of a node's series, shown; null when it never was.
     FrmGraph* ApriNodo(const char* file, const QString& grandezza = QStringLiteral("DX")) {
         AmbienteGrafico::Leggi(QString::fromLatin1(file));
         AmbienteGrafico::ImpostaUnita(QStringLiteral("cm"), QStringLiteral("kN"));
         AmbienteGrafico::RichiestaNodo(2, grandezza, QStringLiteral("Step"));
         FrmGraph* f = FrmGraph::Mostra();
         f->resize(f->size());
-        QTest::qWaitForWindowExposed(f);
-        return f;
+        return QTest::qWaitForWindowExposed(f) ? f : nullptr;
     }
 
 private slots:
@@ -120,6 +120,7 @@ private slots:
 
     void nodeSeriesIsChartedGriddedAndPainted() {
         FrmGraph* f = ApriNodo("dinamica.nda");
+        QVERIFY(f);
         QCOMPARE(f->windowTitle(), QStringLiteral("Brumak2D - Graph"));
         QCOMPARE(f->Vista()->Chart()->title(), QStringLiteral("Node 2"));
         QCOMPARE(f->Vista()->Chart()->series().size(), 1);
@@ -141,6 +142,7 @@ private slots:
 
     void clickedPointShowsItsTipAndADragHidesIt() {
         FrmGraph* f = ApriNodo("dinamica.nda");
+        QVERIFY(f);
         Clicca(f, 2, 1.25);
         QVERIFY(f->Tip(0)->isVisible());
         QCOMPARE(f->TestoTip(0), QStringLiteral("i = 2\r\nx =  2.000\r\ny =  1.250"));
@@ -159,6 +161,7 @@ private slots:
 
     void zoomTakesTwoClicksAndPanMovesTheView() {
         FrmGraph* f = ApriNodo("dinamica.nda");
+        QVERIFY(f);
         f->OpzioniGrafico(3);
         QCOMPARE(f->Vista()->Vista()->viewport()->cursor().shape(), Qt::CrossCursor);
         Clicca(f, 1.5, 0.5);
@@ -189,6 +192,7 @@ private slots:
 
     void exportWritesTheGridByteForByte() {
         FrmGraph* f = ApriNodo("dinamica.nda");
+        QVERIFY(f);
         QTemporaryDir dir;
         const QString percorso = dir.filePath(QStringLiteral("dati.txt"));
         dialoghi->risposte.push_back(percorso);
@@ -221,7 +225,7 @@ private slots:
         Stato().PropertyInviluppoGrafico = 1;
         Stato().EstremoInviluppoGrafico = 2;
         FrmGraph* f = FrmGraph::Mostra();
-        QTest::qWaitForWindowExposed(f);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
         QCOMPARE(f->Vista()->Chart()->series().size(), 2);
         QCOMPARE(f->Vista()->Chart()->title(), QStringLiteral("Envelope Propety 1 Node End"));
         f->CmdValoriClick();
@@ -253,7 +257,7 @@ private slots:
         Stato().GruppoInviluppoGrafico = 2;
         Stato().EstremoInviluppoGrafico = 1;
         FrmGraph* f = FrmGraph::Mostra();
-        QTest::qWaitForWindowExposed(f);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
         QVERIFY(amb->messaggi.Contiene(QStringLiteral("No elements in group")));
         QCOMPARE(f->Vista()->Chart()->series().size(), 0);
         QCOMPARE(f->Vista()->Chart()->title(), QStringLiteral("Envelope Vuoto Node Start"));
@@ -267,13 +271,14 @@ private slots:
 
     void zoomArmedHereCompletesOnAnotherChart() {
         FrmGraph* f = ApriNodo("dinamica.nda");
+        QVERIFY(f);
         GraficoXY altro;
         Matrice<double> m{{0, 0}, {10, 100}};
         CaricaSerieXY(altro, m, 1);
         VistaGrafico vista(altro);
         vista.resize(400, 300);
         vista.show();
-        QTest::qWaitForWindowExposed(&vista);
+        QVERIFY(QTest::qWaitForWindowExposed(&vista));
         f->OpzioniGrafico(3);
         QTest::mouseClick(vista.Vista()->viewport(), Qt::LeftButton, {},
                           vista.Vista()->viewport()->mapFrom(&vista, vista.PixelDi(2, 20)));
@@ -292,6 +297,7 @@ private slots:
 
     void pushoverOpensOnTheCapacityCurveAndAssesses() {
         FrmGraph* f = ApriNodo("bilineare.poa");
+        QVERIFY(f);
         QVERIFY(f->MenuCurva()->menuAction()->isVisible());
         QVERIFY(!f->BottoneVerifica()->isVisible());
         QCOMPARE(Asse(f, Qt::Vertical)->titleText(), QStringLiteral("Load Factor"));
@@ -336,6 +342,7 @@ private slots:
         spettro.TC = 0;
         spettro.definisceAllaChiusura = true;
         FrmGraph* f = ApriNodo("bilineare.poa");
+        QVERIFY(f);
         f->TipoCurva(5);
         f->CmdVerifClick();
         QCOMPARE(spettro.finestre, 1);
@@ -364,6 +371,7 @@ private slots:
 
     void curveNeverReachingSixtyPercentReportsAndGivesNoVerdict() {
         FrmGraph* f = ApriNodo("mai_06.poa");
+        QVERIFY(f);
         f->TipoCurva(5);
         f->CmdVerifClick();
         QVERIFY(amb->messaggi.Contiene(QStringLiteral("Errore in CalcolaApprox: ")));
@@ -385,7 +393,7 @@ private slots:
         bool richiesta = false;
         FrmGraph::AllaChiusura() = [&] { richiesta = true; };
         FrmGraph* f = FrmGraph::Mostra();
-        QTest::qWaitForWindowExposed(f);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
         QVERIFY(!f->BottoneValori()->isVisible());
         QVERIFY(!f->BottoneGrafico()->isVisible());
         QVERIFY(!f->MenuFile()->menuAction()->isVisible());
@@ -418,8 +426,7 @@ private slots:
             StatoGraph().GraphProperty = true;
             StatoGraph().EC3 = false;
             FrmGraph* f = FrmGraph::Mostra();
-            QTest::qWaitForWindowExposed(f);
-            return f;
+            return QTest::qWaitForWindowExposed(f) ? f : nullptr;
         };
         const Caso casi[] = {
             {"node series", [this] { return ApriNodo("dinamica.nda"); }},
@@ -427,12 +434,14 @@ private slots:
             {"base-shear curve",
              [this] {
                  FrmGraph* f = ApriNodo("bilineare.poa");
+                 if (!f) return f;
                  f->TipoCurva(5);
                  return f;
              }},
             {"assessment",
              [this] {
                  FrmGraph* f = ApriNodo("bilineare.poa");
+                 if (!f) return f;
                  f->TipoCurva(5);
                  f->CmdVerifClick();
                  return f;
@@ -441,6 +450,7 @@ private slots:
         };
         for (const Caso& c : casi) {
             FrmGraph* f = c.apri();
+            QVERIFY2(f, c.nome);
             const EtichetteAssi e = LeggiEtichetteAssi(f->Vista()->Vista());
             QVERIFY2(e.x.size() >= 2, qPrintable(QStringLiteral("%1: X %2").arg(c.nome, e.x.join(' '))));
             QVERIFY2(e.y.size() >= 2, qPrintable(QStringLiteral("%1: Y %2").arg(c.nome, e.y.join(' '))));
@@ -473,6 +483,7 @@ private slots:
         };
         for (const char* file : {"dinamica.nda", "bilineare.poa"}) {
             FrmGraph* f = ApriNodo(file);
+            QVERIFY(f);
             f->CmdValoriClick();
             QApplication::processEvents();
             controlla(f->Griglia(0), QString::fromLatin1(file));
@@ -481,6 +492,7 @@ private slots:
         }
         // The assessment's three grids.
         FrmGraph* f = ApriNodo("bilineare.poa");
+        QVERIFY(f);
         f->TipoCurva(5);
         f->CmdVerifClick();
         f->CmdValoriClick();
@@ -492,6 +504,7 @@ private slots:
         bool richiesta = false;
         FrmGraph::AllaChiusura() = [&] { richiesta = true; };
         FrmGraph* f = ApriNodo("dinamica.nda");
+        QVERIFY(f);
         f->OpzioniGrafico(0); // markers off
         QCOMPARE(StatoGraph().StatoOpzioniGrafico(1), -1);
         f->close();
@@ -502,6 +515,7 @@ private slots:
 
     void printAndCopy() {
         FrmGraph* f = ApriNodo("dinamica.nda");
+        QVERIFY(f);
         QTemporaryDir dir;
         StampaPdf stampa;
         stampa.file = dir.filePath(QStringLiteral("grafico.pdf"));
