@@ -188,6 +188,7 @@ QMap<QString, QByteArray> Impostazioni() {
 class FrmDrainDrainTest : public QObject {
     Q_OBJECT
     std::unique_ptr<MessaggiRegistrati> msg;
+    QTemporaryDir casa;
 
     std::unique_ptr<FrmDrain> Apri(int tipo) {
         auto& s = Stato();
@@ -247,7 +248,14 @@ class FrmDrainDrainTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // Test mode keeps the data folder under HOME, named after the program: a
+    // home of this process's own lets two copies of the test run at once.
+    void initTestCase() {
+        QVERIFY(casa.isValid());
+        qputenv("HOME", QFile::encodeName(casa.path()));
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY2(CartellaSolutore().startsWith(casa.path() + QLatin1Char('/')), qPrintable(CartellaSolutore()));
+    }
     void init() {
         msg = std::make_unique<MessaggiRegistrati>();
         FileSolutore(true);
