@@ -2,11 +2,12 @@
 // linear static import and as the step import of every kind of run whose
 // marker the bytes hold (all the node groups a dynamic run may ask for).
 // The model in memory is a portal frame of three nodes and three elements,
-// the brace a truss in a group of its own: the frame of the solver fixtures.
-// A read that succeeds must have stored finite values only, in every row it
-// fills.
+// the brace a truss in a group of its own: the frame of the solver fixtures,
+// built anew from the empty model at each input, so that no input depends on
+// what the one before it read. A read that succeeds must have stored finite
+// values only, in every row it fills.
 #include "AmbienteFuzz.h"
-#include "../model/AzzeraModello.h"
+#include "ModelloFuzz.h"
 
 #include "model/Elementi.h"
 #include "model/Modello.h"
@@ -31,12 +32,12 @@ using namespace brumak;
 
 namespace {
 
+// The solver's element groups of the portal: only read by the imports.
 MappaElementiDrain mappa;
 QString job;
 
 void Portale() {
-    test::AzzeraModelloProva({.disegno = false});
-    auto& s = Stato();
+    fuzz::ModelloVuoto();
     const double xy[3][2] = {{0, 0}, {0, 3}, {4, 3}};
     for (const auto& p : xy) {
         auto n = std::make_shared<Nodo>();
@@ -63,6 +64,9 @@ void Portale() {
         el->iProperty = e[2];
         ListaElementi().Add(el);
     }
+}
+
+void GruppiSolutore() {
     const int g1 = mappa.NuovoGruppo(), g2 = mappa.NuovoGruppo();
     mappa.Aggiungi(g1, 1);
     mappa.Aggiungi(g1, 3);
@@ -119,12 +123,13 @@ void Passi(int tipo, int input, std::array<int, 3> gruppi) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::Inizializza(argc, argv);
-    Portale();
+    GruppiSolutore();
     job = fuzz::Cartella().filePath(QStringLiteral("Portale"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
+    Portale();
     const QByteArray testo(reinterpret_cast<const char*>(dati), qsizetype(n));
     {
         QFile f(PercorsoUsr(job));
