@@ -4,6 +4,7 @@
 #include "common/MessaggiLingua.h"
 #include "solver/Lapack.h"
 #include "solver/SistemaGlobale.h"
+#include "solver/SommaCompensata.h"
 #include "solver/ThreadBlas.h"
 
 #include <algorithm>
@@ -22,6 +23,13 @@ namespace brumak {
 struct SoluzioneDensa {
     std::vector<int> S;
     std::vector<double> Bs, U, mu;
+    // By finite eigenvalue: the mode refined by inverse iteration (x empty
+    // when it was not), kept for a second run on the same problem.
+    struct Modo {
+        double lambda = 0;
+        std::vector<double> x;
+    };
+    std::vector<Modo> Raffinati;
 };
 
 ProblemaAutovalori::ProblemaAutovalori() = default;
@@ -90,6 +98,23 @@ void ProblemaBanda::Espandi(const double* x) const {
 }
 
 void ProblemaBanda::MoltiplicaK(const double* x, double* y) const { Ks_.Moltiplica(x, y); }
+
+FormeQuadratiche ProblemaBanda::Forme(const double* x) const {
+    FormeQuadratiche f;
+    Ks_.Forma(x, f.xKx, f.aKa);
+    if (Bbanda_) {
+        Bs_.Forma(x, f.xBx, f.aBa);
+        return f;
+    }
+    SommaCompensata somma;
+    for (std::size_t r = 0; r < gdl_.size(); ++r) {
+        const double m = Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)];
+        somma.AggiungiProdotto(m, x[r], x[r]);
+        f.aBa += std::abs(m) * x[r] * x[r];
+    }
+    f.xBx = somma.Valore();
+    return f;
+}
 
 void ProblemaBanda::MoltiplicaB(const double* x, double* y) const {
     if (!Bbanda_) {
@@ -195,6 +220,22 @@ void ProblemaDenso::MoltiplicaB(const double* x, double* y) const {
     }
 }
 
+FormeQuadratiche ProblemaDenso::Forme(const double* x) const {
+    FormeQuadratiche f;
+    SommaCompensata k, b;
+    for (int j = 1; j <= n_; ++j)
+        for (int i = 1; i <= n_; ++i) {
+            k.AggiungiProdotto(K_(i, j), x[i - 1], x[j - 1]);
+            b.AggiungiProdotto(M_(i, j), x[i - 1], x[j - 1]);
+            const double xx = std::abs(x[i - 1] * x[j - 1]);
+            f.aKa += std::abs(K_(i, j)) * xx;
+            f.aBa += std::abs(M_(i, j)) * xx;
+        }
+    f.xKx = k.Valore();
+    f.xBx = b.Valore();
+    return f;
+}
+
 bool ProblemaDenso::FattorizzaSpostato(double sigma) {
     // K never changes: whether it is positive definite is proved once.
     if (sigma == 0 && n_ > 0 && !kProvata_) {
@@ -214,34 +255,65 @@ bool ProblemaDenso::FattorizzaSpostato(double sigma) {
     return info == 0;
 }
 
-ConteggioAutovalori ProblemaDenso::ContaNegativi(double sigma) {
+namespace {
+
+// The inertia of a full symmetric matrix (order n, column-major, lower
+// triangle read; destroyed) by a symmetric-indefinite factorisation
+// (Bunch-Kaufman): A = L D L^T with blocks of one or two, D congruent to A,
+// and pivoting that keeps the factors' growth small whatever A is.
+ConteggioAutovalori InerziaPiena(std::vector<double>& A, int n) {
     ConteggioAutovalori c;
-    if (n_ == 0) return c;
-    Matrice<double> A(n_, n_);
-    for (int j = 1; j <= n_; ++j)
-        for (int i = 1; i <= n_; ++i) A(i, j) = K_(i, j) - sigma * M_(i, j);
-    // Symmetric-indefinite factorisation (Bunch-Kaufman): A = L D L^T with
-    // blocks of one or two, D congruent to A.
-    std::vector<int> piv(static_cast<std::size_t>(n_));
-    int n = n_, info = 0, lwork = -1;
+    if (n == 0) return c;
+    auto a = [&](int i, int j) { return A[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n)]; };
+    std::vector<int> piv(static_cast<std::size_t>(n));
+    int info = 0, lwork = -1;
     double dim = 0;
     dsytrf_("L", &n, A.data(), &n, piv.data(), &dim, &lwork, &info, 1);
     lwork = std::max(1, static_cast<int>(dim));
     std::vector<double> lavoro(static_cast<std::size_t>(lwork));
     dsytrf_("L", &n, A.data(), &n, piv.data(), lavoro.data(), &lwork, &info, 1);
     if (info != 0) c.Affidabile = false;
-    for (int k = 1; k <= n_; ++k) {
+    for (int k = 1; k <= n; ++k) {
         if (piv[static_cast<std::size_t>(k - 1)] > 0) {
-            if (A(k, k) < 0) ++c.Negativi;
+            if (a(k, k) < 0) ++c.Negativi;
         } else {
             // A block of two: one eigenvalue of each sign when its determinant is negative.
-            const double a = A(k, k), b = A(k + 1, k), d = A(k + 1, k + 1);
-            const double det = a * d - b * b;
-            c.Negativi += det < 0 ? 1 : (a < 0 ? 2 : 0);
+            const double p = a(k, k), q = a(k + 1, k), r = a(k + 1, k + 1);
+            const double det = p * r - q * q;
+            c.Negativi += det < 0 ? 1 : (p < 0 ? 2 : 0);
             ++k;
         }
     }
     return c;
+}
+
+} // namespace
+
+ConteggioAutovalori ProblemaDenso::ContaNegativi(double sigma) {
+    std::vector<double> A(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_));
+    for (int j = 1; j <= n_; ++j)
+        for (int i = 1; i <= n_; ++i)
+            A[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n_)] =
+                K_(i, j) - sigma * M_(i, j);
+    return InerziaPiena(A, n_);
+}
+
+ConteggioAutovalori ProblemaBanda::ContaNegativiPivotato(double sigma) {
+    const int n = this->n();
+    if (n > OrdineMassimoContoPieno) return {0, false};
+    const std::size_t nn = static_cast<std::size_t>(n);
+    std::vector<double> A(nn * nn, 0.0);
+    // Lower triangle: (max, min) of each pair.
+    auto aggiungi = [&](int r, int c, double v) {
+        A[static_cast<std::size_t>(std::max(r, c)) + static_cast<std::size_t>(std::min(r, c)) * nn] += v;
+    };
+    Ks_.PerOgniTermine(aggiungi);
+    if (Bbanda_) {
+        Bs_.PerOgniTermine([&](int r, int c, double b) { aggiungi(r, c, -sigma * b); });
+    } else {
+        for (std::size_t r = 0; r < nn; ++r) A[r + r * nn] -= sigma * Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)];
+    }
+    return InerziaPiena(A, n);
 }
 
 void ProblemaDenso::RisolviSpostato(double* x) const {
@@ -279,13 +351,22 @@ double Norma(const VettoreGrande<double>& v) {
 
 // The residual of a pair: ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||),
 // or, when larger, PesoRayleigh times the gap between lambda and the
-// Rayleigh quotient of x, |x'K x - lambda x'B x| / (|x'K x| + |lambda x'B x|).
+// Rayleigh quotient of x, |x'K x - lambda x'B x| / (|x|'|K||x| + |lambda| |x|'|B||x|).
 // A converged pair's quotient equals its eigenvalue to about the square of
 // its residual, while a false factor with the vector of a nearby mode is off
 // by its own error, and the first term alone can pass it: a large K (a
 // stiff structure's axial terms) makes a genuine library pair's residual
-// 1e-5 and more, so that term cannot be tightened.
-double Residuo(ProblemaAutovalori& P, const double* x, double lambda) {
+// 1e-5 and more, so that term cannot be tightened. The gap is measured
+// against what rounding in the products can reach: a member made rigid by
+// large numbers puts terms in K far larger than x'K x, and x'K x then
+// carries their rounding, not the error of the mode.
+// A pair that passes takes the Rayleigh quotient as its eigenvalue: K is
+// positive definite, so the quotient is stationary at an eigenvector and
+// carries the square of the vector's error, where a Ritz value (or the
+// reciprocal of a flexibility eigenvalue) carries the error of the whole
+// basis. lambda is left as it is when the residual exceeds LimiteResiduo.
+// ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||).
+double ResiduoNorme(ProblemaAutovalori& P, const double* x, double lambda) {
     const std::size_t n = static_cast<std::size_t>(P.n());
     auto& kx = P.Lavoro().kx;
     auto& bx = P.Lavoro().bx;
@@ -294,18 +375,26 @@ double Residuo(ProblemaAutovalori& P, const double* x, double lambda) {
     P.MoltiplicaK(x, kx.data());
     P.MoltiplicaB(x, bx.data());
     const double scala = Norma(kx) + std::abs(lambda) * Norma(bx);
-    double xKx = 0, xBx = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        xKx += x[i] * kx[i];
-        xBx += x[i] * bx[i];
-    }
     for (std::size_t i = 0; i < n; ++i) bx[i] = kx[i] - lambda * bx[i];
     const double r = Norma(bx);
     if (!(scala > 0)) return r == 0 ? 0.0 : std::numeric_limits<double>::infinity();
-    const double quoziente = std::abs(xKx) + std::abs(lambda * xBx);
-    const double scarto = quoziente > 0 ? std::abs(xKx - lambda * xBx) / quoziente : 0.0;
-    return std::max(r / scala, PesoRayleigh * scarto);
+    return r / scala;
 }
+
+double Residuo(ProblemaAutovalori& P, const double* x, double& lambda) {
+    const double r = ResiduoNorme(P, x, lambda);
+    if (!std::isfinite(r)) return r;
+    const FormeQuadratiche f = P.Forme(x);
+    const double xKx = f.xKx, xBx = f.xBx;
+    const double quoziente = f.aKa + std::abs(lambda) * f.aBa;
+    const double scarto = quoziente > 0 ? std::abs(xKx - lambda * xBx) / quoziente : 0.0;
+    const double residuo = std::max(r, PesoRayleigh * scarto);
+    if (residuo <= LimiteResiduo && xBx != 0 && std::isfinite(xKx / xBx)) lambda = xKx / xBx;
+    return residuo;
+}
+
+// A residual below which a library vector has nothing to purify.
+constexpr double LimitePurezza = 1e-9;
 
 // x / sqrt(sum of B(i, i) x(i)^2).
 void NormalizzaVettore(ProblemaAutovalori& P, double* x) {
@@ -421,9 +510,13 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
         // basis picked up by rounding, the more the longer the run. One
         // application of the operator removes it (B x has none of it), and
         // leaves an eigenvector as it is: (K - sigma B)^-1 B x = x / (lambda - sigma).
+        // A vector whose residual shows nothing to remove is left as it is,
+        // saving a solve.
         std::vector<double> y(nn), by(nn);
         for (int k = 0; k < nconv; ++k) {
             double* x = V.data() + static_cast<std::size_t>(k) * nn;
+            if (ResiduoNorme(P, x, d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])]) <= LimitePurezza)
+                continue;
             P.MoltiplicaB(x, y.data());
             P.RisolviSpostato(y.data());
             P.MoltiplicaB(y.data(), by.data());
@@ -438,9 +531,9 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
     }
     for (int r = 1; r <= D.UBound(1); ++r) D(r, 2) = std::numeric_limits<double>::quiet_NaN();
     for (int k = 0; k < nconv; ++k) {
-        const double lambda = d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])];
-        D(k + 1, 1) = lambda;
+        double lambda = d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])];
         D(k + 1, 2) = Residuo(P, V.data() + static_cast<std::size_t>(k) * nn, lambda);
+        D(k + 1, 1) = lambda;
     }
 }
 
@@ -493,6 +586,21 @@ double Prodotto(const double* a, const double* b, int n) {
 double ChiaveLibreria(double l, double sigma, int mode) {
     if (l == sigma) return std::numeric_limits<double>::infinity();
     return mode == 3 ? 1 / (l - sigma) : l / (l - sigma);
+}
+
+// Of the eigenvalues l(0..), the first nModi in the order the library's run
+// takes them, as indices into l in ascending order of eigenvalue.
+std::vector<int> SceltiComeLaLibreria(const std::vector<double>& l, int nModi, double sigma, int mode) {
+    std::vector<int> scelti(l.size());
+    std::iota(scelti.begin(), scelti.end(), 0);
+    std::stable_sort(scelti.begin(), scelti.end(), [&](int a, int b) {
+        return ChiaveLibreria(l[static_cast<std::size_t>(a)], sigma, mode) >
+               ChiaveLibreria(l[static_cast<std::size_t>(b)], sigma, mode);
+    });
+    if (static_cast<int>(scelti.size()) > nModi) scelti.resize(static_cast<std::size_t>(std::max(nModi, 0)));
+    std::stable_sort(scelti.begin(), scelti.end(),
+                     [&](int a, int b) { return l[static_cast<std::size_t>(a)] < l[static_cast<std::size_t>(b)]; });
+    return scelti;
 }
 
 // A dense symmetric matrix of order s, column-major.
@@ -617,17 +725,109 @@ bool CalcolaSoluzioneDensa(ProblemaAutovalori& P, const std::vector<int>& S, Sol
     return true;
 }
 
+// How far the dense solution's eigenvalue 1 / mu can be trusted, relative:
+// the symmetric solve gives every mu to a few units of rounding of the
+// largest |mu|, so the stiffest modes (the smallest mu) lose as many digits
+// as the eigenvalues spread. A member made rigid by large numbers spreads
+// them by its factor.
+double ErroreDenso(const SoluzioneDensa& D, int k) {
+    double muMax = 0;
+    for (double m : D.mu) muMax = std::max(muMax, std::abs(m));
+    return 100 * std::numeric_limits<double>::epsilon() * muMax / std::abs(D.mu[static_cast<std::size_t>(k)]);
+}
+
+// Beyond this the dense eigenvalue and its vector are refined.
+constexpr double LimiteErroreDenso = 1e-10;
+// A pair whose residual exceeds this is refined: its Rayleigh quotient may
+// be off by the residual's square, more than the rounding of K leaves.
+constexpr double LimiteRaffinamento = 1e-5;
+
+void OrtogonalizzaK(ProblemaAutovalori& P, double* x, const Matrice<double>& V, int m);
+
+// The modes kept apart from one being refined: those whose eigenvalue lies
+// this near it, relative.
+constexpr double FinestraRaffinamento = 1e-2;
+
+// Inverse iteration on K x = lambda B x from the estimate (l, x), shifted at
+// the estimate and then at the improved eigenvalue: the stiff modes that the
+// flexibility loses come back to full accuracy. 'altri' (columns 1..m) are
+// modes refined already, which x is kept K-orthogonal to: two stiff modes
+// close together each keep their own. False when no shift near l can be
+// factorised or the iteration leaves nothing. The factors of K - sigma B are
+// those of the last shift afterwards.
+bool Raffina(ProblemaAutovalori& P, double& l, std::vector<double>& x, const Matrice<double>& altri, int m) {
+    const int n = P.n();
+    std::vector<double> bx(x.size()), kx(x.size());
+    // Only the modes of eigenvalues near l: the iteration damps the others
+    // itself, and a K-projection on a soft mode whose stiff part is rounding
+    // would put back into a stiff x what it takes out.
+    Matrice<double> vicini(n, std::max(m, 1));
+    int nVicini = 0;
+    for (int j = 1; j <= m; ++j) {
+        const double* v = altri.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+        P.MoltiplicaK(v, kx.data());
+        P.MoltiplicaB(v, bx.data());
+        const double vBv = Prodotto(v, bx.data(), n);
+        if (!(vBv != 0)) continue;
+        const double lv = Prodotto(v, kx.data(), n) / vBv;
+        if (!(std::abs(lv - l) <= FinestraRaffinamento * std::abs(l))) continue;
+        std::copy(v, v + n, vicini.data() + static_cast<std::ptrdiff_t>(nVicini++) * n);
+    }
+    for (int giro = 0; giro < 2; ++giro) {
+        double sigma = l;
+        bool fattorizzata = false;
+        for (int prova = 0; prova < 3 && !fattorizzata; ++prova) {
+            fattorizzata = P.FattorizzaSpostato(sigma);
+            // Exactly on the eigenvalue: a little below it serves as well.
+            if (!fattorizzata) sigma = l * (1 - 1e-9 * std::pow(100.0, prova));
+        }
+        if (!fattorizzata) return giro > 0;
+        for (int passo = 0; passo < 3; ++passo) {
+            P.MoltiplicaB(x.data(), bx.data());
+            P.RisolviSpostato(bx.data());
+            x.swap(bx);
+            OrtogonalizzaK(P, x.data(), vicini, nVicini);
+            P.MoltiplicaK(x.data(), kx.data());
+            const double xKx = Prodotto(x.data(), kx.data(), n);
+            if (!(xKx > 0) || !std::isfinite(xKx)) return false;
+            const double f = 1 / std::sqrt(xKx);
+            for (double& v : x) v *= f;
+        }
+        P.MoltiplicaK(x.data(), kx.data());
+        P.MoltiplicaB(x.data(), bx.data());
+        const double xBx = Prodotto(x.data(), bx.data(), n);
+        if (!(xBx != 0) || !std::isfinite(xBx)) return false;
+        const double nuovo = Prodotto(x.data(), kx.data(), n) / xBx;
+        const bool fermo = std::abs(nuovo - l) <= 1e-6 * std::abs(nuovo);
+        l = nuovo;
+        if (fermo) break;
+    }
+    // Drawn to a mode kept already (nothing of its own was left in x): no mode.
+    P.MoltiplicaK(x.data(), kx.data());
+    const double xKx = Prodotto(x.data(), kx.data(), n);
+    for (int j = 1; j <= m; ++j) {
+        const double* v = altri.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+        P.MoltiplicaK(v, bx.data());
+        const double vKv = Prodotto(v, bx.data(), n);
+        if (!(vKv > 0)) continue;
+        if (!(std::abs(Prodotto(x.data(), bx.data(), n)) < 1e-3 * std::sqrt(vKv * xKx))) return false;
+    }
+    return true;
+}
+
 // The dense solve of K x = lambda B x (CalcolaSoluzioneDensa, made once per
 // problem): the modes the library's run would select, ascending.
 // R: rows 1..nModi (eigenvalue, residual), NaN residuals for the rows no
-// mode fills; Autovettori (n x nModi). False when the problem is too large
+// mode fills; Autovettori (n x nModi); *scelti the modes selected (every
+// finite one when fewer than nModi). False when the problem is too large
 // or neither form applies: the library's run takes over.
 bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int mode, Matrice<double>& R,
-                     Matrice<double>& Autovettori, int& info) {
+                     Matrice<double>& Autovettori, int& info, int* nScelti = nullptr) {
     const std::vector<int> S = P.RigheB();
     const int s = static_cast<int>(S.size());
     if (s > OrdineMassimoDenso) return false;
     info = 0;
+    if (nScelti) *nScelti = 0;
     for (int r = 1; r <= nModi; ++r) {
         R(r, 1) = 0;
         R(r, 2) = std::numeric_limits<double>::quiet_NaN();
@@ -644,25 +844,34 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
         if (!CalcolaSoluzioneDensa(P, S, *D)) return false;
         P.Densa = std::move(D);
     }
-    const SoluzioneDensa& D = *P.Densa;
+    SoluzioneDensa& D = *P.Densa;
     const std::size_t ss = static_cast<std::size_t>(s), nn = static_cast<std::size_t>(n);
     const int finiti = static_cast<int>(D.mu.size());
+    D.Raffinati.resize(static_cast<std::size_t>(finiti));
     // The finite eigenvalues, in the order the library's run would find them.
-    std::vector<int> scelti(static_cast<std::size_t>(finiti));
-    std::iota(scelti.begin(), scelti.end(), 0);
-    auto lambdaDi = [&](int k) { return 1 / D.mu[static_cast<std::size_t>(k)]; };
-    std::stable_sort(scelti.begin(), scelti.end(), [&](int a, int b) {
-        return ChiaveLibreria(lambdaDi(a), sigma, mode) > ChiaveLibreria(lambdaDi(b), sigma, mode);
-    });
-    if (static_cast<int>(scelti.size()) > nModi) scelti.resize(static_cast<std::size_t>(nModi));
-    std::stable_sort(scelti.begin(), scelti.end(), [&](int a, int b) { return lambdaDi(a) < lambdaDi(b); });
+    std::vector<double> lambdaDi(static_cast<std::size_t>(finiti));
+    for (int k = 0; k < finiti; ++k) {
+        const auto& r = D.Raffinati[static_cast<std::size_t>(k)];
+        lambdaDi[static_cast<std::size_t>(k)] = r.x.empty() ? 1 / D.mu[static_cast<std::size_t>(k)] : r.lambda;
+    }
+    const std::vector<int> scelti = SceltiComeLaLibreria(lambdaDi, nModi, sigma, mode);
+    if (nScelti) *nScelti = static_cast<int>(scelti.size());
 
-    std::vector<double> bu(ss), x(nn), y(nn);
+    // x = lambda K^-1 (B x), B x = B_SS u on S and 0 elsewhere, for every
+    // mode selected; those the flexibility cannot resolve are refined after,
+    // when K's factors are no longer needed.
+    std::vector<double> bu(ss), x(nn);
+    std::vector<std::size_t> daRaffinare;
     for (std::size_t t = 0; t < scelti.size(); ++t) {
         const int k = scelti[t];
-        const double lambda = lambdaDi(k);
+        const auto& r = D.Raffinati[static_cast<std::size_t>(k)];
+        double* colonna = Autovettori.data() + static_cast<std::ptrdiff_t>(t) * static_cast<std::ptrdiff_t>(nn);
+        if (!r.x.empty()) {
+            std::copy(r.x.begin(), r.x.end(), colonna);
+            continue;
+        }
+        const double lambda = lambdaDi[static_cast<std::size_t>(k)];
         const double* u = D.U.data() + static_cast<std::size_t>(k) * ss;
-        // x = lambda K^-1 (B x), B x = B_SS u on S and 0 elsewhere.
         for (std::size_t i = 0; i < ss; ++i) {
             double v = 0;
             for (std::size_t j = 0; j < ss; ++j) v += D.Bs[i + j * ss] * u[j];
@@ -672,15 +881,34 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
         for (std::size_t i = 0; i < ss; ++i) x[static_cast<std::size_t>(S[i] - 1)] = bu[i];
         P.RisolviSpostato(x.data());
         for (double& v : x) v *= lambda;
-        if (mode == 3) P.MoltiplicaB(x.data(), y.data());
-        else P.MoltiplicaK(x.data(), y.data());
-        const double norma = std::sqrt(std::abs(Prodotto(x.data(), y.data(), n)));
+        std::copy(x.begin(), x.end(), colonna);
+        if (ErroreDenso(D, k) > LimiteErroreDenso) daRaffinare.push_back(t);
+    }
+    Matrice<double> fatti(n, std::max<int>(1, static_cast<int>(daRaffinare.size())));
+    int nFatti = 0;
+    for (std::size_t t : daRaffinare) {
+        const int k = scelti[t];
+        double* colonna = Autovettori.data() + static_cast<std::ptrdiff_t>(t) * static_cast<std::ptrdiff_t>(nn);
+        double l = lambdaDi[static_cast<std::size_t>(k)];
+        x.assign(colonna, colonna + nn);
+        if (!Raffina(P, l, x, fatti, nFatti)) continue;
+        std::copy(x.begin(), x.end(), colonna);
+        std::copy(x.begin(), x.end(), fatti.data() + static_cast<std::ptrdiff_t>(nFatti++) * static_cast<std::ptrdiff_t>(nn));
+        lambdaDi[static_cast<std::size_t>(k)] = l;
+        D.Raffinati[static_cast<std::size_t>(k)] = {l, x};
+    }
+    std::vector<double> y(nn);
+    for (std::size_t t = 0; t < scelti.size(); ++t) {
+        const int k = scelti[t];
+        double lambda = lambdaDi[static_cast<std::size_t>(k)];
+        double* colonna = Autovettori.data() + static_cast<std::ptrdiff_t>(t) * static_cast<std::ptrdiff_t>(nn);
+        if (mode == 3) P.MoltiplicaB(colonna, y.data());
+        else P.MoltiplicaK(colonna, y.data());
+        const double norma = std::sqrt(std::abs(Prodotto(colonna, y.data(), n)));
         if (norma > 0)
-            for (double& v : x) v /= norma;
-        const int colonna = static_cast<int>(t) + 1;
-        std::copy(x.begin(), x.end(), Autovettori.data() + (colonna - 1) * static_cast<std::ptrdiff_t>(nn));
-        R(colonna, 1) = lambda;
-        R(colonna, 2) = Residuo(P, x.data(), lambda);
+            for (std::size_t i = 0; i < nn; ++i) colonna[i] /= norma;
+        R(static_cast<int>(t) + 1, 2) = Residuo(P, colonna, lambda);
+        R(static_cast<int>(t) + 1, 1) = lambda;
     }
     return true;
 }
@@ -708,6 +936,47 @@ bool ModoAggiuntivoNuovo(ProblemaAutovalori& P, double l, const double* x, doubl
     return true;
 }
 
+// The rows of R (1..righe) whose pair is weak (a residual above
+// LimiteRaffinamento) or fails the residual test but holds an estimate, a
+// finite eigenvalue and a vector: refined by inverse iteration near it,
+// K-orthogonal to the pairs that are not weak, and tested again. A run
+// shifted far from a mode (a stiff one beside the shift at 0, when a member
+// is made rigid by large numbers) gives it to a few digits only.
+void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>& X, int righe, int mode) {
+    const int n = P.n();
+    const std::size_t nn = static_cast<std::size_t>(n);
+    auto colonna = [&](int r) { return X.data() + static_cast<std::ptrdiff_t>(r - 1) * static_cast<std::ptrdiff_t>(nn); };
+    auto buono = [&](int r) { return R(r, 2) <= LimiteRaffinamento; };
+    std::vector<int> scartati;
+    for (int r = 1; r <= righe; ++r) {
+        if (buono(r) || !std::isfinite(R(r, 1)) || R(r, 1) == 0) continue;
+        const double* x = colonna(r);
+        if (std::any_of(x, x + n, [](double v) { return v != 0; })) scartati.push_back(r);
+    }
+    if (scartati.empty()) return;
+    Matrice<double> altri(n, righe);
+    int m = 0;
+    for (int r = 1; r <= righe; ++r)
+        if (buono(r)) std::copy(colonna(r), colonna(r) + n, altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
+    std::vector<double> x(nn), y(nn);
+    for (int r : scartati) {
+        double l = R(r, 1);
+        x.assign(colonna(r), colonna(r) + n);
+        if (!Raffina(P, l, x, altri, m)) continue;
+        if (mode == 3) P.MoltiplicaB(x.data(), y.data());
+        else P.MoltiplicaK(x.data(), y.data());
+        const double norma = std::sqrt(std::abs(Prodotto(x.data(), y.data(), n)));
+        if (!(norma > 0)) continue;
+        for (double& v : x) v /= norma;
+        const double residuo = Residuo(P, x.data(), l);
+        if (!(residuo <= LimiteResiduo) || residuo > R(r, 2)) continue;
+        R(r, 1) = l;
+        R(r, 2) = residuo;
+        std::copy(x.begin(), x.end(), colonna(r));
+        std::copy(x.begin(), x.end(), altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
+    }
+}
+
 // Eigenvalues (rows of R) and their columns into the result, residual-tested.
 void Risultato(const Matrice<double>& R, int nModi, Vettore<double>& Autovalori, Matrice<double>& Autovettori,
                int& nTrovati, int& info) {
@@ -732,23 +1001,20 @@ void RunLibreria(ProblemaAutovalori& P, int n, int nModi, int nev, int ncv, doub
     nTrovati = 0;
     CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info, inizio);
     if (info != 0) return;
-    std::vector<int> scelti(static_cast<std::size_t>(nconv));
-    std::iota(scelti.begin(), scelti.end(), 1);
-    std::stable_sort(scelti.begin(), scelti.end(), [&](int a, int b) {
-        return ChiaveLibreria(D(a, 1), sigma, mode) > ChiaveLibreria(D(b, 1), sigma, mode);
-    });
-    if (static_cast<int>(scelti.size()) > nModi) scelti.resize(static_cast<std::size_t>(nModi));
-    std::sort(scelti.begin(), scelti.end()); // D is ascending
+    std::vector<double> l(static_cast<std::size_t>(nconv));
+    for (int k = 1; k <= nconv; ++k) l[static_cast<std::size_t>(k - 1)] = D(k, 1);
+    const std::vector<int> scelti = SceltiComeLaLibreria(l, nModi, sigma, mode);
     const int righe = std::max(nModi, 1);
     Matrice<double> R(righe, 2);
     for (int r = 1; r <= righe; ++r) R(r, 2) = std::numeric_limits<double>::quiet_NaN();
     Autovettori = Matrice<double>(n, righe);
     for (std::size_t t = 0; t < scelti.size(); ++t) {
-        const int k = scelti[t], c = static_cast<int>(t) + 1;
+        const int k = scelti[t] + 1, c = static_cast<int>(t) + 1;
         R(c, 1) = D(k, 1);
         R(c, 2) = D(k, 2);
         for (int i = 1; i <= n; ++i) Autovettori(i, c) = V(i, k);
     }
+    RaffinaScartati(P, R, Autovettori, static_cast<int>(scelti.size()), mode);
     Risultato(R, static_cast<int>(scelti.size()), Autovalori, Autovettori, nTrovati, info);
 }
 
@@ -808,14 +1074,33 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         P.MoltiplicaB(y.data(), by.data());
         const double yKy = Prodotto(y.data(), ky.data(), n), yBy = Prodotto(y.data(), by.data(), n);
         if (!(yBy != 0) || !(yKy > 0)) return;
-        const double lambda = yKy / yBy;
+        double lambda = yKy / yBy;
         const double norma = std::sqrt(mode == 3 ? std::abs(yBy) : yKy);
         for (double& v : y) v /= norma;
         Matrice<double> R(1, 2);
-        R(1, 1) = lambda;
         R(1, 2) = Residuo(P, y.data(), lambda);
+        R(1, 1) = lambda;
         X = Matrice<double>(n, 1);
         std::copy(y.begin(), y.end(), X.data());
+        // One step from a random vector: refined, away from the modes found.
+        if (!(R(1, 2) <= LimiteRaffinamento)) {
+            double l2 = lambda;
+            std::vector<double> z = y;
+            if (Raffina(P, l2, z, Vt, trovati)) {
+                P.MoltiplicaK(z.data(), ky.data());
+                P.MoltiplicaB(z.data(), by.data());
+                const double zz = mode == 3 ? std::abs(Prodotto(z.data(), by.data(), n)) : Prodotto(z.data(), ky.data(), n);
+                if (zz > 0) {
+                    for (double& v : z) v /= std::sqrt(zz);
+                    const double r2 = Residuo(P, z.data(), l2);
+                    if (r2 <= LimiteResiduo && !(r2 > R(1, 2))) {
+                        R(1, 1) = l2;
+                        R(1, 2) = r2;
+                        std::copy(z.begin(), z.end(), X.data());
+                    }
+                }
+            }
+        }
         Risultato(R, 1, l, X, k, info);
         if (info != 0) {
             k = 0;
@@ -840,10 +1125,29 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         P.MoltiplicaB(x, bx.data());
         const double xKx = Prodotto(x, kx.data(), n), xBx = Prodotto(x, bx.data(), n);
         if (!(xKx > 1e-6 * prima) || !(xBx != 0)) continue;
-        const double lambda = xKx / xBx;
+        double lambda = xKx / xBx;
         const double norma = std::sqrt(mode == 3 ? std::abs(xBx) : xKx);
         for (int i = 0; i < n; ++i) x[i] /= norma;
-        const double r = Residuo(P, x, lambda);
+        double r = Residuo(P, x, lambda);
+        if (!(r <= LimiteRaffinamento)) {
+            // Weak: refined near its eigenvalue, away from the modes kept.
+            double l2 = lambda;
+            std::vector<double> z(x, x + n);
+            if (Raffina(P, l2, z, base, trovati + tenuti)) {
+                P.MoltiplicaK(z.data(), kx.data());
+                P.MoltiplicaB(z.data(), bx.data());
+                const double zz = mode == 3 ? std::abs(Prodotto(z.data(), bx.data(), n)) : Prodotto(z.data(), kx.data(), n);
+                if (zz > 0) {
+                    for (double& v : z) v /= std::sqrt(zz);
+                    const double r2 = Residuo(P, z.data(), l2);
+                    if (r2 <= LimiteResiduo && !(r2 > r)) {
+                        lambda = l2;
+                        r = r2;
+                        std::copy(z.begin(), z.end(), x);
+                    }
+                }
+            }
+        }
         if (!(r <= LimiteResiduo)) continue;
         ++tenuti;
         l(tenuti) = lambda;
@@ -859,31 +1163,62 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
 void Unisci(int n, int nModi, double sigma, int mode, const Vettore<double>& l1, const Matrice<double>& X1, int k1,
             const Vettore<double>& l2, const Matrice<double>& X2, int k2, Vettore<double>& l, Matrice<double>& X,
             int& k) {
-    struct Modo {
-        double lambda;
-        const double* x;
-    };
-    std::vector<Modo> tutti;
-    for (int j = 1; j <= k1; ++j) tutti.push_back({l1(j), X1.data() + static_cast<std::ptrdiff_t>(j - 1) * n});
-    for (int j = 1; j <= k2; ++j) tutti.push_back({l2(j), X2.data() + static_cast<std::ptrdiff_t>(j - 1) * n});
-    std::stable_sort(tutti.begin(), tutti.end(), [&](const Modo& a, const Modo& b) {
-        return ChiaveLibreria(a.lambda, sigma, mode) > ChiaveLibreria(b.lambda, sigma, mode);
-    });
-    if (static_cast<int>(tutti.size()) > nModi) tutti.resize(static_cast<std::size_t>(nModi));
-    std::stable_sort(tutti.begin(), tutti.end(), [](const Modo& a, const Modo& b) { return a.lambda < b.lambda; });
-    k = static_cast<int>(tutti.size());
+    std::vector<double> tutti;
+    std::vector<const double*> vettori;
+    for (int j = 1; j <= k1; ++j) {
+        tutti.push_back(l1(j));
+        vettori.push_back(X1.data() + static_cast<std::ptrdiff_t>(j - 1) * n);
+    }
+    for (int j = 1; j <= k2; ++j) {
+        tutti.push_back(l2(j));
+        vettori.push_back(X2.data() + static_cast<std::ptrdiff_t>(j - 1) * n);
+    }
+    const std::vector<int> scelti = SceltiComeLaLibreria(tutti, nModi, sigma, mode);
+    k = static_cast<int>(scelti.size());
     l.ReDim(1, std::max(k, 1));
     X = Matrice<double>(n, std::max(nModi, 1));
     for (int j = 1; j <= k; ++j) {
-        l(j) = tutti[static_cast<std::size_t>(j - 1)].lambda;
-        std::copy(tutti[static_cast<std::size_t>(j - 1)].x, tutti[static_cast<std::size_t>(j - 1)].x + n,
-                  X.data() + static_cast<std::ptrdiff_t>(j - 1) * n);
+        const std::size_t q = static_cast<std::size_t>(scelti[static_cast<std::size_t>(j - 1)]);
+        l(j) = tutti[q];
+        std::copy(vettori[q], vettori[q] + n, X.data() + static_cast<std::ptrdiff_t>(j - 1) * n);
     }
 }
 
+// How far the eigenvalue of each mode found (columns 1..k of X) can be
+// trusted, relative: the rounding of K and B, u (|x|'|K||x| + |l| |x|'|B||x|)
+// against x'K x. A member made rigid by large numbers raises it by its
+// factor in the modes that bend or stretch the members around it, not in
+// the others. Only the modes that a count stands near are measured (within
+// FinestraConteggio of the largest eigenvalue or of sigma); the others are 0.
+Vettore<double> Incertezze(ProblemaAutovalori& P, const Vettore<double>& l, const Matrice<double>& X, int k,
+                           double sigma) {
+    const int n = P.n();
+    Vettore<double> eta(1, std::max(k, 1));
+    double tau = 0;
+    for (int j = 1; j <= k; ++j) tau = std::max(tau, l(j));
+    auto vicino = [](double a, double b) { return std::abs(a - b) <= FinestraConteggio * std::abs(b); };
+    for (int j = 1; j <= k; ++j) {
+        if (!vicino(l(j), tau) && !(sigma != 0 && vicino(l(j), sigma))) continue;
+        const FormeQuadratiche f = P.Forme(X.data() + static_cast<std::ptrdiff_t>(j - 1) * n);
+        if (!(f.xKx > 0)) continue;
+        const double e = std::numeric_limits<double>::epsilon() * (f.aKa + std::abs(l(j)) * f.aBa) / f.xKx;
+        if (std::isfinite(e)) eta(j) = e;
+    }
+    return eta;
+}
+
+// What a solution holds besides its modes.
+struct StatoSoluzione {
+    // Every finite mode the selection asked for passed: a dense solution
+    // with nothing dropped. Fewer modes than asked are then all there are.
+    bool Completa = false;
+    // Solved densely already: a retry goes to the library.
+    bool Densa = false;
+};
+
 void Verifica(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
               Matrice<double>& Autovettori, double sigma0, int mode, int& info, int& nTrovati, bool densoAmmesso,
-              bool denso, int ncv, int* mancanti);
+              StatoSoluzione stato, int ncv, int* mancanti);
 
 void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati, bool densoAmmesso,
@@ -903,13 +1238,20 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
     // converged too few has lowered nModi.
     const int nChiesti = nModi;
     Matrice<double> R(nModi, 2);
-    bool denso = false;
+    StatoSoluzione stato;
+    int scelti = 0;
     if (nMasse == 1) {
         Autovettori = Matrice<double>(n, nModi);
         AutovaloreUnaMassa(n, P, R, Autovettori);
-    } else if (densoAmmesso && ncv >= nMasse && AutovaloriDensi(P, n, nModi, sigma, mode, R, Autovettori, info)) {
+        Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
+        // One mass: its one eigenvalue is exact.
+        return;
+    }
+    if (densoAmmesso && ncv >= nMasse && AutovaloriDensi(P, n, nModi, sigma, mode, R, Autovettori, info, &scelti)) {
         if (info != 0) return;
-        denso = true;
+        stato.Densa = true;
+        Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
+        stato.Completa = info == 0 && nTrovati == scelti;
     } else {
         if (nev < nModi) Autovettori = Matrice<double>(n, nModi);
         Matrice<double> D, V;
@@ -917,17 +1259,12 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
         CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info);
         if (info != 0) {
             // The library could not build its basis (a B of low rank gives
-            // fewer directions than it asks for): the dense solve, when small.
-            int infoDenso = 0;
-            if (info != CodiceMatriceSingolare && densoAmmesso &&
-                AutovaloriDensi(P, n, nModi, sigma0, mode, R, Autovettori, infoDenso) && infoDenso == 0) {
-                info = 0;
-                Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
-                denso = true;
-                return Verifica(nMasse, n, nChiesti, P, Autovalori, Autovettori, sigma0, mode, info, nTrovati,
-                                densoAmmesso, denso, ncv, mancanti);
-            }
+            // fewer directions than it asks for): the check's dense solve
+            // takes over when it can, otherwise the library's code stands.
             Autovettori = Matrice<double>(n, nModi);
+            if (info != CodiceMatriceSingolare)
+                Verifica(nMasse, n, nChiesti, P, Autovalori, Autovettori, sigma0, mode, info, nTrovati, densoAmmesso,
+                         stato, ncv, mancanti);
             return;
         }
         const int righe = std::min(nModi, nev);
@@ -950,52 +1287,56 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
             } else {
                 sigma = nuovo;
                 Matrice<double> D2, V2;
-                CalcolaArpackNewSub(n, QStringLiteral("LA"), 1, sigma, P, D2, V2, nconv, ncv, mode, info);
-                if (info == 0 && nconv >= 1 && ModoAggiuntivoNuovo(P, D2(1, 1), V2.data(), ultimo, Autovettori, righe)) {
+                int info2 = 0;
+                CalcolaArpackNewSub(n, QStringLiteral("LA"), 1, sigma, P, D2, V2, nconv, ncv, mode, info2);
+                if (info2 == 0 && nconv >= 1 && ModoAggiuntivoNuovo(P, D2(1, 1), V2.data(), ultimo, Autovettori, righe)) {
                     R(nModi, 1) = D2(1, 1);
                     R(nModi, 2) = D2(1, 2);
                     for (int i = 1; i <= n; ++i) Autovettori(i, nModi) = V2(i, 1);
                 } else {
-                    // Left out by the residual test below.
+                    // No mode from it (none converged, or its shift fell on
+                    // an eigenvalue): left out by the residual test below,
+                    // and sought again by the check when it is missing.
                     R(nModi, 2) = std::numeric_limits<double>::quiet_NaN();
                 }
             }
         }
+        RaffinaScartati(P, R, Autovettori, nModi, mode);
+        Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
     }
-    Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
-    // One mass: its one eigenvalue is exact.
-    if (nMasse == 1) return;
-    Verifica(nMasse, n, nChiesti, P, Autovalori, Autovettori, sigma0, mode, info, nTrovati, densoAmmesso, denso, ncv,
+    Verifica(nMasse, n, nChiesti, P, Autovalori, Autovettori, sigma0, mode, info, nTrovati, densoAmmesso, stato, ncv,
              mancanti);
 }
 
 // The count check of a run's result, and the runs made again while it fails.
+// info on entry: 0, CodiceNessunModo (no mode passed the residual test) or a
+// code of the library's run (only the dense solve is tried then).
 void Verifica(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
               Matrice<double>& Autovettori, double sigma0, int mode, int& info, int& nTrovati, bool densoAmmesso,
-              bool denso, int ncv, int* mancanti) {
-    // No mode passed the residual test: solved again as for a failed count.
-    bool nessuno = info == CodiceNessunModo;
-    if (info != 0 && !nessuno) return;
-    int esito = nessuno ? 1 : ModiMancanti(P, Autovalori, nTrovati, sigma0, nModi);
-    // Solved again: densely when it can be, then by the library on a wider
-    // basis from a new start vector.
+              StatoSoluzione stato, int ncv, int* mancanti) {
+    const bool libreriaFallita = info != 0 && info != CodiceNessunModo;
+    // Nothing found: solved again as for a failed count.
+    bool nessuno = info != 0;
+    if (nessuno) nTrovati = 0;
+    int esito = nessuno ? 1 : ModiMancanti(P, Autovalori, nTrovati, sigma0, nModi, Incertezze(P, Autovalori, Autovettori, nTrovati, sigma0));
     const bool densoPossibile = densoAmmesso && static_cast<int>(P.RigheB().size()) <= OrdineMassimoDenso;
     int ncvNuovo = ncv;
     // Also when the count agrees but fewer modes than asked passed the
     // residual test: the rest may lie above the last one found.
-    // A dense solution holds every finite mode: fewer than asked is all there is.
-    bool completo = denso;
-    for (int tentativo = 1; tentativo <= 3 && (esito != 0 || (nTrovati < nModi && !completo)); ++tentativo) {
+    for (int tentativo = 1; tentativo <= 3 && (esito != 0 || (nTrovati < nModi && !stato.Completa)); ++tentativo) {
         Vettore<double> l2;
         Matrice<double> V2;
         int info2 = 0, trovati2 = 0;
-        bool dallaDensa = false;
-        if (densoPossibile && !denso) {
-            denso = dallaDensa = true;
+        StatoSoluzione stato2;
+        if (densoPossibile && !stato.Densa) {
+            stato.Densa = stato2.Densa = true;
             Matrice<double> R2(nModi, 2);
-            if (!AutovaloriDensi(P, n, nModi, sigma0, mode, R2, V2, info2)) continue;
-            if (info2 != 0) continue;
+            int scelti = 0;
+            if (!AutovaloriDensi(P, n, nModi, sigma0, mode, R2, V2, info2, &scelti) || info2 != 0) continue;
             Risultato(R2, nModi, l2, V2, trovati2, info2);
+            stato2.Completa = info2 == 0 && trovati2 == scelti;
+        } else if (libreriaFallita) {
+            break;
         } else if (nTrovati > 0 && esito >= 0) {
             // Modes missing: sought where the modes found are not.
             Vettore<double> l3;
@@ -1013,7 +1354,7 @@ void Verifica(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<doubl
             RunLibreria(P, n, nModi, nev2, ncvNuovo, sigma0, mode, l2, V2, trovati2, info2);
         }
         if (info2 != 0 || trovati2 == 0) continue;
-        const int esito2 = ModiMancanti(P, l2, trovati2, sigma0, nModi);
+        const int esito2 = ModiMancanti(P, l2, trovati2, sigma0, nModi, Incertezze(P, l2, V2, trovati2, sigma0));
         if (esito2 == 0 ? esito != 0 || nessuno || trovati2 > nTrovati : esito != 0 && trovati2 >= nTrovati) {
             Autovalori = std::move(l2);
             Autovettori = std::move(V2);
@@ -1021,46 +1362,65 @@ void Verifica(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<doubl
             esito = esito2;
             info = 0;
             nessuno = false;
-            completo = dallaDensa && esito2 == 0;
+            stato.Completa = stato2.Completa && esito2 == 0;
         }
     }
-    if (esito != 0 && !nessuno) {
+    if (nessuno) {
+        // The library's own code, or no mode passed the residual test.
+        if (!libreriaFallita) info = CodiceNessunModo;
+        nTrovati = 0;
+        return;
+    }
+    if (esito != 0) {
         info = CodiceConteggioModi;
         if (mancanti) *mancanti = esito;
     }
 }
 
-// The inertia of K - x B, x moved away (passo +1 up, -1 down) by a part of
-// the margin while a pivot leaves it in doubt; 'punto' the x counted at.
-int NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double& punto) {
-    // A count taken already a little further out serves as well (buckling's
-    // second run usually ends on the first one's last mode).
-    const double oltre = x + passo * std::abs(x) * MargineConteggio;
+// A count of the eigenvalues below x (passo -1) or below a point beyond it
+// (passo +1), for the check of the modes around x: counted at x, then
+// further out by the margin (relative) while the count is in doubt, and by
+// a pivoted factorisation when it stays so. A count taken already between
+// half a margin inside x and a margin beyond serves as well (buckling's
+// second run usually ends on the first one's last mode, to the last bits).
+// False when no count can be trusted (the check then cannot judge); 'punto'
+// the point counted at, 'negativi' the count.
+bool NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double margine, double& punto, int& negativi) {
+    const double passoAssoluto = std::abs(x) * margine;
+    const double da = x - passo * passoAssoluto / 2, a = x + passo * passoAssoluto;
     for (const auto& [p, c] : P.Conteggi)
-        if (c.Affidabile && (passo > 0 ? p >= x && p <= oltre : p <= x && p >= oltre)) {
+        if (c.Affidabile && (passo > 0 ? p >= da && p <= a : p <= da && p >= a)) {
             punto = p;
-            return c.Negativi;
+            negativi = c.Negativi;
+            return true;
         }
-    ConteggioAutovalori c;
     for (int k = 0; k < 4; ++k) {
-        punto = x + passo * k * std::abs(x) * MargineConteggio / 2;
-        auto trovato = std::find_if(P.Conteggi.begin(), P.Conteggi.end(),
-                                    [&](const auto& e) { return e.first == punto; });
+        punto = x + passo * k * passoAssoluto;
+        auto trovato = std::find_if(P.Conteggi.begin(), P.Conteggi.end(), [&](const auto& e) { return e.first == punto; });
+        ConteggioAutovalori c;
         if (trovato != P.Conteggi.end()) {
             c = trovato->second;
         } else {
             c = P.ContaNegativi(punto);
             P.Conteggi.emplace_back(punto, c);
         }
-        if (c.Affidabile) break;
+        if (c.Affidabile) {
+            negativi = c.Negativi;
+            return true;
+        }
     }
-    return c.Negativi;
+    punto = x;
+    const ConteggioAutovalori c = P.ContaNegativiPivotato(punto);
+    if (!c.Affidabile) return false;
+    P.Conteggi.emplace_back(punto, c);
+    negativi = c.Negativi;
+    return true;
 }
 
 } // namespace
 
 int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int nTrovati, double sigma,
-                 int nRichiesti) {
+                 int nRichiesti, const Vettore<double>& incertezze) {
     if (!(sigma >= 0) || nTrovati < 1) return 0;
     // A run shifted away from 0 has not factorised K itself yet.
     if (!P.KDefinita()) P.FattorizzaSpostato(0);
@@ -1069,6 +1429,17 @@ int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int n
     for (int i = 1; i <= nTrovati; ++i)
         if (Autovalori(i) > sigma && std::isfinite(Autovalori(i))) tau = std::max(tau, Autovalori(i));
     if (!std::isfinite(tau)) return 0;
+    // A count must stand further from the modes near it than their
+    // eigenvalues' own uncertainty.
+    auto margineA = [&](double x) {
+        double m = MargineConteggio;
+        if (incertezze.Allocato())
+            for (int i = 1; i <= std::min(nTrovati, incertezze.UBound()); ++i)
+                if (std::abs(Autovalori(i) - x) <= FinestraConteggio * std::abs(x))
+                    m = std::max(m, FattoreMargine * incertezze(i));
+        return m;
+    };
+    const double margine = margineA(tau), margineSigma = margineA(sigma);
     // Modes found in (da, a).
     auto trovati = [&](double da, double a) {
         int c = 0;
@@ -1077,16 +1448,18 @@ int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int n
     };
     double giu = sigma, su = 0, meno = 0;
     // K positive definite: none below 0.
-    const int base = sigma == 0 ? 0 : NegativiAffidabili(P, sigma, -1, giu);
-    const int contati = NegativiAffidabili(P, tau * (1 + MargineConteggio), 1, su) - base;
+    int base = 0, sopra = 0, sotto = 0;
+    if (sigma != 0 && !NegativiAffidabili(P, sigma, -1, margineSigma, giu, base)) return 0;
+    if (!NegativiAffidabili(P, tau * (1 + margine), 1, margine, su, sopra)) return 0;
+    const int contati = sopra - base;
     const int f = trovati(giu, su);
     if (contati == f) return 0;
     if (contati < f) return contati - f;
     if (nTrovati < nRichiesti) return contati - f;
     // As many as asked: those counted beyond may be the rest of a group
     // equal to the last one found; the count just below it decides.
-    const int sotto = NegativiAffidabili(P, tau * (1 - MargineConteggio), -1, meno) - base;
-    return sotto - trovati(giu, meno);
+    if (!NegativiAffidabili(P, tau * (1 - margine), -1, margine, meno, sotto)) return 0;
+    return sotto - base - trovati(giu, meno);
 }
 
 void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,

@@ -44,6 +44,11 @@ struct ConteggioAutovalori {
     bool Affidabile = true;
 };
 
+// x'K x, x'B x, |x|'|K||x| and |x|'|B||x| of a vector x.
+struct FormeQuadratiche {
+    double xKx = 0, xBx = 0, aKa = 0, aBa = 0;
+};
+
 // The dense solve of a pencil (Arpack.cpp), kept with the problem: its K and
 // B never change, so a second run on it (buckling's mode 4 after mode 3, a
 // repeat after a failed count) selects from the same solution.
@@ -64,6 +69,11 @@ public:
     virtual std::vector<int> RigheB() const = 0;
     virtual void MoltiplicaK(const double* x, double* y) const = 0;
     virtual void MoltiplicaB(const double* x, double* y) const = 0;
+    // x'K x and x'B x summed as if in twice the precision, and |x|'|K||x|
+    // and |x|'|B||x|, what rounding in products with K and B is measured
+    // against: a member made rigid by large numbers puts terms in K far
+    // larger than x'K x, whose rounding a plain sum would carry.
+    virtual FormeQuadratiche Forme(const double* x) const = 0;
     // Factorises K - sigma B (pivoted LU: the matrix need not be definite);
     // false when it is singular.
     virtual bool FattorizzaSpostato(double sigma) = 0;
@@ -75,6 +85,10 @@ public:
     // The inertia of K - sigma B, from a factorisation of its own: the
     // factors of FattorizzaSpostato are gone afterwards.
     virtual ConteggioAutovalori ContaNegativi(double sigma) = 0;
+    // The same by a factorisation with symmetric pivoting, whose growth stays
+    // small whatever the matrix: for a count the band's factorisation leaves
+    // in doubt. Not Affidabile when the problem is too large for it.
+    virtual ConteggioAutovalori ContaNegativiPivotato(double sigma) { return ContaNegativi(sigma); }
 
     std::unique_ptr<SoluzioneDensa> Densa;
     // The counts taken, by shift: a second run often checks at the same one.
@@ -107,10 +121,12 @@ public:
     std::vector<int> RigheB() const override;
     void MoltiplicaK(const double* x, double* y) const override;
     void MoltiplicaB(const double* x, double* y) const override;
+    FormeQuadratiche Forme(const double* x) const override;
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
     bool KDefinita() const override { return kDefinita_; }
     ConteggioAutovalori ContaNegativi(double sigma) override;
+    ConteggioAutovalori ContaNegativiPivotato(double sigma) override;
     const std::vector<int>& Gdl() const { return gdl_; }
 
 private:
@@ -139,6 +155,7 @@ public:
     std::vector<int> RigheB() const override;
     void MoltiplicaK(const double* x, double* y) const override;
     void MoltiplicaB(const double* x, double* y) const override;
+    FormeQuadratiche Forme(const double* x) const override;
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
     bool KDefinita() const override { return kDefinita_; }
@@ -157,7 +174,8 @@ inline constexpr int MaxIterazioniArpack = 1000;
 inline constexpr double LimiteResiduo = 0.01;
 // The residual counts the gap between an eigenvalue and its vector's
 // Rayleigh quotient this many times: against LimiteResiduo the two agree to
-// 1e-6 (a converged pair's agree to 1e-9 and better).
+// 1e-6 of what rounding of K and B can reach (a converged pair's to 1e-9 and
+// better).
 inline constexpr double PesoRayleigh = 1e4;
 inline constexpr int CodiceNessunModo = -100;
 // K - sigma B could not be factorised (with sigma 0: K is singular, a mechanism).
@@ -168,6 +186,15 @@ inline constexpr int CodiceConteggioModi = -102;
 // How far above (and below) the last mode found its eigenvalues are counted,
 // relative: the modes' own error is far below it.
 inline constexpr double MargineConteggio = 1e-6;
+// ... or, when larger, this many times the relative uncertainty of the
+// modes' eigenvalues that the rounding of K and B leaves.
+inline constexpr double FattoreMargine = 10;
+// The modes whose uncertainty sets the margin of a count: those within this
+// relative distance of it (farther ones are counted right whatever it is).
+inline constexpr double FinestraConteggio = 0.1;
+
+// The pivoted count of a banded problem takes a full matrix up to this order.
+inline constexpr int OrdineMassimoContoPieno = 2000;
 
 // NCV for NEV wanted among nMasse freedoms with mass: 2 NEV + 1, at least 5,
 // above NEV, at most nMasse.
@@ -181,9 +208,11 @@ void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
 
 // One library run: the D table (ncv x 2: eigenvalues ascending, residuals
 // ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||), or PesoRayleigh times
-// the gap to the Rayleigh quotient when larger; NaN for the rows that did not converge) and
-// V (n x nev, the eigenvectors in its first nconv columns). info: 0, or ARPACK's
-// code. nconv: the converged count.
+// the gap to the Rayleigh quotient, |x'K x - lambda x'B x| / (|x|'|K||x| +
+// |lambda| |x|'|B||x|), when larger; NaN for the rows that did not converge)
+// and V (n x nev, the eigenvectors in its first nconv columns). A pair within
+// LimiteResiduo takes its vector's Rayleigh quotient as eigenvalue. info: 0,
+// or ARPACK's code. nconv: the converged count.
 // 'inizio' (n values), when given, is the start vector instead of the
 // library's random one.
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
@@ -192,16 +221,20 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
 
 // The count check of a run's modes: K - x B (K positive definite) has as
 // many negative eigenvalues as the pencil has eigenvalues in (0, x), so the
-// inertia at tau (1 + MargineConteggio), tau the largest mode found above
-// sigma, less that at sigma, must equal the modes found above sigma. When it
-// counts more and the run gave as many modes as asked (nRichiesti), those
-// beyond may be the rest of a group equal to tau: the count just below tau
-// decides. Returns 0 when they agree (or the count does not apply: K not
-// known positive definite, sigma < 0, no mode above sigma), the number of
+// inertia at tau (1 + m), tau the largest mode found above sigma, less that
+// at sigma, must equal the modes found above sigma. When it counts more and
+// the run gave as many modes as asked (nRichiesti), those beyond may be the
+// rest of a group equal to tau: the count just below tau decides. The margin
+// m is MargineConteggio, or FattoreMargine times the largest uncertainty
+// (incertezze, by mode, relative; none when not given) of the modes within
+// FinestraConteggio of the point counted. A count in doubt is moved outwards
+// by the margin, up to three times, then taken by a pivoted factorisation.
+// Returns 0 when they agree (or the check cannot judge: K not known positive
+// definite, sigma < 0, no mode above sigma, no count to trust), the number of
 // modes missing below the last one found (> 0), or minus the number of
 // modes found that are no eigenvalue (< 0).
 int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int nTrovati, double sigma,
-                 int nRichiesti);
+                 int nRichiesti, const Vettore<double>& incertezze = Vettore<double>());
 
 // The driver. nModi in/out (capped); Autovalori (1..nTrovati), Autovettori
 // (1..n, 1..nTrovati, column i the mode of Autovalori(i)); sigma in/out
@@ -210,11 +243,18 @@ int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int n
 // mode is kept only when its eigenvalue is not below the largest of the first
 // run and its vector is none of the first run's (K-orthogonal to each of
 // them); otherwise it is left out.
+// A pair whose residual is weak, or fails, but which holds an estimate is
+// refined by inverse iteration near its eigenvalue first; so are the modes a
+// dense solution gives to fewer digits than rounding allows (the stiffest,
+// when a member is made rigid by large numbers).
 // Every run with more than one mass ends with the count check (ModiMancanti);
-// when it fails, the problem is solved again (densely when it can be, else
-// by the library with a wider basis from a new start vector) until the
-// count agrees, at most three times; if it never does, info is
-// CodiceConteggioModi and *mancanti (when given) the check's last result.
+// when it fails, or fewer modes than asked passed and the solution is not a
+// dense one with every finite mode, the problem is solved again (densely
+// when it can be, else by the library where the modes found are not, or on
+// a wider basis from a new start vector), at most three times; if the count
+// never agrees, info is CodiceConteggioModi and *mancanti (when given) the
+// check's last result. A library run that fails (a code of its own) is
+// solved densely when it can be; otherwise its code stands.
 // When the basis reaches the mass count (NCV = nMasse) and B has terms on at
 // most OrdineMassimoDenso freedoms, the problem is solved densely (sigma
 // unchanged): the modes are those the library's run would select (mode 3:

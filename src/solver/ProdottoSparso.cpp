@@ -2,11 +2,51 @@
 
 #include "solver/SecondoFilo.h"
 #include "solver/SistemaGlobale.h"
+#include "solver/SommaCompensata.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace brumak {
+
+
+void ProdottoSparso::Forma(const double* x, double& xAx, double& assoluta) const {
+    const int n = Ordine();
+    // A plain sum first, with four sums side by side; the compensated one
+    // only when its terms cancel to fewer digits than a double keeps beyond
+    // a margin (a member made rigid by large numbers).
+    double semplice[4] = {0, 0, 0, 0}, assolute[4] = {0, 0, 0, 0};
+    for (int r = 0; r < n; ++r) {
+        const double xr = x[r], a = diagonale_[static_cast<std::size_t>(r)];
+        semplice[0] += a * xr * xr;
+        assolute[0] += std::abs(a) * xr * xr;
+        const int q0 = inizio_[static_cast<std::size_t>(r)], q1 = inizio_[static_cast<std::size_t>(r) + 1];
+        for (int q = q0; q < q1; ++q) {
+            const double t = valore_[static_cast<std::size_t>(q)] * (2 * xr) * x[colonna_[static_cast<std::size_t>(q)]];
+            semplice[q & 3] += t;
+            assolute[q & 3] += std::abs(t);
+        }
+    }
+    assoluta = (assolute[0] + assolute[1]) + (assolute[2] + assolute[3]);
+    xAx = (semplice[0] + semplice[1]) + (semplice[2] + semplice[3]);
+    if (assoluta <= 1e6 * std::abs(xAx)) return;
+    SommaCompensata somma[4];
+    for (int r = 0; r < n; ++r) {
+        const double xr = x[r];
+        somma[0].AggiungiProdotto(diagonale_[static_cast<std::size_t>(r)], xr, xr);
+        const int q0 = inizio_[static_cast<std::size_t>(r)], q1 = inizio_[static_cast<std::size_t>(r) + 1];
+        const double x2 = 2 * xr; // exact
+        for (int q = q0; q < q1; ++q)
+            somma[q & 3].AggiungiProdotto(valore_[static_cast<std::size_t>(q)], x2, x[colonna_[static_cast<std::size_t>(q)]]);
+    }
+    SommaCompensata totale;
+    for (const auto& c : somma) {
+        totale.Aggiungi(1, c.s, 0);
+        totale.e += c.e;
+    }
+    xAx = totale.Valore();
+}
 
 ProdottoSparso::ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>& gdl) {
     const int n = static_cast<int>(gdl.size());

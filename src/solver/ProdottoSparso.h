@@ -20,6 +20,9 @@ public:
     ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>& gdl);
     // y = A x, vectors in the reduced numbering.
     void Moltiplica(const double* x, double* y) const;
+    // x'A x, summed as if in twice the precision (each product exact in two
+    // parts, each sum with its rounding error kept), and |x|'|A||x|.
+    void Forma(const double* x, double& xAx, double& assoluta) const;
     std::size_t Termini() const { return valore_.size() + diagonale_.size(); }
     // The order: the number of kept freedoms.
     int Ordine() const { return static_cast<int>(diagonale_.size()); }

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <numeric>
 #include <random>
 #include <string>
 #include <utility>
@@ -835,4 +837,140 @@ TEST(Arpack, SecondRunOnAProblemSolvedDenselySolvesNoMore) {
     ASSERT_EQ(trovati, 4);
     EXPECT_EQ(P.soluzioni, 4);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(l1(k), l2(k));
+}
+
+namespace {
+
+// Pairs of unit masses joined by a spring K and each held by a spring k:
+// per pair the eigenvalues k (the pair moving as one) and k + 2K, exact in
+// doubles for whole k and K below 2^53. K up to 1e12 times k: the links of
+// a member made rigid by large numbers.
+struct CoppieRigide {
+    Matrice<double> K, M;
+    std::vector<double> autovalori; // ascending
+};
+
+CoppieRigide Coppie(const std::vector<std::pair<double, double>>& kK) {
+    const int n = 2 * static_cast<int>(kK.size());
+    CoppieRigide c{Matrice<double>(n, n), Matrice<double>(n, n), {}};
+    // The pairs interleaved, so that no pair's freedoms are neighbours.
+    const int h = n / 2;
+    for (int p = 0; p < h; ++p) {
+        const auto [k, K] = kK[static_cast<std::size_t>(p)];
+        const int a = p + 1, b = p + 1 + h;
+        c.K(a, a) = c.K(b, b) = k + K;
+        c.K(a, b) = c.K(b, a) = -K;
+        c.M(a, a) = c.M(b, b) = 1;
+        c.autovalori.push_back(k);
+        c.autovalori.push_back(k + 2 * K);
+    }
+    std::sort(c.autovalori.begin(), c.autovalori.end());
+    return c;
+}
+
+// Fails every factorisation at a shift above 'limite': the library's second
+// run for the last mode finds nothing.
+class ProblemaSenzaSecondoRun : public ProblemaDenso {
+public:
+    ProblemaSenzaSecondoRun(const Matrice<double>& K, const Matrice<double>& M, int n, double limite)
+        : ProblemaDenso(K, M, n), limite_(limite) {}
+    bool FattorizzaSpostato(double sigma) override {
+        return sigma > limite_ ? false : ProblemaDenso::FattorizzaSpostato(sigma);
+    }
+
+private:
+    double limite_;
+};
+
+} // namespace
+
+// Every mode of pencils whose stiffness spreads over twelve orders, each to
+// nine digits: the residual test keeps the soft modes, whose x'K x
+// carries the rounding of terms 1e12 times larger, and the dense route
+// refines the stiff ones, which the flexibility gives to a few digits only.
+TEST(Arpack, RigidLinksGiveEveryModeToNineDigits) {
+    const std::vector<std::vector<std::pair<double, double>>> casi = {
+        {{1, 1e8}, {2, 1e10}, {3, 1e12}},
+        {{1, 1e12}, {1, 1e12}, {5, 1}},
+        {{7, 1e6}, {3, 1e11}, {2, 1e9}, {4, 4e12}},
+    };
+    for (std::size_t c = 0; c < casi.size(); ++c) {
+        const CoppieRigide p = Coppie(casi[c]);
+        const int n = p.K.Righe();
+        for (int modi = 1; modi <= n; ++modi)
+            for (bool denso : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "case " << c << ", " << modi << " modes, "
+                                                << (denso ? "dense" : "library"));
+                test::MessaggiRegistrati msg;
+                ProblemaDenso P(p.K, p.M, n);
+                int m = modi, info = 0, trovati = 0, mancanti = 0;
+                double sigma = 0;
+                Vettore<double> lambda;
+                Matrice<double> X;
+                if (denso) CalcolaAutovaloriArpack(n, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+                else CalcolaAutovaloriArpackIterativo(n, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+                ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
+                ASSERT_EQ(trovati, modi);
+                for (int k = 1; k <= trovati; ++k) {
+                    const double atteso = p.autovalori[static_cast<std::size_t>(k - 1)];
+                    EXPECT_NEAR(lambda(k), atteso, 1e-9 * atteso) << "mode " << k;
+                }
+                EXPECT_TRUE(msg.registro.empty());
+            }
+    }
+}
+
+// The library's second run for the last mode the masses allow finds
+// nothing (its shifted factorisation fails): the run goes on with the modes
+// of the first, and the check finds the last one, instead of the whole run
+// failing as if the stiffness were singular.
+TEST(Arpack, AFailedSecondRunLeavesTheFirstRunsModesAndTheCheckFindsTheLast) {
+    test::MessaggiRegistrati msg;
+    const Matrice<double> K = Tridiagonale(), M = Diagonale({1, 1, 1});
+    ProblemaSenzaSecondoRun P(K, M, 3, 0.5);
+    int modi = 3, info = 0, trovati = 0;
+    double sigma = 0;
+    Vettore<double> lambda;
+    Matrice<double> X;
+    CalcolaAutovaloriArpackIterativo(3, 3, modi, P, lambda, X, sigma, 3, info, trovati);
+    ASSERT_EQ(info, 0) << TestoErroreArpack(info).toStdString();
+    ASSERT_EQ(trovati, 3);
+    const double r2 = std::sqrt(2.0);
+    const double attesi[] = {4 - r2, 4, 4 + r2};
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(lambda(i), attesi[i - 1], 1e-9);
+    EXPECT_TRUE(msg.registro.empty());
+}
+
+// The band's pivoted count, for a count its own factorisation leaves in
+// doubt, against the full problem's on random banded pencils.
+TEST(Arpack, PivotedBandCountMatchesTheFullOne) {
+    std::mt19937 gen(4242);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int caso = 0; caso < 100; ++caso) {
+        SCOPED_TRACE(caso);
+        const int nodi = 2 + caso % 6, n = 3 * nodi;
+        std::vector<Collegamento> c;
+        for (int i = 1; i < nodi; ++i) c.emplace_back(i, i + 1);
+        SistemaGlobale K, B;
+        K.Dimensiona(nodi, c, 1);
+        B.DimensionaCome(K, 1);
+        Matrice<double> Kd(n, n), Bd(n, n);
+        for (int j = 1; j <= n; ++j)
+            for (int i = j; i <= std::min(n, j + 5); ++i) {
+                const double k = i == j ? 8 + u(gen) : u(gen), b = u(gen);
+                K.AggiungiMK(i, j, k);
+                B.AggiungiMK(i, j, b);
+                Kd(i, j) = Kd(j, i) = k;
+                Bd(i, j) = Bd(j, i) = b;
+            }
+        std::vector<int> gdl(static_cast<std::size_t>(n));
+        std::iota(gdl.begin(), gdl.end(), 1);
+        ProblemaBanda Pb(K, B, gdl);
+        ProblemaDenso Pd(Kd, Bd, n);
+        for (double sigma : {-3.0, 0.5, 2.0, 7.0}) {
+            const ConteggioAutovalori cb = Pb.ContaNegativiPivotato(sigma), cd = Pd.ContaNegativi(sigma);
+            EXPECT_TRUE(cb.Affidabile);
+            EXPECT_EQ(cb.Negativi, cd.Negativi) << sigma;
+        }
+    }
 }

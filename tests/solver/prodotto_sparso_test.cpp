@@ -56,3 +56,50 @@ TEST(ProdottoSparso, ALargeProductSharedByTwoThreadsIsTheBandsOwn) {
         }
     }
 }
+
+// x'K x of links 2^k times stiffer than the springs that hold them, for
+// vectors that barely stretch them: the terms are 2^k times the form and
+// cancel, so a plain sum keeps only their rounding. Every matrix term and x
+// are exact in doubles, and the form is known in closed form:
+// x'K x = sum of k_p (x_a^2 + x_b^2) + K_p (x_a - x_b)^2 over the pairs.
+TEST(ProdottoSparso, TheQuadraticFormOfRigidLinksIsExactToRounding) {
+    std::mt19937 gen(77);
+    for (int esponente : {20, 30, 40, 45}) {
+        SCOPED_TRACE(esponente);
+        const int coppie = 50, nNodi = 2 * coppie;
+        std::vector<Collegamento> c;
+        for (int p = 0; p < coppie; ++p) c.emplace_back(2 * p + 1, 2 * p + 2);
+        SistemaGlobale K;
+        K.Dimensiona(nNodi, c, 1);
+        std::vector<double> x(static_cast<std::size_t>(3 * nNodi));
+        long double attesa = 0, assoluta = 0;
+        for (int p = 0; p < coppie; ++p) {
+            const double molla = 1 + static_cast<int>(gen() % 7), rigida = std::ldexp(1.0 + static_cast<int>(gen() % 5), esponente);
+            const int a = 3 * (2 * p) + 1, b = 3 * (2 * p + 1) + 1; // X of both nodes
+            K.AggiungiMK(a, a, molla + rigida);
+            K.AggiungiMK(b, b, molla + rigida);
+            K.AggiungiMK(a, b, -rigida);
+            for (int g = a + 1; g < a + 3; ++g) K.AggiungiMK(g, g, 1.0);
+            for (int g = b + 1; g < b + 3; ++g) K.AggiungiMK(g, g, 1.0);
+            const double xa = 1 + std::ldexp(static_cast<double>(gen() % 1000), -40), xb = 1;
+            x[static_cast<std::size_t>(a - 1)] = xa;
+            x[static_cast<std::size_t>(b - 1)] = xb;
+            const long double d = static_cast<long double>(xa) - xb;
+            attesa += molla * (static_cast<long double>(xa) * xa + 1.0L * xb * xb) + rigida * d * d;
+            assoluta += (molla + rigida) * (static_cast<long double>(xa) * xa + 1.0L * xb * xb) + 2.0L * rigida * xa * xb;
+        }
+        std::vector<int> gdl(static_cast<std::size_t>(3 * nNodi));
+        std::iota(gdl.begin(), gdl.end(), 1);
+        const ProdottoSparso A(K, gdl);
+        double forma = 0, formaAssoluta = 0;
+        A.Forma(x.data(), forma, formaAssoluta);
+        EXPECT_NEAR(forma, static_cast<double>(attesa), 1e-14 * static_cast<double>(attesa));
+        EXPECT_NEAR(formaAssoluta, static_cast<double>(assoluta), 1e-12 * static_cast<double>(assoluta));
+        // What a plain sum of the same products gives, for the record of why.
+        std::vector<double> kx(x.size());
+        A.Moltiplica(x.data(), kx.data());
+        double semplice = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) semplice += x[i] * kx[i];
+        if (esponente >= 40) EXPECT_GT(std::abs(semplice - static_cast<double>(attesa)), 1e-10 * static_cast<double>(attesa));
+    }
+}
