@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace brumak {
@@ -94,11 +95,63 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento) {
     Colloca(finestra, voluta, area, Modo::Imponi);
 }
 
+namespace {
+
+// Puts a window's frame at a corner once the window manager has framed it.
+// Before that nobody knows the frame: a position set then goes to the
+// client area (the title bar lands above the screen), and the window
+// manager's own placement may differ. After each showing the frame is
+// looked for every 20 ms, for a second at most, and once it is known a
+// window whose client area, not frame, sits at the corner is moved down.
+class AngoloCornice : public QObject {
+public:
+    AngoloCornice(QWidget& finestra, QPoint angolo) : QObject(&finestra), finestra_(finestra), angolo_(angolo) {
+        finestra.installEventFilter(this);
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Guarda(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Show) {
+            prove_ = 0;
+            timer_.start();
+        } else if (evento->type() == QEvent::Hide) {
+            timer_.stop();
+        }
+        return false;
+    }
+
+private:
+    void Guarda() {
+        if (++prove_ > 50 || !finestra_.isVisible()) {
+            timer_.stop();
+            return;
+        }
+        if (finestra_.frameGeometry() == finestra_.geometry()) return; // not framed yet
+        timer_.stop();
+        // Only the fault itself: the client where the frame should be. A
+        // window moved since, by the program or the user, stays where it is.
+        if (finestra_.geometry().topLeft() == angolo_ && finestra_.frameGeometry().topLeft() != angolo_)
+            finestra_.move(angolo_);
+    }
+
+    QWidget& finestra_;
+    QPoint angolo_;
+    QTimer timer_;
+    int prove_ = 0;
+};
+
+} // namespace
+
 void InAltoASinistra(QWidget& finestra) {
     if (!finestra.isWindow()) return;
     QScreen* schermo = finestra.parentWidget() ? finestra.parentWidget()->window()->screen() : nullptr;
     if (!schermo) schermo = QGuiApplication::primaryScreen();
-    if (schermo) finestra.move(schermo->availableGeometry().topLeft());
+    if (!schermo) return;
+    const QPoint angolo = schermo->availableGeometry().topLeft();
+    finestra.move(angolo);
+    new AngoloCornice(finestra, angolo);
 }
 
 namespace {

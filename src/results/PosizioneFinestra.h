@@ -37,11 +37,12 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento);
 
 // Puts the frame's top left corner of the top-level `finestra` at the top
 // left corner of the available area of its owner's screen (of the primary
-// screen without an owner). Called before the window is first shown: the
-// position then reaches the window system as the frame's. Once the native
-// window exists, a move places the client area by the frame Qt knows, and
-// until a window manager has framed the window Qt knows none: the title bar
-// would open above the screen.
+// screen without an owner). Called before the window is first shown. Until a
+// window manager has framed the window Qt knows no frame, and the window
+// system may take the position as the client area's (openbox does): the
+// title bar would open above the screen. So after each showing, once the
+// frame is known, a window whose client area sits at the corner is moved
+// down to put its frame there.
 void InAltoASinistra(QWidget& finestra);
 
 // Installs, for the application's life, the guard that places every top-level
