@@ -13,6 +13,7 @@
 #include "solver/Buckling.h"
 #include "solver/Frequenze.h"
 #include "solver/ProdottoSparso.h"
+#include "solver/SecondoFilo.h"
 #include "solver/SistemaGlobale.h"
 
 #include <QTemporaryDir>
@@ -28,7 +29,11 @@ using namespace brumak::bench;
 
 namespace {
 
+// thread2 (the third argument) 0: both halves of the factorisation on the caller.
 void Conta(benchmark::State& state, ProblemaAutovalori& P, double tau) {
+    SecondoFilo& filo = SecondoFilo::Condiviso();
+    const bool comeProgramma = filo.Attivo();
+    filo.ImpostaAttivo(state.range(2) != 0);
     int negativi = -1;
     for (auto _ : state) {
         const auto c = P.ContaNegativi(tau);
@@ -36,6 +41,7 @@ void Conta(benchmark::State& state, ProblemaAutovalori& P, double tau) {
         benchmark::DoNotOptimize(negativi);
     }
     state.counters["negativi"] = negativi;
+    filo.ImpostaAttivo(comeProgramma);
 }
 
 void BM_ContaFrequenze(benchmark::State& state) {
@@ -109,5 +115,15 @@ void BM_ContaBuckling(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ContaFrequenze)->Args({10, 5})->Args({300, 40})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ContaBuckling)->Args({10, 5})->Args({300, 40})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ContaFrequenze)
+    ->ArgNames({"S", "B", "thread2"})
+    ->ArgsProduct({{10}, {5}, {1}})
+    ->ArgsProduct({{300}, {40}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ContaBuckling)
+    ->ArgNames({"S", "B", "thread2"})
+    ->ArgsProduct({{10}, {5}, {1}})
+    ->ArgsProduct({{300}, {40}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -127,25 +127,42 @@ void ProblemaBanda::MoltiplicaB(const double* x, double* y) const {
 void ProblemaBanda::Componi(double sigma) {
     if (Anumerato_) A_->AzzeraMK();
     else A_->DimensionaCome(*K_, 1);
-    // K from its kept terms; a freedom left out keeps its unit row and column.
-    std::size_t r = 0;
-    for (int g = 1; g <= A_->nGdl(); ++g) {
-        if (r < gdl_.size() && gdl_[r] == g) ++r;
-        else A_->ImpostaMK(g, g, 1.0);
+    if (posVincolati_.empty() && posK_.empty()) {
+        // A_ has K's numbering now and keeps it: the places are found once.
+        std::size_t r = 0;
+        for (int g = 1; g <= A_->nGdl(); ++g) {
+            if (r < gdl_.size() && gdl_[r] == g) ++r;
+            else posVincolati_.push_back(A_->PosizioneMK(g, g));
+        }
+        auto posizione = [&](int a, int b) {
+            const long long p = A_->PosizioneMK(gdl_[static_cast<std::size_t>(a)], gdl_[static_cast<std::size_t>(b)]);
+            if (p < 0) throw std::logic_error("a kept term outside the band");
+            return p;
+        };
+        posK_.reserve(Ks_.Termini());
+        Ks_.PerOgniTermine([&](int a, int b, double) { posK_.push_back(posizione(a, b)); });
+        if (Bbanda_) {
+            posB_.reserve(Bs_.Termini());
+            Bs_.PerOgniTermine([&](int a, int b, double) { posB_.push_back(posizione(a, b)); });
+        } else {
+            posDiagonale_.reserve(gdl_.size());
+            for (std::size_t q = 0; q < gdl_.size(); ++q) posDiagonale_.push_back(posizione(static_cast<int>(q), static_cast<int>(q)));
+        }
     }
-    Ks_.PerOgniTermine([&](int a, int b, double k) {
-        A_->ImpostaMK(gdl_[static_cast<std::size_t>(a)], gdl_[static_cast<std::size_t>(b)], k);
-    });
+    double* const a = A_->Store();
+    // K from its kept terms; a freedom left out keeps its unit row and column.
+    for (long long p : posVincolati_) a[p] = 1.0;
+    std::size_t t = 0;
+    Ks_.PerOgniTermine([&](int, int, double k) { a[posK_[t++]] = k; });
     if (sigma == 0) return;
     if (Bbanda_) {
         // B's own store holds K - sigma B by now: B comes from its kept terms.
-        Bs_.PerOgniTermine([&](int r, int c, double b) {
-            A_->AggiungiMK(gdl_[static_cast<std::size_t>(r)], gdl_[static_cast<std::size_t>(c)], -sigma * b);
-        });
+        t = 0;
+        Bs_.PerOgniTermine([&](int, int, double b) { a[posB_[t++]] -= sigma * b; });
     } else {
-        for (int g : gdl_) {
-            const double m = Bdiag_[static_cast<std::size_t>(g - 1)];
-            if (m != 0) A_->AggiungiMK(g, g, -sigma * m);
+        for (std::size_t q = 0; q < gdl_.size(); ++q) {
+            const double m = Bdiag_[static_cast<std::size_t>(gdl_[q] - 1)];
+            if (m != 0) a[posDiagonale_[q]] -= sigma * m;
         }
     }
 }
@@ -172,7 +189,26 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
 
 ConteggioAutovalori ProblemaBanda::ContaNegativi(double sigma) {
     Componi(sigma);
-    const SistemaGlobale::Inerzia in = A_->ContaAutovaloriNegativi();
+    // The rows' largest entries from the places just written, not from a
+    // pass over the whole band: every other entry of it is zero. Kept rows
+    // first by their reduced number; a restrained one has its unit diagonal.
+    const double* a = A_->Store();
+    const std::size_t nR = gdl_.size();
+    massimi_.assign(static_cast<std::size_t>(A_->nGdl()) + nR, 1.0);
+    double* const ridotti = massimi_.data() + A_->nGdl();
+    std::fill(ridotti, ridotti + nR, 0.0);
+    auto massimo = [&](int r, int c, long long p) {
+        const double v = std::abs(a[p]);
+        ridotti[r] = std::max(ridotti[r], v);
+        ridotti[c] = std::max(ridotti[c], v);
+    };
+    std::size_t t = 0;
+    Ks_.PerOgniTermine([&](int r, int c, double) { massimo(r, c, posK_[t++]); });
+    t = 0;
+    if (Bbanda_) Bs_.PerOgniTermine([&](int r, int c, double) { massimo(r, c, posB_[t++]); });
+    for (std::size_t q = 0; q < posDiagonale_.size(); ++q) massimo(static_cast<int>(q), static_cast<int>(q), posDiagonale_[q]);
+    for (std::size_t q = 0; q < nR; ++q) massimi_[static_cast<std::size_t>(gdl_[q] - 1)] = ridotti[q];
+    const Inerzia in = A_->ContaAutovaloriNegativi(massimi_.data());
     return {in.Negativi, in.Affidabile};
 }
 

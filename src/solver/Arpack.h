@@ -133,6 +133,13 @@ private:
     void Espandi(const double* x) const;
     // K - sigma B into A_, from the kept terms.
     void Componi(double sigma);
+    // Where Componi writes in A_'s store: each kept term of K and of a banded
+    // B (in the order of their PerOgniTermine), each restrained freedom's
+    // diagonal, each kept freedom's diagonal (diagonal masses). Taken once.
+    std::vector<long long> posK_, posB_, posVincolati_, posDiagonale_;
+    // The largest |entry| of each row of the last K - sigma B counted,
+    // program order; then the kept rows' by reduced number.
+    std::vector<double> massimi_;
     bool kDefinita_ = false;
 
     const SistemaGlobale* K_ = nullptr; // for its numbering, when A_ has none yet

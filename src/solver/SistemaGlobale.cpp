@@ -201,7 +201,17 @@ void SistemaGlobale::AzzeraMK() {
     // A Cholesky factor leaves a zero matrix when it is freed.
     const bool fattore = stato_ != StatoStore::Matrice;
     LiberaFattorizzazione();
-    if (!fattore && banda_.size()) std::memset(banda_.data(), 0, banda_.size() * sizeof(double));
+    if (fattore || !banda_.size()) return;
+    // Below this a clear takes microseconds: not worth a second thread.
+    constexpr std::size_t MinimoValori = std::size_t{1} << 20;
+    double* const a = banda_.data();
+    const std::size_t meta = banda_.size() / 2, fine = banda_.size();
+    if (fine < MinimoValori) {
+        std::memset(a, 0, fine * sizeof(double));
+        return;
+    }
+    SecondoFilo::Condiviso().Insieme([&]() noexcept { std::memset(a, 0, meta * sizeof(double)); },
+                                     [&]() noexcept { std::memset(a + meta, 0, (fine - meta) * sizeof(double)); });
 }
 
 void SistemaGlobale::Scala(double alfa) {
@@ -403,92 +413,367 @@ EsitoSoluzione SistemaGlobale::fattorizzaLU() {
 
 namespace {
 
-// U^T D U of the upper band store a ((kd + 1) x n, diagonal in row kd), in
-// place, without pivoting; returns the negative pivots. By blocks of pivots:
-// each block's pivots update their own rows first, then all at once the
-// later columns their rows reach (each later column read once per block,
-// not once per pivot). Where the processor has them, with 4-wide vectors.
+// What the pivots of one part of a band L D L^T tell.
+struct Pivot {
+    int negativi = 0;
+    bool affidabile = true;
+    double crescita = 0; // max of h_j / m_j over the part's pivots
+};
+
+// Pivot d of row j: h = (|L| |D| |L^T|)_jj, m its row's largest |entry|.
+inline void Registra(double d, double h, double m, double soglia, Pivot& e) {
+    if (!(std::abs(d) > soglia * m)) e.affidabile = false;
+    if (d < 0) ++e.negativi;
+    if (d == 0 || !std::isfinite(d)) e.affidabile = false;
+    // A row with no entry has a zero pivot, flagged above.
+    if (!(h <= e.crescita * m)) e.crescita = h / m;
+}
+
+inline double Inverso(double d) { return d != 0 && std::isfinite(d) ? 1 / d : 0.0; }
+
+// The columns of an upper band store (kd + 1 rows each, diagonal in row kd),
+// those in [da, a) taken from a store of their own (the separator's, where
+// the bottom part adds what the top part must not see).
+struct Colonne {
+    double* banda;
+    std::size_t ld;
+    int kd;
+    double* propria = nullptr;
+    int da = 0, a = 0;
+    // The diagonal of column j: A(i, j) = Diagonale(j)[i - j], j - kd <= i <= j.
+    double* Diagonale(int j) const {
+        const bool mia = j >= da && j < a;
+        return (mia ? propria + static_cast<std::size_t>(j - da) * ld : banda + static_cast<std::size_t>(j) * ld) +
+               kd;
+    }
+};
+
+constexpr int BloccoPivot = 8;
+
+// col[i] -= sum_p W_p[i] l_p for i < m: the update of a column by a block of
+// pivots (rows p of W with stride kz; those beyond the block are zero).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
-int PivotNegativiBanda(double* a, int n, int kd, const double* massimo, double soglia, bool& affidabile) {
-    constexpr int nb = 8;
-    const std::size_t ld = static_cast<std::size_t>(kd) + 1;
-    // a(i, j), i <= j <= i + kd.
-    auto A = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(j) * ld + static_cast<std::size_t>(kd + i - j)]; };
-    std::vector<double> W(static_cast<std::size_t>(nb) * static_cast<std::size_t>(std::max(kd, 1)));
-    std::vector<double> L(W.size());
-    int negativi = 0;
-    for (int k0 = 0; k0 < n; k0 += nb) {
-        const int b = std::min(nb, n - k0);
-        const int base = k0 + b;
-        std::fill(W.begin(), W.end(), 0.0);
-        std::fill(L.begin(), L.end(), 0.0);
-        for (int p = 0; p < b; ++p) {
-            const int k = k0 + p;
-            const double d = A(k, k);
-            if (!(std::abs(d) > soglia * massimo[k])) affidabile = false;
-            if (d < 0) ++negativi;
-            if (d == 0 || !std::isfinite(d)) {
-                affidabile = false;
-                continue;
-            }
-            const int fine = std::min(n - 1, k + kd);
-            for (int j = k + 1; j <= fine; ++j) {
-                const double akj = A(k, j);
-                if (akj == 0) continue;
-                const double f = akj / d;
-                // The block's later rows; the rest waits for the block's update.
-                const int iFine = std::min(j, base - 1);
-                for (int i = k + 1; i <= iFine; ++i) A(i, j) -= A(k, i) * f;
-                if (j >= base) {
-                    const std::size_t q = static_cast<std::size_t>(p) * static_cast<std::size_t>(kd) + static_cast<std::size_t>(j - base);
-                    L[q] = f;
-                    W[q] = akj;
-                }
-            }
+void AggiornaColonna(double* __restrict col, int m, const double* W, std::size_t kz, const double* l) {
+    const double *w0 = W, *w1 = w0 + kz, *w2 = w1 + kz, *w3 = w2 + kz, *w4 = w3 + kz, *w5 = w4 + kz, *w6 = w5 + kz,
+                 *w7 = w6 + kz;
+    const double l0 = l[0], l1 = l[1], l2 = l[2], l3 = l[3], l4 = l[4], l5 = l[5], l6 = l[6], l7 = l[7];
+    for (int i = 0; i < m; ++i)
+        col[i] = col[i] - w0[i] * l0 - w1[i] * l1 - w2[i] * l2 - w3[i] * l3 - w4[i] * l4 - w5[i] * l5 -
+                 w6[i] * l6 - w7[i] * l7;
+}
+
+// L D L^T downwards: pivots 0..nPiv-1, updating the columns up to nCol - 1.
+// acc[j] gathers sum_k l_jk^2 |d_k| = sum_k a_kj^2 / |d_k| for the rows
+// j < nCol. By blocks of pivots: for each column the block's rows (a
+// stretch of the column) go through the block's own small factor, four
+// columns at a time, then the block updates the later columns all at once,
+// each column read once. W, L: scratch of BloccoPivot x max(kd, 1).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void DallAlto(const Colonne& A, int nPiv, int nCol, const double* massimo, double soglia, double* acc, Pivot& e,
+              double* W, double* L) {
+    constexpr int nb = BloccoPivot;
+    typedef double V4 __attribute__((vector_size(32)));
+    const int kd = A.kd;
+    const std::size_t kz = static_cast<std::size_t>(std::max(kd, 1));
+    double U[nb][nb] = {};
+    double r[nb] = {}, ar[nb] = {};
+    double l[nb];
+    for (int k0 = 0; k0 < nPiv; k0 += nb) {
+        const int b = std::min(nb, nPiv - k0), base = k0 + b;
+        const int jFine = std::min(nCol - 1, base - 1 + kd);
+        if (b < nb) {
+            std::fill(W + static_cast<std::size_t>(b) * kz, W + nb * kz, 0.0);
+            std::fill(L + static_cast<std::size_t>(b) * kz, L + nb * kz, 0.0);
         }
-        const int jFine = std::min(n - 1, base - 1 + kd);
-        const std::size_t kz = static_cast<std::size_t>(kd);
-        const double *w0 = W.data(), *w1 = w0 + kz, *w2 = w1 + kz, *w3 = w2 + kz, *w4 = w3 + kz, *w5 = w4 + kz,
-                     *w6 = w5 + kz, *w7 = w6 + kz;
-        for (int j = base; j <= jFine; ++j) {
-            // Column j, rows base..j: a stretch of the store; the pivots
-            // missing from a short last block have zero rows.
-            double* __restrict col = &A(base, j);
-            const int m = j - base + 1;
-            const std::size_t c = static_cast<std::size_t>(j - base);
-            const double l0 = L[c], l1 = L[kz + c], l2 = L[2 * kz + c], l3 = L[3 * kz + c], l4 = L[4 * kz + c],
-                         l5 = L[5 * kz + c], l6 = L[6 * kz + c], l7 = L[7 * kz + c];
-            for (int i = 0; i < m; ++i)
-                col[i] -= ((w0[i] * l0 + w1[i] * l1) + (w2[i] * l2 + w3[i] * l3)) +
-                          ((w4[i] * l4 + w5[i] * l5) + (w6[i] * l6 + w7[i] * l7));
+        // The block's own columns: each pivot comes out at the end of its column.
+        for (int j = k0; j < std::min(base, jFine + 1); ++j) {
+            const double* c = A.Diagonale(j);
+            const int q = j - k0, p0 = std::max(0, j - kd - k0);
+            double x[nb];
+            for (int p = 0; p < p0; ++p) x[p] = 0;
+            for (int p = p0; p <= q; ++p) x[p] = c[k0 + p - j];
+            double s = 0;
+            for (int p = 0; p < q; ++p) {
+                const double w = x[p], f = w * r[p];
+                U[p][q] = w;
+                s += w * w * ar[p];
+                for (int t = p + 1; t <= q; ++t) x[t] -= U[p][t] * f;
+            }
+            acc[j] += s;
+            const double d = x[q];
+            Registra(d, std::abs(d) + acc[j], massimo[j], soglia, e);
+            r[q] = Inverso(d);
+            ar[q] = std::abs(r[q]);
+        }
+        // The later columns: the block's rows of column j are W's column
+        // j - base and L's the same over the pivots.
+        auto scalare = [&](int j) {
+            const double* c = A.Diagonale(j);
+            const int p0 = std::max(0, j - kd - k0);
+            double x[nb];
+            for (int p = 0; p < p0; ++p) x[p] = 0;
+            for (int p = p0; p < b; ++p) x[p] = c[k0 + p - j];
+            const std::size_t cj = static_cast<std::size_t>(j - base);
+            double s = 0;
+            for (int p = 0; p < b; ++p) {
+                const double w = x[p], f = w * r[p];
+                for (int t = p + 1; t < b; ++t) x[t] -= U[p][t] * f;
+                W[static_cast<std::size_t>(p) * kz + cj] = w;
+                L[static_cast<std::size_t>(p) * kz + cj] = f;
+                s += w * w * ar[p];
+            }
+            acc[j] += s;
+        };
+        int j = base;
+        // Four columns at once while all of the block's rows are in the band.
+        for (const int jV = std::min(jFine, k0 + kd); j + 3 <= jV; j += 4) {
+            const double* c0 = A.Diagonale(j) + (k0 - j);
+            const double* c1 = A.Diagonale(j + 1) + (k0 - j - 1);
+            const double* c2 = A.Diagonale(j + 2) + (k0 - j - 2);
+            const double* c3 = A.Diagonale(j + 3) + (k0 - j - 3);
+            V4 x[nb];
+            for (int p = 0; p < b; ++p) x[p] = V4{c0[p], c1[p], c2[p], c3[p]};
+            const std::size_t cj = static_cast<std::size_t>(j - base);
+            V4 s = {0, 0, 0, 0};
+            for (int p = 0; p < b; ++p) {
+                const V4 w = x[p], f = w * r[p];
+                for (int t = p + 1; t < b; ++t) x[t] -= U[p][t] * f;
+                __builtin_memcpy(W + static_cast<std::size_t>(p) * kz + cj, &w, sizeof w);
+                __builtin_memcpy(L + static_cast<std::size_t>(p) * kz + cj, &f, sizeof f);
+                s += w * w * ar[p];
+            }
+            V4 a;
+            __builtin_memcpy(&a, acc + j, sizeof a);
+            a += s;
+            __builtin_memcpy(acc + j, &a, sizeof a);
+        }
+        for (; j <= jFine; ++j) scalare(j);
+        for (j = base; j <= jFine; ++j) {
+            const std::size_t cj = static_cast<std::size_t>(j - base);
+            for (int p = 0; p < nb; ++p) l[p] = L[static_cast<std::size_t>(p) * kz + cj];
+            AggiornaColonna(A.Diagonale(j) + (base - j), j - base + 1, W, kz, l);
         }
     }
-    return negativi;
+}
+
+// The same upwards: pivots n-1 down to pBasso, updating the columns down to
+// pBasso - kd (>= 0). By blocks of pivots: each pivot's column updates the
+// block's columns before it, then the block updates the earlier columns.
+void DalBasso(const Colonne& A, int n, int pBasso, const double* massimo, double soglia, double* acc, Pivot& e,
+              double* W, double* L) {
+    constexpr int nb = BloccoPivot;
+    const int kd = A.kd;
+    const std::size_t kz = static_cast<std::size_t>(std::max(kd, 1));
+    double r[nb] = {};
+    double l[nb];
+    for (int kb = n - 1; kb >= pBasso; kb -= nb) {
+        const int b = std::min(nb, kb - pBasso + 1), base = kb - b + 1;
+        for (int p = 0; p < b; ++p) {
+            const int k = kb - p;
+            const double* ck = A.Diagonale(k);
+            const double d = ck[0];
+            Registra(d, std::abs(d) + acc[k], massimo[k], soglia, e);
+            r[p] = Inverso(d);
+            const int i0 = k - kd;
+            // A band narrower than the block: the block's far columns are not coupled.
+            for (int q = p + 1; q < std::min(b, p + kd + 1); ++q) {
+                const int k2 = kb - q;
+                double* __restrict c2 = A.Diagonale(k2);
+                const double a = ck[k2 - k], f = a * r[p];
+                acc[k2] += a * a * std::abs(r[p]);
+                // A(i, k2) -= A(i, k) f for i in [k - kd, k2].
+                const double* src = ck + (i0 - k);
+                double* dst = c2 + (i0 - k2);
+                for (int i = 0; i <= k2 - i0; ++i) dst[i] -= src[i] * f;
+            }
+        }
+        // The block's columns on the rows [lo, base) it reaches.
+        const int lo = base - kd, m = kd;
+        for (int p = 0; p < nb; ++p) {
+            double* w = W + static_cast<std::size_t>(p) * kz;
+            double* lp = L + static_cast<std::size_t>(p) * kz;
+            if (p >= b) {
+                std::fill(w, w + m, 0.0);
+                std::fill(lp, lp + m, 0.0);
+                continue;
+            }
+            const int k = kb - p;
+            const double* ck = A.Diagonale(k);
+            // Rows above k - kd are outside column k's band.
+            const int fuori = std::min(k - kd - lo, m);
+            for (int i = 0; i < fuori; ++i) w[i] = lp[i] = 0;
+            for (int i = fuori; i < m; ++i) {
+                w[i] = ck[lo + i - k];
+                lp[i] = w[i] * r[p];
+            }
+        }
+        for (int i = 0; i < m; ++i) {
+            double s = 0;
+            for (int p = 0; p < b; ++p) {
+                const std::size_t q = static_cast<std::size_t>(p) * kz + static_cast<std::size_t>(i);
+                s += W[q] * W[q] * std::abs(r[p]);
+            }
+            acc[lo + i] += s;
+        }
+        for (int j = lo; j < base; ++j) {
+            const std::size_t cj = static_cast<std::size_t>(j - lo);
+            for (int p = 0; p < nb; ++p) l[p] = L[static_cast<std::size_t>(p) * kz + cj];
+            AggiornaColonna(A.Diagonale(j) + (lo - j), j - lo + 1, W, kz, l);
+        }
+    }
+}
+
+// The inertia of the full symmetric s x s matrix S (column major, lower
+// triangle read) by Bunch-Kaufman pivoting: A = P L D L^T P^T, D of blocks of
+// one and two. Row q of the factors is row perm[q] of S. massimo and h (the
+// part of each row's h from what was eliminated before S) are indexed as
+// S's rows. S is overwritten.
+void InerziaDensa(std::vector<double>& S, int s, const double* massimo, const double* h, double soglia, Pivot& e) {
+    if (s == 0) return;
+    std::vector<int> piv(static_cast<std::size_t>(s));
+    int n = s, info = 0, lwork = -1;
+    double dim = 0;
+    dsytrf_("L", &n, S.data(), &n, piv.data(), &dim, &lwork, &info, 1);
+    lwork = std::max(1, static_cast<int>(dim));
+    std::vector<double> lavoro(static_cast<std::size_t>(std::max(lwork, s)));
+    dsytrf_("L", &n, S.data(), &n, piv.data(), lavoro.data(), &lwork, &info, 1);
+    // info > 0 is a zero block of D: a zero pivot, found below.
+    if (info < 0) throw std::logic_error("dsytrf: argument " + std::to_string(-info) + " is invalid");
+    // L unit lower in S with the interchanges applied, D's diagonal kept, the
+    // off-diagonal terms of its 2 x 2 blocks in fuori.
+    std::vector<double> fuori(static_cast<std::size_t>(s));
+    dsyconv_("L", "C", &n, S.data(), &n, piv.data(), fuori.data(), &info, 1, 1);
+    if (info != 0) throw std::logic_error("dsyconv: argument " + std::to_string(-info) + " is invalid");
+    auto F = [&](int i, int j) { return S[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * s]; };
+    std::vector<int> perm(static_cast<std::size_t>(s));
+    std::iota(perm.begin(), perm.end(), 0);
+    for (int k = 0; k < s; ++k) {
+        const int p = piv[static_cast<std::size_t>(k)];
+        if (p > 0) {
+            std::swap(perm[static_cast<std::size_t>(k)], perm[static_cast<std::size_t>(p - 1)]);
+        } else {
+            std::swap(perm[static_cast<std::size_t>(k) + 1], perm[static_cast<std::size_t>(-p - 1)]);
+            ++k;
+        }
+    }
+    // delta: |D| on blocks of one; on a block [a b; b c] diag(|a| + |b|,
+    // |c| + |b|), which bounds |D| (the difference is |b| [1 -1; -1 1]).
+    std::vector<double> delta(static_cast<std::size_t>(s));
+    for (int k = 0; k < s; ++k) {
+        const double b = piv[static_cast<std::size_t>(k)] > 0 ? 0.0 : fuori[static_cast<std::size_t>(k)] +
+                                                                    (k > 0 ? fuori[static_cast<std::size_t>(k) - 1] : 0.0);
+        delta[static_cast<std::size_t>(k)] = std::abs(F(k, k)) + std::abs(b);
+    }
+    auto crescita = [&](int q) {
+        double v = delta[static_cast<std::size_t>(q)] + h[perm[static_cast<std::size_t>(q)]];
+        for (int k = 0; k < q; ++k) v += F(q, k) * F(q, k) * delta[static_cast<std::size_t>(k)];
+        const double m = massimo[perm[static_cast<std::size_t>(q)]];
+        if (!(v <= e.crescita * m)) e.crescita = v / m;
+    };
+    for (int k = 0; k < s; ++k) {
+        const double m = massimo[perm[static_cast<std::size_t>(k)]];
+        if (piv[static_cast<std::size_t>(k)] > 0) {
+            const double d = F(k, k);
+            Registra(d, 0.0, m, soglia, e);
+            crescita(k);
+            continue;
+        }
+        // A block of two: one eigenvalue of each sign when its determinant is
+        // negative. Its smaller eigenvalue is at least |det| over its larger
+        // one, at most the larger row sum.
+        const double a = F(k, k), b = fuori[static_cast<std::size_t>(k)], c = F(k + 1, k + 1);
+        const double det = a * c - b * b;
+        e.negativi += det < 0 ? 1 : (a < 0 ? 2 : 0);
+        const double minimo = std::abs(det) / std::max(std::abs(a) + std::abs(b), std::abs(b) + std::abs(c));
+        const double m2 = std::max(m, massimo[perm[static_cast<std::size_t>(k) + 1]]);
+        if (!(minimo > soglia * m2) || !std::isfinite(det)) e.affidabile = false;
+        crescita(k);
+        crescita(k + 1);
+        ++k;
+    }
 }
 
 } // namespace
 
-SistemaGlobale::Inerzia SistemaGlobale::ContaAutovaloriNegativi() {
+Inerzia SistemaGlobale::ContaAutovaloriNegativi(const double* massimi, PercorsoInerzia percorso) {
     richiediMatrice();
     fattorizzato_ = false;
     tentato_ = false;
     Inerzia esito;
     if (n_ == 0) return esito;
     const std::size_t ld = static_cast<std::size_t>(kd_ + 1);
-    // The largest entry of every full column, for the size of its pivot.
-    std::vector<double> massimo(static_cast<std::size_t>(n_), 0.0);
-    for (int j = 0; j < n_; ++j) {
-        const double* col = banda_.data() + static_cast<std::size_t>(j) * ld + kd_;
-        for (int i = std::max(0, j - kd_); i <= j; ++i) {
-            const double v = std::abs(col[i - j]);
-            massimo[static_cast<std::size_t>(j)] = std::max(massimo[static_cast<std::size_t>(j)], v);
-            massimo[static_cast<std::size_t>(i)] = std::max(massimo[static_cast<std::size_t>(i)], v);
+    const std::size_t nn = static_cast<std::size_t>(n_);
+    // The scratch that solves use otherwise (a count leaves no factor):
+    // the largest entry of every row in band order, and h's sums of the
+    // two parts.
+    lavoro_.assign(3 * nn, 0.0);
+    double* const massimo = lavoro_.data();
+    double* const accT = massimo + nn;
+    double* const accB = accT + nn;
+    if (massimi) {
+        for (int i = 0; i < n_; ++i) massimo[static_cast<std::size_t>(bandaDi(i))] = massimi[i];
+    } else {
+        for (int j = 0; j < n_; ++j) {
+            const double* col = banda_.data() + static_cast<std::size_t>(j) * ld + kd_;
+            for (int i = std::max(0, j - kd_); i <= j; ++i) {
+                const double v = std::abs(col[i - j]);
+                massimo[static_cast<std::size_t>(j)] = std::max(massimo[static_cast<std::size_t>(j)], v);
+                massimo[static_cast<std::size_t>(i)] = std::max(massimo[static_cast<std::size_t>(i)], v);
+            }
         }
     }
+    // Both ends need a part on each side of a separator as wide as the band.
+    const bool dueCapi = n_ >= kd_ + 2 && (percorso == PercorsoInerzia::DueCapi ||
+                                           (percorso == PercorsoInerzia::Scelto && CholeskyDueCapi::Conviene(n_, kd_)));
+    const std::size_t kz = static_cast<std::size_t>(std::max(kd_, 1));
+    std::vector<double> W(BloccoPivot * kz), L(W.size());
     stato_ = StatoStore::Perso;
-    esito.Negativi = PivotNegativiBanda(banda_.data(), n_, kd_, massimo.data(), SogliaPivotInerzia, esito.Affidabile);
+    Pivot p;
+    if (!dueCapi) {
+        DallAlto(Colonne{banda_.data(), ld, kd_}, n_, n_, massimo, SogliaPivotInerzia, accT, p, W.data(), L.data());
+    } else {
+        // T = [0, t) downwards, B = [t + s, n) upwards, the separator S = [t, t + s):
+        // T owns S's store, B adds its part in a store of its own. Everything
+        // either thread needs is allocated here, before.
+        const int s = kd_, t = (n_ - s) / 2;
+        std::vector<double> propria(static_cast<std::size_t>(s) * ld, 0.0);
+        std::vector<double> W2(W.size()), L2(W.size());
+        Pivot pB;
+        const Colonne alto{banda_.data(), ld, kd_};
+        const Colonne basso{banda_.data(), ld, kd_, propria.data(), t, t + s};
+        SecondoFilo::Condiviso().Insieme(
+            [&]() noexcept {
+                DallAlto(alto, t, t + s, massimo, SogliaPivotInerzia, accT, p, W.data(), L.data());
+            },
+            [&]() noexcept {
+                DalBasso(basso, n_, t + s, massimo, SogliaPivotInerzia, accB, pB, W2.data(), L2.data());
+            });
+        // S's Schur complement, full; h of its rows so far.
+        std::vector<double> S(static_cast<std::size_t>(s) * static_cast<std::size_t>(s));
+        std::vector<double> h(static_cast<std::size_t>(s));
+        for (int j = 0; j < s; ++j) {
+            const double* a = alto.Diagonale(t + j);
+            const double* b = basso.Diagonale(t + j);
+            for (int i = 0; i <= j; ++i)
+                S[static_cast<std::size_t>(j) + static_cast<std::size_t>(i) * s] =
+                    S[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * s] = a[i - j] + b[i - j];
+            h[static_cast<std::size_t>(j)] = accT[static_cast<std::size_t>(t + j)] + accB[static_cast<std::size_t>(t + j)];
+        }
+        {
+            ThreadBlasSingolo unThread;
+            InerziaDensa(S, s, massimo + t, h.data(), SogliaPivotInerzia, p);
+        }
+        p.negativi += pB.negativi;
+        p.affidabile = p.affidabile && pB.affidabile;
+        if (!(pB.crescita <= p.crescita)) p.crescita = pB.crescita;
+    }
+    esito.Negativi = p.negativi;
+    esito.Crescita = p.crescita;
+    esito.Affidabile = p.affidabile && std::isfinite(p.crescita);
     return esito;
 }
 

@@ -24,6 +24,7 @@
 #include "common/Vettore.h"
 #include "model/DestinazioneAssemblaggio.h"
 #include "solver/CholeskyDueCapi.h"
+#include "solver/Inerzia.h"
 #include "solver/NumerazioneRCM.h"
 
 #include <cstddef>
@@ -148,7 +149,8 @@ public:
     // MK *= alfa.
     void Scala(double alfa);
     // MK becomes zero (the factors go); numbering, band and loads stay: the
-    // store is taken for another matrix of the same model.
+    // store is taken for another matrix of the same model. A large store is
+    // cleared from both ends on two threads.
     void AzzeraMK();
     // y = MK x for vectors of nGdl values in program order (x[0] is freedom 1).
     void Moltiplica(const double* x, double* y) const;
@@ -187,19 +189,38 @@ public:
     // factorisation MK becomes zero, as after Dimensiona (its values are gone).
     void LiberaFattorizzazione();
     // The inertia of MK: the number of its negative eigenvalues, from the
-    // negative pivots of MK = U^T D U (U unit upper, D diagonal), a band
-    // factorisation without pivoting, in place (MK is lost as under
-    // Cholesky). By Sylvester's law the signs of D are those of MK's
-    // eigenvalues whenever the factorisation exists. Row interchanges would
-    // keep the band stable but not the congruence (a pivoted LU gives the
-    // sign of the determinant only, not the count), so the count is taken as
-    // trustworthy only when no pivot is small against its column (a pivot
-    // that small makes the later ones rounding-sensitive): Affidabile tells.
-    struct Inerzia {
-        int Negativi = 0;
-        bool Affidabile = true;
-    };
-    Inerzia ContaAutovaloriNegativi();
+    // negative pivots of an L D L^T factorisation without pivoting, in place
+    // (MK is lost as under Cholesky). By Sylvester's law the signs of D are
+    // those of MK's eigenvalues whenever the factorisation exists. Row
+    // interchanges would keep the band stable but not the congruence (a
+    // pivoted LU gives the sign of the determinant only, not the count), so
+    // the count is in doubt (Affidabile false) when a pivot is small against
+    // its column, and Crescita tells how far the factors grew beyond MK.
+    // A large system is factorised from both ends of the band on two
+    // threads, as CholeskyDueCapi does: the top part downwards, the bottom
+    // part upwards, and the separator's small full Schur complement last by
+    // Bunch-Kaufman pivoting (LAPACK dsytrf); the count is the sum of the
+    // three. Crescita is then that of the whole factorisation in that order,
+    // the separator's 2 x 2 blocks |[a b; b c]| taken as diag(|a| + |b|,
+    // |c| + |b|), which bounds them. The result does not depend on which
+    // thread ran what.
+    // massimi, when given, holds the largest |MK(i, j)| of every row i
+    // (program order: massimi[i - 1]); otherwise the band is read for them.
+    // Scelto takes both ends where the Cholesky would (CholeskyDueCapi::
+    // Conviene); UnCapo and DueCapi force one way (DueCapi needs nGdl >=
+    // Banda() + 2, else it counts from one end).
+    enum class PercorsoInerzia { Scelto, UnCapo, DueCapi };
+    brumak::Inerzia ContaAutovaloriNegativi(const double* massimi = nullptr,
+                                            PercorsoInerzia percorso = PercorsoInerzia::Scelto);
+    // For writers that set many terms of MK at once (an eigen run composes
+    // K - sigma B from its kept terms for every count): the index in Store()
+    // of MK(i, j) = MK(j, i) (program freedoms), -1 outside the band; it
+    // holds until the system is sized again. Store() counts as a change of MK.
+    long long PosizioneMK(int i, int j) const { return posizione(interno(i), interno(j)); }
+    double* Store() {
+        modificato();
+        return banda_.data();
+    }
     // Solves MK * Spost = MN for every load case with one factorisation (a
     // Cholesky one made here unless one of the current MK was tried). Spost becomes
     // (1..nGdl, 1..nCasi) in program numbering; zero when the matrix is singular.
