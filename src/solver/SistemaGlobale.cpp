@@ -453,15 +453,18 @@ constexpr int BloccoPivot = 8;
 // col[i] -= sum_p W_p[i] l_p for i < m: the update of a column by a block of
 // pivots (rows p of W with stride kz; those beyond the block are zero).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v3", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
 void AggiornaColonna(double* __restrict col, int m, const double* W, std::size_t kz, const double* l) {
     const double *w0 = W, *w1 = w0 + kz, *w2 = w1 + kz, *w3 = w2 + kz, *w4 = w3 + kz, *w5 = w4 + kz, *w6 = w5 + kz,
                  *w7 = w6 + kz;
     const double l0 = l[0], l1 = l[1], l2 = l[2], l3 = l[3], l4 = l[4], l5 = l[5], l6 = l[6], l7 = l[7];
-    for (int i = 0; i < m; ++i)
-        col[i] = col[i] - w0[i] * l0 - w1[i] * l1 - w2[i] * l2 - w3[i] * l3 - w4[i] * l4 - w5[i] * l5 -
-                 w6[i] * l6 - w7[i] * l7;
+    // Two chains of four: half the latency of one of eight.
+    for (int i = 0; i < m; ++i) {
+        const double a = col[i] - w0[i] * l0 - w1[i] * l1 - w2[i] * l2 - w3[i] * l3;
+        const double b = w4[i] * l4 + w5[i] * l5 + w6[i] * l6 + w7[i] * l7;
+        col[i] = a - b;
+    }
 }
 
 // L D L^T downwards: pivots 0..nPiv-1, updating the columns up to nCol - 1.
@@ -471,7 +474,7 @@ void AggiornaColonna(double* __restrict col, int m, const double* W, std::size_t
 // columns at a time, then the block updates the later columns all at once,
 // each column read once. W, L: scratch of BloccoPivot x max(kd, 1).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v3", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
 void DallAlto(const Colonne& A, int nPiv, int nCol, const double* massimo, double soglia, double* acc, Pivot& e,
               double* W, double* L) {
