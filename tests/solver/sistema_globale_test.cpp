@@ -568,6 +568,31 @@ TEST(SistemaGlobale, BandAccessRestraintsAndSecondMatrices) {
     EXPECT_THROW(s.AggiungiDistorsione(Gx(n1), 0.25, 3), IndiceFuoriLimiti);
 }
 
+// A store of millions of values is cleared from both ends on two threads:
+// every term goes, in either half, and PosizioneMK's places reach the same
+// terms as MK.
+TEST(SistemaGlobale, ALargeStoreIsClearedWhole) {
+    const int nodi = 40000;
+    std::vector<Collegamento> link;
+    for (int i = 1; i + 8 <= nodi; ++i) {
+        link.push_back({i, i + 1});
+        link.push_back({i, i + 8});
+    }
+    SistemaGlobale s;
+    s.Dimensiona(nodi, link, 1);
+    ASSERT_GT(static_cast<double>(s.nGdl()) * (s.Banda() + 1), 2e6);
+    ASSERT_TRUE(s.OrdineProgramma());
+    const int n = s.nGdl(), kd = s.Banda();
+    for (int j = 1; j <= n; ++j)
+        for (int i = std::max(1, j - kd); i <= j; ++i) s.ImpostaMK(i, j, 1.0 + i % 7);
+    EXPECT_EQ(s.Store()[s.PosizioneMK(n, n - kd)], s.MK(n - kd, n));
+    EXPECT_EQ(s.PosizioneMK(1, kd + 2), -1);
+    s.AzzeraMK();
+    long long termini = 0;
+    s.PerOgniTermine([&](int, int, double) { ++termini; });
+    EXPECT_EQ(termini, 0);
+}
+
 TEST(SistemaGlobale, EmptyModelSolvesToNothing) {
     SistemaGlobale s;
     s.Dimensiona(0, {}, 2);
