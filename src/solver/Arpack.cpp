@@ -124,45 +124,41 @@ void ProblemaBanda::MoltiplicaB(const double* x, double* y) const {
     Bs_.Moltiplica(x, y);
 }
 
+// The store index of A(r, c), r and c reduced freedoms (upper band layout).
+std::size_t ProblemaBanda::posizione(int r, int c) const {
+    int i = bandaRidotta_[static_cast<std::size_t>(r)], j = bandaRidotta_[static_cast<std::size_t>(c)];
+    if (i > j) std::swap(i, j);
+    const std::size_t kd = static_cast<std::size_t>(A_->Banda());
+    return static_cast<std::size_t>(j) * (kd + 1) + kd - static_cast<std::size_t>(j - i);
+}
+
 void ProblemaBanda::Componi(double sigma) {
     if (Anumerato_) A_->AzzeraMK();
     else A_->DimensionaCome(*K_, 1);
-    if (posVincolati_.empty() && posK_.empty()) {
-        // A_ has K's numbering now and keeps it: the places are found once.
+    if (bandaRidotta_.size() != gdl_.size()) {
         std::size_t r = 0;
         for (int g = 1; g <= A_->nGdl(); ++g) {
-            if (r < gdl_.size() && gdl_[r] == g) ++r;
-            else posVincolati_.push_back(A_->PosizioneMK(g, g));
-        }
-        auto posizione = [&](int a, int b) {
-            const long long p = A_->PosizioneMK(gdl_[static_cast<std::size_t>(a)], gdl_[static_cast<std::size_t>(b)]);
-            if (p < 0) throw std::logic_error("a kept term outside the band");
-            return p;
-        };
-        posK_.reserve(Ks_.Termini());
-        Ks_.PerOgniTermine([&](int a, int b, double) { posK_.push_back(posizione(a, b)); });
-        if (Bbanda_) {
-            posB_.reserve(Bs_.Termini());
-            Bs_.PerOgniTermine([&](int a, int b, double) { posB_.push_back(posizione(a, b)); });
-        } else {
-            posDiagonale_.reserve(gdl_.size());
-            for (std::size_t q = 0; q < gdl_.size(); ++q) posDiagonale_.push_back(posizione(static_cast<int>(q), static_cast<int>(q)));
+            if (r < gdl_.size() && gdl_[r] == g) {
+                bandaRidotta_.push_back(A_->GdlInterno(g) - 1);
+                ++r;
+            } else {
+                bandaVincolata_.push_back(A_->GdlInterno(g) - 1);
+            }
         }
     }
     double* const a = A_->Store();
+    const std::size_t kd = static_cast<std::size_t>(A_->Banda());
     // K from its kept terms; a freedom left out keeps its unit row and column.
-    for (long long p : posVincolati_) a[p] = 1.0;
-    std::size_t t = 0;
-    Ks_.PerOgniTermine([&](int, int, double k) { a[posK_[t++]] = k; });
+    for (int i : bandaVincolata_) a[static_cast<std::size_t>(i) * (kd + 1) + kd] = 1.0;
+    Ks_.PerOgniTermine([&](int r, int c, double k) { a[posizione(r, c)] = k; });
     if (sigma == 0) return;
     if (Bbanda_) {
         // B's own store holds K - sigma B by now: B comes from its kept terms.
-        t = 0;
-        Bs_.PerOgniTermine([&](int, int, double b) { a[posB_[t++]] -= sigma * b; });
+        Bs_.PerOgniTermine([&](int r, int c, double b) { a[posizione(r, c)] -= sigma * b; });
     } else {
         for (std::size_t q = 0; q < gdl_.size(); ++q) {
             const double m = Bdiag_[static_cast<std::size_t>(gdl_[q] - 1)];
-            if (m != 0) a[posDiagonale_[q]] -= sigma * m;
+            if (m != 0) a[posizione(static_cast<int>(q), static_cast<int>(q))] -= sigma * m;
         }
     }
 }
@@ -197,16 +193,15 @@ ConteggioAutovalori ProblemaBanda::ContaNegativi(double sigma) {
     massimi_.assign(static_cast<std::size_t>(A_->nGdl()) + nR, 1.0);
     double* const ridotti = massimi_.data() + A_->nGdl();
     std::fill(ridotti, ridotti + nR, 0.0);
-    auto massimo = [&](int r, int c, long long p) {
-        const double v = std::abs(a[p]);
+    auto massimo = [&](int r, int c) {
+        const double v = std::abs(a[posizione(r, c)]);
         ridotti[r] = std::max(ridotti[r], v);
         ridotti[c] = std::max(ridotti[c], v);
     };
-    std::size_t t = 0;
-    Ks_.PerOgniTermine([&](int r, int c, double) { massimo(r, c, posK_[t++]); });
-    t = 0;
-    if (Bbanda_) Bs_.PerOgniTermine([&](int r, int c, double) { massimo(r, c, posB_[t++]); });
-    for (std::size_t q = 0; q < posDiagonale_.size(); ++q) massimo(static_cast<int>(q), static_cast<int>(q), posDiagonale_[q]);
+    Ks_.PerOgniTermine([&](int r, int c, double) { massimo(r, c); });
+    if (Bbanda_) Bs_.PerOgniTermine([&](int r, int c, double) { massimo(r, c); });
+    else
+        for (std::size_t q = 0; q < nR; ++q) massimo(static_cast<int>(q), static_cast<int>(q));
     for (std::size_t q = 0; q < nR; ++q) massimi_[static_cast<std::size_t>(gdl_[q] - 1)] = ridotti[q];
     const Inerzia in = A_->ContaAutovaloriNegativi(massimi_.data());
     return {in.Negativi, in.Affidabile};

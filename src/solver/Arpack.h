@@ -133,10 +133,11 @@ private:
     void Espandi(const double* x) const;
     // K - sigma B into A_, from the kept terms.
     void Componi(double sigma);
-    // Where Componi writes in A_'s store: each kept term of K and of a banded
-    // B (in the order of their PerOgniTermine), each restrained freedom's
-    // diagonal, each kept freedom's diagonal (diagonal masses). Taken once.
-    std::vector<long long> posK_, posB_, posVincolati_, posDiagonale_;
+    // Where Componi writes in A_'s store (its numbering is K's): the band
+    // position of each kept freedom by its reduced number, and of each
+    // restrained one. Taken once.
+    std::vector<int> bandaRidotta_, bandaVincolata_;
+    std::size_t posizione(int r, int c) const;
     // The largest |entry| of each row of the last K - sigma B counted,
     // program order; then the kept rows' by reduced number.
     std::vector<double> massimi_;

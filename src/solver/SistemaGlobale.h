@@ -213,9 +213,11 @@ public:
     brumak::Inerzia ContaAutovaloriNegativi(const double* massimi = nullptr,
                                             PercorsoInerzia percorso = PercorsoInerzia::Scelto);
     // For writers that set many terms of MK at once (an eigen run composes
-    // K - sigma B from its kept terms for every count): the index in Store()
-    // of MK(i, j) = MK(j, i) (program freedoms), -1 outside the band; it
-    // holds until the system is sized again. Store() counts as a change of MK.
+    // K - sigma B from its kept terms for every count): the upper band store,
+    // MK(i, j) = MK(j, i) at PosizioneMK(i, j) (program freedoms; -1 outside
+    // the band), which is (Banda() + 1) b + Banda() - (b - a) for the band
+    // positions a <= b (GdlInterno - 1). It holds until the system is sized
+    // again. Store() counts as a change of MK.
     long long PosizioneMK(int i, int j) const { return posizione(interno(i), interno(j)); }
     double* Store() {
         modificato();
