@@ -413,8 +413,9 @@ EsitoSoluzione SistemaGlobale::fattorizzaLU() {
 
 namespace {
 
-// What the pivots of one part of a band L D L^T tell.
-struct Pivot {
+// What the pivots of one part of a band L D L^T tell. Each part's on its own
+// cache line: the two threads update theirs at every pivot.
+struct alignas(64) Pivot {
     int negativi = 0;
     bool affidabile = true;
     double crescita = 0; // max of h_j / m_j over the part's pivots
@@ -566,6 +567,9 @@ void DallAlto(const Colonne& A, int nPiv, int nCol, const double* massimo, doubl
 // The same upwards: pivots n-1 down to pBasso, updating the columns down to
 // pBasso - kd (>= 0). By blocks of pivots: each pivot's column updates the
 // block's columns before it, then the block updates the earlier columns.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
 void DalBasso(const Colonne& A, int n, int pBasso, const double* massimo, double soglia, double* acc, Pivot& e,
               double* W, double* L) {
     constexpr int nb = BloccoPivot;
