@@ -14,6 +14,7 @@
 #include <random>
 #include <stdexcept>
 
+
 namespace brumak {
 
 // ---------------------------------------------------------------- banded problem
@@ -175,7 +176,7 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
         if (sigma == 0) kDefinita_ = true;
         // Positive definite: no eigenvalue below sigma, a count for free.
         if (std::none_of(Conteggi.begin(), Conteggi.end(), [&](const auto& c) { return c.first == sigma; }))
-            Conteggi.emplace_back(sigma, ConteggioAutovalori{0, true});
+            Conteggi.emplace_back(sigma, Inerzia{});
         return true;
     }
     if (sigma == 0) return false;
@@ -183,7 +184,7 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
     return A_->Fattorizza(TipoFattorizzazione::LU).Riuscita;
 }
 
-ConteggioAutovalori ProblemaBanda::ContaNegativi(double sigma) {
+Inerzia ProblemaBanda::ContaNegativi(double sigma) {
     Componi(sigma);
     // The rows' largest entries from the places just written, not from a
     // pass over the whole band: every other entry of it is zero. Kept rows
@@ -203,8 +204,7 @@ ConteggioAutovalori ProblemaBanda::ContaNegativi(double sigma) {
     else
         for (std::size_t q = 0; q < nR; ++q) massimo(static_cast<int>(q), static_cast<int>(q));
     for (std::size_t q = 0; q < nR; ++q) massimi_[static_cast<std::size_t>(gdl_[q] - 1)] = ridotti[q];
-    const Inerzia in = A_->ContaAutovaloriNegativi(massimi_.data());
-    return {in.Negativi, in.Affidabile};
+    return A_->ContaAutovaloriNegativi(massimi_.data());
 }
 
 void ProblemaBanda::RisolviSpostato(double* x) const {
@@ -292,8 +292,8 @@ namespace {
 // triangle read; destroyed) by a symmetric-indefinite factorisation
 // (Bunch-Kaufman): A = L D L^T with blocks of one or two, D congruent to A,
 // and pivoting that keeps the factors' growth small whatever A is.
-ConteggioAutovalori InerziaPiena(std::vector<double>& A, int n) {
-    ConteggioAutovalori c;
+Inerzia InerziaPiena(std::vector<double>& A, int n) {
+    Inerzia c;
     if (n == 0) return c;
     auto a = [&](int i, int j) { return A[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n)]; };
     std::vector<int> piv(static_cast<std::size_t>(n));
@@ -320,7 +320,7 @@ ConteggioAutovalori InerziaPiena(std::vector<double>& A, int n) {
 
 } // namespace
 
-ConteggioAutovalori ProblemaDenso::ContaNegativi(double sigma) {
+Inerzia ProblemaDenso::ContaNegativi(double sigma) {
     std::vector<double> A(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_));
     for (int j = 1; j <= n_; ++j)
         for (int i = 1; i <= n_; ++i)
@@ -329,9 +329,9 @@ ConteggioAutovalori ProblemaDenso::ContaNegativi(double sigma) {
     return InerziaPiena(A, n_);
 }
 
-ConteggioAutovalori ProblemaBanda::ContaNegativiPivotato(double sigma) {
+Inerzia ProblemaBanda::ContaNegativiPivotato(double sigma) {
     const int n = this->n();
-    if (n > OrdineMassimoContoPieno) return {0, false};
+    if (n > OrdineMassimoContoPieno) return {0, false, 1};
     const std::size_t nn = static_cast<std::size_t>(n);
     std::vector<double> A(nn * nn, 0.0);
     // Lower triangle: (max, min) of each pair.
@@ -1419,8 +1419,13 @@ void Verifica(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<doubl
 bool NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double margine, double& punto, int& negativi) {
     const double passoAssoluto = std::abs(x) * margine;
     const double da = x - passo * passoAssoluto / 2, a = x + passo * passoAssoluto;
+    // The factors' growth alone, even for a mode that rounding barely moves,
+    // may carry an eigenvalue across the point: the count is in doubt then.
+    auto fidata = [&](const Inerzia& c) {
+        return c.Affidabile && std::numeric_limits<double>::epsilon() * c.Crescita <= margine / 10;
+    };
     for (const auto& [p, c] : P.Conteggi)
-        if (c.Affidabile && (passo > 0 ? p >= da && p <= a : p <= da && p >= a)) {
+        if (fidata(c) && (passo > 0 ? p >= da && p <= a : p <= da && p >= a)) {
             punto = p;
             negativi = c.Negativi;
             return true;
@@ -1428,20 +1433,20 @@ bool NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double margi
     for (int k = 0; k < 4; ++k) {
         punto = x + passo * k * passoAssoluto;
         auto trovato = std::find_if(P.Conteggi.begin(), P.Conteggi.end(), [&](const auto& e) { return e.first == punto; });
-        ConteggioAutovalori c;
+        Inerzia c;
         if (trovato != P.Conteggi.end()) {
             c = trovato->second;
         } else {
             c = P.ContaNegativi(punto);
             P.Conteggi.emplace_back(punto, c);
         }
-        if (c.Affidabile) {
+        if (fidata(c)) {
             negativi = c.Negativi;
             return true;
         }
     }
     punto = x;
-    const ConteggioAutovalori c = P.ContaNegativiPivotato(punto);
+    const Inerzia c = P.ContaNegativiPivotato(punto);
     if (!c.Affidabile) return false;
     P.Conteggi.emplace_back(punto, c);
     negativi = c.Negativi;

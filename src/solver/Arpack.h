@@ -15,6 +15,7 @@
 // the mode of eigenvalue i, also after the residual test has dropped modes.
 
 #include "common/Vettore.h"
+#include "solver/Inerzia.h"
 #include "solver/ProdottoSparso.h"
 
 #include <QString>
@@ -36,13 +37,6 @@ struct LavoroArpack {
     VettoreGrande<double> resid, workd, workl, v, kx, bx;
 };
 LavoroArpack& LavoroArpackCondiviso();
-
-// The inertia of K - sigma B: how many of its eigenvalues are negative;
-// Affidabile false when a pivot was too small to trust the signs after it.
-struct ConteggioAutovalori {
-    int Negativi = 0;
-    bool Affidabile = true;
-};
 
 // x'K x, x'B x, |x|'|K||x| and |x|'|B||x| of a vector x.
 struct FormeQuadratiche {
@@ -84,15 +78,15 @@ public:
     virtual bool KDefinita() const = 0;
     // The inertia of K - sigma B, from a factorisation of its own: the
     // factors of FattorizzaSpostato are gone afterwards.
-    virtual ConteggioAutovalori ContaNegativi(double sigma) = 0;
+    virtual Inerzia ContaNegativi(double sigma) = 0;
     // The same by a factorisation with symmetric pivoting, whose growth stays
     // small whatever the matrix: for a count the band's factorisation leaves
     // in doubt. Not Affidabile when the problem is too large for it.
-    virtual ConteggioAutovalori ContaNegativiPivotato(double sigma) { return ContaNegativi(sigma); }
+    virtual Inerzia ContaNegativiPivotato(double sigma) { return ContaNegativi(sigma); }
 
     std::unique_ptr<SoluzioneDensa> Densa;
     // The counts taken, by shift: a second run often checks at the same one.
-    std::vector<std::pair<double, ConteggioAutovalori>> Conteggi;
+    std::vector<std::pair<double, Inerzia>> Conteggi;
 };
 
 // The banded global store. K holds the restraints (unit row and column);
@@ -125,8 +119,8 @@ public:
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
     bool KDefinita() const override { return kDefinita_; }
-    ConteggioAutovalori ContaNegativi(double sigma) override;
-    ConteggioAutovalori ContaNegativiPivotato(double sigma) override;
+    Inerzia ContaNegativi(double sigma) override;
+    Inerzia ContaNegativiPivotato(double sigma) override;
     const std::vector<int>& Gdl() const { return gdl_; }
 
 private:
@@ -167,7 +161,7 @@ public:
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
     bool KDefinita() const override { return kDefinita_; }
-    ConteggioAutovalori ContaNegativi(double sigma) override;
+    Inerzia ContaNegativi(double sigma) override;
 
 private:
     bool kDefinita_ = false, kProvata_ = false;

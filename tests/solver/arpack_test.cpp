@@ -703,7 +703,7 @@ TEST(Arpack, FullInertiaCountsTheNegativeEigenvalues) {
         if (piccolo < 1e-8) continue;
         ++casi;
         ProblemaDenso P(K, B, n);
-        const ConteggioAutovalori c = P.ContaNegativi(sigma);
+        const Inerzia c = P.ContaNegativi(sigma);
         EXPECT_TRUE(c.Affidabile);
         EXPECT_EQ(c.Negativi, negativi);
     }
@@ -717,8 +717,8 @@ namespace {
 class ProblemaConUnoInPiu : public ProblemaDenso {
 public:
     using ProblemaDenso::ProblemaDenso;
-    ConteggioAutovalori ContaNegativi(double sigma) override {
-        ConteggioAutovalori c = ProblemaDenso::ContaNegativi(sigma);
+    Inerzia ContaNegativi(double sigma) override {
+        Inerzia c = ProblemaDenso::ContaNegativi(sigma);
         if (sigma > 0) ++c.Negativi;
         return c;
     }
@@ -968,7 +968,7 @@ TEST(Arpack, PivotedBandCountMatchesTheFullOne) {
         ProblemaBanda Pb(K, B, gdl);
         ProblemaDenso Pd(Kd, Bd, n);
         for (double sigma : {-3.0, 0.5, 2.0, 7.0}) {
-            const ConteggioAutovalori cb = Pb.ContaNegativiPivotato(sigma), cd = Pd.ContaNegativi(sigma);
+            const Inerzia cb = Pb.ContaNegativiPivotato(sigma), cd = Pd.ContaNegativi(sigma);
             EXPECT_TRUE(cb.Affidabile);
             EXPECT_EQ(cb.Negativi, cd.Negativi) << sigma;
         }
