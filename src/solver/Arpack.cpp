@@ -967,6 +967,28 @@ bool ModoAggiuntivoNuovo(ProblemaAutovalori& P, double l, const double* x, doubl
     return true;
 }
 
+// Refines the pair (l, x, its residual r) as Raffina does and takes the
+// result, normalised as the library's (mode 3: |x'B x| = 1; mode 4:
+// x'K x = 1), when it passes the residual test and is no worse.
+bool RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double& l, double* x, double& r, const Matrice<double>& altri,
+                     int m) {
+    const int n = P.n();
+    double l2 = l;
+    std::vector<double> z(x, x + n), y(z.size());
+    if (!Raffina(P, l2, z, altri, m)) return false;
+    if (mode == 3) P.MoltiplicaB(z.data(), y.data());
+    else P.MoltiplicaK(z.data(), y.data());
+    const double norma = std::sqrt(std::abs(Prodotto(z.data(), y.data(), n)));
+    if (!(norma > 0)) return false;
+    for (double& v : z) v /= norma;
+    const double r2 = Residuo(P, z.data(), l2);
+    if (!(r2 <= LimiteResiduo) || r2 > r) return false;
+    l = l2;
+    r = r2;
+    std::copy(z.begin(), z.end(), x);
+    return true;
+}
+
 // The rows of R (1..righe) whose pair is weak (a residual above
 // LimiteRaffinamento) or fails the residual test but holds an estimate, a
 // finite eigenvalue and a vector: refined by inverse iteration near it,
@@ -989,22 +1011,13 @@ void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>&
     int m = 0;
     for (int r = 1; r <= righe; ++r)
         if (buono(r)) std::copy(colonna(r), colonna(r) + n, altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
-    std::vector<double> x(nn), y(nn);
     for (int r : scartati) {
-        double l = R(r, 1);
-        x.assign(colonna(r), colonna(r) + n);
-        if (!Raffina(P, l, x, altri, m)) continue;
-        if (mode == 3) P.MoltiplicaB(x.data(), y.data());
-        else P.MoltiplicaK(x.data(), y.data());
-        const double norma = std::sqrt(std::abs(Prodotto(x.data(), y.data(), n)));
-        if (!(norma > 0)) continue;
-        for (double& v : x) v /= norma;
-        const double residuo = Residuo(P, x.data(), l);
-        if (!(residuo <= LimiteResiduo) || residuo > R(r, 2)) continue;
+        double l = R(r, 1), residuo = R(r, 2);
+        if (!(residuo <= LimiteResiduo)) residuo = std::numeric_limits<double>::infinity();
+        if (!RaffinaSeMeglio(P, mode, l, colonna(r), residuo, altri, m)) continue;
         R(r, 1) = l;
         R(r, 2) = residuo;
-        std::copy(x.begin(), x.end(), colonna(r));
-        std::copy(x.begin(), x.end(), altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
+        std::copy(colonna(r), colonna(r) + n, altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
     }
 }
 
@@ -1115,21 +1128,11 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         std::copy(y.begin(), y.end(), X.data());
         // One step from a random vector: refined, away from the modes found.
         if (!(R(1, 2) <= LimiteRaffinamento)) {
-            double l2 = lambda;
-            std::vector<double> z = y;
-            if (Raffina(P, l2, z, Vt, trovati)) {
-                P.MoltiplicaK(z.data(), ky.data());
-                P.MoltiplicaB(z.data(), by.data());
-                const double zz = mode == 3 ? std::abs(Prodotto(z.data(), by.data(), n)) : Prodotto(z.data(), ky.data(), n);
-                if (zz > 0) {
-                    for (double& v : z) v /= std::sqrt(zz);
-                    const double r2 = Residuo(P, z.data(), l2);
-                    if (r2 <= LimiteResiduo && !(r2 > R(1, 2))) {
-                        R(1, 1) = l2;
-                        R(1, 2) = r2;
-                        std::copy(z.begin(), z.end(), X.data());
-                    }
-                }
+            double l2 = R(1, 1), r2 = R(1, 2);
+            if (!(r2 <= LimiteResiduo)) r2 = std::numeric_limits<double>::infinity();
+            if (RaffinaSeMeglio(P, mode, l2, X.data(), r2, Vt, trovati)) {
+                R(1, 1) = l2;
+                R(1, 2) = r2;
             }
         }
         Risultato(R, 1, l, X, k, info);
@@ -1160,24 +1163,10 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         const double norma = std::sqrt(mode == 3 ? std::abs(xBx) : xKx);
         for (int i = 0; i < n; ++i) x[i] /= norma;
         double r = Residuo(P, x, lambda);
+        // Weak: refined near its eigenvalue, away from the modes kept.
         if (!(r <= LimiteRaffinamento)) {
-            // Weak: refined near its eigenvalue, away from the modes kept.
-            double l2 = lambda;
-            std::vector<double> z(x, x + n);
-            if (Raffina(P, l2, z, base, trovati + tenuti)) {
-                P.MoltiplicaK(z.data(), kx.data());
-                P.MoltiplicaB(z.data(), bx.data());
-                const double zz = mode == 3 ? std::abs(Prodotto(z.data(), bx.data(), n)) : Prodotto(z.data(), kx.data(), n);
-                if (zz > 0) {
-                    for (double& v : z) v /= std::sqrt(zz);
-                    const double r2 = Residuo(P, z.data(), l2);
-                    if (r2 <= LimiteResiduo && !(r2 > r)) {
-                        lambda = l2;
-                        r = r2;
-                        std::copy(z.begin(), z.end(), x);
-                    }
-                }
-            }
+            double r2 = r <= LimiteResiduo ? r : std::numeric_limits<double>::infinity();
+            if (RaffinaSeMeglio(P, mode, lambda, x, r2, base, trovati + tenuti)) r = r2;
         }
         if (!(r <= LimiteResiduo)) continue;
         ++tenuti;
