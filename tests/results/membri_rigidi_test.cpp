@@ -261,6 +261,17 @@ protected:
     // The run, as Solve makes it; what went wrong in words, empty when
     // nothing did. Frequencies are compared in Hz, their deviation (of
     // omega^2) halved.
+    // The analysis as Solve runs it; what it threw, or nothing.
+    static std::string EseguiRegistrando() {
+        try {
+            EseguiAnalisi();
+        } catch (const std::exception& e) {
+            return e.what();
+        } catch (...) {
+            return "not a standard exception";
+        }
+        return {};
+    }
     std::string Frequenze(const Telaio& t, const Riferimento& r, int nModi, double f) {
         Costruisci(t);
         msg.registro.clear();
@@ -268,14 +279,7 @@ protected:
         s.TipoAnalisi = AnalisiFrequenze;
         s.PDeltaFrequenze = 0;
         s.nModi = nModi;
-        std::string eccezione;
-        try {
-            EseguiAnalisi();
-        } catch (const std::exception& e) {
-            eccezione = e.what();
-        } catch (...) {
-            eccezione = "not a standard exception";
-        }
+        const std::string eccezione = EseguiRegistrando();
         const int attesi = std::min(nModi, r.nMasse);
         return Confronta(eccezione, s.nModi, r.frequenze, r.devFrequenze, 0.5, attesi, f);
     }
@@ -287,14 +291,7 @@ protected:
         auto& s = Stato();
         s.iLoadCaseBuckling = 1;
         s.nModiBuckling = nModi;
-        std::string eccezione;
-        try {
-            EseguiAnalisi();
-        } catch (const std::exception& e) {
-            eccezione = e.what();
-        } catch (...) {
-            eccezione = "not a standard exception";
-        }
+        const std::string eccezione = EseguiRegistrando();
         return Confronta(eccezione, s.nModiBuckling, r.fattori, r.devFattori, 1.0, nModi, f);
     }
 
