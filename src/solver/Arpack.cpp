@@ -1032,6 +1032,21 @@ void Risultato(const Matrice<double>& R, int nModi, Vettore<double>& Autovalori,
     }
     nTrovati = nModi;
     FiltraAutovalori(Autovalori, residui, Autovettori, nTrovati, info);
+    // Refinement may have taken a weak pair to a mode above the next ones,
+    // and a B of both signs gives the library's order on 1 / lambda, not on
+    // lambda: ascending, each vector with its value.
+    if (nTrovati < 2 || std::is_sorted(Autovalori.data(), Autovalori.data() + nTrovati)) return;
+    std::vector<int> ordine(static_cast<std::size_t>(nTrovati));
+    std::iota(ordine.begin(), ordine.end(), 1);
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) { return Autovalori(a) < Autovalori(b); });
+    const Vettore<double> valori = Autovalori;
+    const Matrice<double> vettori = Autovettori;
+    const int n = Autovettori.Allocato() ? Autovettori.UBound(1) : 0;
+    for (int j = 1; j <= nTrovati; ++j) {
+        const int da = ordine[static_cast<std::size_t>(j - 1)];
+        Autovalori(j) = valori(da);
+        for (int i = 1; i <= n; ++i) Autovettori(i, j) = vettori(i, da);
+    }
 }
 
 // A library run of nev modes on a basis of ncv, from the library's next

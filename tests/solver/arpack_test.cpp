@@ -974,3 +974,80 @@ TEST(Arpack, PivotedBandCountMatchesTheFullOne) {
         }
     }
 }
+
+// A B of both signs, as a geometric stiffness is, in mode 3 on the library
+// route: the library's inner product is then no norm and some of its pairs
+// come back as noise, which refinement takes to whatever mode lies near.
+// The modes still come back ascending, each with its own vector, and each
+// is an eigenvalue of the pencil (reference: LAPACK's dsygv of
+// B x = mu K x, lambda = 1 / mu). Weak pairs pass the residual test with a
+// Rayleigh quotient a few 1e-5 off: the bound here is looser than elsewhere.
+TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
+    std::mt19937 gen(48050);
+    std::uniform_real_distribution<double> u(-1, 1);
+    int casi = 0;
+    for (int v = 0; v < 200; ++v) {
+        const int n = std::uniform_int_distribution<int>(10, 36)(gen);
+        Matrice<double> K(n, n), B(n, n);
+        // K: a chain of springs of random stiffness; B banded, of both signs.
+        for (int i = 1; i <= n; ++i) {
+            const double k = std::pow(10.0, 2 * u(gen));
+            K(i, i) += k;
+            if (i < n) {
+                K(i + 1, i + 1) += k;
+                K(i, i + 1) -= k;
+                K(i + 1, i) -= k;
+            }
+        }
+        for (int i = 1; i <= n; ++i)
+            for (int j = i; j <= std::min(n, i + 2); ++j) {
+                const double b = u(gen) + (i == j ? 0.3 : 0.0);
+                B(i, j) += b;
+                if (i != j) B(j, i) += b;
+            }
+        std::vector<double> a(static_cast<std::size_t>(n) * n), k(a.size()), w(static_cast<std::size_t>(n));
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                a[static_cast<std::size_t>((j - 1) * n + i - 1)] = B(i, j);
+                k[static_cast<std::size_t>((j - 1) * n + i - 1)] = K(i, j);
+            }
+        const int itipo = 1;
+        int lwork = 8 * n, esito = 0;
+        std::vector<double> lavoro(static_cast<std::size_t>(lwork));
+        dsygv_(&itipo, "N", "U", &n, a.data(), &n, k.data(), &n, w.data(), lavoro.data(), &lwork, &esito, 1, 1);
+        ASSERT_EQ(esito, 0);
+        std::vector<double> autovalori;
+        for (double mu : w)
+            if (mu != 0) autovalori.push_back(1 / mu);
+        int nB = 0;
+        for (int i = 1; i <= n; ++i) nB += B(i, i) != 0;
+        const int modi = std::uniform_int_distribution<int>(2, 6)(gen);
+        ++casi;
+        SCOPED_TRACE(testing::Message() << "variant " << v << ", order " << n << ", " << modi << " modes");
+        test::MessaggiRegistrati msg;
+        ProblemaDenso P(K, B, n);
+        int m = modi, info = 0, trovati = 0, mancanti = 0;
+        double sigma = 0;
+        Vettore<double> lambda;
+        Matrice<double> X;
+        CalcolaAutovaloriArpackIterativo(nB, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+        if (info != 0) continue; // a failed run says so; a wrong one is what is sought here
+        for (int j = 1; j <= trovati; ++j) {
+            if (j > 1) EXPECT_LE(lambda(j - 1), lambda(j)) << "modes " << j - 1 << " and " << j;
+            double scarto = std::numeric_limits<double>::infinity();
+            for (double l : autovalori) scarto = std::min(scarto, std::abs(lambda(j) - l) / std::abs(l));
+            EXPECT_LE(scarto, 1e-3) << "mode " << j << ": " << lambda(j) << " is no eigenvalue";
+            std::vector<double> kx(static_cast<std::size_t>(n)), bx(kx.size());
+            const double* x = X.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+            P.MoltiplicaK(x, kx.data());
+            P.MoltiplicaB(x, bx.data());
+            double xKx = 0, xBx = 0;
+            for (int i = 0; i < n; ++i) {
+                xKx += x[i] * kx[static_cast<std::size_t>(i)];
+                xBx += x[i] * bx[static_cast<std::size_t>(i)];
+            }
+            EXPECT_NEAR(xKx / xBx, lambda(j), 1e-3 * std::abs(lambda(j))) << "the vector of mode " << j;
+        }
+    }
+    EXPECT_GT(casi, 150);
+}
