@@ -36,6 +36,12 @@ struct SoluzioneDensa {
 ProblemaAutovalori::ProblemaAutovalori() = default;
 ProblemaAutovalori::~ProblemaAutovalori() = default;
 
+FormeQuadratiche ProblemaAutovalori::Prodotti(const double* x, double* kx, double* bx) const {
+    MoltiplicaK(x, kx);
+    MoltiplicaB(x, bx);
+    return Forme(x);
+}
+
 LavoroArpack& LavoroArpackCondiviso() {
     static LavoroArpack lavoro;
     return lavoro;
@@ -100,20 +106,37 @@ void ProblemaBanda::Espandi(const double* x) const {
 
 void ProblemaBanda::MoltiplicaK(const double* x, double* y) const { Ks_.Moltiplica(x, y); }
 
+void ProblemaBanda::FormaMasse(const double* x, double* bx, double& xBx, double& aBa) const {
+    double semplice = 0, assoluta = 0;
+    for (std::size_t r = 0; r < gdl_.size(); ++r) {
+        const double m = Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)];
+        if (bx) bx[r] = m * x[r];
+        semplice += m * x[r] * x[r];
+        assoluta += std::abs(m) * x[r] * x[r];
+    }
+    xBx = semplice;
+    aBa = assoluta;
+    // Masses of both signs that cancel far: summed again, compensated.
+    if (!(assoluta > 1e6 * std::abs(semplice))) return;
+    SommaCompensata somma;
+    for (std::size_t r = 0; r < gdl_.size(); ++r)
+        somma.AggiungiProdotto(Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)], x[r], x[r]);
+    xBx = somma.Valore();
+}
+
 FormeQuadratiche ProblemaBanda::Forme(const double* x) const {
     FormeQuadratiche f;
     Ks_.Forma(x, f.xKx, f.aKa);
-    if (Bbanda_) {
-        Bs_.Forma(x, f.xBx, f.aBa);
-        return f;
-    }
-    SommaCompensata somma;
-    for (std::size_t r = 0; r < gdl_.size(); ++r) {
-        const double m = Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)];
-        somma.AggiungiProdotto(m, x[r], x[r]);
-        f.aBa += std::abs(m) * x[r] * x[r];
-    }
-    f.xBx = somma.Valore();
+    if (Bbanda_) Bs_.Forma(x, f.xBx, f.aBa);
+    else FormaMasse(x, nullptr, f.xBx, f.aBa);
+    return f;
+}
+
+FormeQuadratiche ProblemaBanda::Prodotti(const double* x, double* kx, double* bx) const {
+    FormeQuadratiche f;
+    Ks_.MoltiplicaForma(x, kx, f.xKx, f.aKa);
+    if (Bbanda_) Bs_.MoltiplicaForma(x, bx, f.xBx, f.aBa);
+    else FormaMasse(x, bx, f.xBx, f.aBa);
     return f;
 }
 
@@ -396,26 +419,21 @@ double Norma(const VettoreGrande<double>& v) {
 // carries the square of the vector's error, where a Ritz value (or the
 // reciprocal of a flexibility eigenvalue) carries the error of the whole
 // basis. lambda is left as it is when the residual exceeds LimiteResiduo.
-// ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||).
-double ResiduoNorme(ProblemaAutovalori& P, const double* x, double lambda) {
+// 'norme', when given, takes the first term alone.
+double Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme = nullptr) {
     const std::size_t n = static_cast<std::size_t>(P.n());
     auto& kx = P.Lavoro().kx;
     auto& bx = P.Lavoro().bx;
     kx.resize(n);
     bx.resize(n);
-    P.MoltiplicaK(x, kx.data());
-    P.MoltiplicaB(x, bx.data());
+    const FormeQuadratiche f = P.Prodotti(x, kx.data(), bx.data());
     const double scala = Norma(kx) + std::abs(lambda) * Norma(bx);
     for (std::size_t i = 0; i < n; ++i) bx[i] = kx[i] - lambda * bx[i];
-    const double r = Norma(bx);
-    if (!(scala > 0)) return r == 0 ? 0.0 : std::numeric_limits<double>::infinity();
-    return r / scala;
-}
-
-double Residuo(ProblemaAutovalori& P, const double* x, double& lambda) {
-    const double r = ResiduoNorme(P, x, lambda);
+    const double scostamento = Norma(bx);
+    const double r = scala > 0 ? scostamento / scala
+                               : (scostamento == 0 ? 0.0 : std::numeric_limits<double>::infinity());
+    if (norme) *norme = r;
     if (!std::isfinite(r)) return r;
-    const FormeQuadratiche f = P.Forme(x);
     const double xKx = f.xKx, xBx = f.xBx;
     const double quoziente = f.aKa + std::abs(lambda) * f.aBa;
     const double scarto = quoziente > 0 ? std::abs(xKx - lambda * xBx) / quoziente : 0.0;
@@ -535,35 +553,37 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
             std::copy(zs, zs + nn, V.data() + static_cast<std::size_t>(k) * nn);
         }
     }
-    if (mode == 3) {
-        // Purified: a B with massless freedoms is singular, its inner product
-        // blind to them, and the library's vectors gather there what the
-        // basis picked up by rounding, the more the longer the run. One
-        // application of the operator removes it (B x has none of it), and
-        // leaves an eigenvector as it is: (K - sigma B)^-1 B x = x / (lambda - sigma).
-        // A vector whose residual shows nothing to remove is left as it is,
-        // saving a solve.
-        std::vector<double> y(nn), by(nn);
-        for (int k = 0; k < nconv; ++k) {
-            double* x = V.data() + static_cast<std::size_t>(k) * nn;
-            if (ResiduoNorme(P, x, d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])]) <= LimitePurezza)
-                continue;
+    // Mode 3 vectors are purified: a B with massless freedoms is singular,
+    // its inner product blind to them, and the library's vectors gather
+    // there what the basis picked up by rounding, the more the longer the
+    // run. One application of the operator removes it (B x has none of it),
+    // and leaves an eigenvector as it is: (K - sigma B)^-1 B x = x / (lambda - sigma).
+    // A vector whose residual shows nothing to remove is left as it is,
+    // saving a solve, and keeps the residual that showed it.
+    std::vector<double> y, by;
+    for (int r = 1; r <= D.UBound(1); ++r) D(r, 2) = std::numeric_limits<double>::quiet_NaN();
+    for (int k = 0; k < nconv; ++k) {
+        double* x = V.data() + static_cast<std::size_t>(k) * nn;
+        const double ritz = d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])];
+        double lambda = ritz, norme = 0;
+        double residuo = Residuo(P, x, lambda, &norme);
+        if (mode == 3 && !(norme <= LimitePurezza)) {
+            y.resize(nn);
+            by.resize(nn);
             P.MoltiplicaB(x, y.data());
             P.RisolviSpostato(y.data());
             P.MoltiplicaB(y.data(), by.data());
             double yBy = 0;
             for (std::size_t i = 0; i < nn; ++i) yBy += y[i] * by[i];
-            const double lambda = d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])];
-            const double segno = (lambda - sigma) < 0 ? -1.0 : 1.0;
-            if (!(std::abs(yBy) > 0) || !std::isfinite(yBy)) continue;
-            const double f = segno / std::sqrt(std::abs(yBy));
-            for (std::size_t i = 0; i < nn; ++i) x[i] = y[i] * f;
+            const double segno = (ritz - sigma) < 0 ? -1.0 : 1.0;
+            if (std::abs(yBy) > 0 && std::isfinite(yBy)) {
+                const double f = segno / std::sqrt(std::abs(yBy));
+                for (std::size_t i = 0; i < nn; ++i) x[i] = y[i] * f;
+                lambda = ritz;
+                residuo = Residuo(P, x, lambda);
+            }
         }
-    }
-    for (int r = 1; r <= D.UBound(1); ++r) D(r, 2) = std::numeric_limits<double>::quiet_NaN();
-    for (int k = 0; k < nconv; ++k) {
-        double lambda = d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])];
-        D(k + 1, 2) = Residuo(P, V.data() + static_cast<std::size_t>(k) * nn, lambda);
+        D(k + 1, 2) = residuo;
         D(k + 1, 1) = lambda;
     }
 }
@@ -1232,9 +1252,12 @@ Vettore<double> Incertezze(ProblemaAutovalori& P, const Vettore<double>& l, cons
     double tau = 0;
     for (int j = 1; j <= k; ++j) tau = std::max(tau, l(j));
     auto vicino = [](double a, double b) { return std::abs(a - b) <= FinestraConteggio * std::abs(b); };
+    std::vector<double> kx, bx;
     for (int j = 1; j <= k; ++j) {
         if (!vicino(l(j), tau) && !(sigma != 0 && vicino(l(j), sigma))) continue;
-        const FormeQuadratiche f = P.Forme(X.data() + static_cast<std::ptrdiff_t>(j - 1) * n);
+        kx.resize(static_cast<std::size_t>(n));
+        bx.resize(kx.size());
+        const FormeQuadratiche f = P.Prodotti(X.data() + static_cast<std::ptrdiff_t>(j - 1) * n, kx.data(), bx.data());
         if (!(f.xKx > 0)) continue;
         const double e = std::numeric_limits<double>::epsilon() * (f.aKa + std::abs(l(j)) * f.aBa) / f.xKx;
         if (std::isfinite(e)) eta(j) = e;

@@ -68,6 +68,9 @@ public:
     // against: a member made rigid by large numbers puts terms in K far
     // larger than x'K x, whose rounding a plain sum would carry.
     virtual FormeQuadratiche Forme(const double* x) const = 0;
+    // K x and B x with the forms of x, as Forme gives them: what a pair's
+    // residual needs, from one pass over each matrix's terms where it can.
+    virtual FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const;
     // Factorises K - sigma B (pivoted LU: the matrix need not be definite);
     // false when it is singular.
     virtual bool FattorizzaSpostato(double sigma) = 0;
@@ -116,6 +119,7 @@ public:
     void MoltiplicaK(const double* x, double* y) const override;
     void MoltiplicaB(const double* x, double* y) const override;
     FormeQuadratiche Forme(const double* x) const override;
+    FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const override;
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
     bool KDefinita() const override { return kDefinita_; }
@@ -125,6 +129,8 @@ public:
 
 private:
     void Espandi(const double* x) const;
+    // x'B x and |x|'|B||x| of the diagonal masses; B x too when bx is given.
+    void FormaMasse(const double* x, double* bx, double& xBx, double& aBa) const;
     // K - sigma B into A_, from the kept terms.
     void Componi(double sigma);
     // Where Componi writes in A_'s store (its numbering is K's): the band

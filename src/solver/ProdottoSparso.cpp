@@ -141,18 +141,27 @@ void ProdottoSparso::dividi() {
     oltre_.assign(static_cast<std::size_t>(massima - p + 1), 0.0);
 }
 
-void ProdottoSparso::righe(int r0, int r1, const double* x, double* y, double* oltre, int limite) const {
-    for (int r = r0; r < r1; ++r) y[r] = diagonale_[static_cast<std::size_t>(r)] * x[r];
+template <bool Assoluta>
+double ProdottoSparso::righe(int r0, int r1, const double* x, double* y, double* oltre, int limite) const {
+    // |x|'|A||x| of the rows' own terms: the diagonal once, every other term
+    // twice (its mirror image is not read again).
+    double assoluta = 0;
+    for (int r = r0; r < r1; ++r) {
+        const double a = diagonale_[static_cast<std::size_t>(r)];
+        y[r] = a * x[r];
+        if constexpr (Assoluta) assoluta += std::abs(a) * x[r] * x[r];
+    }
     const int primaOltre = oltre ? primaOltre_ : r1;
     for (int r = r0; r < r1; ++r) {
         const double xr = x[r];
-        double yr = 0;
+        double yr = 0, ar = 0;
         const int q0 = inizio_[static_cast<std::size_t>(r)], q1 = inizio_[static_cast<std::size_t>(r) + 1];
         if (r < primaOltre) {
             for (int q = q0; q < q1; ++q) {
                 const int c = colonna_[static_cast<std::size_t>(q)];
                 const double a = valore_[static_cast<std::size_t>(q)];
                 yr += a * x[c];
+                if constexpr (Assoluta) ar += std::abs(a * x[c]);
                 y[c] += a * xr;
             }
         } else {
@@ -160,24 +169,44 @@ void ProdottoSparso::righe(int r0, int r1, const double* x, double* y, double* o
                 const int c = colonna_[static_cast<std::size_t>(q)];
                 const double a = valore_[static_cast<std::size_t>(q)];
                 yr += a * x[c];
+                if constexpr (Assoluta) ar += std::abs(a * x[c]);
                 if (c < limite) y[c] += a * xr;
                 else oltre[c - limite] += a * xr;
             }
         }
         y[r] += yr;
+        if constexpr (Assoluta) assoluta += 2 * std::abs(xr) * ar;
     }
+    return assoluta;
 }
 
-void ProdottoSparso::Moltiplica(const double* x, double* y) const {
+template <bool Assoluta>
+double ProdottoSparso::prodotto(const double* x, double* y) const {
     const int n = Ordine();
-    if (meta_ == 0) {
-        righe(0, n, x, y, nullptr, n);
-        return;
-    }
+    if (meta_ == 0) return righe<Assoluta>(0, n, x, y, nullptr, n);
     std::fill(oltre_.begin(), oltre_.end(), 0.0);
-    SecondoFilo::Condiviso().Insieme([&]() noexcept { righe(0, meta_, x, y, oltre_.data(), meta_); },
-                                     [&]() noexcept { righe(meta_, n, x, y, nullptr, n); });
+    double prima = 0, seconda = 0;
+    SecondoFilo::Condiviso().Insieme(
+        [&]() noexcept { prima = righe<Assoluta>(0, meta_, x, y, oltre_.data(), meta_); },
+        [&]() noexcept { seconda = righe<Assoluta>(meta_, n, x, y, nullptr, n); });
     for (std::size_t i = 0; i < oltre_.size(); ++i) y[static_cast<std::size_t>(meta_) + i] += oltre_[i];
+    return prima + seconda;
+}
+
+void ProdottoSparso::Moltiplica(const double* x, double* y) const { prodotto<false>(x, y); }
+
+void ProdottoSparso::MoltiplicaForma(const double* x, double* y, double& xAx, double& assoluta) const {
+    assoluta = prodotto<true>(x, y);
+    const int n = Ordine();
+    double s[4] = {0, 0, 0, 0};
+    int r = 0;
+    for (; r + 4 <= n; r += 4)
+        for (int k = 0; k < 4; ++k) s[k] += x[r + k] * y[r + k];
+    for (; r < n; ++r) s[0] += x[r] * y[r];
+    xAx = (s[0] + s[1]) + (s[2] + s[3]);
+    // The terms cancel to fewer digits than a double keeps beyond a margin:
+    // summed again term by term, compensated.
+    if (assoluta > 1e6 * std::abs(xAx)) Forma(x, xAx, assoluta);
 }
 
 } // namespace brumak

@@ -20,6 +20,9 @@ public:
     ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>& gdl);
     // y = A x, vectors in the reduced numbering.
     void Moltiplica(const double* x, double* y) const;
+    // y = A x with x'A x and |x|'|A||x| from the same pass over the terms;
+    // x'A x is summed again as Forma does when its terms cancel far.
+    void MoltiplicaForma(const double* x, double* y, double& xAx, double& assoluta) const;
     // x'A x, summed as if in twice the precision (each product exact in two
     // parts, each sum with its rounding error kept), and |x|'|A||x|.
     void Forma(const double* x, double& xAx, double& assoluta) const;
@@ -46,7 +49,11 @@ private:
     // Rows r0..r1-1: y(r) = A(r, r) x(r) + the row's terms; the terms' mirror
     // images go to y(c) for c < limite, added to
     // oltre[c - limite] beyond (nullptr when no column reaches limite).
-    void righe(int r0, int r1, const double* x, double* y, double* oltre, int limite) const;
+    // With Assoluta, returns the rows' share of |x|'|A||x|.
+    template <bool Assoluta>
+    double righe(int r0, int r1, const double* x, double* y, double* oltre, int limite) const;
+    template <bool Assoluta>
+    double prodotto(const double* x, double* y) const;
 
     // Megabytes for a large model, filled as soon as made: on huge pages.
     VettoreGrande<double> diagonale_;

@@ -1,7 +1,7 @@
 // Products on the kept terms of a band large enough to be shared by two
 // threads: the same as the band's own product, in the program's order and
 // renumbered (where a row's terms reach far into the other half), with
-// restrained freedoms left out.
+// restrained freedoms left out; and the quadratic forms that go with them.
 #include "solver/ProdottoSparso.h"
 
 #include "solver/SistemaGlobale.h"
@@ -54,6 +54,21 @@ TEST(ProdottoSparso, ALargeProductSharedByTwoThreadsIsTheBandsOwn) {
             for (std::size_t r = 0; r < n; ++r)
                 ASSERT_NEAR(y[r], Kx[static_cast<std::size_t>(gdl[r] - 1)], 1e-12 * 60) << "row " << r;
         }
+        // The product with its forms: the same product, x'K x and |x|'|K||x|
+        // as the band's own terms give them.
+        long double forma = 0, assoluta = 0;
+        K.PerOgniTermine([&](int i, int j, double k) {
+            const long double xi = pieno[static_cast<std::size_t>(i - 1)], xj = pieno[static_cast<std::size_t>(j - 1)];
+            const long double volte = i == j ? 1 : 2;
+            forma += volte * k * xi * xj;
+            assoluta += volte * std::abs(k * xi * xj);
+        });
+        std::vector<double> y2(n);
+        double xKx = 0, aKa = 0;
+        P.MoltiplicaForma(x.data(), y2.data(), xKx, aKa);
+        EXPECT_EQ(y2, y);
+        EXPECT_NEAR(xKx, static_cast<double>(forma), 1e-13 * static_cast<double>(assoluta));
+        EXPECT_NEAR(aKa, static_cast<double>(assoluta), 1e-13 * static_cast<double>(assoluta));
     }
 }
 
@@ -93,6 +108,11 @@ TEST(ProdottoSparso, TheQuadraticFormOfRigidLinksIsExactToRounding) {
         const ProdottoSparso A(K, gdl);
         double forma = 0, formaAssoluta = 0;
         A.Forma(x.data(), forma, formaAssoluta);
+        EXPECT_NEAR(forma, static_cast<double>(attesa), 1e-14 * static_cast<double>(attesa));
+        EXPECT_NEAR(formaAssoluta, static_cast<double>(assoluta), 1e-12 * static_cast<double>(assoluta));
+        // The same from the product's own pass.
+        std::vector<double> y(x.size());
+        A.MoltiplicaForma(x.data(), y.data(), forma, formaAssoluta);
         EXPECT_NEAR(forma, static_cast<double>(attesa), 1e-14 * static_cast<double>(attesa));
         EXPECT_NEAR(formaAssoluta, static_cast<double>(assoluta), 1e-12 * static_cast<double>(assoluta));
         // What a plain sum of the same products gives, for the record of why.
