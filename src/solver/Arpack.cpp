@@ -156,7 +156,7 @@ std::size_t ProblemaBanda::posizione(int r, int c) const {
     return static_cast<std::size_t>(j) * (kd + 1) + kd - static_cast<std::size_t>(j - i);
 }
 
-void ProblemaBanda::Componi(double sigma) {
+void ProblemaBanda::Componi(double sigma, double* ridotti) {
     if (Anumerato_) A_->AzzeraMK();
     else A_->DimensionaCome(*K_, 1);
     if (bandaRidotta_.size() != gdl_.size()) {
@@ -174,17 +174,43 @@ void ProblemaBanda::Componi(double sigma) {
     const std::size_t kd = static_cast<std::size_t>(A_->Banda());
     // K from its kept terms; a freedom left out keeps its unit row and column.
     for (int i : bandaVincolata_) a[static_cast<std::size_t>(i) * (kd + 1) + kd] = 1.0;
-    Ks_.PerOgniTermine([&](int r, int c, double k) { a[posizione(r, c)] = k; });
-    if (sigma == 0) return;
-    if (Bbanda_) {
-        // B's own store holds K - sigma B by now: B comes from its kept terms.
-        Bs_.PerOgniTermine([&](int r, int c, double b) { a[posizione(r, c)] -= sigma * b; });
-    } else {
-        for (std::size_t q = 0; q < gdl_.size(); ++q) {
-            const double m = Bdiag_[static_cast<std::size_t>(gdl_[q] - 1)];
-            if (m != 0) a[posizione(static_cast<int>(q), static_cast<int>(q))] -= sigma * m;
-        }
+    // Each row's largest entry is taken from the value written, while the
+    // entry is at hand: every other entry of the band is zero.
+    auto massimo = [ridotti](int r, int c, double v) {
+        if (!ridotti) return;
+        v = std::abs(v);
+        ridotti[r] = std::max(ridotti[r], v);
+        ridotti[c] = std::max(ridotti[c], v);
+    };
+    if (sigma == 0 || !Bbanda_) {
+        Ks_.PerOgniTermine([&](int r, int c, double k) {
+            double v = k;
+            if (r == c && sigma != 0)
+                if (const double m = Bdiag_[static_cast<std::size_t>(gdl_[static_cast<std::size_t>(r)] - 1)]; m != 0)
+                    v -= sigma * m;
+            a[posizione(r, c)] = v;
+            massimo(r, c, v);
+        });
+        return;
     }
+    // B's own store holds K - sigma B by now: B comes from its kept terms,
+    // merged row by row with K's on their place in the band. Added to the
+    // cleared store, so that a place visited once for each is right too.
+    const bool ordinati = Ks_.PerOgniTermineCon(
+        Bs_, [&](int r, int c) { return posizione(r, c); },
+        [&](int r, int c, double k, double b) {
+            double& v = a[posizione(r, c)];
+            v += k;
+            v -= sigma * b;
+            massimo(r, c, v);
+        });
+    if (ordinati || !ridotti) return;
+    // A place visited twice may have given its first value as a maximum.
+    const std::size_t nR = gdl_.size();
+    std::fill(ridotti, ridotti + nR, 0.0);
+    auto rilevato = [&](int r, int c, double) { massimo(r, c, a[posizione(r, c)]); };
+    Ks_.PerOgniTermine(rilevato);
+    Bs_.PerOgniTermine(rilevato);
 }
 
 bool ProblemaBanda::FattorizzaSpostato(double sigma) {
@@ -208,24 +234,14 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
 }
 
 Inerzia ProblemaBanda::ContaNegativi(double sigma) {
-    Componi(sigma);
-    // The rows' largest entries from the places just written, not from a
-    // pass over the whole band: every other entry of it is zero. Kept rows
-    // first by their reduced number; a restrained one has its unit diagonal.
-    const double* a = A_->Store();
-    const std::size_t nR = gdl_.size();
-    massimi_.assign(static_cast<std::size_t>(A_->nGdl()) + nR, 1.0);
-    double* const ridotti = massimi_.data() + A_->nGdl();
+    // The rows' largest entries, program order: kept rows from the
+    // composition, by their reduced number first; a restrained one has its
+    // unit diagonal.
+    const std::size_t nR = gdl_.size(), nGdl = static_cast<std::size_t>(K_ ? K_->nGdl() : A_->nGdl());
+    massimi_.assign(nGdl + nR, 1.0);
+    double* const ridotti = massimi_.data() + nGdl;
     std::fill(ridotti, ridotti + nR, 0.0);
-    auto massimo = [&](int r, int c) {
-        const double v = std::abs(a[posizione(r, c)]);
-        ridotti[r] = std::max(ridotti[r], v);
-        ridotti[c] = std::max(ridotti[c], v);
-    };
-    Ks_.PerOgniTermine([&](int r, int c, double) { massimo(r, c); });
-    if (Bbanda_) Bs_.PerOgniTermine([&](int r, int c, double) { massimo(r, c); });
-    else
-        for (std::size_t q = 0; q < nR; ++q) massimo(static_cast<int>(q), static_cast<int>(q));
+    Componi(sigma, ridotti);
     for (std::size_t q = 0; q < nR; ++q) massimi_[static_cast<std::size_t>(gdl_[q] - 1)] = ridotti[q];
     return A_->ContaAutovaloriNegativi(massimi_.data());
 }

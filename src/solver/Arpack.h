@@ -131,8 +131,9 @@ private:
     void Espandi(const double* x) const;
     // x'B x and |x|'|B||x| of the diagonal masses; B x too when bx is given.
     void FormaMasse(const double* x, double* bx, double& xBx, double& aBa) const;
-    // K - sigma B into A_, from the kept terms.
-    void Componi(double sigma);
+    // K - sigma B into A_, from the kept terms; with 'ridotti' (zeros on
+    // entry), the largest |entry| of each kept row by its reduced number.
+    void Componi(double sigma, double* ridotti = nullptr);
     // Where Componi writes in A_'s store (its numbering is K's): the band
     // position of each kept freedom by its reduced number, and of each
     // restrained one. Taken once.

@@ -43,6 +43,50 @@ public:
         }
     }
 
+    // f(r, c, a, b) for each position where this matrix or B (of the same
+    // order) keeps a term, once: a = A(r, c), b = B(r, c), 0 where one has
+    // none. Row by row, the two rows' terms merged on chiave(r, c); false
+    // when a row's terms did not come in ascending chiave, and a position
+    // may then have been visited twice, once for each matrix.
+    template <class C, class F>
+    bool PerOgniTermineCon(const ProdottoSparso& B, C&& chiave, F&& f) const {
+        const int n = Ordine();
+        bool ordinati = true;
+        for (int r = 0; r < n; ++r) {
+            const std::size_t rr = static_cast<std::size_t>(r);
+            f(r, r, diagonale_[rr], B.diagonale_[rr]);
+            int p = inizio_[rr], q = B.inizio_[rr];
+            const int p1 = inizio_[rr + 1], q1 = B.inizio_[rr + 1];
+            auto cp = [&] { return chiave(r, colonna_[static_cast<std::size_t>(p)]); };
+            auto cq = [&] { return chiave(r, B.colonna_[static_cast<std::size_t>(q)]); };
+            bool prima = true;
+            decltype(cp()) ultima{};
+            auto segna = [&](auto k) {
+                if (!prima && !(ultima < k)) ordinati = false;
+                ultima = k;
+                prima = false;
+            };
+            while (p < p1 || q < q1) {
+                if (q == q1 || (p < p1 && cp() < cq())) {
+                    segna(cp());
+                    f(r, colonna_[static_cast<std::size_t>(p)], valore_[static_cast<std::size_t>(p)], 0.0);
+                    ++p;
+                } else if (p == p1 || cq() < cp()) {
+                    segna(cq());
+                    f(r, B.colonna_[static_cast<std::size_t>(q)], 0.0, B.valore_[static_cast<std::size_t>(q)]);
+                    ++q;
+                } else {
+                    segna(cp());
+                    f(r, colonna_[static_cast<std::size_t>(p)], valore_[static_cast<std::size_t>(p)],
+                      B.valore_[static_cast<std::size_t>(q)]);
+                    ++p;
+                    ++q;
+                }
+            }
+        }
+        return ordinati;
+    }
+
 private:
     // Splits the rows in two halves of about as many terms, for two threads.
     void dividi();

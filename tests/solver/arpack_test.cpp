@@ -1051,3 +1051,66 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
     }
     EXPECT_GT(casi, 150);
 }
+
+// The band count of K - sigma B composed from the kept terms of both, where
+// each has terms the other lacks, on a band in the program's order and on a
+// renumbered one, with restrained freedoms left out: the same count as the
+// full problem's.
+TEST(Arpack, BandCountMatchesTheFullOneWhateverTheTwoPatterns) {
+    std::mt19937 gen(5048);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int caso = 0; caso < 120; ++caso) {
+        const bool rinumerato = caso % 2 == 1;
+        SCOPED_TRACE(testing::Message() << "case " << caso << (rinumerato ? ", renumbered" : ""));
+        const int nodi = 3 + caso % 7, nTutti = 3 * nodi;
+        // A chain, through a shuffled order when renumbered.
+        std::vector<int> ordine(static_cast<std::size_t>(nodi));
+        std::iota(ordine.begin(), ordine.end(), 1);
+        if (rinumerato) std::shuffle(ordine.begin(), ordine.end(), gen);
+        std::vector<Collegamento> c;
+        for (int i = 0; i + 1 < nodi; ++i) c.emplace_back(ordine[static_cast<std::size_t>(i)], ordine[static_cast<std::size_t>(i) + 1]);
+        SistemaGlobale K, B;
+        K.Dimensiona(nodi, c, 1);
+        B.DimensionaCome(K, 1);
+        Matrice<double> Kt(nTutti, nTutti), Bt(nTutti, nTutti);
+        auto aggiungi = [&](SistemaGlobale& S, Matrice<double>& D, int i, int j, double v) {
+            S.AggiungiMK(i, j, v);
+            D(i, j) += v;
+            if (i != j) D(j, i) += v;
+        };
+        for (const auto& l : c)
+            for (int p = 0; p < 3; ++p)
+                for (int q = 0; q < 3; ++q) {
+                    const int i = 3 * l.first - 2 + p, j = 3 * l.second - 2 + q;
+                    // Either, both or neither keeps the term.
+                    const double s = u(gen);
+                    if (s > -0.5) aggiungi(K, Kt, i, j, u(gen));
+                    if (s < 0.5) aggiungi(B, Bt, i, j, u(gen));
+                }
+        for (int i = 1; i <= nTutti; ++i) {
+            aggiungi(K, Kt, i, i, 12 + u(gen));
+            if (u(gen) < 0.6) aggiungi(B, Bt, i, i, 2 * u(gen));
+        }
+        // Some freedoms restrained.
+        std::vector<int> gdl;
+        for (int g = 1; g <= nTutti; ++g)
+            if (g % 4 != 2) gdl.push_back(g);
+        const int n = static_cast<int>(gdl.size());
+        Matrice<double> Kd(n, n), Bd(n, n);
+        for (int r = 1; r <= n; ++r)
+            for (int s = 1; s <= n; ++s) {
+                Kd(r, s) = Kt(gdl[static_cast<std::size_t>(r - 1)], gdl[static_cast<std::size_t>(s - 1)]);
+                Bd(r, s) = Bt(gdl[static_cast<std::size_t>(r - 1)], gdl[static_cast<std::size_t>(s - 1)]);
+            }
+        for (int g = 1; g <= nTutti; ++g)
+            if (g % 4 == 2) K.InserisciVincolo(g, 0.0);
+        ProblemaBanda Pb(K, B, gdl);
+        ProblemaDenso Pd(Kd, Bd, n);
+        for (double sigma : {-6.0, 1.5, 4.0, 9.0}) {
+            const Inerzia cd = Pd.ContaNegativi(sigma);
+            const Inerzia cb = Pb.ContaNegativi(sigma);
+            if (cb.Affidabile) EXPECT_EQ(cb.Negativi, cd.Negativi) << sigma;
+            EXPECT_EQ(Pb.ContaNegativiPivotato(sigma).Negativi, cd.Negativi) << sigma;
+        }
+    }
+}
