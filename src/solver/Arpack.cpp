@@ -62,7 +62,8 @@ ProblemaBanda::ProblemaBanda(ProdottoSparso Ks, SistemaGlobale& B, std::vector<i
 
 ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl,
                              SistemaGlobale* spostata)
-    : K_(&K), Bdiag_(std::move(Bdiag)), gdl_(std::move(gdl)), Ks_(K, gdl_), A_(spostata), Anumerato_(spostata == &K) {
+    : K_(&K), Bdiag_(std::move(Bdiag)), gdl_(std::move(gdl)), Ks_(K, gdl_), A_(spostata), Anumerato_(spostata == &K),
+      comeK_(spostata == &K && !K.MKSovrascritta()) {
     if (static_cast<int>(Bdiag_.size()) != K.nGdl()) throw std::invalid_argument("mass vector of the wrong size");
     if (!A_) {
         proprio_ = std::make_unique<SistemaGlobale>();
@@ -157,19 +158,18 @@ std::size_t ProblemaBanda::posizione(int r, int c) const {
 }
 
 void ProblemaBanda::Componi(double sigma, double* ridotti) {
+    // K's own store, not yet written: it holds K - 0 B as composed below
+    // (the kept freedoms are those whose row is not a unit row).
+    const bool giaK = comeK_ && sigma == 0 && !ridotti;
+    comeK_ = false;
+    if (giaK) {
+        if (bandaRidotta_.size() != gdl_.size()) MappaBanda();
+        A_->Store(); // written as if composed: what the system knows of MK's state
+        return;
+    }
     if (Anumerato_) A_->AzzeraMK();
     else A_->DimensionaCome(*K_, 1);
-    if (bandaRidotta_.size() != gdl_.size()) {
-        std::size_t r = 0;
-        for (int g = 1; g <= A_->nGdl(); ++g) {
-            if (r < gdl_.size() && gdl_[r] == g) {
-                bandaRidotta_.push_back(A_->GdlInterno(g) - 1);
-                ++r;
-            } else {
-                bandaVincolata_.push_back(A_->GdlInterno(g) - 1);
-            }
-        }
-    }
+    if (bandaRidotta_.size() != gdl_.size()) MappaBanda();
     double* const a = A_->Store();
     const std::size_t kd = static_cast<std::size_t>(A_->Banda());
     // K from its kept terms; a freedom left out keeps its unit row and column.
@@ -211,6 +211,20 @@ void ProblemaBanda::Componi(double sigma, double* ridotti) {
     auto rilevato = [&](int r, int c, double) { massimo(r, c, a[posizione(r, c)]); };
     Ks_.PerOgniTermine(rilevato);
     Bs_.PerOgniTermine(rilevato);
+}
+
+void ProblemaBanda::MappaBanda() {
+    bandaRidotta_.clear();
+    bandaVincolata_.clear();
+    std::size_t r = 0;
+    for (int g = 1; g <= A_->nGdl(); ++g) {
+        if (r < gdl_.size() && gdl_[r] == g) {
+            bandaRidotta_.push_back(A_->GdlInterno(g) - 1);
+            ++r;
+        } else {
+            bandaVincolata_.push_back(A_->GdlInterno(g) - 1);
+        }
+    }
 }
 
 bool ProblemaBanda::FattorizzaSpostato(double sigma) {

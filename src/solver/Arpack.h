@@ -138,6 +138,7 @@ private:
     // position of each kept freedom by its reduced number, and of each
     // restrained one. Taken once.
     std::vector<int> bandaRidotta_, bandaVincolata_;
+    void MappaBanda();
     std::size_t posizione(int r, int c) const;
     // The largest |entry| of each row of the last K - sigma B counted,
     // program order; then the kept rows' by reduced number.
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<SistemaGlobale> proprio_;
     SistemaGlobale* A_ = nullptr; // K - sigma B: B's store, the one given, or proprio_
     bool Anumerato_ = false;      // A_ has K's numbering already
+    bool comeK_ = false;          // A_ is K's store, still as K was given
     mutable std::vector<double> pieno_;
 };
 

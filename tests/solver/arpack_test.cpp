@@ -1114,3 +1114,51 @@ TEST(Arpack, BandCountMatchesTheFullOneWhateverTheTwoPatterns) {
         }
     }
 }
+
+// Masses on K's own store: the first factorisation of K takes the store as
+// it was assembled (restrained rows are unit rows), a later one composes K
+// again after a count has overwritten it. Each solve is K^-1 x of the full
+// matrix.
+TEST(Arpack, MassesOnKsOwnStoreSolveWithKBeforeAndAfterACount) {
+    std::mt19937 gen(4811);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const int nodi = 6, nTutti = 3 * nodi;
+    std::vector<Collegamento> c;
+    for (int i = 1; i < nodi; ++i) c.emplace_back(i, i + 1);
+    SistemaGlobale K;
+    K.Dimensiona(nodi, c, 1);
+    Matrice<double> Kt(nTutti, nTutti);
+    for (int j = 1; j <= nTutti; ++j)
+        for (int i = j; i <= std::min(nTutti, j + 5); ++i) {
+            const double k = i == j ? 10 + u(gen) : u(gen);
+            K.AggiungiMK(i, j, k);
+            Kt(i, j) = Kt(j, i) = k;
+        }
+    for (int g : {1, 2, 3, 11}) K.InserisciVincolo(g, 0.0);
+    std::vector<int> gdl;
+    for (int g = 1; g <= nTutti; ++g)
+        if (!K.IsGdlVincolato(g)) gdl.push_back(g);
+    ASSERT_EQ(gdl.size(), std::size_t{14});
+    const int n = static_cast<int>(gdl.size());
+    Matrice<double> Kd(n, n), Md(n, n);
+    std::vector<double> masse(static_cast<std::size_t>(nTutti), 0.0);
+    for (int r = 1; r <= n; ++r) {
+        for (int s = 1; s <= n; ++s) Kd(r, s) = Kt(gdl[static_cast<std::size_t>(r - 1)], gdl[static_cast<std::size_t>(s - 1)]);
+        Md(r, r) = masse[static_cast<std::size_t>(gdl[static_cast<std::size_t>(r - 1)] - 1)] = 1 + r % 3;
+    }
+    ProblemaBanda Pb(K, masse, gdl, &K);
+    ProblemaDenso Pd(Kd, Md, n);
+    ASSERT_TRUE(Pd.FattorizzaSpostato(0));
+    std::vector<double> x(static_cast<std::size_t>(n));
+    for (auto& v : x) v = u(gen);
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta == 0 ? "first factorisation" : "after a count");
+        ASSERT_TRUE(Pb.FattorizzaSpostato(0));
+        EXPECT_TRUE(Pb.KDefinita());
+        std::vector<double> yb = x, yd = x;
+        Pb.RisolviSpostato(yb.data());
+        Pd.RisolviSpostato(yd.data());
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(yb[static_cast<std::size_t>(i)], yd[static_cast<std::size_t>(i)], 1e-12) << i;
+        EXPECT_EQ(Pb.ContaNegativi(3.0).Negativi, Pd.ContaNegativi(3.0).Negativi);
+    }
+}
