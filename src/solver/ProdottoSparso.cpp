@@ -5,7 +5,9 @@
 #include "solver/SommaCompensata.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace brumak {
@@ -48,69 +50,150 @@ void ProdottoSparso::Forma(const double* x, double& xAx, double& assoluta) const
     xAx = totale.Valore();
 }
 
-ProdottoSparso::ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>& gdl) {
-    const int n = static_cast<int>(gdl.size());
-    std::vector<int> ridotto(static_cast<std::size_t>(MK.nGdl()), -1);
-    for (int r = 0; r < n; ++r) ridotto[static_cast<std::size_t>(gdl[static_cast<std::size_t>(r)] - 1)] = r;
-    diagonale_.assign(static_cast<std::size_t>(n), 0.0);
-    // A term of the band on the kept freedoms a < b; a diagonal term is added
-    // to diagonale_ here, a removed freedom's term dropped: false for both.
-    auto fuoriDiagonale = [&](int i, int j, double v, int& a, int& b) {
-        a = ridotto[static_cast<std::size_t>(i - 1)];
-        b = ridotto[static_cast<std::size_t>(j - 1)];
-        if (a < 0 || b < 0) return false;
-        if (a == b) {
-            diagonale_[static_cast<std::size_t>(a)] += v;
-            return false;
+namespace {
+
+// The upper band store read column by column for the kept freedoms.
+struct LetturaBanda {
+    const double* banda;
+    int kd;
+    const int* ridotto; // band position -> kept freedom, -1 when removed
+
+    // Band column j: MK(i, j) at Colonna(j)[i], j - kd <= i <= j.
+    const double* Colonna(int j) const {
+        return banda + (static_cast<std::size_t>(j) + 1) * static_cast<std::size_t>(kd);
+    }
+    // f(a, b, v) for the non-zero terms v = MK(i, j) off the diagonal of
+    // column j between kept freedoms, a = ridotto[i] and b = ridotto[j], in
+    // ascending i. A frame's band is mostly zero: eight terms are tested at
+    // once and skipped together.
+    template <class F>
+    void SopraDiagonale(int j, F&& f) const {
+        const double* c = Colonna(j);
+        const int b = ridotto[j];
+        auto termine = [&](int i) {
+            if (const int a = ridotto[i]; a >= 0 && b >= 0) f(a, b, c[i]);
+        };
+        int i = std::max(0, j - kd);
+        for (; i + 8 <= j; i += 8) {
+            std::uint64_t bit = 0;
+            // Twice the bits drop the sign: zero exactly for +0 and -0.
+            for (int k = 0; k < 8; ++k) bit |= std::bit_cast<std::uint64_t>(c[i + k]) << 1;
+            if (bit == 0) continue;
+            for (int k = i; k < i + 8; ++k)
+                if (c[k] != 0.0) termine(k);
         }
-        if (a > b) std::swap(a, b);
-        return true;
-    };
-    if (MK.OrdineProgramma()) {
-        // Band order is program order and the kept freedoms ascend: two reads
-        // of the band in its own order, the first counting each row's terms,
-        // the second putting them in place, with no scratch and no array
-        // that grows (fresh memory costs a fault per page). The same terms in
-        // the same order as the general way below.
-        inizio_.assign(static_cast<std::size_t>(n) + 1, 0);
-        MK.PerOgniTermine([&](int i, int j, double) {
-            const int a = ridotto[static_cast<std::size_t>(i - 1)], b = ridotto[static_cast<std::size_t>(j - 1)];
-            if (a >= 0 && b >= 0 && a != b) ++inizio_[static_cast<std::size_t>(std::min(a, b)) + 1];
-        });
-        for (int r = 0; r < n; ++r) inizio_[static_cast<std::size_t>(r) + 1] += inizio_[static_cast<std::size_t>(r)];
-        colonna_.resize(static_cast<std::size_t>(inizio_[static_cast<std::size_t>(n)]));
-        valore_.resize(colonna_.size());
-        std::vector<int> prossimo(inizio_.begin(), inizio_.end() - 1);
-        MK.PerOgniTermine([&](int i, int j, double v) {
-            int a, b;
-            if (!fuoriDiagonale(i, j, v, a, b)) return;
-            const int q = prossimo[static_cast<std::size_t>(a)]++;
-            colonna_[static_cast<std::size_t>(q)] = b;
-            valore_[static_cast<std::size_t>(q)] = v;
-        });
-        dividi();
-        return;
+        for (; i < j; ++i)
+            if (c[i] != 0.0) termine(i);
     }
-    std::vector<std::pair<int, int>> posizioni;
-    std::vector<double> valori;
-    MK.PerOgniTermine([&](int i, int j, double v) {
-        int a, b;
-        if (!fuoriDiagonale(i, j, v, a, b)) return;
-        posizioni.emplace_back(a, b);
-        valori.push_back(v);
-    });
-    // Counting sort by row keeps the columns of each row in band order.
+};
+
+// Columns j0..j1-1: the diagonal of each kept freedom into diagonale, and
+// one count per kept term off it for its row (the lower of its two kept
+// freedoms r) in conta[r - base]. A removed freedom's column is read all
+// the same (a restrained one is zero): reads that skipped one column in
+// three took three times as long as reading them all in a stream.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+void ContaTermini(const LetturaBanda& l, int j0, int j1, double* diagonale, int* conta, int base) {
+    for (int j = j0; j < j1; ++j) {
+        if (const int b = l.ridotto[j]; b >= 0) diagonale[b] = 0.0 + l.Colonna(j)[j];
+        l.SopraDiagonale(j, [&](int a, int b, double) { ++conta[std::min(a, b) - base]; });
+    }
+}
+
+// The same terms into place: row r's next one at prossimo[r - base].
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+void RiempiTermini(const LetturaBanda& l, int j0, int j1, int* prossimo, int base, int* colonna, double* valore) {
+    for (int j = j0; j < j1; ++j)
+        l.SopraDiagonale(j, [&](int a, int b, double v) {
+            const int q = prossimo[std::min(a, b) - base]++;
+            colonna[q] = std::max(a, b);
+            valore[q] = v;
+        });
+}
+
+// Room for n values on whole huge pages when they fill an eighth of one or
+// more: the first touch is then one fault rather than one per 4 KiB page.
+// On a virtual machine the small faults of the frame of 37 000 freedoms'
+// terms took longer than reading its band; the room beyond n costs
+// resident memory, up to seven times n.
+template <class T>
+void SuPagineGrandi(VettoreGrande<T>& v, std::size_t n) {
+    constexpr std::size_t PaginaGrande = std::size_t{2} << 20;
+    if (n * sizeof(T) >= PaginaGrande / 8) v.reserve(std::max(n, PaginaGrande / sizeof(T)));
+}
+
+} // namespace
+
+ProdottoSparso::ProdottoSparso(const SistemaGlobale& MK, const std::vector<int>& gdl) {
+    const int n = static_cast<int>(gdl.size()), nb = MK.nGdl();
+    SuPagineGrandi(diagonale_, static_cast<std::size_t>(n));
+    SuPagineGrandi(inizio_, static_cast<std::size_t>(n) + 1);
+    diagonale_.assign(static_cast<std::size_t>(n), 0.0);
     inizio_.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (const auto& p : posizioni) ++inizio_[static_cast<std::size_t>(p.first) + 1];
-    for (int r = 0; r < n; ++r) inizio_[static_cast<std::size_t>(r) + 1] += inizio_[static_cast<std::size_t>(r)];
-    colonna_.resize(posizioni.size());
-    valore_.resize(posizioni.size());
-    std::vector<int> prossimo(inizio_.begin(), inizio_.end() - 1);
-    for (std::size_t k = 0; k < posizioni.size(); ++k) {
-        const int q = prossimo[static_cast<std::size_t>(posizioni[k].first)]++;
-        colonna_[static_cast<std::size_t>(q)] = posizioni[k].second;
-        valore_[static_cast<std::size_t>(q)] = valori[k];
+    VettoreGrande<int> ridotto;
+    SuPagineGrandi(ridotto, static_cast<std::size_t>(nb));
+    ridotto.assign(static_cast<std::size_t>(nb), -1);
+    for (int r = 0; r < n; ++r) {
+        const int g = gdl[static_cast<std::size_t>(r)];
+        ridotto[static_cast<std::size_t>(MK.OrdineProgramma() ? g - 1 : MK.GdlInterno(g) - 1)] = r;
     }
+    const LetturaBanda banda{MK.StoreLettura(), MK.Banda(), ridotto.data()};
+    // Two reads of the band in its own order, the first counting each row's
+    // terms, the second putting them in place (no array that grows: fresh
+    // memory costs a fault per page). Each row's terms come in band order.
+    // A large band is read in two halves of its columns on two threads: a
+    // row's terms from the first half go before those from the second,
+    // which counts its rows apart from 'base' on (none of its terms has a
+    // band position below meta - kd).
+    constexpr std::size_t MinimoBanda = std::size_t{1} << 17;
+    const bool due = nb >= 2 && static_cast<std::size_t>(nb) * static_cast<std::size_t>(banda.kd + 1) >= MinimoBanda;
+    const int meta = due ? nb / 2 : nb;
+    int base = n;
+    if (due)
+        for (int i = std::max(0, meta - banda.kd); i < nb; ++i)
+            if (const int r = ridotto[static_cast<std::size_t>(i)]; r >= 0) base = std::min(base, r);
+    VettoreGrande<int> seconda;
+    SuPagineGrandi(seconda, static_cast<std::size_t>(n - base));
+    seconda.assign(static_cast<std::size_t>(n - base), 0);
+    int* const prima = inizio_.data() + 1;
+    double* const diagonale = diagonale_.data();
+    if (due)
+        SecondoFilo::Condiviso().Insieme(
+            [&]() noexcept { ContaTermini(banda, 0, meta, diagonale, prima, 0); },
+            [&]() noexcept { ContaTermini(banda, meta, nb, diagonale, seconda.data(), base); });
+    else
+        ContaTermini(banda, 0, nb, diagonale, prima, 0);
+    // Each half's first place in each row: prima[r] for the first half,
+    // seconda[r - base] for the second. Once filled, prima[r] = inizio_[r + 1]
+    // for the rows the second half has none of; the others take seconda's.
+    int totale = 0;
+    for (int r = 0; r < n; ++r) {
+        const int p = prima[r];
+        prima[r] = totale;
+        totale += p;
+        if (r >= base) {
+            const int s = seconda[static_cast<std::size_t>(r - base)];
+            seconda[static_cast<std::size_t>(r - base)] = totale;
+            totale += s;
+        }
+    }
+    SuPagineGrandi(colonna_, static_cast<std::size_t>(totale));
+    SuPagineGrandi(valore_, static_cast<std::size_t>(totale));
+    colonna_.resize(static_cast<std::size_t>(totale));
+    valore_.resize(static_cast<std::size_t>(totale));
+    int* const colonna = colonna_.data();
+    double* const valore = valore_.data();
+    if (due)
+        SecondoFilo::Condiviso().Insieme(
+            [&]() noexcept { RiempiTermini(banda, 0, meta, prima, 0, colonna, valore); },
+            [&]() noexcept { RiempiTermini(banda, meta, nb, seconda.data(), base, colonna, valore); });
+    else
+        RiempiTermini(banda, 0, nb, prima, 0, colonna, valore);
+    for (int r = base; r < n; ++r) prima[r] = seconda[static_cast<std::size_t>(r - base)];
     dividi();
 }
 

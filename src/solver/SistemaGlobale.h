@@ -223,6 +223,13 @@ public:
         modificato();
         return banda_.data();
     }
+    // The same store for readers, in band order (PerOgniTermine without a
+    // call per term): MK(i, j) at j (Banda() + 1) + Banda() - (j - i) for
+    // band positions j - Banda() <= i <= j.
+    const double* StoreLettura() const {
+        richiediMatrice();
+        return banda_.data();
+    }
     // Solves MK * Spost = MN for every load case with one factorisation (a
     // Cholesky one made here unless one of the current MK was tried). Spost becomes
     // (1..nGdl, 1..nCasi) in program numbering; zero when the matrix is singular.

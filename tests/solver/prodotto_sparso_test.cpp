@@ -1,7 +1,8 @@
-// Products on the kept terms of a band large enough to be shared by two
-// threads: the same as the band's own product, in the program's order and
-// renumbered (where a row's terms reach far into the other half), with
-// restrained freedoms left out; and the quadratic forms that go with them.
+// The kept terms of a band as a plain reading of it gives them, and the
+// products on them of a band large enough to be shared by two threads: the
+// same as the band's own product, in the program's order and renumbered
+// (where a row's terms reach far into the other half), with restrained
+// freedoms left out; and the quadratic forms that go with them.
 #include "solver/ProdottoSparso.h"
 
 #include "solver/SistemaGlobale.h"
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -70,6 +74,131 @@ TEST(ProdottoSparso, ALargeProductSharedByTwoThreadsIsTheBandsOwn) {
         EXPECT_NEAR(xKx, static_cast<double>(forma), 1e-13 * static_cast<double>(assoluta));
         EXPECT_NEAR(aKa, static_cast<double>(assoluta), 1e-13 * static_cast<double>(assoluta));
     }
+}
+
+namespace {
+
+struct Termine {
+    int r, c;
+    std::uint64_t bit; // the value's bits: -0 and +0 differ
+    bool operator==(const Termine&) const = default;
+};
+
+// The kept terms as a plain reading of the band gives them, term by term:
+// row r's diagonal (0 + its term, +0 when none), then its terms in band
+// order, each pair once in the row of its lower kept freedom.
+std::vector<Termine> TerminiDellaBanda(const SistemaGlobale& K, const std::vector<int>& gdl) {
+    const std::size_t n = gdl.size();
+    std::vector<int> ridotto(static_cast<std::size_t>(K.nGdl()), -1);
+    for (std::size_t r = 0; r < n; ++r) ridotto[static_cast<std::size_t>(gdl[r] - 1)] = static_cast<int>(r);
+    std::vector<double> diagonale(n, 0.0);
+    std::vector<std::vector<std::pair<int, double>>> righe(n);
+    K.PerOgniTermine([&](int i, int j, double v) {
+        int a = ridotto[static_cast<std::size_t>(i - 1)], b = ridotto[static_cast<std::size_t>(j - 1)];
+        if (a < 0 || b < 0) return;
+        if (a == b) {
+            diagonale[static_cast<std::size_t>(a)] += v;
+            return;
+        }
+        if (a > b) std::swap(a, b);
+        righe[static_cast<std::size_t>(a)].emplace_back(b, v);
+    });
+    std::vector<Termine> t;
+    for (std::size_t r = 0; r < n; ++r) {
+        const int ri = static_cast<int>(r);
+        t.push_back({ri, ri, std::bit_cast<std::uint64_t>(diagonale[r])});
+        for (const auto& [c, v] : righe[r]) t.push_back({ri, c, std::bit_cast<std::uint64_t>(v)});
+    }
+    return t;
+}
+
+std::vector<Termine> TerminiTenuti(const ProdottoSparso& P) {
+    std::vector<Termine> t;
+    P.PerOgniTermine([&](int r, int c, double v) { t.push_back({r, c, std::bit_cast<std::uint64_t>(v)}); });
+    return t;
+}
+
+} // namespace
+
+// Random bands read into kept terms: small ones read by one thread, large
+// ones (a few hundred thousand band values and more) in two halves on two
+// threads, in the program's order and renumbered, with random terms from
+// 1e-10 to 1e10 (some -0), random kept freedoms, the removed ones' rows
+// cleared or not. The terms, their rows and their order within each row
+// (products and forms sum in that order) are those of a plain reading.
+TEST(ProdottoSparso, RandomBandsGiveTheKeptTermsOfAPlainReadingInItsOrder) {
+    std::mt19937 gen(2024);
+    auto uniforme = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(gen); };
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    int grandi = 0, piccoli = 0, rinumerati = 0, inOrdine = 0;
+    for (int caso = 0; caso < 300; ++caso) {
+        const bool grande = caso % 3 == 0, rimescola = caso % 2 == 1;
+        // Now and then a wide band: columns of many blocks of eight.
+        const bool larga = caso % 5 == 0;
+        const int nNodi = grande ? (larga ? intero(700, 900) : intero(3000, 4000)) : intero(1, 60);
+        const int passo = grande ? (larga ? intero(45, 70) : intero(10, 14)) : (larga ? intero(0, 60) : intero(0, 5));
+        const double densita = std::array{0.03, 0.2, 0.6, 1.0}[static_cast<std::size_t>(intero(0, 3))];
+        const double tenuti = caso % 20 == 7 ? 0.0 : std::array{0.5, 0.9, 1.0}[static_cast<std::size_t>(intero(0, 2))];
+        const int azzera = intero(0, 2); // removed rows: left, cleared, restrained (1 on the diagonal)
+        SCOPED_TRACE(::testing::Message() << "case " << caso << ": " << nNodi << " nodes, links to " << passo
+                                          << " on, density " << densita << ", kept " << tenuti << ", removed rows "
+                                          << azzera << (rimescola ? ", shuffled" : ""));
+        // Links between nodes up to 'passo' apart along an order, the program's
+        // own or a shuffled one that only a renumbering makes narrow.
+        std::vector<int> ordine(static_cast<std::size_t>(nNodi));
+        std::iota(ordine.begin(), ordine.end(), 1);
+        if (rimescola) std::shuffle(ordine.begin(), ordine.end(), gen);
+        std::vector<Collegamento> c;
+        for (int p = 0; p < nNodi; ++p)
+            for (int s = 1; s <= passo && p + s < nNodi; ++s)
+                if (s == 1 || s == passo || intero(0, 1)) c.emplace_back(ordine[p], ordine[p + s]);
+        SistemaGlobale K;
+        K.Dimensiona(nNodi, c, 1);
+        auto valore = [&] {
+            if (intero(0, 99) == 0) return -0.0;
+            return (intero(0, 1) ? 1.0 : -1.0) * std::pow(10.0, uniforme(-10, 10));
+        };
+        auto blocco = [&](int a, int b) {
+            for (int p = 0; p < 3; ++p)
+                for (int q = 0; q < 3; ++q)
+                    if (uniforme(0, 1) < densita) K.ImpostaMK(3 * a - 2 + p, 3 * b - 2 + q, valore());
+        };
+        for (int i = 1; i <= nNodi; ++i) blocco(i, i);
+        for (const auto& l : c) blocco(l.first, l.second);
+        std::vector<int> gdl;
+        for (int g = 1; g <= K.nGdl(); ++g)
+            if (uniforme(0, 1) < tenuti) gdl.push_back(g);
+            else if (azzera == 1) K.AzzeraRigaColonna(g);
+            else if (azzera == 2) K.InserisciVincolo(g, 0.0);
+
+        const std::size_t valori = static_cast<std::size_t>(K.nGdl()) * static_cast<std::size_t>(K.Banda() + 1);
+        if (grande) {
+            ASSERT_GE(valori, std::size_t{1} << 18);
+            ++grandi;
+        } else {
+            ASSERT_LT(valori, std::size_t{1} << 15);
+            ++piccoli;
+        }
+        ++(K.OrdineProgramma() ? inOrdine : rinumerati);
+
+        const ProdottoSparso P(K, gdl);
+        ASSERT_EQ(P.Ordine(), static_cast<int>(gdl.size()));
+        const std::vector<Termine> attesi = TerminiDellaBanda(K, gdl), tenutiP = TerminiTenuti(P);
+        ASSERT_EQ(P.Termini(), attesi.size());
+        ASSERT_EQ(tenutiP.size(), attesi.size());
+        const auto diversi = std::mismatch(attesi.begin(), attesi.end(), tenutiP.begin());
+        if (diversi.first != attesi.end()) {
+            const auto& a = *diversi.first;
+            const auto& b = *diversi.second;
+            FAIL() << "term " << (diversi.first - attesi.begin()) << ": expected (" << a.r << ", " << a.c << ") "
+                   << std::bit_cast<double>(a.bit) << ", got (" << b.r << ", " << b.c << ") "
+                   << std::bit_cast<double>(b.bit);
+        }
+    }
+    EXPECT_GT(grandi, 0);
+    EXPECT_GT(piccoli, 0);
+    EXPECT_GT(rinumerati, 0);
+    EXPECT_GT(inOrdine, 0);
 }
 
 // x'K x of links 2^k times stiffer than the springs that hold them, for
