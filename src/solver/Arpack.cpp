@@ -854,7 +854,9 @@ bool Raffina(ProblemaAutovalori& P, double& l, std::vector<double>& x, const Mat
         if (!(std::abs(lv - l) <= FinestraRaffinamento * std::abs(l))) continue;
         std::copy(v, v + n, vicini.data() + static_cast<std::ptrdiff_t>(nVicini++) * n);
     }
-    for (int giro = 0; giro < 2; ++giro) {
+    // Each round shifts to the last quotient: a start far from the mode it
+    // is drawn to (a library pair that came back as noise) settles in a few.
+    for (int giro = 0; giro < 5; ++giro) {
         double sigma = l;
         bool fattorizzata = false;
         for (int prova = 0; prova < 3 && !fattorizzata; ++prova) {
@@ -1061,13 +1063,37 @@ void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>&
     int m = 0;
     for (int r = 1; r <= righe; ++r)
         if (buono(r)) std::copy(colonna(r), colonna(r) + n, altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
+    std::vector<int> rimasti;
     for (int r : scartati) {
         double l = R(r, 1), residuo = R(r, 2);
         if (!(residuo <= LimiteResiduo)) residuo = std::numeric_limits<double>::infinity();
-        if (!RaffinaSeMeglio(P, mode, l, colonna(r), residuo, altri, m)) continue;
+        if (!RaffinaSeMeglio(P, mode, l, colonna(r), residuo, altri, m)) {
+            rimasti.push_back(r);
+            continue;
+        }
         R(r, 1) = l;
         R(r, 2) = residuo;
         std::copy(colonna(r), colonna(r) + n, altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
+    }
+    // A weak pair left as it was may be a copy of a mode kept meanwhile (a
+    // noisy pair refined onto it): mostly that mode, it is not kept twice,
+    // and the count then finds the mode it stood for missing.
+    std::vector<double> kx(nn), kv(nn);
+    for (int r : rimasti) {
+        if (!(R(r, 2) <= LimiteResiduo)) continue;
+        const double* x = colonna(r);
+        P.MoltiplicaK(x, kx.data());
+        const double xKx = Prodotto(x, kx.data(), n);
+        for (int j = 1; j <= m; ++j) {
+            const double* v = altri.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+            const double vKx = Prodotto(v, kx.data(), n);
+            P.MoltiplicaK(v, kv.data());
+            const double vKv = Prodotto(v, kv.data(), n);
+            if (xKx > 0 && vKv > 0 && vKx * vKx > 0.25 * xKx * vKv) {
+                R(r, 2) = std::numeric_limits<double>::quiet_NaN();
+                break;
+            }
+        }
     }
 }
 

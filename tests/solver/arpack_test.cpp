@@ -978,10 +978,10 @@ TEST(Arpack, PivotedBandCountMatchesTheFullOne) {
 // A B of both signs, as a geometric stiffness is, in mode 3 on the library
 // route: the library's inner product is then no norm and some of its pairs
 // come back as noise, which refinement takes to whatever mode lies near.
-// The modes still come back ascending, each with its own vector, and each
-// is an eigenvalue of the pencil (reference: LAPACK's dsygv of
-// B x = mu K x, lambda = 1 / mu). Weak pairs pass the residual test with a
-// Rayleigh quotient a few 1e-5 off: the bound here is looser than elsewhere.
+// The modes still come back ascending, each with its own vector, each a
+// different eigenvalue of the pencil to 1e-6 (reference: LAPACK's dsygv of
+// B x = mu K x, lambda = 1 / mu): a weak pair is refined until it settles,
+// and one that is a copy of a mode kept is not kept twice.
 TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
     std::mt19937 gen(48050);
     std::uniform_real_distribution<double> u(-1, 1);
@@ -1017,8 +1017,10 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
         dsygv_(&itipo, "N", "U", &n, a.data(), &n, k.data(), &n, w.data(), lavoro.data(), &lwork, &esito, 1, 1);
         ASSERT_EQ(esito, 0);
         std::vector<double> autovalori;
+        std::vector<bool> preso;
         for (double mu : w)
             if (mu != 0) autovalori.push_back(1 / mu);
+        preso.assign(autovalori.size(), false);
         int nB = 0;
         for (int i = 1; i <= n; ++i) nB += B(i, i) != 0;
         const int modi = std::uniform_int_distribution<int>(2, 6)(gen);
@@ -1034,9 +1036,15 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
         if (info != 0) continue; // a failed run says so; a wrong one is what is sought here
         for (int j = 1; j <= trovati; ++j) {
             if (j > 1) EXPECT_LE(lambda(j - 1), lambda(j)) << "modes " << j - 1 << " and " << j;
+            // The nearest eigenvalue not taken by a mode before.
             double scarto = std::numeric_limits<double>::infinity();
-            for (double l : autovalori) scarto = std::min(scarto, std::abs(lambda(j) - l) / std::abs(l));
-            EXPECT_LE(scarto, 1e-3) << "mode " << j << ": " << lambda(j) << " is no eigenvalue";
+            std::size_t vicino = 0;
+            for (std::size_t q = 0; q < autovalori.size(); ++q) {
+                const double d = std::abs(lambda(j) - autovalori[q]) / std::abs(autovalori[q]);
+                if (!preso[q] && d < scarto) scarto = d, vicino = q;
+            }
+            EXPECT_LE(scarto, 1e-6) << "mode " << j << ": " << lambda(j) << " is no eigenvalue, or one found twice";
+            if (scarto <= 1e-6) preso[vicino] = true;
             std::vector<double> kx(static_cast<std::size_t>(n)), bx(kx.size());
             const double* x = X.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
             P.MoltiplicaK(x, kx.data());
@@ -1046,7 +1054,7 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
                 xKx += x[i] * kx[static_cast<std::size_t>(i)];
                 xBx += x[i] * bx[static_cast<std::size_t>(i)];
             }
-            EXPECT_NEAR(xKx / xBx, lambda(j), 1e-3 * std::abs(lambda(j))) << "the vector of mode " << j;
+            EXPECT_NEAR(xKx / xBx, lambda(j), 1e-6 * std::abs(lambda(j))) << "the vector of mode " << j;
         }
     }
     EXPECT_GT(casi, 150);
