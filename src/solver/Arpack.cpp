@@ -836,6 +836,25 @@ constexpr double FinestraRaffinamento = 1e-2;
 // close together each keep their own. False when no shift near l can be
 // factorised or the iteration leaves nothing. The factors of K - sigma B are
 // those of the last shift afterwards.
+// How much of a mode kept x holds: the largest |v'K x| / sqrt(v'K v x'K x)
+// over the columns v (1..m) of V with v'K v > 0; NaN when x'K x is 0.
+double CosenoKMassimo(ProblemaAutovalori& P, const double* x, const Matrice<double>& V, int m) {
+    const int n = P.n();
+    std::vector<double> kx(static_cast<std::size_t>(n)), kv(kx.size());
+    P.MoltiplicaK(x, kx.data());
+    const double xKx = Prodotto(x, kx.data(), n);
+    double massimo = 0;
+    for (int j = 1; j <= m; ++j) {
+        const double* v = V.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+        P.MoltiplicaK(v, kv.data());
+        const double vKv = Prodotto(v, kv.data(), n);
+        if (!(vKv > 0)) continue;
+        const double c = std::abs(Prodotto(v, kx.data(), n)) / std::sqrt(vKv * xKx);
+        if (!(c <= massimo)) massimo = c; // NaN stays
+    }
+    return massimo;
+}
+
 bool Raffina(ProblemaAutovalori& P, double& l, std::vector<double>& x, const Matrice<double>& altri, int m) {
     const int n = P.n();
     std::vector<double> bx(x.size()), kx(x.size());
@@ -886,16 +905,7 @@ bool Raffina(ProblemaAutovalori& P, double& l, std::vector<double>& x, const Mat
         if (fermo) break;
     }
     // Drawn to a mode kept already (nothing of its own was left in x): no mode.
-    P.MoltiplicaK(x.data(), kx.data());
-    const double xKx = Prodotto(x.data(), kx.data(), n);
-    for (int j = 1; j <= m; ++j) {
-        const double* v = altri.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
-        P.MoltiplicaK(v, bx.data());
-        const double vKv = Prodotto(v, bx.data(), n);
-        if (!(vKv > 0)) continue;
-        if (!(std::abs(Prodotto(x.data(), bx.data(), n)) < 1e-3 * std::sqrt(vKv * xKx))) return false;
-    }
-    return true;
+    return CosenoKMassimo(P, x.data(), altri, m) < 1e-3;
 }
 
 // The dense solve of K x = lambda B x (CalcolaSoluzioneDensa, made once per
@@ -1078,23 +1088,9 @@ void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>&
     // A weak pair left as it was may be a copy of a mode kept meanwhile (a
     // noisy pair refined onto it): mostly that mode, it is not kept twice,
     // and the count then finds the mode it stood for missing.
-    std::vector<double> kx(nn), kv(nn);
-    for (int r : rimasti) {
-        if (!(R(r, 2) <= LimiteResiduo)) continue;
-        const double* x = colonna(r);
-        P.MoltiplicaK(x, kx.data());
-        const double xKx = Prodotto(x, kx.data(), n);
-        for (int j = 1; j <= m; ++j) {
-            const double* v = altri.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
-            const double vKx = Prodotto(v, kx.data(), n);
-            P.MoltiplicaK(v, kv.data());
-            const double vKv = Prodotto(v, kv.data(), n);
-            if (xKx > 0 && vKv > 0 && vKx * vKx > 0.25 * xKx * vKv) {
-                R(r, 2) = std::numeric_limits<double>::quiet_NaN();
-                break;
-            }
-        }
-    }
+    for (int r : rimasti)
+        if (R(r, 2) <= LimiteResiduo && CosenoKMassimo(P, colonna(r), altri, m) > 0.5)
+            R(r, 2) = std::numeric_limits<double>::quiet_NaN();
 }
 
 // Eigenvalues (rows of R) and their columns into the result, residual-tested.
