@@ -36,12 +36,6 @@ struct SoluzioneDensa {
 ProblemaAutovalori::ProblemaAutovalori() = default;
 ProblemaAutovalori::~ProblemaAutovalori() = default;
 
-FormeQuadratiche ProblemaAutovalori::Prodotti(const double* x, double* kx, double* bx) const {
-    MoltiplicaK(x, kx);
-    MoltiplicaB(x, bx);
-    return Forme(x);
-}
-
 LavoroArpack& LavoroArpackCondiviso() {
     static LavoroArpack lavoro;
     return lavoro;
@@ -111,7 +105,7 @@ void ProblemaBanda::FormaMasse(const double* x, double* bx, double& xBx, double&
     double semplice = 0, assoluta = 0;
     for (std::size_t r = 0; r < gdl_.size(); ++r) {
         const double m = Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)];
-        if (bx) bx[r] = m * x[r];
+        bx[r] = m * x[r];
         semplice += m * x[r] * x[r];
         assoluta += std::abs(m) * x[r] * x[r];
     }
@@ -123,14 +117,6 @@ void ProblemaBanda::FormaMasse(const double* x, double* bx, double& xBx, double&
     for (std::size_t r = 0; r < gdl_.size(); ++r)
         somma.AggiungiProdotto(Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)], x[r], x[r]);
     xBx = somma.Valore();
-}
-
-FormeQuadratiche ProblemaBanda::Forme(const double* x) const {
-    FormeQuadratiche f;
-    Ks_.Forma(x, f.xKx, f.aKa);
-    if (Bbanda_) Bs_.Forma(x, f.xBx, f.aBa);
-    else FormaMasse(x, nullptr, f.xBx, f.aBa);
-    return f;
 }
 
 FormeQuadratiche ProblemaBanda::Prodotti(const double* x, double* kx, double* bx) const {
@@ -304,7 +290,9 @@ void ProblemaDenso::MoltiplicaB(const double* x, double* y) const {
     }
 }
 
-FormeQuadratiche ProblemaDenso::Forme(const double* x) const {
+FormeQuadratiche ProblemaDenso::Prodotti(const double* x, double* kx, double* bx) const {
+    MoltiplicaK(x, kx);
+    MoltiplicaB(x, bx);
     FormeQuadratiche f;
     SommaCompensata k, b;
     for (int j = 1; j <= n_; ++j)

@@ -63,14 +63,12 @@ public:
     virtual std::vector<int> RigheB() const = 0;
     virtual void MoltiplicaK(const double* x, double* y) const = 0;
     virtual void MoltiplicaB(const double* x, double* y) const = 0;
-    // x'K x and x'B x summed as if in twice the precision, and |x|'|K||x|
-    // and |x|'|B||x|, what rounding in products with K and B is measured
-    // against: a member made rigid by large numbers puts terms in K far
-    // larger than x'K x, whose rounding a plain sum would carry.
-    virtual FormeQuadratiche Forme(const double* x) const = 0;
-    // K x and B x with the forms of x, as Forme gives them: what a pair's
-    // residual needs, from one pass over each matrix's terms where it can.
-    virtual FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const;
+    // K x and B x, with x'K x and x'B x (summed as if in twice the precision
+    // when their terms cancel far) and |x|'|K||x| and |x|'|B||x|, what
+    // rounding in products with K and B is measured against: a member made
+    // rigid by large numbers puts terms in K far larger than x'K x, whose
+    // rounding a plain sum would carry. What a pair's residual needs.
+    virtual FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const = 0;
     // Factorises K - sigma B (pivoted LU: the matrix need not be definite);
     // false when it is singular.
     virtual bool FattorizzaSpostato(double sigma) = 0;
@@ -118,7 +116,6 @@ public:
     std::vector<int> RigheB() const override;
     void MoltiplicaK(const double* x, double* y) const override;
     void MoltiplicaB(const double* x, double* y) const override;
-    FormeQuadratiche Forme(const double* x) const override;
     FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const override;
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
@@ -129,7 +126,7 @@ public:
 
 private:
     void Espandi(const double* x) const;
-    // x'B x and |x|'|B||x| of the diagonal masses; B x too when bx is given.
+    // B x, x'B x and |x|'|B||x| of the diagonal masses.
     void FormaMasse(const double* x, double* bx, double& xBx, double& aBa) const;
     // K - sigma B into A_, from the kept terms; with 'ridotti' (zeros on
     // entry), the largest |entry| of each kept row by its reduced number.
@@ -166,7 +163,7 @@ public:
     std::vector<int> RigheB() const override;
     void MoltiplicaK(const double* x, double* y) const override;
     void MoltiplicaB(const double* x, double* y) const override;
-    FormeQuadratiche Forme(const double* x) const override;
+    FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const override;
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
     bool KDefinita() const override { return kDefinita_; }
