@@ -871,7 +871,12 @@ bool Raffina(ProblemaAutovalori& P, double& l, std::vector<double>& x, const Mat
             // Exactly on the eigenvalue: a little below it serves as well.
             if (!fattorizzata) sigma = l * (1 - 1e-9 * std::pow(100.0, prova));
         }
-        if (!fattorizzata) return giro > 0;
+        // Shifts next to an eigenvalue that cannot be factorised: the first
+        // round's estimate gives none; a later one stands, still checked below.
+        if (!fattorizzata) {
+            if (giro == 0) return false;
+            break;
+        }
         for (int passo = 0; passo < 3; ++passo) {
             P.MoltiplicaB(x.data(), bx.data());
             P.RisolviSpostato(bx.data());
@@ -1019,13 +1024,16 @@ bool ModoAggiuntivoNuovo(ProblemaAutovalori& P, double l, const double* x, doubl
 
 // Refines the pair (l, x, its residual r) as Raffina does and takes the
 // result, normalised as the library's (mode 3: |x'B x| = 1; mode 4:
-// x'K x = 1), when it passes the residual test and is no worse.
-bool RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double& l, double* x, double& r, const Matrice<double>& altri,
-                     int m) {
+// x'K x = 1), when it passes the residual test and is no worse. A noisy
+// estimate can be drawn across the run's shift sigma, to a mode the run did
+// not ask for (a negative factor in place of a positive one): not taken.
+bool RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double sigma, double& l, double* x, double& r,
+                     const Matrice<double>& altri, int m) {
     const int n = P.n();
     double l2 = l;
     std::vector<double> z(x, x + n), y(z.size());
     if (!Raffina(P, l2, z, altri, m)) return false;
+    if ((l2 > sigma) != (l > sigma)) return false;
     if (mode == 3) P.MoltiplicaB(z.data(), y.data());
     else P.MoltiplicaK(z.data(), y.data());
     const double norma = std::sqrt(std::abs(Prodotto(z.data(), y.data(), n)));
@@ -1042,10 +1050,12 @@ bool RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double& l, double* x, doub
 // The rows of R (1..righe) whose pair is weak (a residual above
 // LimiteRaffinamento) or fails the residual test but holds an estimate, a
 // finite eigenvalue and a vector: refined by inverse iteration near it,
-// K-orthogonal to the pairs that are not weak, and tested again. A run
-// shifted far from a mode (a stiff one beside the shift at 0, when a member
-// is made rigid by large numbers) gives it to a few digits only.
-void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>& X, int righe, int mode) {
+// K-orthogonal to the pairs that are not weak, and tested again (sigma the
+// run's shift, which refinement does not cross). A run shifted far from a
+// mode (a stiff one beside the shift at 0, when a member is made rigid by
+// large numbers) gives it to a few digits only.
+void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>& X, int righe, int mode,
+                     double sigma) {
     const int n = P.n();
     const std::size_t nn = static_cast<std::size_t>(n);
     auto colonna = [&](int r) { return X.data() + static_cast<std::ptrdiff_t>(r - 1) * static_cast<std::ptrdiff_t>(nn); };
@@ -1065,7 +1075,7 @@ void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>&
     for (int r : scartati) {
         double l = R(r, 1), residuo = R(r, 2);
         if (!(residuo <= LimiteResiduo)) residuo = std::numeric_limits<double>::infinity();
-        if (!RaffinaSeMeglio(P, mode, l, colonna(r), residuo, altri, m)) {
+        if (!RaffinaSeMeglio(P, mode, sigma, l, colonna(r), residuo, altri, m)) {
             rimasti.push_back(r);
             continue;
         }
@@ -1133,7 +1143,7 @@ void RunLibreria(ProblemaAutovalori& P, int n, int nModi, int nev, int ncv, doub
         R(c, 2) = D(k, 2);
         for (int i = 1; i <= n; ++i) Autovettori(i, c) = V(i, k);
     }
-    RaffinaScartati(P, R, Autovettori, static_cast<int>(scelti.size()), mode);
+    RaffinaScartati(P, R, Autovettori, static_cast<int>(scelti.size()), mode, sigma);
     Risultato(R, static_cast<int>(scelti.size()), Autovalori, Autovettori, nTrovati, info);
 }
 
@@ -1205,7 +1215,7 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         if (!(R(1, 2) <= LimiteRaffinamento)) {
             double l2 = R(1, 1), r2 = R(1, 2);
             if (!(r2 <= LimiteResiduo)) r2 = std::numeric_limits<double>::infinity();
-            if (RaffinaSeMeglio(P, mode, l2, X.data(), r2, Vt, trovati)) {
+            if (RaffinaSeMeglio(P, mode, sigma, l2, X.data(), r2, Vt, trovati)) {
                 R(1, 1) = l2;
                 R(1, 2) = r2;
             }
@@ -1241,7 +1251,7 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         // Weak: refined near its eigenvalue, away from the modes kept.
         if (!(r <= LimiteRaffinamento)) {
             double r2 = r <= LimiteResiduo ? r : std::numeric_limits<double>::infinity();
-            if (RaffinaSeMeglio(P, mode, lambda, x, r2, base, trovati + tenuti)) r = r2;
+            if (RaffinaSeMeglio(P, mode, sigma, lambda, x, r2, base, trovati + tenuti)) r = r2;
         }
         if (!(r <= LimiteResiduo)) continue;
         ++tenuti;
@@ -1399,7 +1409,7 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
                 }
             }
         }
-        RaffinaScartati(P, R, Autovettori, nModi, mode);
+        RaffinaScartati(P, R, Autovettori, nModi, mode, sigma0);
         Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
     }
     Verifica(nMasse, n, nChiesti, P, Autovalori, Autovettori, sigma0, mode, info, nTrovati, densoAmmesso, stato, ncv,

@@ -683,49 +683,56 @@ TelaioCasuale Casuale(std::mt19937& gen, bool frequenze) {
     return c;
 }
 
+// Two draws of the family. The second once showed a buckling run whose two
+// noisy library pairs were refined onto one mode (factor 4 missing, 5 kept
+// twice, the count agreeing); which run meets that depends on the library's
+// start vectors, and so on every run before it.
 TEST_F(MembriRigidi, RandomFramesAgainstTheReference) {
-    std::mt19937 gen(20260048);
-    Registro reg;
-    int telai = 0;
-    for (int v = 0; v < 300; ++v) {
-        const bool frequenze = v % 2 == 0;
-        TelaioCasuale c = Casuale(gen, frequenze);
-        const int numerazione = std::uniform_int_distribution<int>(0, 7)(gen);
-        c.t = Rinumera(c.t, numerazione);
-        c.descrizione += ", numbering " + std::to_string(numerazione);
-        std::uniform_int_distribution<int> scelta(0, 4);
-        if (frequenze) {
-            const Riferimento r = RiferimentoDi(c.t, true, 1000);
-            const int nM = r.nMasse;
-            // Few, a third, all but one, all.
-            std::vector<int> modi{std::uniform_int_distribution<int>(1, std::max(1, std::min(nM, 3)))(gen)};
-            const int altro = scelta(gen);
-            if (altro <= 1 && nM > 4)
-                modi.push_back(std::uniform_int_distribution<int>(2, nM / 3 + 1)(gen));
-            else if (altro == 2 && nM > 1)
-                modi.push_back(nM - 1);
-            else
-                modi.push_back(nM);
-            for (int nModi : modi) {
+    for (unsigned seme : {20260048u, 60u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seme);
+        std::mt19937 gen(seme);
+        Registro reg;
+        int telai = 0;
+        for (int v = 0; v < 300; ++v) {
+            const bool frequenze = v % 2 == 0;
+            TelaioCasuale c = Casuale(gen, frequenze);
+            const int numerazione = std::uniform_int_distribution<int>(0, 7)(gen);
+            c.t = Rinumera(c.t, numerazione);
+            c.descrizione += ", numbering " + std::to_string(numerazione);
+            std::uniform_int_distribution<int> scelta(0, 4);
+            if (frequenze) {
+                const Riferimento r = RiferimentoDi(c.t, true, 1000);
+                const int nM = r.nMasse;
+                // Few, a third, all but one, all.
+                std::vector<int> modi{std::uniform_int_distribution<int>(1, std::max(1, std::min(nM, 3)))(gen)};
+                const int altro = scelta(gen);
+                if (altro <= 1 && nM > 4)
+                    modi.push_back(std::uniform_int_distribution<int>(2, nM / 3 + 1)(gen));
+                else if (altro == 2 && nM > 1)
+                    modi.push_back(nM - 1);
+                else
+                    modi.push_back(nM);
+                for (int nModi : modi) {
+                    std::ostringstream nome;
+                    nome << "frame " << v << " (" << c.descrizione << "), " << nModi << " of " << nM << " modes ["
+                         << Via(nM, nModi) << "]";
+                    reg.Aggiungi(c.f, nome.str(), Frequenze(c.t, r, nModi, c.f));
+                }
+            } else {
+                const Riferimento r = RiferimentoDi(c.t, false, 6);
+                if (r.nPositivi < 1) continue;
+                const int nModi = std::uniform_int_distribution<int>(1, std::min(6, r.nPositivi))(gen);
                 std::ostringstream nome;
-                nome << "frame " << v << " (" << c.descrizione << "), " << nModi << " of " << nM << " modes ["
-                     << Via(nM, nModi) << "]";
-                reg.Aggiungi(c.f, nome.str(), Frequenze(c.t, r, nModi, c.f));
+                nome << "frame " << v << " (" << c.descrizione << "), " << nModi << " factors [" << Via(r.nKg, nModi)
+                     << "]";
+                reg.Aggiungi(c.f, nome.str(), Buckling(c.t, r, nModi, c.f));
+                if (HasFatalFailure()) return;
             }
-        } else {
-            const Riferimento r = RiferimentoDi(c.t, false, 6);
-            if (r.nPositivi < 1) continue;
-            const int nModi = std::uniform_int_distribution<int>(1, std::min(6, r.nPositivi))(gen);
-            std::ostringstream nome;
-            nome << "frame " << v << " (" << c.descrizione << "), " << nModi << " factors [" << Via(r.nKg, nModi)
-                 << "]";
-            reg.Aggiungi(c.f, nome.str(), Buckling(c.t, r, nModi, c.f));
-            if (HasFatalFailure()) return;
+            ++telai;
         }
-        ++telai;
+        EXPECT_GT(telai, 280);
+        EXPECT_TRUE(reg.errori.empty()) << reg.Testo();
     }
-    EXPECT_GT(telai, 280);
-    EXPECT_TRUE(reg.errori.empty()) << reg.Testo();
 }
 
 } // namespace

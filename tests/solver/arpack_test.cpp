@@ -850,17 +850,25 @@ struct CoppieRigide {
     std::vector<double> autovalori; // ascending
 };
 
-CoppieRigide Coppie(const std::vector<std::pair<double, double>>& kK) {
-    const int n = 2 * static_cast<int>(kK.size());
+// With 'intermedi' each link is two springs of 2K in series through a
+// massless freedom of its own: condensed, the same pair.
+CoppieRigide Coppie(const std::vector<std::pair<double, double>>& kK, bool intermedi = false) {
+    const int h = static_cast<int>(kK.size()), n = (intermedi ? 3 : 2) * h;
     CoppieRigide c{Matrice<double>(n, n), Matrice<double>(n, n), {}};
     // The pairs interleaved, so that no pair's freedoms are neighbours.
-    const int h = n / 2;
     for (int p = 0; p < h; ++p) {
         const auto [k, K] = kK[static_cast<std::size_t>(p)];
         const int a = p + 1, b = p + 1 + h;
-        c.K(a, a) = c.K(b, b) = k + K;
-        c.K(a, b) = c.K(b, a) = -K;
         c.M(a, a) = c.M(b, b) = 1;
+        if (intermedi) {
+            const int m = p + 1 + 2 * h;
+            c.K(a, a) = c.K(b, b) = k + 2 * K;
+            c.K(m, m) = 4 * K;
+            c.K(a, m) = c.K(m, a) = c.K(b, m) = c.K(m, b) = -2 * K;
+        } else {
+            c.K(a, a) = c.K(b, b) = k + K;
+            c.K(a, b) = c.K(b, a) = -K;
+        }
         c.autovalori.push_back(k);
         c.autovalori.push_back(k + 2 * K);
     }
@@ -975,13 +983,34 @@ TEST(Arpack, PivotedBandCountMatchesTheFullOne) {
     }
 }
 
+namespace {
+
+// Refuses every shifted factorisation within 2e-7 (relative) of one of the
+// eigenvalues given, as LU may on a shift that lands on one to the last bits.
+class ProblemaCiecoVicino : public ProblemaDenso {
+public:
+    ProblemaCiecoVicino(const Matrice<double>& K, const Matrice<double>& M, int n, std::vector<double> autovalori)
+        : ProblemaDenso(K, M, n), autovalori_(std::move(autovalori)) {}
+    bool FattorizzaSpostato(double sigma) override {
+        for (double l : autovalori_)
+            if (sigma != 0 && std::abs(sigma - l) <= 2e-7 * std::abs(l)) return false;
+        return ProblemaDenso::FattorizzaSpostato(sigma);
+    }
+
+private:
+    std::vector<double> autovalori_;
+};
+
+} // namespace
+
 // A B of both signs, as a geometric stiffness is, in mode 3 on the library
 // route: the library's inner product is then no norm and some of its pairs
 // come back as noise, which refinement takes to whatever mode lies near.
 // The modes still come back ascending, each with its own vector, each a
 // different eigenvalue of the pencil to 1e-6 (reference: LAPACK's dsygv of
 // B x = mu K x, lambda = 1 / mu): a weak pair is refined until it settles,
-// and one that is a copy of a mode kept is not kept twice.
+// and one that is a copy of a mode kept is not kept twice, also when no
+// shift next to the mode it settles on can be factorised.
 TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
     std::mt19937 gen(48050);
     std::uniform_real_distribution<double> u(-1, 1);
@@ -1020,41 +1049,54 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
         std::vector<bool> preso;
         for (double mu : w)
             if (mu != 0) autovalori.push_back(1 / mu);
-        preso.assign(autovalori.size(), false);
         int nB = 0;
         for (int i = 1; i <= n; ++i) nB += B(i, i) != 0;
         const int modi = std::uniform_int_distribution<int>(2, 6)(gen);
         ++casi;
         SCOPED_TRACE(testing::Message() << "variant " << v << ", order " << n << ", " << modi << " modes");
-        test::MessaggiRegistrati msg;
-        ProblemaDenso P(K, B, n);
-        int m = modi, info = 0, trovati = 0, mancanti = 0;
-        double sigma = 0;
-        Vettore<double> lambda;
-        Matrice<double> X;
-        CalcolaAutovaloriArpackIterativo(nB, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
-        if (info != 0) continue; // a failed run says so; a wrong one is what is sought here
-        for (int j = 1; j <= trovati; ++j) {
-            if (j > 1) EXPECT_LE(lambda(j - 1), lambda(j)) << "modes " << j - 1 << " and " << j;
-            // The nearest eigenvalue not taken by a mode before.
-            double scarto = std::numeric_limits<double>::infinity();
-            std::size_t vicino = 0;
-            for (std::size_t q = 0; q < autovalori.size(); ++q) {
-                const double d = std::abs(lambda(j) - autovalori[q]) / std::abs(autovalori[q]);
-                if (!preso[q] && d < scarto) scarto = d, vicino = q;
+        for (bool cieco : {false, true}) {
+            SCOPED_TRACE(cieco ? "no factorisation next to an eigenvalue" : "");
+            test::MessaggiRegistrati msg;
+            ProblemaCiecoVicino P(K, B, n, cieco ? autovalori : std::vector<double>{});
+            int m = modi, info = 0, trovati = 0, mancanti = 0;
+            double sigma = 0;
+            Vettore<double> lambda;
+            Matrice<double> X;
+            CalcolaAutovaloriArpackIterativo(nB, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+            if (info != 0) continue; // a failed run says so; a wrong one is what is sought here
+            preso.assign(autovalori.size(), false);
+            for (int j = 1; j <= trovati; ++j) {
+                if (j > 1) EXPECT_LE(lambda(j - 1), lambda(j)) << "modes " << j - 1 << " and " << j;
+                // The nearest eigenvalue not taken by a mode before.
+                double scarto = std::numeric_limits<double>::infinity();
+                std::size_t vicino = 0;
+                for (std::size_t q = 0; q < autovalori.size(); ++q) {
+                    const double d = std::abs(lambda(j) - autovalori[q]) / std::abs(autovalori[q]);
+                    if (!preso[q] && d < scarto) scarto = d, vicino = q;
+                }
+                EXPECT_LE(scarto, 1e-6) << "mode " << j << ": " << lambda(j) << " is no eigenvalue, or one found twice";
+                if (scarto <= 1e-6) preso[vicino] = true;
+                std::vector<double> kx(static_cast<std::size_t>(n)), bx(kx.size());
+                const double* x = X.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+                P.MoltiplicaK(x, kx.data());
+                P.MoltiplicaB(x, bx.data());
+                double xKx = 0, xBx = 0;
+                for (int i = 0; i < n; ++i) {
+                    xKx += x[i] * kx[static_cast<std::size_t>(i)];
+                    xBx += x[i] * bx[static_cast<std::size_t>(i)];
+                }
+                EXPECT_NEAR(xKx / xBx, lambda(j), 1e-6 * std::abs(lambda(j))) << "the vector of mode " << j;
             }
-            EXPECT_LE(scarto, 1e-6) << "mode " << j << ": " << lambda(j) << " is no eigenvalue, or one found twice";
-            if (scarto <= 1e-6) preso[vicino] = true;
-            std::vector<double> kx(static_cast<std::size_t>(n)), bx(kx.size());
-            const double* x = X.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
-            P.MoltiplicaK(x, kx.data());
-            P.MoltiplicaB(x, bx.data());
-            double xKx = 0, xBx = 0;
-            for (int i = 0; i < n; ++i) {
-                xKx += x[i] * kx[static_cast<std::size_t>(i)];
-                xBx += x[i] * bx[static_cast<std::size_t>(i)];
+            // What the run asks for, shift-invert at 0: the smallest positive
+            // eigenvalues, never a negative one in their place.
+            std::vector<double> positivi;
+            for (double l : autovalori)
+                if (l > 0) positivi.push_back(l);
+            std::sort(positivi.begin(), positivi.end());
+            for (int j = 1; j <= std::min(trovati, static_cast<int>(positivi.size())); ++j) {
+                const double atteso = positivi[static_cast<std::size_t>(j - 1)];
+                EXPECT_NEAR(lambda(j), atteso, 1e-6 * atteso) << "mode " << j << " is not the " << j << "th positive one";
             }
-            EXPECT_NEAR(xKx / xBx, lambda(j), 1e-6 * std::abs(lambda(j))) << "the vector of mode " << j;
         }
     }
     EXPECT_GT(casi, 150);
