@@ -31,6 +31,11 @@ struct SoluzioneDensa {
         std::vector<double> x;
     };
     std::vector<Modo> Raffinati;
+    // The stiffness side (CalcolaLatoRigido), by finite eigenvalue: the
+    // estimate of the modes it gives more accurately than the flexibility (x
+    // empty for the others); tried once.
+    std::vector<Modo> Rigidi;
+    bool RigidiProvati = false;
 };
 
 ProblemaAutovalori::ProblemaAutovalori() = default;
@@ -143,10 +148,10 @@ std::size_t ProblemaBanda::posizione(int r, int c) const {
     return static_cast<std::size_t>(j) * (kd + 1) + kd - static_cast<std::size_t>(j - i);
 }
 
-void ProblemaBanda::Componi(double sigma, double* ridotti) {
+void ProblemaBanda::Componi(double sigma, double* ridotti, const std::vector<char>* tenuti) {
     // K's own store, not yet written: it holds K - 0 B as composed below
     // (the kept freedoms are those whose row is not a unit row).
-    const bool giaK = comeK_ && sigma == 0 && !ridotti;
+    const bool giaK = comeK_ && sigma == 0 && !ridotti && !tenuti;
     comeK_ = false;
     if (giaK) {
         if (bandaRidotta_.size() != gdl_.size()) MappaBanda();
@@ -168,6 +173,14 @@ void ProblemaBanda::Componi(double sigma, double* ridotti) {
         ridotti[r] = std::max(ridotti[r], v);
         ridotti[c] = std::max(ridotti[c], v);
     };
+    if (tenuti) {
+        for (std::size_t r = 0; r < gdl_.size(); ++r)
+            if ((*tenuti)[r]) a[posizione(static_cast<int>(r), static_cast<int>(r))] = 1.0;
+        Ks_.PerOgniTermine([&](int r, int c, double k) {
+            if (!(*tenuti)[static_cast<std::size_t>(r)] && !(*tenuti)[static_cast<std::size_t>(c)]) a[posizione(r, c)] = k;
+        });
+        return;
+    }
     if (sigma == 0 || !Bbanda_) {
         Ks_.PerOgniTermine([&](int r, int c, double k) {
             double v = k;
@@ -231,6 +244,13 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
     if (sigma == 0) return false;
     Componi(sigma);
     return A_->Fattorizza(TipoFattorizzazione::LU).Riuscita;
+}
+
+bool ProblemaBanda::FattorizzaTenuti(const std::vector<int>& tenuti) {
+    std::vector<char> tenuto(gdl_.size(), 0);
+    for (int r : tenuti) tenuto.at(static_cast<std::size_t>(r - 1)) = 1;
+    Componi(0, nullptr, &tenuto);
+    return A_->Fattorizza(TipoFattorizzazione::CholeskyDueCapi).Riuscita;
 }
 
 Inerzia ProblemaBanda::ContaNegativi(double sigma) {
@@ -320,6 +340,22 @@ bool ProblemaDenso::FattorizzaSpostato(double sigma) {
     LU_ = Matrice<double>(n_, n_);
     for (int j = 1; j <= n_; ++j)
         for (int i = 1; i <= n_; ++i) LU_(i, j) = K_(i, j) - sigma * M_(i, j);
+    ipiv_.assign(static_cast<std::size_t>(n_), 0);
+    int n = n_, info = 0;
+    if (n == 0) return true;
+    dgetrf_(&n, &n, LU_.data(), &n, ipiv_.data(), &info);
+    return info == 0;
+}
+
+bool ProblemaDenso::FattorizzaTenuti(const std::vector<int>& tenuti) {
+    std::vector<char> tenuto(static_cast<std::size_t>(n_), 0);
+    for (int r : tenuti) tenuto.at(static_cast<std::size_t>(r - 1)) = 1;
+    LU_ = Matrice<double>(n_, n_);
+    for (int j = 1; j <= n_; ++j)
+        for (int i = 1; i <= n_; ++i)
+            LU_(i, j) = tenuto[static_cast<std::size_t>(i - 1)] || tenuto[static_cast<std::size_t>(j - 1)]
+                            ? (i == j ? 1.0 : 0.0)
+                            : K_(i, j);
     ipiv_.assign(static_cast<std::size_t>(n_), 0);
     int n = n_, info = 0;
     if (n == 0) return true;
@@ -807,6 +843,71 @@ double ErroreDenso(const SoluzioneDensa& D, int k) {
 
 // Beyond this the dense eigenvalue and its vector are refined.
 constexpr double LimiteErroreDenso = 1e-10;
+// Beyond this the estimate is taken from the stiffness side when that one's
+// is better: refinement from it could be drawn to another mode.
+constexpr double LimiteStimaDensa = 1e-3;
+
+// The stiffness side of a dense solution, for the modes the flexibility
+// cannot resolve. Refinement by inverse iteration needs an estimate with
+// some digits: shifted far from every mode it amplifies them all alike. K
+// condensed on S, Kc = K_SS - K_SO K_OO^-1 K_OS (the other freedoms held by
+// K's part on them), gives its largest eigenvalues to the rounding of the
+// largest, so the stiffest modes to what the flexibility gives the softest:
+// between the two sides every mode has an estimate to at least half the
+// digits. Only with B_SS a positive diagonal (masses), where the two sides
+// have the same s eigenvalues in the same order: Kc u = lambda B u is then
+// the ordinary D^-1/2 Kc D^-1/2 w = lambda w, u = D^-1/2 w. D.Rigidi(k)
+// gets the modes whose estimate here is the better one, with the vector on
+// every freedom (u on S, the others' condensed response). K's factors are
+// gone afterwards.
+void CalcolaLatoRigido(ProblemaAutovalori& P, SoluzioneDensa& D) {
+    D.RigidiProvati = true;
+    const int n = P.n(), s = static_cast<int>(D.S.size());
+    const std::size_t ss = static_cast<std::size_t>(s), nn = static_cast<std::size_t>(n);
+    if (s < 2 || static_cast<int>(D.mu.size()) != s) return;
+    for (std::size_t j = 0; j < ss; ++j)
+        for (std::size_t i = 0; i < ss; ++i)
+            if (i == j ? !(D.Bs[i + j * ss] > 0) : D.Bs[i + j * ss] != 0) return;
+    if (!P.FattorizzaTenuti(D.S)) return;
+    // A vector u on S, its condensed response elsewhere: x = u - K_OO^-1 K_OS u.
+    std::vector<double> x(nn), kx(nn);
+    auto estendi = [&](const double* u) {
+        std::fill(x.begin(), x.end(), 0.0);
+        for (std::size_t i = 0; i < ss; ++i) x[static_cast<std::size_t>(D.S[i] - 1)] = u[i];
+        P.MoltiplicaK(x.data(), kx.data());
+        for (int g : D.S) kx[static_cast<std::size_t>(g - 1)] = 0;
+        P.RisolviSpostato(kx.data());
+        for (std::size_t i = 0; i < nn; ++i) x[i] -= kx[i];
+        for (std::size_t i = 0; i < ss; ++i) x[static_cast<std::size_t>(D.S[i] - 1)] = u[i];
+    };
+    std::vector<double> radice(ss), C(ss * ss), e(ss, 0.0);
+    for (std::size_t i = 0; i < ss; ++i) radice[i] = std::sqrt(D.Bs[i + i * ss]);
+    for (std::size_t j = 0; j < ss; ++j) {
+        e[j] = 1;
+        estendi(e.data());
+        e[j] = 0;
+        P.MoltiplicaK(x.data(), kx.data());
+        for (std::size_t i = 0; i < ss; ++i)
+            C[i + j * ss] = kx[static_cast<std::size_t>(D.S[i] - 1)] / (radice[i] * radice[j]);
+    }
+    for (std::size_t j = 0; j < ss; ++j)
+        for (std::size_t i = 0; i < j; ++i) C[i + j * ss] = C[j + i * ss] = (C[i + j * ss] + C[j + i * ss]) / 2;
+    std::vector<double> lambda;
+    if (Dsyev("V", s, C, lambda) != 0) return;
+    const double lambdaMax = std::max(std::abs(lambda.front()), std::abs(lambda.back()));
+    D.Rigidi.assign(ss, {});
+    std::vector<double> u(ss);
+    for (int k = 0; k < s; ++k) {
+        const double l = lambda[static_cast<std::size_t>(k)];
+        if (!(l > 0)) continue;
+        const double errore = 100 * std::numeric_limits<double>::epsilon() * lambdaMax / l;
+        if (!(errore < ErroreDenso(D, k))) continue;
+        for (std::size_t i = 0; i < ss; ++i) u[i] = C[i + static_cast<std::size_t>(k) * ss] / radice[i];
+        estendi(u.data());
+        D.Rigidi[static_cast<std::size_t>(k)] = {l, x};
+    }
+}
+
 // A pair whose residual exceeds this is refined: its Rayleigh quotient may
 // be off by the residual's square, more than the rounding of K leaves.
 constexpr double LimiteRaffinamento = 1e-5;
@@ -970,12 +1071,22 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
         std::copy(x.begin(), x.end(), colonna);
         if (ErroreDenso(D, k) > LimiteErroreDenso) daRaffinare.push_back(t);
     }
+    // An estimate with no digit left cannot be refined: the stiffness side's instead.
+    if (!D.RigidiProvati && std::any_of(daRaffinare.begin(), daRaffinare.end(), [&](std::size_t t) {
+            return ErroreDenso(D, scelti[t]) > LimiteStimaDensa;
+        }))
+        CalcolaLatoRigido(P, D);
     Matrice<double> fatti(n, std::max<int>(1, static_cast<int>(daRaffinare.size())));
     int nFatti = 0;
     for (std::size_t t : daRaffinare) {
         const int k = scelti[t];
         double* colonna = Autovettori.data() + static_cast<std::ptrdiff_t>(t) * static_cast<std::ptrdiff_t>(nn);
         double l = lambdaDi[static_cast<std::size_t>(k)];
+        if (static_cast<std::size_t>(k) < D.Rigidi.size() && !D.Rigidi[static_cast<std::size_t>(k)].x.empty()) {
+            l = D.Rigidi[static_cast<std::size_t>(k)].lambda;
+            const auto& r = D.Rigidi[static_cast<std::size_t>(k)].x;
+            std::copy(r.begin(), r.end(), colonna);
+        }
         x.assign(colonna, colonna + nn);
         if (!Raffina(P, l, x, fatti, nFatti)) continue;
         std::copy(x.begin(), x.end(), colonna);

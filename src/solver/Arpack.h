@@ -74,6 +74,14 @@ public:
     virtual bool FattorizzaSpostato(double sigma) = 0;
     // x <- (K - sigma B)^-1 x with the last factorisation.
     virtual void RisolviSpostato(double* x) const = 0;
+    // Factorises K with the freedoms 'tenuti' (1..n, ascending) held, their
+    // rows and columns a unit's: RisolviSpostato then solves with K's part on
+    // the other freedoms, what condensing K on the held ones takes. False
+    // when that part cannot be factorised, or the problem cannot do it.
+    virtual bool FattorizzaTenuti(const std::vector<int>& tenuti) {
+        (void)tenuti;
+        return false;
+    }
     // True when the last FattorizzaSpostato(0) proved K positive definite
     // (a Cholesky factor).
     virtual bool KDefinita() const = 0;
@@ -119,6 +127,7 @@ public:
     FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const override;
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
+    bool FattorizzaTenuti(const std::vector<int>& tenuti) override;
     bool KDefinita() const override { return kDefinita_; }
     Inerzia ContaNegativi(double sigma) override;
     Inerzia ContaNegativiPivotato(double sigma) override;
@@ -130,7 +139,9 @@ private:
     void FormaMasse(const double* x, double* bx, double& xBx, double& aBa) const;
     // K - sigma B into A_, from the kept terms; with 'ridotti' (zeros on
     // entry), the largest |entry| of each kept row by its reduced number.
-    void Componi(double sigma, double* ridotti = nullptr);
+    // With 'tenuti' (by reduced number, sigma 0): those freedoms held, a
+    // unit row and column each.
+    void Componi(double sigma, double* ridotti = nullptr, const std::vector<char>* tenuti = nullptr);
     // Where Componi writes in A_'s store (its numbering is K's): the band
     // position of each kept freedom by its reduced number, and of each
     // restrained one. Taken once.
@@ -166,6 +177,7 @@ public:
     FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const override;
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
+    bool FattorizzaTenuti(const std::vector<int>& tenuti) override;
     bool KDefinita() const override { return kDefinita_; }
     Inerzia ContaNegativi(double sigma) override;
 
