@@ -1076,6 +1076,21 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
             return ErroreDenso(D, scelti[t]) > LimiteStimaDensa;
         }))
         CalcolaLatoRigido(P, D);
+    // Refinement checks its result against the modes refined before it; the
+    // others selected are final already and are checked here, those near it.
+    std::vector<char> daFare(scelti.size(), 0);
+    for (std::size_t t : daRaffinare) daFare[t] = 1;
+    auto copiaDiUnFinale = [&](double l, const std::vector<double>& v) {
+        Matrice<double> vicini(n, 1);
+        for (std::size_t t = 0; t < scelti.size(); ++t) {
+            if (daFare[t] || !(std::abs(lambdaDi[static_cast<std::size_t>(scelti[t])] - l) <= FinestraRaffinamento * std::abs(l)))
+                continue;
+            const double* c = Autovettori.data() + static_cast<std::ptrdiff_t>(t) * static_cast<std::ptrdiff_t>(nn);
+            std::copy(c, c + nn, vicini.data());
+            if (!(CosenoKMassimo(P, v.data(), vicini, 1) < 1e-3)) return true;
+        }
+        return false;
+    };
     Matrice<double> fatti(n, std::max<int>(1, static_cast<int>(daRaffinare.size())));
     int nFatti = 0;
     for (std::size_t t : daRaffinare) {
@@ -1088,7 +1103,7 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
             std::copy(r.begin(), r.end(), colonna);
         }
         x.assign(colonna, colonna + nn);
-        if (!Raffina(P, l, x, fatti, nFatti)) continue;
+        if (!Raffina(P, l, x, fatti, nFatti) || copiaDiUnFinale(l, x)) continue;
         std::copy(x.begin(), x.end(), colonna);
         std::copy(x.begin(), x.end(), fatti.data() + static_cast<std::ptrdiff_t>(nFatti++) * static_cast<std::ptrdiff_t>(nn));
         lambdaDi[static_cast<std::size_t>(k)] = l;

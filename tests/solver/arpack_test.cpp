@@ -928,10 +928,20 @@ TEST(Arpack, RigidLinksGiveEveryModeToNineDigits) {
     }
 }
 
+// The dense problem with no condensed stiffness, as with a geometric
+// stiffness for B: the stiffest modes' estimates keep no digit.
+class ProblemaSenzaCondensata : public ProblemaDenso {
+public:
+    using ProblemaDenso::ProblemaDenso;
+    bool FattorizzaTenuti(const std::vector<int>&) override { return false; }
+};
+
 // Pencils spread over fourteen to sixteen orders, every mode asked: the
 // flexibility gives the stiffest modes no digit at all, and refinement from
 // such an estimate is drawn to whichever mode it likes. Each comes to nine
 // digits all the same, with the massless freedoms condensed or without any.
+// Without K condensed on the masses a run may fail, and says so; it never
+// lists a mode twice for one it lost.
 TEST(Arpack, ModesBeyondTheFlexibilitysDigitsAreFoundToNineDigits) {
     const std::vector<std::vector<std::pair<double, double>>> casi = {
         {{1, 1e3}, {1e14, 1e14}, {3, 5}},
@@ -939,28 +949,35 @@ TEST(Arpack, ModesBeyondTheFlexibilitysDigitsAreFoundToNineDigits) {
         {{1, 1}, {4e15, 1e14}, {4e15, 1e14}},
     };
     for (std::size_t c = 0; c < casi.size(); ++c)
-        for (bool intermedi : {false, true}) {
-            const CoppieRigide p = Coppie(casi[c], intermedi);
-            const int n = p.K.Righe(), masse = 2 * static_cast<int>(casi[c].size());
-            for (int modi : {masse - 1, masse}) {
-                SCOPED_TRACE(testing::Message() << "case " << c << (intermedi ? ", massless links" : "") << ", "
-                                                << modi << " modes");
-                test::MessaggiRegistrati msg;
-                ProblemaDenso P(p.K, p.M, n);
-                int m = modi, info = 0, trovati = 0, mancanti = 0;
-                double sigma = 0;
-                Vettore<double> lambda;
-                Matrice<double> X;
-                CalcolaAutovaloriArpack(masse, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
-                ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
-                ASSERT_EQ(trovati, modi);
-                for (int k = 1; k <= trovati; ++k) {
-                    const double atteso = p.autovalori[static_cast<std::size_t>(k - 1)];
-                    EXPECT_NEAR(lambda(k), atteso, 1e-9 * atteso) << "mode " << k;
+        for (bool intermedi : {false, true})
+            for (bool condensata : {true, false}) {
+                const CoppieRigide p = Coppie(casi[c], intermedi);
+                const int n = p.K.Righe(), masse = 2 * static_cast<int>(casi[c].size());
+                for (int modi : {masse - 1, masse}) {
+                    SCOPED_TRACE(testing::Message() << "case " << c << (intermedi ? ", massless links" : "")
+                                                    << (condensata ? "" : ", no condensed stiffness") << ", "
+                                                    << modi << " modes");
+                    test::MessaggiRegistrati msg;
+                    std::unique_ptr<ProblemaDenso> P = condensata ? std::make_unique<ProblemaDenso>(p.K, p.M, n)
+                                                                  : std::make_unique<ProblemaSenzaCondensata>(p.K, p.M, n);
+                    int m = modi, info = 0, trovati = 0, mancanti = 0;
+                    double sigma = 0;
+                    Vettore<double> lambda;
+                    Matrice<double> X;
+                    CalcolaAutovaloriArpack(masse, n, m, *P, lambda, X, sigma, 3, info, trovati, &mancanti);
+                    if (!condensata && info != 0) {
+                        EXPECT_EQ(info, CodiceConteggioModi);
+                        continue;
+                    }
+                    ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
+                    ASSERT_EQ(trovati, modi);
+                    for (int k = 1; k <= trovati; ++k) {
+                        const double atteso = p.autovalori[static_cast<std::size_t>(k - 1)];
+                        EXPECT_NEAR(lambda(k), atteso, 1e-9 * atteso) << "mode " << k;
+                    }
+                    EXPECT_TRUE(msg.registro.empty());
                 }
-                EXPECT_TRUE(msg.registro.empty());
             }
-        }
 }
 
 // The library's second run for the last mode the masses allow finds
