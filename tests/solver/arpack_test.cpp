@@ -876,6 +876,32 @@ CoppieRigide Coppie(const std::vector<std::pair<double, double>>& kK, bool inter
     return c;
 }
 
+// The driver's modes of a pencil of pairs (dense route allowed or the
+// library's alone), each to nine digits of its closed form, with no
+// message; or, when 'puoFallire', a run that fails naming modes missing.
+void ControllaCoppie(ProblemaDenso& P, const CoppieRigide& p, int masse, int modi, bool denso,
+                     bool puoFallire = false) {
+    test::MessaggiRegistrati msg;
+    const int n = P.n();
+    int m = modi, info = 0, trovati = 0, mancanti = 0;
+    double sigma = 0;
+    Vettore<double> lambda;
+    Matrice<double> X;
+    if (denso) CalcolaAutovaloriArpack(masse, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+    else CalcolaAutovaloriArpackIterativo(masse, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+    if (puoFallire && info != 0) {
+        EXPECT_EQ(info, CodiceConteggioModi);
+        return;
+    }
+    ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
+    ASSERT_EQ(trovati, modi);
+    for (int k = 1; k <= trovati; ++k) {
+        const double atteso = p.autovalori[static_cast<std::size_t>(k - 1)];
+        EXPECT_NEAR(lambda(k), atteso, 1e-9 * atteso) << "mode " << k;
+    }
+    EXPECT_TRUE(msg.registro.empty());
+}
+
 // Fails every factorisation at a shift above 'limite': the library's second
 // run for the last mode finds nothing.
 class ProblemaSenzaSecondoRun : public ProblemaDenso {
@@ -909,21 +935,8 @@ TEST(Arpack, RigidLinksGiveEveryModeToNineDigits) {
             for (bool denso : {true, false}) {
                 SCOPED_TRACE(testing::Message() << "case " << c << ", " << modi << " modes, "
                                                 << (denso ? "dense" : "library"));
-                test::MessaggiRegistrati msg;
                 ProblemaDenso P(p.K, p.M, n);
-                int m = modi, info = 0, trovati = 0, mancanti = 0;
-                double sigma = 0;
-                Vettore<double> lambda;
-                Matrice<double> X;
-                if (denso) CalcolaAutovaloriArpack(n, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
-                else CalcolaAutovaloriArpackIterativo(n, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
-                ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
-                ASSERT_EQ(trovati, modi);
-                for (int k = 1; k <= trovati; ++k) {
-                    const double atteso = p.autovalori[static_cast<std::size_t>(k - 1)];
-                    EXPECT_NEAR(lambda(k), atteso, 1e-9 * atteso) << "mode " << k;
-                }
-                EXPECT_TRUE(msg.registro.empty());
+                ControllaCoppie(P, p, n, modi, denso);
             }
     }
 }
@@ -957,25 +970,9 @@ TEST(Arpack, ModesBeyondTheFlexibilitysDigitsAreFoundToNineDigits) {
                     SCOPED_TRACE(testing::Message() << "case " << c << (intermedi ? ", massless links" : "")
                                                     << (condensata ? "" : ", no condensed stiffness") << ", "
                                                     << modi << " modes");
-                    test::MessaggiRegistrati msg;
                     std::unique_ptr<ProblemaDenso> P = condensata ? std::make_unique<ProblemaDenso>(p.K, p.M, n)
                                                                   : std::make_unique<ProblemaSenzaCondensata>(p.K, p.M, n);
-                    int m = modi, info = 0, trovati = 0, mancanti = 0;
-                    double sigma = 0;
-                    Vettore<double> lambda;
-                    Matrice<double> X;
-                    CalcolaAutovaloriArpack(masse, n, m, *P, lambda, X, sigma, 3, info, trovati, &mancanti);
-                    if (!condensata && info != 0) {
-                        EXPECT_EQ(info, CodiceConteggioModi);
-                        continue;
-                    }
-                    ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
-                    ASSERT_EQ(trovati, modi);
-                    for (int k = 1; k <= trovati; ++k) {
-                        const double atteso = p.autovalori[static_cast<std::size_t>(k - 1)];
-                        EXPECT_NEAR(lambda(k), atteso, 1e-9 * atteso) << "mode " << k;
-                    }
-                    EXPECT_TRUE(msg.registro.empty());
+                    ControllaCoppie(*P, p, masse, modi, true, !condensata);
                 }
             }
 }
