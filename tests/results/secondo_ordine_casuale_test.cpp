@@ -1,0 +1,693 @@
+// Second-order statics and the frequencies with the geometric stiffness of a
+// load case, on random small frames, against a route worked out here in
+// long double from beam theory: inclined beams and trusses, beams with
+// hinged or sprung ends, two load cases, either of them giving the axial
+// forces (compression or tension), now and then a member made stiff by
+// large numbers. The chosen case is scaled to a fraction of its first
+// buckling load.
+//
+// The reference: the cubic beam's K and consistent geometric matrix
+// G = N / (30 L) [36, 3L, ...] (N / L on a truss's transverse freedoms), N
+// the start axial force of the linear static solve of the chosen case. A
+// hinged or sprung end is a rotation of its own joined to the node by its
+// spring and condensed out; of the condensed K - G only the part linear in
+// N is kept, as the program's release formulation gives it. Rules taken as
+// the program defines them: a hinge is a spring 1 / (1e5 * 4 EJ / L); the
+// fixed-end moments of a uniform span load of the chosen case grow by
+// N L^2 / (60 EJ), the first term of the beam-column series; the end forces
+// are (K - G') d plus the fixed-end forces, G' with its row 2 replaced by
+// 2 G(2,3) / L and its negative, the shear across the turned chord.
+#include "AnalisiSuFile.h"
+#include "TelaioEsteso.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace brumak::test {
+namespace {
+
+using esteso::Quadrata;
+constexpr double E = 210e9;
+
+struct NodoC {
+    double x = 0, y = 0;
+    int Dx = 0, Dy = 0, r = 0;
+    double mx = 0, my = 0;
+};
+struct AstaC {
+    int i = 0, j = 0; // nodes, from 0
+    bool truss = false;
+    double A = 0, J = 0;
+    double rel3 = -1, rel6 = -1; // -1 rigid, 0 hinge, > 0 rotation spring
+};
+struct CasoC {
+    std::vector<std::array<double, 3>> F; // per node
+    std::vector<double> q;                // per member: uniform global Y span load (beams without releases)
+    std::vector<double> qx;               // and its global X part
+};
+struct TelaioC {
+    std::vector<NodoC> nodi;
+    std::vector<AstaC> aste;
+    CasoC casi[2];
+    int scelto = 1;       // the case of the axial forces
+    float q = 1;          // the amplification of G in the second order
+    double rigido = 1;    // how much stiffer one member is than the rest
+    double rapporto = 0;  // the chosen case's first buckling factor, 0 if none
+};
+
+template <class R>
+using M6 = std::array<std::array<R, 6>, 6>;
+
+// One member in local axes: K, G for N = 1, the geometry.
+template <class R>
+struct Locale {
+    R L = 0, c = 0, s = 0, EJ = 0;
+    M6<R> K{}, G1{};
+    bool svincoli = false;
+};
+
+template <class R>
+Locale<R> Membro(const TelaioC& t, const AstaC& a) {
+    Locale<R> m;
+    const auto& n1 = t.nodi[static_cast<std::size_t>(a.i)];
+    const auto& n2 = t.nodi[static_cast<std::size_t>(a.j)];
+    const R dx = R(n2.x) - n1.x, dy = R(n2.y) - n1.y;
+    const R L = std::sqrt(dx * dx + dy * dy);
+    m.L = L;
+    m.c = dx / L;
+    m.s = dy / L;
+    const R EA = R(E) * a.A, EJ = R(E) * a.J;
+    m.EJ = EJ;
+    // Freedoms u1 v1 t1 u2 v2 t2, then the member's own end rotations.
+    R K[8][8] = {}, G[8][8] = {};
+    K[0][0] = K[3][3] = EA / L;
+    K[0][3] = K[3][0] = -EA / L;
+    if (a.truss) {
+        G[1][1] = G[4][4] = 1 / L;
+        G[1][4] = G[4][1] = -1 / L;
+    } else {
+        int t1 = 2, t2 = 5, n = 6;
+        const bool s1 = a.rel3 != -1, s2 = a.rel6 != -1;
+        if (s1) t1 = n++;
+        if (s2) t2 = n++;
+        const int q[4] = {1, t1, 4, t2};
+        const R kb[4][4] = {{12 * EJ / (L * L * L), 6 * EJ / (L * L), -12 * EJ / (L * L * L), 6 * EJ / (L * L)},
+                            {6 * EJ / (L * L), 4 * EJ / L, -6 * EJ / (L * L), 2 * EJ / L},
+                            {-12 * EJ / (L * L * L), -6 * EJ / (L * L), 12 * EJ / (L * L * L), -6 * EJ / (L * L)},
+                            {6 * EJ / (L * L), 2 * EJ / L, -6 * EJ / (L * L), 4 * EJ / L}};
+        const R gb[4][4] = {{36, 3 * L, -36, 3 * L},
+                            {3 * L, 4 * L * L, -3 * L, -L * L},
+                            {-36, -3 * L, 36, -3 * L},
+                            {3 * L, -L * L, -3 * L, 4 * L * L}};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                K[q[i]][q[j]] += kb[i][j];
+                G[q[i]][q[j]] += gb[i][j] / (30 * L);
+            }
+        auto molla = [&](int nodo, int proprio, double codice) {
+            const R k = codice == 0 ? 1 / (R(1e5) * 4 * EJ / L) : R(codice);
+            K[nodo][nodo] += k;
+            K[proprio][proprio] += k;
+            K[nodo][proprio] -= k;
+            K[proprio][nodo] -= k;
+        };
+        if (s1) molla(2, t1, a.rel3);
+        if (s2) molla(5, t2, a.rel6);
+        m.svincoli = s1 || s2;
+        // Condensation of the own rotations: Kc = Knn - Kni A, A = Kii^-1 Kin;
+        // G's part linear in N: Gnn - Gni A - A^T Gin + A^T Gii A.
+        const int ni = n - 6;
+        if (ni > 0) {
+            R Kii[2][2] = {}, Gii[2][2] = {};
+            for (int i = 0; i < ni; ++i)
+                for (int j = 0; j < ni; ++j) {
+                    Kii[i][j] = K[6 + i][6 + j];
+                    Gii[i][j] = G[6 + i][6 + j];
+                }
+            R inv[2][2] = {};
+            if (ni == 1) inv[0][0] = 1 / Kii[0][0];
+            else {
+                const R det = Kii[0][0] * Kii[1][1] - Kii[0][1] * Kii[1][0];
+                inv[0][0] = Kii[1][1] / det;
+                inv[1][1] = Kii[0][0] / det;
+                inv[0][1] = -Kii[0][1] / det;
+                inv[1][0] = -Kii[1][0] / det;
+            }
+            R A[2][6] = {};
+            for (int i = 0; i < ni; ++i)
+                for (int j = 0; j < 6; ++j)
+                    for (int k = 0; k < ni; ++k) A[i][j] += inv[i][k] * K[6 + k][j];
+            R Kc[6][6], Gc[6][6];
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) {
+                    R k = K[i][j], g = G[i][j];
+                    for (int p = 0; p < ni; ++p) {
+                        k -= K[i][6 + p] * A[p][j];
+                        g -= G[i][6 + p] * A[p][j] + A[p][i] * G[6 + p][j];
+                        for (int r = 0; r < ni; ++r) g += A[p][i] * Gii[p][r] * A[r][j];
+                    }
+                    Kc[i][j] = k;
+                    Gc[i][j] = g;
+                }
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) {
+                    K[i][j] = Kc[i][j];
+                    G[i][j] = Gc[i][j];
+                }
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            m.K[i][j] = K[i][j];
+            m.G1[i][j] = G[i][j];
+        }
+    return m;
+}
+
+// Fixed-end forces in local axes of a uniform global span load (qx, qy);
+// N the compression that raises the moments (0 outside the chosen case).
+template <class R>
+std::array<R, 6> Incastro(const Locale<R>& m, R qx, R qy, R N) {
+    const R p = m.c * qx + m.s * qy, qt = m.c * qy - m.s * qx, L = m.L;
+    const R f = 1 + N * L * L / (60 * m.EJ);
+    return {-p * L / 2, -qt * L / 2, -qt * L * L / 12 * f, -p * L / 2, -qt * L / 2, qt * L * L / 12 * f};
+}
+
+template <class R>
+void InGlobale(const Locale<R>& m, const R loc[6], R glob[6]) {
+    for (int b = 0; b < 6; b += 3) {
+        glob[b] = m.c * loc[b] - m.s * loc[b + 1];
+        glob[b + 1] = m.s * loc[b] + m.c * loc[b + 1];
+        glob[b + 2] = loc[b + 2];
+    }
+}
+template <class R>
+void InLocale(const Locale<R>& m, const R glob[6], R loc[6]) {
+    for (int b = 0; b < 6; b += 3) {
+        loc[b] = m.c * glob[b] + m.s * glob[b + 1];
+        loc[b + 1] = -m.s * glob[b] + m.c * glob[b + 1];
+        loc[b + 2] = glob[b + 2];
+    }
+}
+
+template <class R>
+struct Riferimento {
+    bool valido = false;
+    std::vector<std::vector<R>> u;              // per case: every freedom (3 per node)
+    std::vector<std::vector<std::array<R, 6>>> f; // per case, per member: end forces
+    std::vector<R> frequenze;                   // Hz, ascending
+};
+
+template <class R>
+class Riferimenti {
+public:
+    explicit Riferimenti(const TelaioC& t) : t_(t) {
+        const int nn = static_cast<int>(t.nodi.size());
+        gdl_.assign(static_cast<std::size_t>(3 * nn), -1);
+        for (int i = 0; i < nn; ++i) {
+            const auto& p = t.nodi[static_cast<std::size_t>(i)];
+            const int v[3] = {p.Dx, p.Dy, p.r};
+            for (int d = 0; d < 3; ++d)
+                if (!v[d]) gdl_[static_cast<std::size_t>(3 * i + d)] = n_++;
+        }
+        for (const auto& a : t.aste) m_.push_back(Membro<R>(t, a));
+    }
+
+    // The linear static axial forces N1 of case k (compression positive).
+    std::vector<R> Assiali(int k) const {
+        if (n_ == 0) return {};
+        Quadrata<R> K = Assembla(nullptr, 1);
+        std::vector<R> x = Carichi(k, nullptr);
+        if (!esteso::Cholesky(K)) return {};
+        esteso::Avanti(K, x.data());
+        esteso::Indietro(K, x.data());
+        std::vector<R> N;
+        for (std::size_t e = 0; e < m_.size(); ++e) N.push_back(Forze(e, x, k, nullptr, false)[0]);
+        return N;
+    }
+
+    // The first positive factor of K x = lambda G x for the axial forces N.
+    R PrimoFattore(const std::vector<R>& N) const {
+        Quadrata<R> L = Assembla(nullptr, 1);
+        if (!esteso::Cholesky(L)) return -1;
+        Quadrata<R> G = Assembla(&N, 0);
+        // L^-1 G L^-T: its largest eigenvalue is 1 / lambda.
+        Quadrata<R> C(n_);
+        std::vector<R> x(static_cast<std::size_t>(n_));
+        for (int j = 0; j < n_; ++j) {
+            for (int i = 0; i < n_; ++i) x[static_cast<std::size_t>(i)] = 0;
+            x[static_cast<std::size_t>(j)] = 1;
+            esteso::Indietro(L, x.data());
+            std::vector<R> y(static_cast<std::size_t>(n_), 0);
+            for (int i = 0; i < n_; ++i)
+                for (int k = 0; k < n_; ++k) y[static_cast<std::size_t>(i)] += G(i, k) * x[static_cast<std::size_t>(k)];
+            esteso::Avanti(L, y.data());
+            for (int i = 0; i < n_; ++i) C(i, j) = y[static_cast<std::size_t>(i)];
+        }
+        for (int i = 0; i < n_; ++i)
+            for (int j = 0; j < i; ++j) C(i, j) = C(j, i) = (C(i, j) + C(j, i)) / 2;
+        const std::vector<R> mu = esteso::Tridiagonale<R>(C).Autovalori();
+        // A largest eigenvalue at the rounding of the others: no positive factor.
+        const R grande = std::max(std::abs(mu.front()), std::abs(mu.back()));
+        return mu.back() > R(1e-12) * grande ? 1 / mu.back() : 0;
+    }
+
+    Riferimento<R> Calcola() const {
+        Riferimento<R> r;
+        const std::vector<R> N = Assiali(t_.scelto);
+        if (N.empty()) return r;
+        const R q = std::max<R>(R(t_.q), 1);
+        Quadrata<R> L = Assembla(&N, q);
+        if (!esteso::Cholesky(L)) return r;
+        for (int k = 1; k <= 2; ++k) {
+            std::vector<R> x = Carichi(k, &N);
+            esteso::Avanti(L, x.data());
+            esteso::Indietro(L, x.data());
+            std::vector<R> u(gdl_.size(), 0);
+            for (std::size_t g = 0; g < gdl_.size(); ++g)
+                if (gdl_[g] >= 0) u[g] = x[static_cast<std::size_t>(gdl_[g])];
+            r.u.push_back(u);
+            std::vector<std::array<R, 6>> f;
+            for (std::size_t e = 0; e < m_.size(); ++e) f.push_back(Forze(e, x, k, &N, true));
+            r.f.push_back(f);
+        }
+        // Frequencies of (K - G) x = w^2 M x from the flexibility on the freedoms with a mass.
+        Quadrata<R> F = Assembla(&N, 1);
+        if (!esteso::Cholesky(F)) return r;
+        std::vector<int> S;
+        std::vector<R> massa;
+        for (std::size_t i = 0; i < t_.nodi.size(); ++i) {
+            const R mm[2] = {t_.nodi[i].mx, t_.nodi[i].my};
+            for (int d = 0; d < 2; ++d) {
+                const int g = gdl_[3 * i + static_cast<std::size_t>(d)];
+                if (g >= 0 && mm[d] > 0) {
+                    S.push_back(g);
+                    massa.push_back(mm[d]);
+                }
+            }
+        }
+        const int s = static_cast<int>(S.size());
+        if (s > 0) {
+            Quadrata<R> C(s);
+            std::vector<R> x(static_cast<std::size_t>(n_));
+            for (int j = 0; j < s; ++j) {
+                std::fill(x.begin(), x.end(), R(0));
+                x[static_cast<std::size_t>(S[static_cast<std::size_t>(j)])] = 1;
+                esteso::Avanti(F, x.data());
+                esteso::Indietro(F, x.data());
+                for (int i = 0; i < s; ++i)
+                    C(i, j) = x[static_cast<std::size_t>(S[static_cast<std::size_t>(i)])] *
+                              std::sqrt(massa[static_cast<std::size_t>(i)] * massa[static_cast<std::size_t>(j)]);
+            }
+            for (int i = 0; i < s; ++i)
+                for (int j = 0; j < i; ++j) C(i, j) = C(j, i) = (C(i, j) + C(j, i)) / 2;
+            const std::vector<R> mu = esteso::Tridiagonale<R>(C).Autovalori();
+            for (int k = s - 1; k >= 0; --k)
+                r.frequenze.push_back(std::sqrt(1 / mu[static_cast<std::size_t>(k)]) / (2 * std::numbers::pi_v<R>));
+        }
+        r.valido = true;
+        return r;
+    }
+
+private:
+    // K - fG on the free freedoms; K alone without N, G alone (f = 0 taken
+    // as G of N) when asked with kG = 0.
+    Quadrata<R> Assembla(const std::vector<R>* N, R fG) const {
+        Quadrata<R> A(n_);
+        for (std::size_t e = 0; e < m_.size(); ++e) {
+            const Locale<R>& m = m_[e];
+            M6<R> loc{};
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) {
+                    const R g = N ? (*N)[e] * m.G1[i][j] : 0;
+                    loc[i][j] = fG == 0 ? g : m.K[i][j] - fG * g;
+                }
+            const int g[6] = {Gdl(e, 0), Gdl(e, 1), Gdl(e, 2), Gdl(e, 3), Gdl(e, 4), Gdl(e, 5)};
+            // T loc T^T, T two blocks (c, -s; s, c).
+            M6<R> T{};
+            for (int b = 0; b < 6; b += 3) {
+                T[b][b] = T[b + 1][b + 1] = m.c;
+                T[b][b + 1] = -m.s;
+                T[b + 1][b] = m.s;
+                T[b + 2][b + 2] = 1;
+            }
+            for (int i = 0; i < 6; ++i) {
+                if (g[i] < 0) continue;
+                for (int j = 0; j < 6; ++j) {
+                    if (g[j] < 0) continue;
+                    R v = 0;
+                    for (int k = 0; k < 6; ++k)
+                        for (int l = 0; l < 6; ++l) v += T[i][k] * loc[k][l] * T[j][l];
+                    A(g[i], g[j]) += v;
+                }
+            }
+        }
+        return A;
+    }
+    int Gdl(std::size_t e, int k) const {
+        const auto& a = t_.aste[e];
+        const int nodo = k < 3 ? a.i : a.j;
+        return gdl_[static_cast<std::size_t>(3 * nodo + k % 3)];
+    }
+    // Nodal loads plus minus the fixed-end forces, on the free freedoms.
+    std::vector<R> Carichi(int k, const std::vector<R>* N) const {
+        const CasoC& c = t_.casi[k - 1];
+        std::vector<R> b(static_cast<std::size_t>(n_), 0);
+        for (std::size_t i = 0; i < t_.nodi.size(); ++i)
+            for (int d = 0; d < 3; ++d) {
+                const int g = gdl_[3 * i + static_cast<std::size_t>(d)];
+                if (g >= 0) b[static_cast<std::size_t>(g)] += c.F[i][static_cast<std::size_t>(d)];
+            }
+        for (std::size_t e = 0; e < m_.size(); ++e) {
+            const auto R0 = Incastro<R>(m_[e], c.qx[e], c.q[e], N && k == t_.scelto ? (*N)[e] : R(0));
+            R glob[6];
+            InGlobale(m_[e], R0.data(), glob);
+            for (int i = 0; i < 6; ++i)
+                if (Gdl(e, i) >= 0) b[static_cast<std::size_t>(Gdl(e, i))] -= glob[i];
+        }
+        return b;
+    }
+    // End forces of member e, case k: (K - G') d_local + the fixed-end forces.
+    std::array<R, 6> Forze(std::size_t e, const std::vector<R>& x, int k, const std::vector<R>* N, bool riga2) const {
+        const Locale<R>& m = m_[e];
+        R dg[6], dl[6];
+        for (int i = 0; i < 6; ++i) dg[i] = Gdl(e, i) >= 0 ? x[static_cast<std::size_t>(Gdl(e, i))] : 0;
+        InLocale(m, dg, dl);
+        M6<R> A = m.K;
+        if (N) {
+            M6<R> G = m.G1;
+            for (auto& riga : G)
+                for (R& v : riga) v *= (*N)[e];
+            if (riga2) {
+                G[1][1] = 2 * G[1][2] / m.L;
+                G[1][4] = -G[1][1];
+            }
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) A[i][j] -= G[i][j];
+        }
+        const CasoC& c = t_.casi[k - 1];
+        std::array<R, 6> f = Incastro<R>(m, c.qx[e], c.q[e], N && k == t_.scelto ? (*N)[e] : R(0));
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) f[static_cast<std::size_t>(i)] += A[i][j] * dl[j];
+        return f;
+    }
+
+    const TelaioC& t_;
+    std::vector<int> gdl_;
+    int n_ = 0;
+    std::vector<Locale<R>> m_;
+};
+
+// A random frame: a chain of 3 to 6 nodes joined by beams rigidly
+// connected, its first node fixed and up to two more supports, then one to
+// three more members: trusses, beams with a hinge or a spring at one or both
+// ends. Now and then a member 1e4 ... 1e8 times stiffer than the rest.
+TelaioC TelaioCasuale(std::mt19937& rng) {
+    std::uniform_real_distribution<double> u01(0, 1);
+    auto tra = [&](double a, double b) { return a + (b - a) * u01(rng); };
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    TelaioC t;
+    const int nn = intero(3, 6);
+    for (int i = 0; i < nn; ++i) {
+        NodoC n;
+        for (;;) {
+            n.x = std::round(tra(0, 8) * 4) / 4;
+            n.y = std::round(tra(0, 6) * 4) / 4;
+            bool vicino = false;
+            for (const auto& p : t.nodi) vicino = vicino || std::hypot(p.x - n.x, p.y - n.y) < 1;
+            if (!vicino) break;
+        }
+        if (u01(rng) < 0.6) n.mx = tra(200, 5000);
+        if (u01(rng) < 0.6) n.my = tra(200, 5000);
+        t.nodi.push_back(n);
+    }
+    t.nodi[0].Dx = t.nodi[0].Dy = t.nodi[0].r = 1;
+    for (int k = intero(0, 2); k > 0; --k) {
+        auto& n = t.nodi[static_cast<std::size_t>(intero(1, nn - 1))];
+        const int tipo = intero(0, 2);
+        n.Dx = tipo != 2;
+        n.Dy = 1;
+        n.r = tipo == 0;
+    }
+    auto sezione = [&](AstaC& a) {
+        a.A = tra(20e-4, 120e-4);
+        a.J = tra(5e-6, 2e-4);
+    };
+    for (int i = 0; i + 1 < nn; ++i) {
+        AstaC a;
+        a.i = i;
+        a.j = i + 1;
+        sezione(a);
+        t.aste.push_back(a);
+    }
+    for (int k = intero(1, 3); k > 0; --k) {
+        AstaC a;
+        a.i = intero(0, nn - 1);
+        do a.j = intero(0, nn - 1);
+        while (a.j == a.i);
+        sezione(a);
+        const int tipo = intero(0, 3);
+        if (tipo == 0) a.truss = true;
+        const double L = std::hypot(t.nodi[static_cast<std::size_t>(a.j)].x - t.nodi[static_cast<std::size_t>(a.i)].x,
+                               t.nodi[static_cast<std::size_t>(a.j)].y - t.nodi[static_cast<std::size_t>(a.i)].y);
+        auto codice = [&]() { return u01(rng) < 0.5 ? 0.0 : static_cast<double>(tra(0.2, 5) * 4 * E * a.J / double(L)); };
+        if (tipo == 1) a.rel3 = codice();
+        if (tipo == 2) a.rel6 = codice();
+        if (tipo == 3) {
+            a.rel3 = codice();
+            a.rel6 = codice();
+        }
+        t.aste.push_back(a);
+    }
+    if (u01(rng) < 0.3) {
+        auto& a = t.aste[static_cast<std::size_t>(intero(0, static_cast<int>(t.aste.size()) - 1))];
+        const double f = std::pow(10.0, tra(4, 8));
+        t.rigido = f;
+        a.A *= f;
+        a.J *= f;
+        if (a.rel3 > 0) a.rel3 *= f;
+        if (a.rel6 > 0) a.rel6 *= f;
+    }
+    for (auto& c : t.casi) {
+        for (std::size_t i = 0; i < t.nodi.size(); ++i)
+            c.F.push_back({tra(-20e3, 20e3), tra(-400e3, 100e3), tra(-10e3, 10e3)});
+        for (const auto& a : t.aste) {
+            const bool campata = !a.truss && a.rel3 == -1 && a.rel6 == -1 && u01(rng) < 0.5;
+            c.q.push_back(campata ? tra(-30e3, 10e3) : 0);
+            c.qx.push_back(campata ? tra(-5e3, 5e3) : 0);
+        }
+    }
+    t.scelto = intero(1, 2);
+    return t;
+}
+
+std::string Descrivi(const TelaioC& t) {
+    std::ostringstream o;
+    o.precision(17);
+    o << "case " << t.scelto << ", q " << t.q << "; nodes:";
+    for (const auto& n : t.nodi) o << " (" << n.x << ", " << n.y << " " << n.Dx << n.Dy << n.r << " m " << n.mx << ", " << n.my << ")";
+    o << "; members:";
+    for (const auto& a : t.aste)
+        o << " [" << a.i + 1 << "-" << a.j + 1 << (a.truss ? " truss" : "") << " A " << a.A << " J " << a.J << " rel "
+          << a.rel3 << ", " << a.rel6 << "]";
+    return o.str();
+}
+
+class SecondoOrdineCasuale : public AnalisiSuFile {
+protected:
+    std::vector<ElementoPtr> Costruisci(const TelaioC& t) {
+        Azzera();
+        Stato().SolutoreInterno = true;
+        Stato().NomeModello = QStringLiteral("Prova");
+        LoadCases(2);
+        std::vector<ElementoPtr> el;
+        for (const auto& n : t.nodi) {
+            auto nodo = Nodo(n.x, n.y, n.Dx, n.Dy, n.r);
+            nodo->MassX = n.mx;
+            nodo->MassY = n.my;
+        }
+        for (std::size_t k = 0; k < t.aste.size(); ++k) {
+            const auto& a = t.aste[k];
+            Sezione(static_cast<int>(k) + 1, E, a.A, a.truss ? 0 : a.J, a.truss ? 1 : 0);
+            auto e = Elemento_(a.i + 1, a.j + 1, static_cast<int>(k) + 1);
+            if (!a.truss && (a.rel3 != -1 || a.rel6 != -1)) {
+                Vettore<double> r(1, 6);
+                for (int i = 1; i <= 6; ++i) r(i) = -1;
+                r(3) = a.rel3;
+                r(6) = a.rel6;
+                e->EndRel(r);
+            }
+            el.push_back(e);
+        }
+        for (int c = 1; c <= 2; ++c) {
+            const auto& caso = t.casi[c - 1];
+            for (std::size_t i = 0; i < t.nodi.size(); ++i)
+                Carico(ListaNodi().Item(static_cast<int>(i) + 1), c, caso.F[i][0], caso.F[i][1], caso.F[i][2]);
+            for (std::size_t k = 0; k < t.aste.size(); ++k) {
+                if (caso.q[k] == 0 && caso.qx[k] == 0) continue;
+                auto& car = el[k]->Carico(c);
+                car.qEle(1, caso.qx[k]);
+                car.qEle(2, caso.qx[k]);
+                car.qEle(3, caso.q[k]);
+                car.qEle(4, caso.q[k]);
+            }
+        }
+        return el;
+    }
+};
+
+// A fixed portal, 4 m high and 6 m wide: case "PH" presses both columns with
+// P and pushes the top with H; case "H" pushes alone. Every case is solved
+// with the K - G of the chosen case's linear axial forces, and its end
+// forces must come from that same matrix whatever the order of the cases:
+// so the H results with PH chosen do not depend on whether H comes before
+// or after PH. (Second order changes the columns' axial forces, so a case
+// recovered with the chosen case's new axial forces would differ.)
+TEST_F(SecondoOrdineCasuale, EveryCaseTakesTheLinearAxialForcesOfTheChosenOne) {
+    const double P = 1.5e6, H = 60e3;
+    TelaioC t;
+    t.nodi = {NodoC{0, 0, 1, 1, 1}, NodoC{0, 4}, NodoC{6, 4}, NodoC{6, 0, 1, 1, 1}};
+    t.aste = {AstaC{0, 1, false, 53.8e-4, 8356e-8}, AstaC{1, 2, false, 53.8e-4, 8356e-8},
+              AstaC{3, 2, false, 53.8e-4, 8356e-8}};
+    const CasoC PH{{{0, 0, 0}, {H, -P, 0}, {0, -P, 0}, {0, 0, 0}}, {0, 0, 0}, {0, 0, 0}};
+    const CasoC soloH{{{0, 0, 0}, {H, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {0, 0, 0}, {0, 0, 0}};
+    struct Ordine {
+        const char* nome;
+        int casoH, scelto;
+    };
+    std::array<std::array<double, 6>, 3> primo{};
+    for (const Ordine& o : {Ordine{"H after PH", 2, 1}, Ordine{"H before PH", 1, 2}}) {
+        SCOPED_TRACE(o.nome);
+        t.casi[0] = o.casoH == 1 ? soloH : PH;
+        t.casi[1] = o.casoH == 1 ? PH : soloH;
+        t.scelto = o.scelto;
+        const auto r = Riferimenti<long double>(t).Calcola();
+        ASSERT_TRUE(r.valido);
+        auto el = Costruisci(t);
+        Prepara(AnalisiSecondoOrdine);
+        ASSERT_FALSE(HasFatalFailure());
+        Stato().iLoadCaseSecondoOrdine = t.scelto;
+        EseguiAnalisi();
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        for (std::size_t e = 0; e < el.size(); ++e)
+            for (int k = 1; k <= 2; ++k)
+                for (int i = 0; i < 6; ++i) {
+                    const double atteso = static_cast<double>(r.f[static_cast<std::size_t>(k - 1)][e][static_cast<std::size_t>(i)]);
+                    EXPECT_NEAR(el[e]->ForzaEstremoColonna(i + 1, k), atteso, 1e-8 * (P + H * 4))
+                        << "case " << k << ", member " << e + 1 << ", end force " << i + 1;
+                }
+        for (std::size_t e = 0; e < el.size(); ++e)
+            for (int i = 0; i < 6; ++i) {
+                const double v = el[e]->ForzaEstremoColonna(i + 1, o.casoH);
+                if (o.casoH == 2) primo[e][static_cast<std::size_t>(i)] = v;
+                else EXPECT_NEAR(v, primo[e][static_cast<std::size_t>(i)], 1e-8 * (P + H * 4)) << "member " << e + 1 << ", end force " << i + 1;
+            }
+    }
+}
+
+TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere) {
+    std::mt19937 rng(20261215);
+    std::uniform_real_distribution<double> u01(0, 1);
+    int confrontati = 0, frequenze = 0, conTrazione = 0;
+    for (int prova = 0; prova < 300; ++prova) {
+        TelaioC t = TelaioCasuale(rng);
+        // The chosen case scaled to 1/1.3 ... 1/5 of its first buckling load.
+        {
+            Riferimenti<long double> rif(t);
+            const auto N = rif.Assiali(t.scelto);
+            if (N.empty()) continue;
+            const long double lambda = rif.PrimoFattore(N);
+            if (lambda < 0) continue;
+            if (lambda > 0) {
+                t.rapporto = 1.3 + 3.7 * u01(rng);
+                const double s = static_cast<double>(lambda) / t.rapporto;
+                auto& c = t.casi[t.scelto - 1];
+                for (auto& F : c.F)
+                    for (double& v : F) v *= s;
+                for (double& v : c.q) v *= s;
+                for (double& v : c.qx) v *= s;
+                if (u01(rng) < 0.2) t.q = u01(rng) < 0.5 ? 0.5f : 1.2f;
+            } else {
+                ++conTrazione;
+            }
+        }
+        const auto r = Riferimenti<long double>(t).Calcola();
+        const auto rd = Riferimenti<double>(t).Calcola();
+        if (!r.valido) continue;
+        if (!rd.valido) continue; // K - G beyond double precision
+        SCOPED_TRACE(testing::Message() << "frame " << prova << ": " << Descrivi(t));
+        auto el = Costruisci(t);
+        Prepara(AnalisiSecondoOrdine);
+        ASSERT_FALSE(HasFatalFailure());
+        auto& s = Stato();
+        s.iLoadCaseSecondoOrdine = t.scelto;
+        s.PDeltaQ2Ordine = t.q != 1 ? 1 : 0;
+        s.FattoreQ2Ordine = t.q;
+        msg.registro.clear();
+        EseguiAnalisi();
+        ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        ++confrontati;
+        // Tolerances on the largest value of each kind, moments and rotations
+        // with a 10 m lever; widened to ten times what the same route misses
+        // by in double, and for a stiff member by the rounding of its terms
+        // as the chosen case nears its buckling load amplifies it.
+        const double vicino = t.rapporto > 0 ? t.rapporto / (t.rapporto - 1) : 1;
+        const double tol = std::max(1e-7, 2e-13 * t.rigido * vicino);
+        auto tolleranza = [&](long double esatto, double doppio, double base) {
+            return std::max(base, 10 * std::abs(static_cast<double>(esatto) - doppio));
+        };
+        for (int k = 1; k <= 2; ++k) {
+            const auto& u = r.u[static_cast<std::size_t>(k - 1)];
+            const auto& ud = rd.u[static_cast<std::size_t>(k - 1)];
+            long double scala = 0;
+            for (std::size_t g = 0; g < u.size(); ++g) scala = std::max(scala, std::abs(u[g]) * (g % 3 == 2 ? 10 : 1));
+            for (std::size_t g = 0; g < u.size(); ++g)
+                EXPECT_NEAR(Spost(static_cast<int>(g) + 1, k), static_cast<double>(u[g]),
+                            tolleranza(u[g], ud[g], tol * static_cast<double>(scala) * (g % 3 == 2 ? 0.1 : 1)))
+                    << "case " << k << ", freedom " << g + 1;
+            if (t.q > 1) continue; // the end forces take G unamplified
+            const auto& f = r.f[static_cast<std::size_t>(k - 1)];
+            const auto& fd = rd.f[static_cast<std::size_t>(k - 1)];
+            long double fs = 0;
+            for (const auto& fe : f)
+                for (int i = 0; i < 6; ++i) fs = std::max(fs, std::abs(fe[static_cast<std::size_t>(i)]) / (i % 3 == 2 ? 10 : 1));
+            for (std::size_t e = 0; e < f.size(); ++e)
+                for (int i = 0; i < 6; ++i)
+                    EXPECT_NEAR(el[e]->ForzaEstremoColonna(i + 1, k), static_cast<double>(f[e][static_cast<std::size_t>(i)]),
+                                tolleranza(f[e][static_cast<std::size_t>(i)], fd[e][static_cast<std::size_t>(i)],
+                                           tol * static_cast<double>(fs) * (i % 3 == 2 ? 10 : 1)))
+                        << "case " << k << ", member " << e + 1 << ", end force " << i + 1;
+        }
+        // Frequencies with the geometric stiffness of the same case.
+        if (r.frequenze.empty()) continue;
+        Prepara(AnalisiFrequenze);
+        ASSERT_FALSE(HasFatalFailure());
+        s.PDeltaFrequenze = 1;
+        s.iLoadCasePDeltaFrequenze = t.scelto;
+        const int nModi = std::min<int>(3, static_cast<int>(r.frequenze.size()));
+        s.nModi = nModi;
+        msg.registro.clear();
+        EseguiAnalisi();
+        ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        ASSERT_EQ(s.nModi, nModi);
+        for (int k = 1; k <= nModi; ++k) {
+            const double f = static_cast<double>(r.frequenze[static_cast<std::size_t>(k - 1)]);
+            EXPECT_NEAR(s.Autovalori(k), f,
+                        tolleranza(r.frequenze[static_cast<std::size_t>(k - 1)],
+                                   static_cast<double>(rd.frequenze[static_cast<std::size_t>(k - 1)]), 1e-7 * f))
+                << "mode " << k;
+        }
+        ++frequenze;
+    }
+    EXPECT_GT(confrontati, 200);
+    EXPECT_GT(frequenze, 150);
+    EXPECT_GT(conTrazione, 0);
+}
+
+} // namespace
+} // namespace brumak::test
