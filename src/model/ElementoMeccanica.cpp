@@ -165,22 +165,37 @@ void Elemento::Stresses(const Matrice<double>& Spost, int nGdl) {
     auto& s = Stato();
     const bool srss = s.TipoAnalisi == AnalisiSpettrale && s.CombinaSRSS == 1;
     const int n = srss ? s.nSoluzioni - 1 : s.nSoluzioni;
+    // Second order: G comes from the linear axial force held in the chosen
+    // case's column, which that column's recovery replaces; so that column
+    // goes last and every case sees the G its displacements were solved with.
+    const int ultima = s.TipoAnalisi == AnalisiSecondoOrdine && s.iLoadCaseSecondoOrdine >= 1 &&
+                               s.iLoadCaseSecondoOrdine <= n
+                           ? s.iLoadCaseSecondoOrdine
+                           : 0;
+    auto perColonna = [&](auto&& colonna) {
+        for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase)
+            if (s.iResultsCase != ultima) colonna();
+        if (ultima == 0) return;
+        s.iResultsCase = ultima;
+        colonna();
+        s.iResultsCase = n + 1;
+    };
     if (RigidezzaConGeometrica() && SvincoliPresenti) {
         // The geometric part follows the column being computed.
-        for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase) StressesIstante(Spost, nGdl, s.iResultsCase);
+        perColonna([&] { StressesIstante(Spost, nGdl, s.iResultsCase); });
     } else if (RigidezzaConGeometrica()) {
         // The elastic part once; the geometric one follows the column being
         // computed (its axial force, a mode's load factor).
         const DatiRigidezza d = DatiRigidezzaEl();
         double K0[6][6];
         MK_ElemLocale6(K0, d);
-        for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase) {
+        perColonna([&] {
             double K[6][6];
             for (int a = 0; a < 6; ++a)
                 for (int b = 0; b < 6; ++b) K[a][b] = K0[a][b];
             SottraiGeometricaEndForces(K, d);
             StressesColonna(Spost, s.iResultsCase, K);
-        }
+        });
     } else {
         // The same local stiffness for every column: built once.
         double K[6][6];

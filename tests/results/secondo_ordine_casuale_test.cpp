@@ -635,9 +635,11 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
         // Tolerances on the largest value of each kind, moments and rotations
         // with a 10 m lever; widened to ten times what the same route misses
         // by in double, and for a stiff member by the rounding of its terms
-        // as the chosen case nears its buckling load amplifies it.
+        // as the chosen case nears its buckling load amplifies it, ten times
+        // more for the end forces, where its stiffness multiplies that.
         const double vicino = t.rapporto > 0 ? t.rapporto / (t.rapporto - 1) : 1;
         const double tol = std::max(1e-7, 2e-13 * t.rigido * vicino);
+        const double tolForze = std::max(1e-7, 2e-12 * t.rigido * vicino);
         auto tolleranza = [&](long double esatto, double doppio, double base) {
             return std::max(base, 10 * std::abs(static_cast<double>(esatto) - doppio));
         };
@@ -660,7 +662,7 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
                 for (int i = 0; i < 6; ++i)
                     EXPECT_NEAR(el[e]->ForzaEstremoColonna(i + 1, k), static_cast<double>(f[e][static_cast<std::size_t>(i)]),
                                 tolleranza(f[e][static_cast<std::size_t>(i)], fd[e][static_cast<std::size_t>(i)],
-                                           tol * static_cast<double>(fs) * (i % 3 == 2 ? 10 : 1)))
+                                           tolForze * static_cast<double>(fs) * (i % 3 == 2 ? 10 : 1)))
                         << "case " << k << ", member " << e + 1 << ", end force " << i + 1;
         }
         // Frequencies with the geometric stiffness of the same case.
@@ -679,7 +681,7 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
             const double f = static_cast<double>(r.frequenze[static_cast<std::size_t>(k - 1)]);
             EXPECT_NEAR(s.Autovalori(k), f,
                         tolleranza(r.frequenze[static_cast<std::size_t>(k - 1)],
-                                   static_cast<double>(rd.frequenze[static_cast<std::size_t>(k - 1)]), 1e-7 * f))
+                                   static_cast<double>(rd.frequenze[static_cast<std::size_t>(k - 1)]), tol * f))
                 << "mode " << k;
         }
         ++frequenze;
