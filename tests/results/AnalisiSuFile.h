@@ -31,6 +31,28 @@ protected:
 
     QString FileLsa() const { return QDir(cartella.path()).filePath(QStringLiteral("Prova.lsa")); }
 
+    // A frame described by hand (TelaioEsteso.h) as the program's model:
+    // property k + 1 of section k, nodes and elements numbered as their
+    // positions, the nodal loads as case 1.
+    template <class Telaio>
+    void CostruisciTelaio(const Telaio& t) {
+        Azzera();
+        Stato().NomeModello = QStringLiteral("Prova");
+        Stato().SolutoreInterno = true;
+        Stato().AccLoadCases.ReDim(1, Stato().nLoadCases, 1, 2);
+        for (std::size_t k = 0; k < t.sezioni.size(); ++k) {
+            const auto& z = t.sezioni[k];
+            Sezione(static_cast<int>(k) + 1, z.E, z.A, z.J, z.truss ? 1 : 0)->Density = z.densita;
+        }
+        for (const auto& p : t.nodi) {
+            auto nodo = Nodo(p.x, p.y, p.Dx, p.Dy, p.r);
+            nodo->MassX = p.mx;
+            nodo->MassY = p.my;
+            if (p.Fx != 0 || p.Fy != 0) Carico(nodo, 1, p.Fx, p.Fy, 0);
+        }
+        for (const auto& a : t.aste) Elemento_(a.i + 1, a.j + 1, a.sezione + 1);
+    }
+
     // Linear static, its file, and the file read back for analysis tipo.
     void Prepara(int tipo) {
         Risolvi();

@@ -238,26 +238,6 @@ std::string Esponente(double f) {
 
 class MembriRigidi : public AnalisiSuFile {
 protected:
-    // The frame as the program's model: property k + 1 of section k, nodes
-    // and elements numbered as their positions, the loads as case 1.
-    void Costruisci(const Telaio& t) {
-        Azzera();
-        Stato().NomeModello = QStringLiteral("Prova");
-        Stato().SolutoreInterno = true;
-        Stato().AccLoadCases.ReDim(1, Stato().nLoadCases, 1, 2);
-        for (std::size_t k = 0; k < t.sezioni.size(); ++k) {
-            const SezioneTelaio& z = t.sezioni[k];
-            Sezione(static_cast<int>(k) + 1, z.E, z.A, z.J, z.truss ? 1 : 0)->Density = z.densita;
-        }
-        for (const NodoTelaio& p : t.nodi) {
-            auto nodo = Nodo(p.x, p.y, p.Dx, p.Dy, p.r);
-            nodo->MassX = p.mx;
-            nodo->MassY = p.my;
-            if (p.Fx != 0 || p.Fy != 0) Carico(nodo, 1, p.Fx, p.Fy, 0);
-        }
-        for (const AstaTelaio& a : t.aste) Elemento_(a.i + 1, a.j + 1, a.sezione + 1);
-    }
-
     // The run, as Solve makes it; what went wrong in words, empty when
     // nothing did. Frequencies are compared in Hz, their deviation (of
     // omega^2) halved.
@@ -273,7 +253,7 @@ protected:
         return {};
     }
     std::string Frequenze(const Telaio& t, const Riferimento& r, int nModi, double f) {
-        Costruisci(t);
+        CostruisciTelaio(t);
         msg.registro.clear();
         auto& s = Stato();
         s.TipoAnalisi = AnalisiFrequenze;
@@ -284,7 +264,7 @@ protected:
         return Confronta(eccezione, s.nModi, r.frequenze, r.devFrequenze, 0.5, attesi, f);
     }
     std::string Buckling(const Telaio& t, const Riferimento& r, int nModi, double f) {
-        Costruisci(t);
+        CostruisciTelaio(t);
         Prepara(AnalisiBuckling);
         if (HasFatalFailure()) return "the linear static run failed";
         msg.registro.clear();

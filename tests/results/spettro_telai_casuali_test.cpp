@@ -218,23 +218,6 @@ Caso Casuale(std::mt19937& gen) {
 
 class SpettroTelaiCasuali : public AnalisiSuFile {
 protected:
-    void Costruisci(const Telaio& t) {
-        Azzera();
-        Stato().NomeModello = QStringLiteral("Prova");
-        Stato().SolutoreInterno = true;
-        Stato().AccLoadCases.ReDim(1, Stato().nLoadCases, 1, 2);
-        for (std::size_t k = 0; k < t.sezioni.size(); ++k) {
-            const SezioneTelaio& z = t.sezioni[k];
-            Sezione(static_cast<int>(k) + 1, z.E, z.A, z.J, z.truss ? 1 : 0)->Density = z.densita;
-        }
-        for (const NodoTelaio& p : t.nodi) {
-            auto nodo = Nodo(p.x, p.y, p.Dx, p.Dy, p.r);
-            nodo->MassX = p.mx;
-            nodo->MassY = p.my;
-        }
-        for (const AstaTelaio& a : t.aste) Elemento_(a.i + 1, a.j + 1, a.sezione + 1);
-    }
-
     // What differs, in words; empty when everything agrees. The modes'
     // error is measured against what the mode would carry without the
     // cancellation in its factor L (Sd g |d| sum |m r phi| / omega^2 times
@@ -247,7 +230,7 @@ protected:
         std::uniform_real_distribution<double> u(0, 1);
         auto z = [](int i) { return static_cast<std::size_t>(i); };
         auto& s = Stato();
-        Costruisci(c.t);
+        CostruisciTelaio(c.t);
         const Modi<> r = ModiDi(c.t, 8);
         const Modi<double> rd = ModiDi<double>(c.t, 8);
         const esteso::Spettro<LD> sp = esteso::CalcolaSpettro<LD>(c.t, true, false, 6);
