@@ -340,6 +340,10 @@ bool ProblemaDenso::FattorizzaSpostato(double sigma) {
     LU_ = Matrice<double>(n_, n_);
     for (int j = 1; j <= n_; ++j)
         for (int i = 1; i <= n_; ++i) LU_(i, j) = K_(i, j) - sigma * M_(i, j);
+    return FattorizzaLU();
+}
+
+bool ProblemaDenso::FattorizzaLU() {
     ipiv_.assign(static_cast<std::size_t>(n_), 0);
     int n = n_, info = 0;
     if (n == 0) return true;
@@ -356,11 +360,7 @@ bool ProblemaDenso::FattorizzaTenuti(const std::vector<int>& tenuti) {
             LU_(i, j) = tenuto[static_cast<std::size_t>(i - 1)] || tenuto[static_cast<std::size_t>(j - 1)]
                             ? (i == j ? 1.0 : 0.0)
                             : K_(i, j);
-    ipiv_.assign(static_cast<std::size_t>(n_), 0);
-    int n = n_, info = 0;
-    if (n == 0) return true;
-    dgetrf_(&n, &n, LU_.data(), &n, ipiv_.data(), &info);
-    return info == 0;
+    return FattorizzaLU();
 }
 
 namespace {
@@ -723,6 +723,13 @@ int Dsyev(const char* jobz, int s, Piena& A, std::vector<double>& w) {
 }
 
 // C = op(A) B for s x s matrices.
+// A into (A + A^T) / 2: what rounding took off the symmetry it should have.
+void Simmetrizza(Piena& A, int s) {
+    const std::size_t ss = static_cast<std::size_t>(s);
+    for (std::size_t j = 0; j < ss; ++j)
+        for (std::size_t i = 0; i < j; ++i) A[i + j * ss] = A[j + i * ss] = (A[i + j * ss] + A[j + i * ss]) / 2;
+}
+
 Piena ProdottoPieno(const Piena& A, const Piena& B, int s, bool trasposta) {
     Piena C(A.size(), 0.0);
     const double uno = 1, zero = 0;
@@ -767,11 +774,8 @@ bool CalcolaSoluzioneDensa(ProblemaAutovalori& P, const std::vector<int>& S, Sol
             at(Bs, i, j) = y[g];
         }
     }
-    for (int j = 0; j < s; ++j)
-        for (int i = 0; i < j; ++i) {
-            at(F, i, j) = at(F, j, i) = (at(F, i, j) + at(F, j, i)) / 2;
-            at(Bs, i, j) = at(Bs, j, i) = (at(Bs, i, j) + at(Bs, j, i)) / 2;
-        }
+    Simmetrizza(F, s);
+    Simmetrizza(Bs, s);
     std::vector<double> mu;
     Piena U;
     int finiti = s;
@@ -784,8 +788,7 @@ bool CalcolaSoluzioneDensa(ProblemaAutovalori& P, const std::vector<int>& S, Sol
             for (int j = 0; j < s; ++j)
                 for (int i = 0; i < j; ++i) at(L, i, j) = 0;
             Piena C = ProdottoPieno(L, ProdottoPieno(Bs, L, s, false), s, true);
-            for (int j = 0; j < s; ++j)
-                for (int i = 0; i < j; ++i) at(C, i, j) = at(C, j, i) = (at(C, i, j) + at(C, j, i)) / 2;
+            Simmetrizza(C, s);
             if (Dsyev("V", s, C, mu) != 0) return false;
             U = ProdottoPieno(L, C, s, false);
             Piena B2 = Bs;
@@ -890,8 +893,7 @@ void CalcolaLatoRigido(ProblemaAutovalori& P, SoluzioneDensa& D) {
         for (std::size_t i = 0; i < ss; ++i)
             C[i + j * ss] = kx[static_cast<std::size_t>(D.S[i] - 1)] / (radice[i] * radice[j]);
     }
-    for (std::size_t j = 0; j < ss; ++j)
-        for (std::size_t i = 0; i < j; ++i) C[i + j * ss] = C[j + i * ss] = (C[i + j * ss] + C[j + i * ss]) / 2;
+    Simmetrizza(C, s);
     std::vector<double> lambda;
     if (Dsyev("V", s, C, lambda) != 0) return;
     const double lambdaMax = std::max(std::abs(lambda.front()), std::abs(lambda.back()));
@@ -1081,15 +1083,17 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
     std::vector<char> daFare(scelti.size(), 0);
     for (std::size_t t : daRaffinare) daFare[t] = 1;
     auto copiaDiUnFinale = [&](double l, const std::vector<double>& v) {
-        Matrice<double> vicini(n, 1);
-        for (std::size_t t = 0; t < scelti.size(); ++t) {
-            if (daFare[t] || !(std::abs(lambdaDi[static_cast<std::size_t>(scelti[t])] - l) <= FinestraRaffinamento * std::abs(l)))
-                continue;
-            const double* c = Autovettori.data() + static_cast<std::ptrdiff_t>(t) * static_cast<std::ptrdiff_t>(nn);
-            std::copy(c, c + nn, vicini.data());
-            if (!(CosenoKMassimo(P, v.data(), vicini, 1) < 1e-3)) return true;
+        std::vector<std::size_t> vicini;
+        for (std::size_t t = 0; t < scelti.size(); ++t)
+            if (!daFare[t] && std::abs(lambdaDi[static_cast<std::size_t>(scelti[t])] - l) <= FinestraRaffinamento * std::abs(l))
+                vicini.push_back(t);
+        if (vicini.empty()) return false;
+        Matrice<double> V(n, static_cast<int>(vicini.size()));
+        for (std::size_t q = 0; q < vicini.size(); ++q) {
+            const double* c = Autovettori.data() + static_cast<std::ptrdiff_t>(vicini[q]) * static_cast<std::ptrdiff_t>(nn);
+            std::copy(c, c + nn, V.data() + static_cast<std::ptrdiff_t>(q) * static_cast<std::ptrdiff_t>(nn));
         }
-        return false;
+        return !(CosenoKMassimo(P, v.data(), V, static_cast<int>(vicini.size())) < 1e-3);
     };
     Matrice<double> fatti(n, std::max<int>(1, static_cast<int>(daRaffinare.size())));
     int nFatti = 0;

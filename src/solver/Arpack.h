@@ -182,6 +182,8 @@ public:
     Inerzia ContaNegativi(double sigma) override;
 
 private:
+    // LU_ into its pivoted factors; false when singular.
+    bool FattorizzaLU();
     bool kDefinita_ = false, kProvata_ = false;
     int n_;
     Matrice<double> K_, M_, LU_;
