@@ -8,13 +8,17 @@
 // A run passes with no message, the modes asked (the frequencies capped at
 // the masses), and each eigenvalue within max(1e-6, 1e-15 x the rigid
 // member's factor) of the reference, or, where larger, ten deviations of
-// what rounding the model's own terms to double does to it: with a member
-// 1e9 times stiffer, a joint's diagonal keeps the soft members' stiffness
-// to eps of the rigid one's, which moves the six-storey frame's first
-// factor by some 5e-6 whatever solves it (the deviation is checked here on
-// the reference run in double; the program's right answers stay within
-// five).
+// what rounding in double does to it: of the model's own terms (with a
+// member 1e9 times stiffer, a joint's diagonal keeps the soft members'
+// stiffness to eps of the rigid one's, which moves the six-storey frame's
+// first factor by some 5e-6 whatever solves it; the deviation is checked
+// here on the reference run in double) and of the solver's own
+// factorisation and products (Condizionamento.h), added as variances. The
+// program's right answers stay within three; a pair it keeps that is no
+// eigenpair (a relative residual of some 4e-3, a member 1e9 or 1e10 times
+// stiffer) lands at twenty and more.
 #include "AnalisiSuFile.h"
+#include "Condizionamento.h"
 #include "TelaioEsteso.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +47,13 @@ using esteso::NodoTelaio;
 using esteso::SezioneTelaio;
 using esteso::Spettro;
 using esteso::Telaio;
-using Riferimento = Spettro<long double>;
+// The reference's eigenvalues, and of its first modes the terms that bound
+// a solver's own rounding of them.
+struct Riferimento : Spettro<long double> {
+    Riferimento() = default;
+    Riferimento(Spettro<long double> s) : Spettro<long double>(std::move(s)) {}
+    std::vector<condizionamento::Termini> solutore;
+};
 
 constexpr double E = 210e9;
 // The columns of the frames below: A 91 cm2, I 16 700 cm4.
@@ -261,7 +271,7 @@ protected:
         s.nModi = nModi;
         const std::string eccezione = EseguiRegistrando();
         const int attesi = std::min(nModi, r.nMasse);
-        return Confronta(eccezione, s.nModi, r.frequenze, r.devFrequenze, 0.5, attesi, f);
+        return Confronta(eccezione, s.nModi, r.frequenze, r.devFrequenze, r.solutore, 0.5, attesi, f);
     }
     std::string Buckling(const Telaio& t, const Riferimento& r, int nModi, double f) {
         CostruisciTelaio(t);
@@ -272,15 +282,20 @@ protected:
         s.iLoadCaseBuckling = 1;
         s.nModiBuckling = nModi;
         const std::string eccezione = EseguiRegistrando();
-        return Confronta(eccezione, s.nModiBuckling, r.fattori, r.devFattori, 1.0, nModi, f);
+        return Confronta(eccezione, s.nModiBuckling, r.fattori, r.devFattori, r.solutore, 1.0, nModi, f);
     }
 
-    static double Tolleranza(double f, long double deviazione, double scala) {
-        return std::max({1e-6, 1e-15 * f, 10 * Epsilon * static_cast<double>(deviazione) * scala});
+    // Ten deviations of the rounding of the model's terms and of the
+    // solver's own, independent, added as variances.
+    static double Tolleranza(double f, long double deviazione, const condizionamento::Termini& solutore, double scala) {
+        const long double d = std::sqrt(deviazione * deviazione + solutore.devA * solutore.devA +
+                                        solutore.devFattore * solutore.devFattore);
+        return std::max({1e-6, 1e-15 * f, 10 * Epsilon * static_cast<double>(d) * scala});
     }
 
     std::string Confronta(const std::string& eccezione, int trovati, const std::vector<long double>& attesi,
-                          const std::vector<long double>& deviazioni, double scala, int nAttesi, double f) {
+                          const std::vector<long double>& deviazioni,
+                          const std::vector<condizionamento::Termini>& solutore, double scala, int nAttesi, double f) {
         const auto& s = Stato();
         std::ostringstream o;
         QString messaggi = msg.Testi().join(QStringLiteral(" | "));
@@ -294,7 +309,8 @@ protected:
             int fuori = 0;
             for (int k = 1; k <= n; ++k) {
                 const double atteso = static_cast<double>(attesi[static_cast<std::size_t>(k - 1)]);
-                const double tol = Tolleranza(f, deviazioni[static_cast<std::size_t>(k - 1)], scala);
+                const double tol =
+                    Tolleranza(f, deviazioni[static_cast<std::size_t>(k - 1)], solutore[static_cast<std::size_t>(k - 1)], scala);
                 const double v = s.Autovalori(k), e = std::abs(v - atteso) / atteso;
                 if (!(e <= tol)) {
                     if (++fuori <= 4) {
@@ -312,7 +328,10 @@ protected:
 
     // The deviation of the first nDev modes, every frequency, up to 6 factors.
     static Riferimento RiferimentoDi(const Telaio& t, bool frequenze, int nDev) {
-        return esteso::CalcolaSpettro<long double>(t, frequenze, !frequenze, nDev, 6);
+        Riferimento r = esteso::CalcolaSpettro<long double>(t, frequenze, !frequenze, nDev, 6);
+        r.solutore = condizionamento::FattoriArrotondamento(
+            t, frequenze, static_cast<int>(frequenze ? r.frequenze.size() : r.fattori.size()));
+        return r;
     }
 
     // The failures of a family, and how many runs each factor made.
@@ -417,7 +436,15 @@ TEST_F(MembriRigidi, TheReferenceGivesClosedFormsAndLapacksEigenvalues) {
 
     // Frames with no rigid member: the pencils as assembled here, solved by
     // LAPACK's dsygv in double (M x = mu K x, -G x = mu K x; K positive
-    // definite), give the same eigenvalues.
+    // definite), give the same eigenvalues to what dsygv's rounding allows
+    // (Condizionamento.h), worked out on the reference's own modes: the
+    // first order bounds of its Cholesky of K, its products with A and its
+    // reduced standard problem (mu_max / mu, the term that leaves the
+    // stiffest modes the fewest digits), gamma = (n + 1) u each. (LAPACK's
+    // users' guide quotes the last as u mu_max / mu, which the Prescott
+    // kernel already exceeds.) Factors take mu's relative error,
+    // frequencies half of it; the reference's own, in long double, is 2048
+    // times smaller.
     std::mt19937 gen(4817);
     std::uniform_int_distribution<int> piani(1, 3), campate(1, 3), sc(1, 3);
     std::uniform_real_distribution<double> u(0, 1);
@@ -458,9 +485,14 @@ TEST_F(MembriRigidi, TheReferenceGivesClosedFormsAndLapacksEigenvalues) {
                 if (*it > 1e-12 * muMax) l.push_back(frequenze ? std::sqrt(1 / *it) / (2 * std::numbers::pi) : 1 / *it);
             const std::vector<long double>& atteso = frequenze ? q.frequenze : q.fattori;
             ASSERT_EQ(l.size(), atteso.size()) << (frequenze ? "frequencies" : "factors");
-            for (std::size_t k = 0; k < l.size(); ++k)
-                EXPECT_NEAR(l[k], static_cast<double>(atteso[k]), 1e-9 * l[k])
-                    << (frequenze ? "frequency " : "factor ") << k;
+            const auto termini = condizionamento::FattoriArrotondamento(g.t, frequenze, static_cast<int>(l.size()));
+            ASSERT_EQ(termini.size(), l.size());
+            for (std::size_t k = 0; k < l.size(); ++k) {
+                const double limite =
+                    (n + 1) * Epsilon / 2 * static_cast<double>(termini[k].Somma()) * (frequenze ? 0.5 : 1);
+                const double scarto = std::abs(l[k] - static_cast<double>(atteso[k])) / l[k];
+                EXPECT_LE(scarto, limite) << (frequenze ? "frequency " : "factor ") << k;
+            }
         }
     }
 }

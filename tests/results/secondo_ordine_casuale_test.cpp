@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -216,12 +217,54 @@ public:
                 if (!v[d]) gdl_[static_cast<std::size_t>(3 * i + d)] = n_++;
         }
         for (const auto& a : t.aste) m_.push_back(Membro<R>(t, a));
+        fattoriF_.assign(2, std::vector<std::array<R, 3>>(t.nodi.size(), {1, 1, 1}));
+        fattoriQ_.assign(2, std::vector<std::array<R, 6>>(t.aste.size(), {1, 1, 1, 1, 1, 1}));
+        fattoriM_.assign(t.nodi.size(), {1, 1});
+    }
+
+    // The same frame as a program in precision a would hold and solve it:
+    // every term of the model moved by a relative d, uniform in +-a and
+    // drawn once for the run (each member's direction cosines and the terms
+    // of its K and of its G for N = 1, symmetric pairs alike, each nodal
+    // load and fixed-end force, each mass), and every matrix factorised as
+    // A + dA, dA_ij uniform in +-a (|L| |L^T|)_ij, the bound of a Cholesky
+    // factorisation's rounding (Higham, Accuracy and Stability, Thm 10.3).
+    // Moving the terms alone falls short, by up to three orders, of what
+    // the program's own solves miss by.
+    Riferimenti(const TelaioC& t, std::mt19937& rumore, R a) : Riferimenti(t) {
+        rumore_ = &rumore;
+        a_ = a;
+        std::uniform_real_distribution<double> d(-1, 1);
+        auto fattore = [&] { return 1 + a * R(d(rumore)); };
+        for (Locale<R>& m : m_) {
+            m.c *= fattore();
+            m.s *= fattore();
+            for (int i = 0; i < 6; ++i)
+                for (int j = i; j < 6; ++j) {
+                    const R fk = fattore(), fg = fattore();
+                    m.K[i][j] *= fk;
+                    m.G1[i][j] *= fg;
+                    if (j != i) {
+                        m.K[j][i] *= fk;
+                        m.G1[j][i] *= fg;
+                    }
+                }
+        }
+        for (auto& caso : fattoriF_)
+            for (auto& nodo : caso)
+                for (R& v : nodo) v = fattore();
+        for (auto& caso : fattoriQ_)
+            for (auto& asta : caso)
+                for (R& v : asta) v = fattore();
+        for (auto& nodo : fattoriM_)
+            for (R& v : nodo) v = fattore();
     }
 
     // The linear static axial forces N1 of case k (compression positive).
     std::vector<R> Assiali(int k) const {
         if (n_ == 0) return {};
         Quadrata<R> K = Assembla(nullptr, 1);
+        PerturbaFattore(K);
         std::vector<R> x = Carichi(k, nullptr);
         if (!esteso::Cholesky(K)) return {};
         esteso::Avanti(K, x.data());
@@ -263,6 +306,7 @@ public:
         if (N.empty()) return r;
         const R q = std::max<R>(R(t_.q), 1);
         Quadrata<R> L = Assembla(&N, q);
+        PerturbaFattore(L);
         if (!esteso::Cholesky(L)) return r;
         for (int k = 1; k <= 2; ++k) {
             std::vector<R> x = Carichi(k, &N);
@@ -278,11 +322,12 @@ public:
         }
         // Frequencies of (K - G) x = w^2 M x from the flexibility on the freedoms with a mass.
         Quadrata<R> F = Assembla(&N, 1);
+        PerturbaFattore(F);
         if (!esteso::Cholesky(F)) return r;
         std::vector<int> S;
         std::vector<R> massa;
         for (std::size_t i = 0; i < t_.nodi.size(); ++i) {
-            const R mm[2] = {t_.nodi[i].mx, t_.nodi[i].my};
+            const R mm[2] = {t_.nodi[i].mx * fattoriM_[i][0], t_.nodi[i].my * fattoriM_[i][1]};
             for (int d = 0; d < 2; ++d) {
                 const int g = gdl_[3 * i + static_cast<std::size_t>(d)];
                 if (g >= 0 && mm[d] > 0) {
@@ -361,10 +406,12 @@ private:
         for (std::size_t i = 0; i < t_.nodi.size(); ++i)
             for (int d = 0; d < 3; ++d) {
                 const int g = gdl_[3 * i + static_cast<std::size_t>(d)];
-                if (g >= 0) b[static_cast<std::size_t>(g)] += c.F[i][static_cast<std::size_t>(d)];
+                if (g >= 0)
+                    b[static_cast<std::size_t>(g)] +=
+                        c.F[i][static_cast<std::size_t>(d)] * fattoriF_[static_cast<std::size_t>(k - 1)][i][static_cast<std::size_t>(d)];
             }
         for (std::size_t e = 0; e < m_.size(); ++e) {
-            const auto R0 = Incastro<R>(m_[e], c.qx[e], c.q[e], N && k == t_.scelto ? (*N)[e] : R(0));
+            const auto R0 = Incastro(e, k, N);
             R glob[6];
             InGlobale(m_[e], R0.data(), glob);
             for (int i = 0; i < 6; ++i)
@@ -390,14 +437,41 @@ private:
             for (int i = 0; i < 6; ++i)
                 for (int j = 0; j < 6; ++j) A[i][j] -= G[i][j];
         }
-        const CasoC& c = t_.casi[k - 1];
-        std::array<R, 6> f = Incastro<R>(m, c.qx[e], c.q[e], N && k == t_.scelto ? (*N)[e] : R(0));
+        std::array<R, 6> f = Incastro(e, k, N);
         for (int i = 0; i < 6; ++i)
             for (int j = 0; j < 6; ++j) f[static_cast<std::size_t>(i)] += A[i][j] * dl[j];
         return f;
     }
 
+    std::array<R, 6> Incastro(std::size_t e, int k, const std::vector<R>* N) const {
+        const CasoC& c = t_.casi[k - 1];
+        std::array<R, 6> f = brumak::test::Incastro<R>(m_[e], c.qx[e], c.q[e], N && k == t_.scelto ? (*N)[e] : R(0));
+        for (int i = 0; i < 6; ++i) f[static_cast<std::size_t>(i)] *= fattoriQ_[static_cast<std::size_t>(k - 1)][e][static_cast<std::size_t>(i)];
+        return f;
+    }
+
+    // A factorisation's rounding as the perturbed run takes it.
+    void PerturbaFattore(Quadrata<R>& A) const {
+        if (!rumore_) return;
+        Quadrata<R> L = A;
+        if (!esteso::Cholesky(L)) return;
+        std::uniform_real_distribution<double> d(-1, 1);
+        for (int i = 0; i < n_; ++i)
+            for (int j = i; j < n_; ++j) {
+                R p = 0;
+                for (int k = 0; k <= i; ++k) p += std::abs(L(i, k) * L(j, k));
+                const R v = a_ * R(d(*rumore_)) * p;
+                A(i, j) += v;
+                if (j != i) A(j, i) += v;
+            }
+    }
+
     const TelaioC& t_;
+    std::mt19937* rumore_ = nullptr;
+    R a_ = 0;
+    std::vector<std::vector<std::array<R, 3>>> fattoriF_;
+    std::vector<std::vector<std::array<R, 6>>> fattoriQ_;
+    std::vector<std::array<R, 2>> fattoriM_;
     std::vector<int> gdl_;
     int n_ = 0;
     std::vector<Locale<R>> m_;
@@ -590,10 +664,15 @@ TEST_F(SecondoOrdineCasuale, EveryCaseTakesTheLinearAxialForcesOfTheChosenOne) {
     }
 }
 
+// The tolerances come from the frame: the reference is run again with the
+// model's terms moved by a unit of double's last place and each
+// factorisation by its rounding bound (Riferimenti's second constructor);
+// what the program, in double, may miss by is ten times the widest spread
+// of eight such runs, on each kind of result over all of its values.
 TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere) {
     std::mt19937 rng(20261215);
     std::uniform_real_distribution<double> u01(0, 1);
-    int confrontati = 0, frequenze = 0, conTrazione = 0;
+    int confrontati = 0, frequenze = 0, conTrazione = 0, oltreDoppio = 0;
     for (int prova = 0; prova < 300; ++prova) {
         TelaioC t = TelaioCasuale(rng);
         // The chosen case scaled to 1/1.3 ... 1/5 of its first buckling load.
@@ -616,11 +695,27 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
                 ++conTrazione;
             }
         }
-        const auto r = Riferimenti<long double>(t).Calcola();
-        const auto rd = Riferimenti<double>(t).Calcola();
-        if (!r.valido) continue;
-        if (!rd.valido) continue; // K - G beyond double precision
         SCOPED_TRACE(testing::Message() << "frame " << prova << ": " << Descrivi(t));
+        // Below its first buckling load (q at most 1.2 of loads at most
+        // 1 / 1.3 of it) K - G is positive definite.
+        const auto r = Riferimenti<long double>(t).Calcola();
+        ASSERT_TRUE(r.valido);
+        constexpr int nPerturbati = 8;
+        std::mt19937 rumore(static_cast<unsigned>(prova));
+        std::vector<Riferimento<long double>> perturbati;
+        for (int i = 0; i < nPerturbati; ++i)
+            perturbati.push_back(
+                Riferimenti<long double>(t, rumore, std::numeric_limits<double>::epsilon()).Calcola());
+        // A frame whose K - G stops being positive definite when its terms
+        // move by their rounding is beyond double precision: there the
+        // program may refuse it. None of these is: at 1 / 1.3 of the buckling
+        // load K - G keeps a quarter of the stiffness of its softest mode,
+        // and rounding a member 1e8 times stiffer moves that by some 1e-8.
+        if (!std::all_of(perturbati.begin(), perturbati.end(), [](const auto& p) { return p.valido; })) {
+            ADD_FAILURE() << "K - G not positive definite within rounding";
+            ++oltreDoppio;
+            continue;
+        }
         auto el = Costruisci(t);
         Prepara(AnalisiSecondoOrdine);
         ASSERT_FALSE(HasFatalFailure());
@@ -632,37 +727,32 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
         EseguiAnalisi();
         ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
         ++confrontati;
-        // Tolerances on the largest value of each kind, moments and rotations
-        // with a 10 m lever; widened to ten times what the same route misses
-        // by in double, and for a stiff member by the rounding of its terms
-        // as the chosen case nears its buckling load amplifies it, ten times
-        // more for the end forces, where its stiffness multiplies that.
-        const double vicino = t.rapporto > 0 ? t.rapporto / (t.rapporto - 1) : 1;
-        const double tol = std::max(1e-7, 2e-13 * t.rigido * vicino);
-        const double tolForze = std::max(1e-7, 2e-12 * t.rigido * vicino);
-        auto tolleranza = [&](long double esatto, double doppio, double base) {
-            return std::max(base, 10 * std::abs(static_cast<double>(esatto) - doppio));
-        };
+        // Rotations with a 10 m lever, moments over one.
+        auto leva = [](std::size_t i) { return i % 3 == 2 ? 10.0L : 1.0L; };
+        auto levaForze = [](std::size_t i) { return i % 3 == 2 ? 0.1L : 1.0L; };
         for (int k = 1; k <= 2; ++k) {
-            const auto& u = r.u[static_cast<std::size_t>(k - 1)];
-            const auto& ud = rd.u[static_cast<std::size_t>(k - 1)];
-            long double scala = 0;
-            for (std::size_t g = 0; g < u.size(); ++g) scala = std::max(scala, std::abs(u[g]) * (g % 3 == 2 ? 10 : 1));
+            const std::size_t c = static_cast<std::size_t>(k - 1);
+            const auto& u = r.u[c];
+            long double dispersione = 0;
+            for (const auto& p : perturbati)
+                for (std::size_t g = 0; g < u.size(); ++g)
+                    dispersione = std::max(dispersione, std::abs(p.u[c][g] - u[g]) * leva(g));
             for (std::size_t g = 0; g < u.size(); ++g)
                 EXPECT_NEAR(Spost(static_cast<int>(g) + 1, k), static_cast<double>(u[g]),
-                            tolleranza(u[g], ud[g], tol * static_cast<double>(scala) * (g % 3 == 2 ? 0.1 : 1)))
+                            static_cast<double>(10 * dispersione / leva(g)))
                     << "case " << k << ", freedom " << g + 1;
             if (t.q > 1) continue; // the end forces take G unamplified
-            const auto& f = r.f[static_cast<std::size_t>(k - 1)];
-            const auto& fd = rd.f[static_cast<std::size_t>(k - 1)];
-            long double fs = 0;
-            for (const auto& fe : f)
-                for (int i = 0; i < 6; ++i) fs = std::max(fs, std::abs(fe[static_cast<std::size_t>(i)]) / (i % 3 == 2 ? 10 : 1));
+            const auto& f = r.f[c];
+            long double dispersioneForze = 0;
+            for (const auto& p : perturbati)
+                for (std::size_t e = 0; e < f.size(); ++e)
+                    for (std::size_t i = 0; i < 6; ++i)
+                        dispersioneForze =
+                            std::max(dispersioneForze, std::abs(p.f[c][e][i] - f[e][i]) * levaForze(i));
             for (std::size_t e = 0; e < f.size(); ++e)
-                for (int i = 0; i < 6; ++i)
-                    EXPECT_NEAR(el[e]->ForzaEstremoColonna(i + 1, k), static_cast<double>(f[e][static_cast<std::size_t>(i)]),
-                                tolleranza(f[e][static_cast<std::size_t>(i)], fd[e][static_cast<std::size_t>(i)],
-                                           tolForze * static_cast<double>(fs) * (i % 3 == 2 ? 10 : 1)))
+                for (std::size_t i = 0; i < 6; ++i)
+                    EXPECT_NEAR(el[e]->ForzaEstremoColonna(static_cast<int>(i) + 1, k), static_cast<double>(f[e][i]),
+                                static_cast<double>(10 * dispersioneForze / levaForze(i)))
                         << "case " << k << ", member " << e + 1 << ", end force " << i + 1;
         }
         // Frequencies with the geometric stiffness of the same case.
@@ -677,15 +767,17 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
         EseguiAnalisi();
         ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
         ASSERT_EQ(s.nModi, nModi);
+        long double dispersione = 0;
+        for (const auto& p : perturbati)
+            for (std::size_t k = 0; k < static_cast<std::size_t>(nModi); ++k)
+                dispersione = std::max(dispersione, std::abs(p.frequenze[k] / r.frequenze[k] - 1));
         for (int k = 1; k <= nModi; ++k) {
             const double f = static_cast<double>(r.frequenze[static_cast<std::size_t>(k - 1)]);
-            EXPECT_NEAR(s.Autovalori(k), f,
-                        tolleranza(r.frequenze[static_cast<std::size_t>(k - 1)],
-                                   static_cast<double>(rd.frequenze[static_cast<std::size_t>(k - 1)]), tol * f))
-                << "mode " << k;
+            EXPECT_NEAR(s.Autovalori(k), f, static_cast<double>(10 * dispersione) * f) << "mode " << k;
         }
         ++frequenze;
     }
+    EXPECT_EQ(oltreDoppio, 0);
     EXPECT_GT(confrontati, 200);
     EXPECT_GT(frequenze, 150);
     EXPECT_GT(conTrazione, 0);
