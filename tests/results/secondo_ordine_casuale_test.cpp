@@ -673,6 +673,7 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
     std::mt19937 rng(20261215);
     std::uniform_real_distribution<double> u01(0, 1);
     int confrontati = 0, frequenze = 0, conTrazione = 0, oltreDoppio = 0;
+    std::ostringstream saltati;
     for (int prova = 0; prova < 300; ++prova) {
         TelaioC t = TelaioCasuale(rng);
         // The chosen case scaled to 1/1.3 ... 1/5 of its first buckling load.
@@ -708,12 +709,13 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
                 Riferimenti<long double>(t, rumore, std::numeric_limits<double>::epsilon()).Calcola());
         // A frame whose K - G stops being positive definite when its terms
         // move by their rounding is beyond double precision: there the
-        // program may refuse it. None of these is: at 1 / 1.3 of the buckling
-        // load K - G keeps a quarter of the stiffness of its softest mode,
-        // and rounding a member 1e8 times stiffer moves that by some 1e-8.
+        // program may refuse it. None of these is: with loads at most 1 / 1.3
+        // of the buckling load and G amplified at most 1.2 times, K - G keeps
+        // 1 - 1.2 / 1.3, some 8%, of K's stiffness on its softest mode, and
+        // rounding a member 1e8 times stiffer moves that by some 2e-8.
         if (!std::all_of(perturbati.begin(), perturbati.end(), [](const auto& p) { return p.valido; })) {
-            ADD_FAILURE() << "K - G not positive definite within rounding";
             ++oltreDoppio;
+            saltati << " " << prova;
             continue;
         }
         auto el = Costruisci(t);
@@ -777,7 +779,7 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
         }
         ++frequenze;
     }
-    EXPECT_EQ(oltreDoppio, 0);
+    EXPECT_EQ(oltreDoppio, 0) << "K - G not positive definite within rounding, frames" << saltati.str();
     EXPECT_GT(confrontati, 200);
     EXPECT_GT(frequenze, 150);
     EXPECT_GT(conTrazione, 0);
