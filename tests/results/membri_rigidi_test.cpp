@@ -440,11 +440,10 @@ TEST_F(MembriRigidi, TheReferenceGivesClosedFormsAndLapacksEigenvalues) {
     // (Condizionamento.h), worked out on the reference's own modes: the
     // first order bounds of its Cholesky of K, its products with A and its
     // reduced standard problem (mu_max / mu, the term that leaves the
-    // stiffest modes the fewest digits), gamma = (n + 1) u each. (LAPACK's
-    // users' guide quotes the last as u mu_max / mu, which the Prescott
-    // kernel already exceeds.) Factors take mu's relative error,
-    // frequencies half of it; the reference's own, in long double, is 2048
-    // times smaller.
+    // stiffest modes the fewest digits), gamma = (n + 1) u each (eps each,
+    // without the n + 1, the Prescott kernel already exceeds). Factors take
+    // mu's relative error, frequencies half of it; the reference's own, in
+    // long double, is 2048 times smaller.
     std::mt19937 gen(4817);
     std::uniform_int_distribution<int> piani(1, 3), campate(1, 3), sc(1, 3);
     std::uniform_real_distribution<double> u(0, 1);
