@@ -107,18 +107,38 @@ TEST(InerziaSparsa, CountsTheNegativeEigenvaluesOfRandomMatrices) {
     EXPECT_GT(contati, casi * 9 / 10);
 }
 
-TEST(InerziaSparsa, EmptyAndSingularMatrices) {
-    EXPECT_EQ(InerziaSparsa(TerminiSimmetrici(0)).Negativi, 0);
-    // A row without terms is a zero eigenvalue: nothing to pivot on.
-    TerminiSimmetrici T(3);
-    T.Aggiungi(0, 0, -2);
-    T.Aggiungi(2, 2, 5);
-    const Inerzia c = InerziaSparsa(T);
-    EXPECT_TRUE(!c.Affidabile || c.Negativi == 1);
-    TerminiSimmetrici nan(2);
-    nan.Aggiungi(0, 0, 1);
-    nan.Aggiungi(1, 1, std::numeric_limits<double>::quiet_NaN());
-    EXPECT_FALSE(InerziaSparsa(nan).Affidabile);
+// Small cases: none, a zero diagonal that only a block of two pivots, and
+// matrices singular to the last bit, whose count no pivot can tell (the
+// library finds a zero pivot with nothing to pivot on): not Affidabile.
+TEST(InerziaSparsa, SmallAndSingularMatrices) {
+    struct Termine {
+        int r, c;
+        double v;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Caso {
+        const char* nome;
+        int n;
+        std::vector<Termine> termini;
+        bool affidabile;
+        int negativi;
+    } casi[] = {
+        {"empty", 0, {}, true, 0},
+        {"[-3]", 1, {{0, 0, -3}}, true, 1},
+        {"[0 1; 1 0]", 2, {{0, 1, 1}}, true, 1},
+        {"[2 3; 3 2], split", 2, {{0, 0, 2}, {1, 1, 2}, {0, 1, 1}, {1, 0, 2}}, true, 1},
+        {"a row without terms", 3, {{0, 0, -2}, {2, 2, 5}}, false, 0},
+        {"[1 1; 1 1]", 2, {{0, 0, 1}, {1, 1, 1}, {0, 1, 1}}, false, 0},
+        {"a NaN", 2, {{0, 0, 1}, {1, 1, nan}}, false, 0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TerminiSimmetrici T(c.n);
+        for (const auto& t : c.termini) T.Aggiungi(t.r, t.c, t.v);
+        const Inerzia i = InerziaSparsa(T);
+        EXPECT_EQ(i.Affidabile, c.affidabile);
+        if (c.affidabile) EXPECT_EQ(i.Negativi, c.negativi);
+    }
 }
 
 // ---------------------------------------------------------------- frames
