@@ -2,6 +2,7 @@
 
 #include "common/Messaggi.h"
 #include "common/MessaggiLingua.h"
+#include "solver/InerziaSparsa.h"
 #include "solver/Lapack.h"
 #include "solver/SistemaGlobale.h"
 #include "solver/SommaCompensata.h"
@@ -407,21 +408,13 @@ Inerzia ProblemaDenso::ContaNegativi(double sigma) {
 }
 
 Inerzia ProblemaBanda::ContaNegativiPivotato(double sigma) {
-    const int n = this->n();
-    if (n > OrdineMassimoContoPieno) return {0, false, 1};
-    const std::size_t nn = static_cast<std::size_t>(n);
-    std::vector<double> A(nn * nn, 0.0);
-    // Lower triangle: (max, min) of each pair.
-    auto aggiungi = [&](int r, int c, double v) {
-        A[static_cast<std::size_t>(std::max(r, c)) + static_cast<std::size_t>(std::min(r, c)) * nn] += v;
-    };
-    Ks_.PerOgniTermine(aggiungi);
-    if (Bbanda_) {
-        Bs_.PerOgniTermine([&](int r, int c, double b) { aggiungi(r, c, -sigma * b); });
-    } else {
-        for (std::size_t r = 0; r < nn; ++r) A[r + r * nn] -= sigma * Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)];
-    }
-    return InerziaPiena(A, n);
+    TerminiSimmetrici A(n());
+    Ks_.PerOgniTermine([&](int r, int c, double k) { A.Aggiungi(r, c, k); });
+    if (Bbanda_)
+        Bs_.PerOgniTermine([&](int r, int c, double b) { A.Aggiungi(r, c, -sigma * b); });
+    else
+        for (std::size_t r = 0; r < gdl_.size(); ++r) A.Aggiungi(static_cast<int>(r), static_cast<int>(r), -sigma * Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)]);
+    return InerziaSparsa(A);
 }
 
 void ProblemaDenso::RisolviSpostato(double* x) const {
@@ -1654,7 +1647,7 @@ bool NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double margi
     }
     punto = x;
     const Inerzia c = P.ContaNegativiPivotato(punto);
-    if (!c.Affidabile) return false;
+    if (!fidata(c)) return false;
     P.Conteggi.emplace_back(punto, c);
     negativi = c.Negativi;
     return true;

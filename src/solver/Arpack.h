@@ -90,7 +90,7 @@ public:
     virtual Inerzia ContaNegativi(double sigma) = 0;
     // The same by a factorisation with symmetric pivoting, whose growth stays
     // small whatever the matrix: for a count the band's factorisation leaves
-    // in doubt. Not Affidabile when the problem is too large for it.
+    // in doubt.
     virtual Inerzia ContaNegativiPivotato(double sigma) { return ContaNegativi(sigma); }
 
     std::unique_ptr<SoluzioneDensa> Densa;
@@ -214,9 +214,6 @@ inline constexpr double FattoreMargine = 10;
 // The modes whose uncertainty sets the margin of a count: those within this
 // relative distance of it (farther ones are counted right whatever it is).
 inline constexpr double FinestraConteggio = 0.1;
-
-// The pivoted count of a banded problem takes a full matrix up to this order.
-inline constexpr int OrdineMassimoContoPieno = 2000;
 
 // NCV for NEV wanted among nMasse freedoms with mass: 2 NEV + 1, at least 5,
 // above NEV, at most nMasse.
