@@ -104,8 +104,7 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
     if (esito == Esito::Nessuno && info == CodiceMatriceSingolare)
         esito = senzaFattore() == Esito::OltreCaricoCritico ? Esito::OltreCaricoCritico : Esito::Meccanismo;
     if (esito == Esito::Meccanismo) {
-        MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-        SegnaFallita();
+        RiferisciSenzaFattore(MK);
         return;
     }
     if (esito == Esito::OltreCaricoCritico) {
