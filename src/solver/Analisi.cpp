@@ -157,15 +157,20 @@ private:
 // A model judged for its contrast: the results of columns 1..colonne of X
 // (displacements of K x = f, or modes) keep fewer digits than they are read
 // with when rounding the model's terms moves their energy by more than
-// LimiteIncertezza, relative. Then the contrast message, AnalisiFallita, true.
+// LimiteIncertezza, relative. Then the contrast message, AnalisiFallita,
+// true. A mechanism that K - G let through (the chosen case's axial forces
+// hold it, or only the stiff member's rounding does, where they are nil)
+// is judged alike: held by rounding, its energy is rounding too, and the
+// singular message says so.
 bool TroppoIncerto(const Matrice<double>& X, int colonne, int TipoAnal) {
-    if (CinematicaCorrente() != Cinematica::Sana || colonne < 1) return false;
+    if (CinematicaCorrente() == Cinematica::NonGiudicata || colonne < 1) return false;
     EnergieElementi energie(X, colonne);
     ListaElementi().AssemblaMK(energie, TipoAnal);
     double peggiore = 0;
     for (int c = 1; c <= colonne; ++c) peggiore = std::max(peggiore, energie.Incertezza(c));
     if (!(peggiore > LimiteIncertezza) && std::isfinite(peggiore)) return false;
-    MsgBox(QString::fromLatin1(MsgContrastoRigidezze), vbCritical);
+    const bool meccanismo = CinematicaCorrente() == Cinematica::Meccanismo;
+    MsgBox(QString::fromLatin1(meccanismo ? MsgMatriceSingolare : MsgContrastoRigidezze), vbCritical);
     SegnaFallita();
     return true;
 }
@@ -371,6 +376,8 @@ Cinematica GiudicaCinematica(SistemaGlobale& MK) {
     MK.LiberaFattorizzazione();
     return sana ? Cinematica::Sana : Cinematica::Meccanismo;
 }
+
+Cinematica CinematicaGiudicata() { return CinematicaCorrente(); }
 
 double ContrastoRigidezze() {
     ScaleElementi scale;

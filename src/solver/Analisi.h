@@ -107,6 +107,9 @@ inline constexpr double LimiteContrasto = 1e3;
 // 1e-2 (solved), a chain of soft members behind a rigid one none (refused).
 inline constexpr double LimiteIncertezza = 1e-2;
 
+// The judgement of the current run: NonGiudicata until a run judges.
+Cinematica CinematicaGiudicata();
+
 // Judges the kinematics in MK's store (sized for the model, its content
 // lost; zero afterwards).
 Cinematica GiudicaCinematica(SistemaGlobale& MK);

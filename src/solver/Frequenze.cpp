@@ -113,6 +113,11 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
         throw std::domain_error("negative eigenvalue");
     }
     if (info != 0) {
+        // A mechanism that only rounding held (no axial force where it moves).
+        if (CinematicaGiudicata() == Cinematica::Meccanismo) {
+            RiferisciSenzaFattore(MK);
+            return;
+        }
         MessaggioErroreArpack(info, mancanti);
         SegnaFallita();
         return;

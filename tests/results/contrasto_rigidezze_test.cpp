@@ -398,6 +398,71 @@ TEST_F(ContrastoRigidezze, MechanismsBesideAStiffMemberAreStillSingular) {
         }
 }
 
+// The portal's columns hinged at both ends under its stiff beam: a mechanism
+// that only the axial forces of second order (and of P-delta frequencies)
+// can hold. Load case 1 is the chosen one, case 2 pushes the tops sideways
+// by H. With no axial force the stiff beam's rounding would hold the sway,
+// displacements of hundreds of metres: singular. Held by tension T in each
+// column it is a pair of pendulums: the tops sway by H h / 2T, and with m at
+// each top omega^2 = T / (h m).
+TEST_F(ContrastoRigidezze, AMechanismOnlyAxialForcesHoldIsSingularWithoutThem) {
+    auto& s = Stato();
+    constexpr double h = 4.5, H = 10e3, T = 100e3, m = 10e3;
+    struct Caso {
+        double f;     // the beam's stiffness over the columns'
+        double N;     // case 1's load up at each top: the columns' tension
+        int tipo;
+    };
+    const Caso casi[] = {{1e6, 0, AnalisiSecondoOrdine}, {1e8, 0, AnalisiSecondoOrdine},
+                         {1e6, 0, AnalisiFrequenze},     {1e8, 0, AnalisiFrequenze},
+                         {1e6, T, AnalisiSecondoOrdine}, {1e6, T, AnalisiFrequenze}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << "beam x" << c.f << ", tension " << c.N << ", analysis " << c.tipo);
+        Azzera();
+        LoadCases(2);
+        s.SolutoreInterno = true;
+        s.NomeModello = QStringLiteral("Prova");
+        Sezione(1, E, 7.81e-3, 5.696e-5);
+        Sezione(2, E, 9.88e-3 * c.f, 3.374e-4 * c.f);
+        Nodo(0, 0, 1, 1, 0);
+        Nodo(0, h)->MassX = m;
+        Nodo(3, h)->MassX = m;
+        Nodo(3, 0, 1, 1, 0);
+        Elemento_(1, 2);
+        Elemento_(2, 3, 2);
+        Elemento_(4, 3);
+        for (int k : {2, 3}) Carico(ListaNodi()(k), 1, 0, c.N, 0);
+        Carico(ListaNodi()(2), 2, H, 0, 0);
+        Prepara(c.tipo);
+        if (HasFatalFailure()) return;
+        Vettore<double> cerniere(1, 6);
+        for (int i = 1; i <= 6; ++i) cerniere(i) = -1;
+        cerniere(6) = 0;
+        ListaElementi()(1)->EndRel(cerniere);
+        ListaElementi()(3)->EndRel(cerniere);
+        msg.registro.clear();
+        s.iLoadCaseSecondoOrdine = 1;
+        s.PDeltaFrequenze = 1;
+        s.iLoadCasePDeltaFrequenze = 1;
+        s.nModi = 1;
+        EseguiAnalisi();
+        if (c.N == 0) {
+            EXPECT_NE(s.AnalisiFallita, 0);
+            EXPECT_EQ(Messaggi(msg), std::string(MsgMatriceSingolare));
+            continue;
+        }
+        ASSERT_EQ(s.AnalisiFallita, 0) << Messaggi(msg);
+        EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+        // The beam's axial stiffness over the sway's, 1.6e10, times eps: ten
+        // times that allowed.
+        if (c.tipo == AnalisiSecondoOrdine)
+            EXPECT_NEAR(s.Spost(4, 2), H * h / (2 * T), 4e-5 * H * h / (2 * T));
+        else
+            EXPECT_NEAR(s.Autovalori(1), std::sqrt(T / (h * m)) / (2 * std::numbers::pi),
+                        2e-5 * std::sqrt(T / (h * m)) / (2 * std::numbers::pi));
+    }
+}
+
 // A frame drawn at random: 1-4 storeys of 1-3 bays, columns of 1-3
 // elements, fixed or pinned bases, now and then a pin-ended brace; all the
 // beams or one member made 10^k times stiffer, k uniform in 4..12 (past
