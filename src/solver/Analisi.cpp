@@ -9,6 +9,7 @@
 #include "solver/Buckling.h"
 #include "solver/Frequenze.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -27,6 +28,171 @@ void SegnaFallita() { Stato().AnalisiFallita = Vero; }
 // The restraint check failed: the dispatcher's error path follows.
 struct VincoliInsufficienti {};
 
+// The judgement of the kinematics of the current run.
+Cinematica& CinematicaCorrente() {
+    static Cinematica c = Cinematica::NonGiudicata;
+    return c;
+}
+
+double ScalaBlocco(double d, double scala) { return scala > 0 ? d / scala : d; }
+
+// Every element matrix over its own scale into the system; restraints as
+// unit rows, the loads untouched.
+class DestinazioneEquilibrata : public DestinazioneAssemblaggio {
+public:
+    explicit DestinazioneEquilibrata(SistemaGlobale& s) : s_(s) {}
+    void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
+        double scala = 0;
+        for (int a = St.LBound(1); a <= St.UBound(1); ++a) scala = std::max(scala, std::abs(St(a, a)));
+        Matrice<double> M = St;
+        for (int b = M.LBound(2); b <= M.UBound(2); ++b)
+            for (int a = M.LBound(1); a <= M.UBound(1); ++a) M(a, b) = ScalaBlocco(M(a, b), scala);
+        s_.AggiungiBlocco(NCODE, M);
+    }
+    void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
+        double scala = 0;
+        for (int a = 0; a < 6; ++a) scala = std::max(scala, std::abs(St[a][a]));
+        double M[6][6];
+        for (int a = 0; a < 6; ++a)
+            for (int b = 0; b < 6; ++b) M[a][b] = ScalaBlocco(St[a][b], scala);
+        s_.AggiungiBlocco6(gdl, M);
+    }
+    Matrice<double>& MN() override { return s_.MN(); }
+    void AggiungiDistorsione(int, double) override {}
+    void InserisciVincolo(int k, double, bool) override {
+        s_.AzzeraRigaColonna(k);
+        s_.ImpostaMK(k, k, 1.0);
+    }
+
+private:
+    SistemaGlobale& s_;
+};
+
+// The elements' scales only.
+class ScaleElementi : public DestinazioneAssemblaggio {
+public:
+    void AggiungiBlocco(const Vettore<int>&, const Matrice<double>& St) override {
+        double scala = 0;
+        for (int a = St.LBound(1); a <= St.UBound(1); ++a) scala = std::max(scala, std::abs(St(a, a)));
+        Registra(scala);
+    }
+    void AggiungiBlocco6(const int (&)[6], const double (&St)[6][6]) override {
+        double scala = 0;
+        for (int a = 0; a < 6; ++a) scala = std::max(scala, std::abs(St[a][a]));
+        Registra(scala);
+    }
+    Matrice<double>& MN() override { return mn_; }
+    void AggiungiDistorsione(int, double) override {}
+    void InserisciVincolo(int, double, bool) override {}
+    double Contrasto() const { return massimo_ > 0 && minimo_ > 0 ? massimo_ / minimo_ : 1.0; }
+
+private:
+    void Registra(double scala) {
+        if (!(scala > 0)) return;
+        minimo_ = std::min(minimo_, scala);
+        massimo_ = std::max(massimo_, scala);
+    }
+    double minimo_ = std::numeric_limits<double>::infinity(), massimo_ = 0;
+    Matrice<double> mn_;
+};
+
+// Over the elements, for each column x of a result matrix (displacements
+// or modes, program freedoms): sum_e |x_e|' |K_e| |x_e| and sum_e x_e' K_e x_e
+// (the latter in extended precision: a rigid member's terms cancel in it).
+class EnergieElementi : public DestinazioneAssemblaggio {
+public:
+    EnergieElementi(const Matrice<double>& X, int colonne)
+        : X_(X), colonne_(colonne), assoluta_(static_cast<std::size_t>(colonne), 0.0),
+          energia_(static_cast<std::size_t>(colonne), 0.0L) {}
+    void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
+        const int lb = NCODE.LBound(), ub = NCODE.UBound();
+        for (int c = 1; c <= colonne_; ++c) {
+            double a = 0;
+            long double e = 0;
+            for (int p = lb; p <= ub; ++p)
+                for (int q = lb; q <= ub; ++q) {
+                    const double xp = X_(NCODE(p), c), xq = X_(NCODE(q), c);
+                    a += std::abs(xp * St(p, q) * xq);
+                    e += static_cast<long double>(xp) * St(p, q) * xq;
+                }
+            assoluta_[static_cast<std::size_t>(c - 1)] += a;
+            energia_[static_cast<std::size_t>(c - 1)] += e;
+        }
+    }
+    void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
+        for (int c = 1; c <= colonne_; ++c) {
+            double x[6];
+            for (int p = 0; p < 6; ++p) x[p] = X_(gdl[p], c);
+            double a = 0;
+            long double e = 0;
+            for (int p = 0; p < 6; ++p)
+                for (int q = 0; q < 6; ++q) {
+                    a += std::abs(x[p] * St[p][q] * x[q]);
+                    e += static_cast<long double>(x[p]) * St[p][q] * x[q];
+                }
+            assoluta_[static_cast<std::size_t>(c - 1)] += a;
+            energia_[static_cast<std::size_t>(c - 1)] += e;
+        }
+    }
+    Matrice<double>& MN() override { return mn_; }
+    void AggiungiDistorsione(int, double) override {}
+    void InserisciVincolo(int, double, bool) override {}
+    // eps |x|'|K||x| / |x'K x| of column c: how far rounding each element
+    // term of the model moves the energy of x, relative; 0 for a zero column.
+    double Incertezza(int c) const {
+        const double a = assoluta_[static_cast<std::size_t>(c - 1)];
+        const double e = static_cast<double>(std::abs(energia_[static_cast<std::size_t>(c - 1)]));
+        if (a == 0) return 0;
+        return std::numeric_limits<double>::epsilon() * a / e;
+    }
+
+private:
+    const Matrice<double>& X_;
+    int colonne_;
+    std::vector<double> assoluta_;
+    std::vector<long double> energia_;
+    Matrice<double> mn_;
+};
+
+// A model judged for its contrast: the results of columns 1..colonne of X
+// (displacements of K x = f, or modes) keep fewer digits than they are read
+// with when rounding the model's terms moves their energy by more than
+// LimiteIncertezza, relative. Then the contrast message, AnalisiFallita,
+// true. A mechanism that K - G let through (the chosen case's axial forces
+// hold it, or only the stiff member's rounding does, where they are nil)
+// is judged alike: held by rounding, its energy is rounding too, and the
+// singular message says so.
+bool TroppoIncerto(const Matrice<double>& X, int colonne, int TipoAnal) {
+    if (CinematicaCorrente() == Cinematica::NonGiudicata || colonne < 1) return false;
+    EnergieElementi energie(X, colonne);
+    ListaElementi().AssemblaMK(energie, TipoAnal);
+    double peggiore = 0;
+    for (int c = 1; c <= colonne; ++c) peggiore = std::max(peggiore, energie.Incertezza(c));
+    if (!(peggiore > LimiteIncertezza) && std::isfinite(peggiore)) return false;
+    const bool meccanismo = CinematicaCorrente() == Cinematica::Meccanismo;
+    MsgBox(QString::fromLatin1(meccanismo ? MsgMatriceSingolare : MsgContrastoRigidezze), vbCritical);
+    SegnaFallita();
+    return true;
+}
+
+// Before a model of contrasting stiffnesses is solved: a sound one gets the
+// tolerance of the pivots its solve resolves. A mechanism is refused with
+// the singular message where the matrix is K alone (soloK); K - G can hold a
+// mechanism by tension, and its own factorisation decides, at the tolerance
+// of old. False when the run stops.
+bool PreparaCinematica(SistemaGlobale& sistema, bool soloK) {
+    if (!(ContrastoRigidezze() > LimiteContrasto)) return true;
+    CinematicaCorrente() = GiudicaCinematica(sistema);
+    if (CinematicaCorrente() == Cinematica::Sana) {
+        sistema.ImpostaTolleranzaPivot(SistemaGlobale::TolleranzaPivotRisolta);
+        return true;
+    }
+    if (!soloK) return true;
+    MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+    SegnaFallita();
+    return false;
+}
+
 // Spost (1..nGdl, 1..nCasi) zero; the last run's matrix is cleared when it
 // has that shape, not held beside a new one.
 void AzzeraSpostamenti(int nGdl, int nCasi) {
@@ -43,7 +209,7 @@ void AnalisiStaticaLineare(SistemaGlobale& sistema) {
     AssemblaSistema(sistema, AnalisiLineareStatica, true);
     if (!s.AnalisiFallita) {
         s.nSoluzioni = s.nLoadCases;
-        RisolviSistemaLineare(sistema, s.Spost);
+        if (RisolviSistemaLineare(sistema, s.Spost)) TroppoIncerto(s.Spost, s.nSoluzioni, AnalisiLineareStatica);
     }
     // The system needs its loads no more: they move, not copied, before the
     // end forces take their memory.
@@ -58,6 +224,8 @@ void AnalisiBucklingLineare(SistemaGlobale& sistema) {
     if (s.AnalisiFallita) return;
     SubBrumak::AnalisiBuckling(sistema);
     if (s.AnalisiFallita) return;
+    // The factors are quotients of the modes' elastic energy.
+    if (TroppoIncerto(s.Spost, s.nSoluzioni, AnalisiLineareStatica)) return;
     // The modes' end forces: the buckling case's axial forces times each factor.
     s.TipoAnalisi = -1;
     s.iLoadCase = s.iLoadCaseBuckling;
@@ -70,13 +238,6 @@ void AnalisiBucklingLineare(SistemaGlobale& sistema) {
     s.TipoAnalisi = AnalisiBuckling;
 }
 
-// Messages of a solve that found no factor, as the dispatcher reports them.
-void RiferisciSingolare(const EsitoSoluzione& esito) {
-    // An exactly zero pivot is what the dense library reported; a pivot lost
-    // in rounding noise is a mechanism that the diagonal check cannot see.
-    if (esito.Info > 0) MsgBox(QString::fromLatin1(MsgSistemaNonRisolvibile));
-    else MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-}
 
 // K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
 // one factorisation; no iteration. Below the case's first buckling load
@@ -91,13 +252,15 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     bool risolto = false;
     if (!s.AnalisiFallita) {
         if (sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) {
-            risolto = RisolviSistemaLineare(sistema, s.Spost);
+            risolto = RisolviSistemaLineare(sistema, s.Spost) &&
+                      !TroppoIncerto(s.Spost, s.nSoluzioni, AnalisiSecondoOrdine);
         } else {
-            if (RigidezzaElasticaDefinita(sistema))
+            if (RigidezzaElasticaDefinita(sistema)) {
                 MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
-            else
-                MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-            SegnaFallita();
+                SegnaFallita();
+            } else {
+                RiferisciSenzaFattore(sistema);
+            }
         }
     }
     s.MN = std::exchange(sistema.MN(), Matrice<double>());
@@ -110,6 +273,8 @@ void AnalisiFrequenzeNaturali(SistemaGlobale& sistema) {
     AssemblaSistema(sistema, AnalisiFrequenze, true);
     SubBrumak::AnalisiFrequenze(sistema);
     if (Stato().AnalisiFallita) return;
+    // The squared frequencies are quotients of the modes' strain energy.
+    if (TroppoIncerto(Stato().Spost, Stato().nSoluzioni, AnalisiFrequenze)) return;
     ListaElementi().CalcolaStresses();
     if (MostraListaAnalisi()) MostraListaAnalisi()(AnalisiFrequenze, Vettore<double>(), Vettore<double>());
 }
@@ -188,12 +353,52 @@ bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost, TipoFatto
     if (!MK.Fattorizzato()) MK.Fattorizza(tipo);
     const EsitoSoluzione esito = MK.Risolvi(Spost);
     if (esito.Riuscita) return true;
-    RiferisciSingolare(esito);
-    SegnaFallita();
+    // An exactly zero pivot is what the dense library reported.
+    if (esito.Info > 0) {
+        MsgBox(QString::fromLatin1(MsgSistemaNonRisolvibile));
+        SegnaFallita();
+    } else {
+        RiferisciSenzaFattore(MK);
+    }
     return false;
 }
 
+Cinematica GiudicaCinematica(SistemaGlobale& MK) {
+    MK.AzzeraMK();
+    DestinazioneEquilibrata equilibrata(MK);
+    ListaElementi().AssemblaMK(equilibrata, AnalisiLineareStatica);
+    ListaNodi().InserisciVincoli(equilibrata, false);
+    // At one scale a sound model's pivots stand far above a mechanism's noise.
+    const double tolleranza = MK.TolleranzaPivotCorrente();
+    MK.ImpostaTolleranzaPivot(SistemaGlobale::TolleranzaPivot);
+    const bool sana = MK.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita;
+    MK.ImpostaTolleranzaPivot(tolleranza);
+    MK.LiberaFattorizzazione();
+    return sana ? Cinematica::Sana : Cinematica::Meccanismo;
+}
+
+Cinematica CinematicaGiudicata() { return CinematicaCorrente(); }
+
+double ContrastoRigidezze() {
+    ScaleElementi scale;
+    ListaElementi().AssemblaMK(scale, AnalisiLineareStatica);
+    return scale.Contrasto();
+}
+
+void RiferisciSenzaFattore(SistemaGlobale& MK) {
+    Cinematica& c = CinematicaCorrente();
+    if (c == Cinematica::NonGiudicata) c = GiudicaCinematica(MK);
+    if (c == Cinematica::Meccanismo)
+        MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+    else
+        MsgBox(QString::fromLatin1(MsgContrastoRigidezze), vbCritical);
+    SegnaFallita();
+}
+
 bool RigidezzaElasticaDefinita(SistemaGlobale& MK) {
+    // A mechanism's K has no positive definite factor, whatever the
+    // rounding of a stiff member's terms lets through.
+    if (CinematicaCorrente() == Cinematica::Meccanismo) return false;
     // The failed factor took MK's place: K is assembled afresh (the loads
     // are of no more use).
     MK.AzzeraMK();
@@ -230,6 +435,7 @@ void ControllaSpostamenti() {
 void EseguiAnalisi() {
     auto& s = Stato();
     s.AnalisiFallita = 0;
+    CinematicaCorrente() = Cinematica::NonGiudicata;
     try {
         if (ControllaVincoli()) throw VincoliInsufficienti{};
         ListaNodi().InizializzaNodi();
@@ -246,6 +452,14 @@ void EseguiAnalisi() {
         if (caricoSpostato) s.MN = Matrice<double>();
         DimensionaSistema(sistema, s.nLoadCases);
         if (!caricoSpostato) s.MN.ReDim(1, s.nGdl, 1, s.nLoadCases);
+        const bool assemblata = s.TipoAnalisi >= AnalisiLineareStatica && s.TipoAnalisi <= AnalisiFrequenze;
+        const bool soloK = s.TipoAnalisi != AnalisiSecondoOrdine &&
+                           !(s.TipoAnalisi == AnalisiFrequenze && s.PDeltaFrequenze == 1);
+        if (assemblata && !PreparaCinematica(sistema, soloK)) {
+            AzzeraSpostamenti(s.nGdl, s.nLoadCases);
+            if (caricoSpostato) s.MN = std::exchange(sistema.MN(), Matrice<double>());
+            return;
+        }
         switch (s.TipoAnalisi) {
         case AnalisiLineareStatica:
             AzzeraSpostamenti(s.nGdl, s.nLoadCases);

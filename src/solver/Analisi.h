@@ -63,8 +63,10 @@ void AssemblaSistema(SistemaGlobale& MK, int TipoAnal, bool InserisciVincoli);
 bool ControllaSingolarita(const SistemaGlobale& MK);
 
 // Solves MK Spost = MN for every load case with one factorisation; Spost
-// becomes (1..nGdl, 1..load cases). A singular matrix shows its message,
-// sets AnalisiFallita and returns false (Spost then zero).
+// becomes (1..nGdl, 1..load cases). A matrix with no usable factor is
+// reported by RiferisciSenzaFattore (an exactly zero LU pivot by
+// "Sistema non risolvibile"), sets AnalisiFallita and returns false (Spost
+// then zero).
 // The factorisation is made here (of kind tipo) unless MK holds a current one.
 bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost,
                            TipoFattorizzazione tipo = TipoFattorizzazione::Cholesky);
@@ -75,8 +77,54 @@ bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost,
 // frame is a mechanism, whatever its axial forces (compressed, K - G of a
 // mechanism is indefinite yet has an inverse). True: the axial forces took
 // the definiteness away, so their load is at or past its first buckling
-// load. MK's loads are left unusable and its factors are freed.
+// load. MK's loads are left unusable and its factors are freed. A model the
+// run judged a mechanism is not factorised: false.
 bool RigidezzaElasticaDefinita(SistemaGlobale& MK);
+
+// Whether the model has a mechanism, told by its kinematics rather than by
+// the size of a pivot: its stiffness with every element's matrix divided by
+// its own scale (its largest diagonal term), the restraints unit rows. A sum
+// of positive semidefinite element matrices is singular along a motion only
+// when every one of them is, whatever their weights, so this matrix has K's
+// null space without its contrast: a member 1e9 times stiffer than the
+// rest leaves K genuine pivots as small as a mechanism's rounding noise
+// (and can hide that noise), not this one.
+enum class Cinematica { NonGiudicata, Sana, Meccanismo };
+
+// Element scales further apart than this (largest over smallest) make the
+// run judge the kinematics before it solves: the mechanism of such a model
+// can leave a pivot far above the tolerance, the stiff member's rounding.
+inline constexpr double LimiteContrasto = 1e3;
+
+// Of a model so judged (sound), the results of a run are refused with the
+// contrast message when rounding each element term of the model to double
+// can move the energy of a result (a load case's displacements, a mode) by
+// more than this, relative: eps sum_e |x_e|'|K_e||x_e| / |x'K x|, what a rigid
+// member's terms, cancelling in x'K x, leave of it. Squared frequencies and
+// load factors move as much, displacements about as much in energy. At 1e-2
+// the results keep two digits: a beam 5e9 times stiffer than the columns of
+// a portal leaves its first frequency to 5e-3 and its first load factor to
+// 1e-2 (solved), a chain of soft members behind a rigid one none (refused).
+inline constexpr double LimiteIncertezza = 1e-2;
+
+// The judgement of the current run: NonGiudicata until a run judges.
+Cinematica CinematicaGiudicata();
+
+// Judges the kinematics in MK's store (sized for the model, its content
+// lost; zero afterwards).
+Cinematica GiudicaCinematica(SistemaGlobale& MK);
+
+// The largest element scale over the smallest (1 with fewer than two
+// elements of non-zero stiffness).
+double ContrastoRigidezze();
+
+// K (or what an analysis factorised in its place) has no factor a run can
+// use: a pivot not positive, or below the system's tolerance. Tells why,
+// with the run's judgement of the kinematics, made here (in MK's store, its
+// content lost) when the run has none yet: a mechanism gets "Global
+// stiffness matrix is singular. Check data.", a sound model whose contrast
+// the solve cannot resolve MsgContrastoRigidezze. Sets AnalisiFallita.
+void RiferisciSenzaFattore(SistemaGlobale& MK);
 
 // Warns (warning icon, results kept) when a translation exceeds the model's
 // size or a rotation exceeds 1 rad; never sets AnalisiFallita.

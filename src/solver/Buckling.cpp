@@ -4,6 +4,7 @@
 #include "common/MessaggiLingua.h"
 #include "model/Modello.h"
 #include "model/StatoModello.h"
+#include "solver/Analisi.h"
 #include "solver/Arpack.h"
 #include "solver/ProdottoSparso.h"
 #include "solver/SistemaGlobale.h"
@@ -96,9 +97,8 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     int nev = s.nModiBuckling;
     EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 0.0, 3, TuttiNegativi, fattore);
     if (run1.info == CodiceMatriceSingolare) {
-        // K itself has no inverse: the structure is a mechanism.
-        MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-        s.AnalisiFallita = -1;
+        // K itself has no factor: a mechanism, or a contrast the solve cannot resolve.
+        RiferisciSenzaFattore(MK);
         return;
     }
     // When run 1 was solved densely, run 2 takes its modes from the same

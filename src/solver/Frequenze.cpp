@@ -104,8 +104,7 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
     if (esito == Esito::Nessuno && info == CodiceMatriceSingolare)
         esito = senzaFattore() == Esito::OltreCaricoCritico ? Esito::OltreCaricoCritico : Esito::Meccanismo;
     if (esito == Esito::Meccanismo) {
-        MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-        SegnaFallita();
+        RiferisciSenzaFattore(MK);
         return;
     }
     if (esito == Esito::OltreCaricoCritico) {
@@ -114,6 +113,11 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
         throw std::domain_error("negative eigenvalue");
     }
     if (info != 0) {
+        // A mechanism that only rounding held (no axial force where it moves).
+        if (CinematicaGiudicata() == Cinematica::Meccanismo) {
+            RiferisciSenzaFattore(MK);
+            return;
+        }
         MessaggioErroreArpack(info, mancanti);
         SegnaFallita();
         return;

@@ -62,6 +62,7 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
     }
 
     n_ = 3 * nNodi;
+    tolleranzaPivot_ = TolleranzaPivot;
     // The farthest pair of freedoms of two linked nodes: X of one, rotation of the other.
     kd_ = n_ > 0 ? std::min(3 * bandaNodi + 2, n_ - 1) : 0;
     nCasi_ = nCasi;
@@ -88,6 +89,7 @@ void SistemaGlobale::DimensionaCome(const SistemaGlobale& altro, int nCasi) {
     if (this == &altro) throw std::invalid_argument("a system cannot be sized like itself");
     n_ = altro.n_;
     kd_ = altro.kd_;
+    tolleranzaPivot_ = altro.tolleranzaPivot_;
     nCasi_ = nCasi;
     gdlInterno_ = altro.gdlInterno_;
     gdlProgramma_ = altro.gdlProgramma_;
@@ -326,7 +328,7 @@ EsitoSoluzione SistemaGlobale::fattorizzaCholesky(bool dueCapi) {
     if (dueCapi && CholeskyDueCapi::Conviene(n_, kd_)) {
         ThreadBlasSingolo unThread;
         tipo_ = TipoFattorizzazione::CholeskyDueCapi;
-        colonna = dueCapi_.Fattorizza(banda_.data(), n_, kd_, massimoColonna, TolleranzaPivot, SecondoFilo::Condiviso());
+        colonna = dueCapi_.Fattorizza(banda_.data(), n_, kd_, massimoColonna, tolleranzaPivot_, SecondoFilo::Condiviso());
     } else {
         tipo_ = TipoFattorizzazione::Cholesky;
         int n = n_, kd = kd_, ldab = kd_ + 1, info = 0;
@@ -340,7 +342,7 @@ EsitoSoluzione SistemaGlobale::fattorizzaCholesky(bool dueCapi) {
     if (colonna < 0 && tipo_ == TipoFattorizzazione::Cholesky) {
         for (int j = 0; j < n_; ++j) {
             const double u = banda_[static_cast<std::size_t>(j) * ld + kd_];
-            if (!(u * u > TolleranzaPivot * massimoColonna[j])) {
+            if (!(u * u > tolleranzaPivot_ * massimoColonna[j])) {
                 colonna = j;
                 break;
             }
@@ -396,7 +398,7 @@ EsitoSoluzione SistemaGlobale::fattorizzaLU() {
         // U's diagonal sits in row 2kd of the factor store.
         for (int j = 0; j < n_; ++j) {
             double u = fattori_[static_cast<std::size_t>(j) * ldf + 2 * kd_];
-            if (!(std::abs(u) > TolleranzaPivot * massimoColonna[j])) {
+            if (!(std::abs(u) > tolleranzaPivot_ * massimoColonna[j])) {
                 colonna = j;
                 break;
             }

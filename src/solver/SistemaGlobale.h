@@ -72,6 +72,11 @@ private:
 // Messages of the solve, for the dispatcher that reports them.
 inline const char* MsgMatriceSingolare = "Global stiffness matrix is singular. Check data.";
 inline const char* MsgSistemaNonRisolvibile = "Sistema non risolvibile";
+// A model with no mechanism whose stiff members leave the solve too few
+// correct digits: not singular, and said so.
+inline const char* MsgContrastoRigidezze =
+    "Global stiffness matrix cannot be solved accurately: the members' stiffnesses differ by more than the "
+    "solver resolves.\r\nA member 1e6 times stiffer than the others is rigid enough. Check data.";
 
 struct EsitoSoluzione {
     bool Riuscita = true;  // false: the matrix is singular (no stiffness against some motion)
@@ -90,13 +95,30 @@ enum class TipoFattorizzazione { Cholesky, LU, CholeskyDueCapi };
 class SistemaGlobale : public DestinazioneAssemblaggio {
 public:
     // A pivot smaller than this fraction of its column's largest entry counts
-    // as zero: a mechanism leaves a pivot that is rounding noise, not stiffness.
-    // Under Cholesky the pivot is the square of the factor's diagonal term,
-    // and one that is not positive is a zero pivot too.
+    // as zero: a mechanism leaves a pivot that is rounding noise, not
+    // stiffness. Under Cholesky the pivot is the square of the factor's
+    // diagonal term, and one that is not positive is a zero pivot too. A
+    // member made rigid by large numbers leaves genuine pivots as small (its
+    // stiffness cancels on the joints' diagonals, to rounding of its own
+    // size): a zero pivot alone does not tell a mechanism, the model's
+    // kinematics do (solver/Analisi.h).
     static constexpr double TolleranzaPivot = 1e-12;
+    // The tolerance of a model whose kinematics hold (no mechanism): a pivot
+    // p of a column whose largest entry is m carries a rounding error of
+    // about eps m, so p / m below this leaves it (and the motion it stiffens)
+    // with a relative error above eps / 1e-13, 1e-3, times the few-fold
+    // growth of the sums that formed it. Above it the factor stands; whether
+    // the results keep their digits is judged on them after the solve.
+    static constexpr double TolleranzaPivotRisolta = 1e-13;
     // A pivot of the inertia count smaller than this fraction of its
     // column's largest entry leaves the count in doubt.
     static constexpr double SogliaPivotInerzia = 1e-11;
+
+    // The tolerance of the pivots of the factorisations (Cholesky, LU and
+    // from both ends): TolleranzaPivot from Dimensiona on, which
+    // DimensionaCome copies.
+    void ImpostaTolleranzaPivot(double t) { tolleranzaPivot_ = t; }
+    double TolleranzaPivotCorrente() const { return tolleranzaPivot_; }
 
     // Sizes the system for nNodi nodes (3 freedoms each) whose element links
     // are 'collegamenti' (pairs of program node numbers), and nCasi load cases.
@@ -263,6 +285,7 @@ private:
     enum class StatoStore { Matrice, FattoreCholesky, Perso };
 
     int n_ = 0, kd_ = 0, nCasi_ = 0;
+    double tolleranzaPivot_ = TolleranzaPivot;
     bool identita_ = true;          // band order is the program's order: the maps below are empty
     std::vector<int> gdlInterno_;   // program freedom - 1 -> 0-based band position
     std::vector<int> gdlProgramma_; // 0-based band position -> program freedom - 1

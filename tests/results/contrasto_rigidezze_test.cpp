@@ -1,0 +1,588 @@
+// Members made rigid by large numbers against mechanisms. A member 1e9
+// times stiffer than the rest leaves genuine pivots as small, against their
+// columns, as a mechanism's rounding noise: the program tells a mechanism by
+// the model's kinematics (its stiffness with every element at one scale),
+// solves a sound model, and refuses one whose contrast leaves too few
+// digits with a message that says so, never calling it singular.
+//
+// Results are checked against a reference made here from scratch in long
+// double (TelaioEsteso.h): linear static displacements, second-order ones
+// ((K + G) u = f, G of the linear axial forces, tension stiffening),
+// frequencies and buckling factors. A tolerance is ten deviations of what
+// rounding each element term of the model to double does to the value
+// (the frames' own uncertainty, whatever solves them), with a small floor.
+#include "AnalisiSuFile.h"
+#include "TelaioEsteso.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace brumak::test {
+namespace {
+
+using esteso::AstaTelaio;
+using esteso::NodoTelaio;
+using esteso::SezioneTelaio;
+using esteso::Telaio;
+using LD = long double;
+
+constexpr double E = 210e9;
+constexpr double Eps = std::numeric_limits<double>::epsilon();
+
+// A pinned-base portal: columns 4.5 m (A 7.81e-3 m2,
+// I 5.696e-5 m4), beam 3 m (A 9.88e-3, I 3.374e-4) f times stiffer, 10 t in
+// X and 200 kN down at both tops; for the static runs also Fx sideways at
+// the left one.
+Telaio Portale(double f, double Fx = 0) {
+    Telaio t;
+    t.sezioni = {{E, 7.81e-3, 5.696e-5}, {E, 9.88e-3 * f, 3.374e-4 * f}};
+    t.nodi = {{0, 0, 1, 1, 0}, {0, 4.5}, {3, 4.5}, {3, 0, 1, 1, 0}};
+    for (int k : {1, 2}) {
+        t.nodi[static_cast<std::size_t>(k)].mx = 10e3;
+        t.nodi[static_cast<std::size_t>(k)].Fy = -200e3;
+    }
+    t.nodi[1].Fx = Fx;
+    t.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}};
+    return t;
+}
+
+// The displacements of K u = f (secondo: (K + G) u = f) in long double on
+// the free freedoms, and the deviation of each, over eps, when every
+// element term of K (and G) takes an independent relative error uniform in
+// +-eps: d u = -A^-1 dA u.
+struct Statica {
+    bool definita = false;
+    std::vector<LD> u, dev;
+    std::vector<int> gdl; // per program freedom - 1: the free freedom, -1 restrained
+};
+Statica StaticaDi(const Telaio& t, bool secondo) {
+    const esteso::Matrici<LD> m = esteso::Assembla<LD>(t);
+    Statica r;
+    r.gdl = m.gdl;
+    if (!m.definita) return r;
+    const int n = m.n;
+    esteso::Quadrata<LD> A = m.K;
+    if (secondo)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) A(i, j) += m.G(i, j);
+    esteso::Quadrata<LD> L = A;
+    if (!esteso::Cholesky(L)) return r;
+    r.definita = true;
+    r.u = m.F;
+    esteso::Avanti(L, r.u.data());
+    esteso::Indietro(L, r.u.data());
+    // A^-1 by columns.
+    esteso::Quadrata<LD> Ai(n);
+    std::vector<LD> x(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        std::fill(x.begin(), x.end(), LD(0));
+        x[static_cast<std::size_t>(j)] = 1;
+        esteso::Avanti(L, x.data());
+        esteso::Indietro(L, x.data());
+        for (int i = 0; i < n; ++i) Ai(i, j) = x[static_cast<std::size_t>(i)];
+    }
+    r.dev.assign(static_cast<std::size_t>(n), LD(0));
+    auto aggiungi = [&](const std::vector<typename esteso::Matrici<LD>::Elemento>& lista) {
+        for (const auto& e : lista)
+            for (int p = 0; p < 6; ++p) {
+                if (e.g[p] < 0) continue;
+                for (int q = 0; q < 6; ++q) {
+                    if (e.g[q] < 0) continue;
+                    const LD a = e.k[p][q] * r.u[static_cast<std::size_t>(e.g[q])];
+                    for (int i = 0; i < n; ++i) {
+                        const LD v = Ai(i, e.g[p]) * a;
+                        r.dev[static_cast<std::size_t>(i)] += v * v;
+                    }
+                }
+            }
+    };
+    aggiungi(m.Ke);
+    if (secondo) aggiungi(m.Ge);
+    for (LD& d : r.dev) d = std::sqrt(d / 3);
+    return r;
+}
+
+class ContrastoRigidezze : public AnalisiSuFile {
+protected:
+    static std::string Messaggi(const MessaggiRegistrati& m) {
+        QString t = m.Testi().join(QStringLiteral(" | "));
+        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+        return t.toStdString();
+    }
+
+    // What the run gave against the reference, empty when right.
+    std::string ConfrontaStatica(const Statica& r) {
+        const auto& s = Stato();
+        std::ostringstream o;
+        LD umax = 0;
+        for (LD v : r.u) umax = std::max(umax, std::abs(v));
+        int fuori = 0;
+        for (std::size_t g = 0; g < r.gdl.size(); ++g) {
+            const int k = r.gdl[g];
+            if (k < 0) continue;
+            const double atteso = static_cast<double>(r.u[static_cast<std::size_t>(k)]);
+            // A component far below the largest is known to the largest's rounding.
+            const double tol = static_cast<double>(10 * Eps * r.dev[static_cast<std::size_t>(k)] + 1e-13 * umax);
+            const double v = s.Spost(static_cast<int>(g) + 1, 1);
+            if (!(std::abs(v - atteso) <= tol) && ++fuori <= 3) {
+                char riga[160];
+                std::snprintf(riga, sizeof riga, "freedom %zu: %.10g for %.10g (tolerance %.1e); ", g + 1, v, atteso, tol);
+                o << riga;
+            }
+        }
+        return o.str();
+    }
+
+    // The first nModi eigenvalues (frequencies in Hz or factors) against the
+    // reference, deviations of omega^2 halved for Hz.
+    static std::string ConfrontaAutovalori(const std::vector<LD>& attesi, const std::vector<LD>& dev, double scala,
+                                           int nModi) {
+        const auto& s = Stato();
+        std::ostringstream o;
+        if (s.Autovalori.UBound() < nModi) return "fewer modes than asked";
+        for (int k = 1; k <= nModi; ++k) {
+            const double atteso = static_cast<double>(attesi[static_cast<std::size_t>(k - 1)]);
+            const double tol = std::max(1e-8, 10 * Eps * static_cast<double>(dev[static_cast<std::size_t>(k - 1)]) * scala);
+            const double v = s.Autovalori(k);
+            if (!(std::abs(v - atteso) <= tol * atteso)) {
+                char riga[160];
+                std::snprintf(riga, sizeof riga, "mode %d: %.10g for %.10g (tolerance %.1e); ", k, v, atteso, tol);
+                o << riga;
+            }
+        }
+        return o.str();
+    }
+};
+
+// The portal x5e9: the two frequencies 0.99392869 and
+// 4,185,502.7 Hz and the factors 7.2937647 and 88.604444 (10 t, 200 kN),
+// which rounding the model to double moves by up to 5e-3 and 1e-2, and the
+// displacements of both static analyses. The same portal at 1e6 and 2e9,
+// and at 1e10. Each analysis gives results and no message.
+TEST_F(ContrastoRigidezze, TheStiffPortalIsSolvedWithinWhatRoundingItsModelAllows) {
+    auto& s = Stato();
+    for (double f : {1e6, 2e9, 5e9, 1e10}) {
+        SCOPED_TRACE(testing::Message() << "beam x" << f);
+        const Telaio t = Portale(f);
+        const auto r = esteso::CalcolaSpettro<LD>(t, true, true, 2, 2);
+        ASSERT_EQ(r.frequenze.size(), 2u);
+        ASSERT_GE(r.fattori.size(), 2u);
+        if (f == 5e9) {
+            // The reference gives these figures, to its own rounding.
+            EXPECT_NEAR(static_cast<double>(r.frequenze[0]), 0.99392869, 2e-6);
+            EXPECT_NEAR(static_cast<double>(r.frequenze[1]), 4185502.7, 0.1);
+            EXPECT_NEAR(static_cast<double>(r.fattori[0]), 7.2937647, 2e-5);
+            EXPECT_NEAR(static_cast<double>(r.fattori[1]), 88.604444, 1e-5);
+            // What rounding can do: 10 deviations reach 5e-3 and 1e-2.
+            EXPECT_GT(10 * Eps * static_cast<double>(r.devFrequenze[0]) / 2, 2e-3);
+            EXPECT_GT(10 * Eps * static_cast<double>(r.devFattori[0]), 5e-3);
+        }
+
+        // Pushed sideways: the sway, the motion the stiff beam leaves soft.
+        const Telaio spinto = Portale(f, 10e3);
+        CostruisciTelaio(spinto);
+        msg.registro.clear();
+        s.TipoAnalisi = AnalisiLineareStatica;
+        EseguiAnalisi();
+        ASSERT_EQ(s.AnalisiFallita, 0) << Messaggi(msg);
+        EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+        EXPECT_EQ(ConfrontaStatica(StaticaDi(spinto, false)), "");
+
+        CostruisciTelaio(t);
+        msg.registro.clear();
+        s.TipoAnalisi = AnalisiFrequenze;
+        s.PDeltaFrequenze = 0;
+        s.nModi = 2;
+        EseguiAnalisi();
+        ASSERT_EQ(s.AnalisiFallita, 0) << Messaggi(msg);
+        EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+        EXPECT_EQ(ConfrontaAutovalori(r.frequenze, r.devFrequenze, 0.5, 2), "");
+
+        for (int tipo : {AnalisiBuckling, AnalisiSecondoOrdine}) {
+            SCOPED_TRACE(tipo);
+            CostruisciTelaio(tipo == AnalisiBuckling ? t : spinto);
+            Prepara(tipo);
+            if (HasFatalFailure()) return;
+            msg.registro.clear();
+            s.iLoadCaseBuckling = s.iLoadCaseSecondoOrdine = 1;
+            s.nModiBuckling = 2;
+            EseguiAnalisi();
+            ASSERT_EQ(s.AnalisiFallita, 0) << Messaggi(msg);
+            EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+            if (tipo == AnalisiBuckling)
+                EXPECT_EQ(ConfrontaAutovalori(r.fattori, r.devFattori, 1.0, 2), "");
+            else
+                EXPECT_EQ(ConfrontaStatica(StaticaDi(spinto, true)), "");
+        }
+    }
+}
+
+// Past what double resolves (the beam 1e13 times the columns: a pivot
+// against its column under 1e-13, a few digits of rounding from the
+// stiff member's terms) every analysis refuses the portal with the
+// contrast message, and no analysis calls it singular.
+TEST_F(ContrastoRigidezze, APortalPastWhatTheSolverResolvesIsRefusedForItsContrast) {
+    auto& s = Stato();
+    const QStringList contrasto{QString::fromLatin1(MsgContrastoRigidezze)};
+    const Telaio t = Portale(1e13);
+    for (int tipo : {AnalisiLineareStatica, AnalisiFrequenze, AnalisiBuckling, AnalisiSecondoOrdine}) {
+        SCOPED_TRACE(tipo);
+        if (tipo == AnalisiBuckling || tipo == AnalisiSecondoOrdine) {
+            // Their linear static run, made while the beam was 1e6 times stiffer.
+            CostruisciTelaio(Portale(1e6));
+            Prepara(tipo);
+            if (HasFatalFailure()) return;
+            ListaProperties()(2)->Area = 9.88e-3 * 1e13;
+            ListaProperties()(2)->Jota = 3.374e-4 * 1e13;
+        } else {
+            CostruisciTelaio(t);
+        }
+        msg.registro.clear();
+        s.TipoAnalisi = tipo;
+        s.PDeltaFrequenze = 0;
+        s.nModi = 2;
+        s.iLoadCaseBuckling = s.iLoadCaseSecondoOrdine = 1;
+        s.nModiBuckling = 2;
+        EseguiAnalisi();
+        EXPECT_NE(s.AnalisiFallita, 0);
+        EXPECT_EQ(msg.Testi(), contrasto) << Messaggi(msg);
+        EXPECT_FALSE(msg.Contiene(QString::fromLatin1(MsgMatriceSingolare)));
+    }
+}
+
+// A column of twenty 3 m elements, fixed at its base, pushed at its top,
+// its eleventh element 1e11 times stiffer than the rest. Every pivot stands
+// above the tolerance (each soft element's own stiffness stays within 1e-11
+// of the stiff one's), but the stiff element's terms, 1e14 times the sway
+// stiffness of the column below it, cancel in its energy: the model held in
+// double knows the sway to some ten per cent. Linear static and second
+// order refuse it for its contrast; the reference in long double shows the
+// deviation.
+TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsRefusedThoughItsPivotsAreLarge) {
+    auto& s = Stato();
+    constexpr double f = 1e11;
+    Telaio t;
+    t.sezioni = {{E, 7.81e-3, 5.696e-5}, {E, 7.81e-3 * f, 5.696e-5 * f}};
+    t.nodi.push_back({0, 0, 1, 1, 1});
+    for (int k = 1; k <= 20; ++k) {
+        t.nodi.push_back({0, 3.0 * k});
+        t.aste.push_back({k - 1, k, k == 11 ? 1 : 0});
+    }
+    t.nodi[20].Fx = 1e3;
+    t.nodi[20].Fy = -1e3;
+    const Statica r = StaticaDi(t, false);
+    ASSERT_TRUE(r.definita);
+    const int cima = r.gdl[3 * 20];
+    // One deviation of the top's sway: several per cent.
+    EXPECT_GT(Eps * r.dev[static_cast<std::size_t>(cima)] / r.u[static_cast<std::size_t>(cima)], 2e-2);
+    for (int tipo : {AnalisiLineareStatica, AnalisiSecondoOrdine}) {
+        SCOPED_TRACE(tipo);
+        CostruisciTelaio(t);
+        if (tipo == AnalisiSecondoOrdine) {
+            // Its linear static run, made while the element was 1e3 times stiffer.
+            ListaProperties()(2)->Area = 7.81e-3 * 1e3;
+            ListaProperties()(2)->Jota = 5.696e-5 * 1e3;
+            Prepara(tipo);
+            if (HasFatalFailure()) return;
+            ListaProperties()(2)->Area = 7.81e-3 * f;
+            ListaProperties()(2)->Jota = 5.696e-5 * f;
+            s.iLoadCaseSecondoOrdine = 1;
+        }
+        msg.registro.clear();
+        s.TipoAnalisi = tipo;
+        EseguiAnalisi();
+        EXPECT_NE(s.AnalisiFallita, 0);
+        EXPECT_EQ(msg.Testi(), QStringList{QString::fromLatin1(MsgContrastoRigidezze)}) << Messaggi(msg);
+    }
+}
+
+// Mechanisms of every family in frames that also hold a member 1e9 times
+// stiffer than the rest: the stiff member's rounding must not pass for the
+// stiffness a mechanism lacks. Linear static, frequencies and buckling all
+// say the matrix is singular.
+TEST_F(ContrastoRigidezze, MechanismsBesideAStiffMemberAreStillSingular) {
+    auto& s = Stato();
+    struct Caso {
+        const char* nome;
+        // The model, sound; then what makes it a mechanism.
+        void (*costruisci)();
+        void (*meccanismo)();
+    };
+    // A portal of pinned-base columns, the beam x1e9; a node beside it.
+    static auto portale = [](int tipoTrave) {
+        Sezione(1, E, 7.81e-3, 5.696e-5);
+        Sezione(2, E, 9.88e-3 * 1e9, 3.374e-4 * 1e9, tipoTrave);
+        Nodo(0, 0, 1, 1, 0);
+        Nodo(0, 4.5)->MassX = 10e3;
+        Nodo(3, 4.5)->MassX = 10e3;
+        Nodo(3, 0, 1, 1, 0);
+        Elemento_(1, 2);
+        Elemento_(2, 3, 2);
+        Elemento_(4, 3);
+        for (int k : {2, 3}) Carico(ListaNodi()(k), 1, k == 2 ? 10e3 : 0, -200e3, 0);
+    };
+    const Caso casi[] = {
+        {"a node that no element reaches",
+         [] {
+             portale(0);
+             Nodo(6, 4.5, 1, 1, 1);
+         },
+         [] { ListaNodi()(5)->Dx = ListaNodi()(5)->Dy = ListaNodi()(5)->r = 0; }},
+        {"pinned columns hinged under the stiff beam: the sway",
+         [] { portale(0); },
+         [] {
+             Vettore<double> cerniera(1, 6);
+             for (int i = 1; i <= 6; ++i) cerniera(i) = -1;
+             cerniera(6) = 0;
+             ListaElementi()(1)->EndRel(cerniera);
+             ListaElementi()(3)->EndRel(cerniera);
+         }},
+        {"rotations whose every beam end is released",
+         [] { portale(0); },
+         [] {
+             // Both ends of the columns hinged, the stiff beam's too.
+             Vettore<double> cerniere(1, 6);
+             for (int i = 1; i <= 6; ++i) cerniere(i) = -1;
+             cerniere(3) = cerniere(6) = 0;
+             for (int e = 1; e <= 3; ++e) ListaElementi()(e)->EndRel(cerniere);
+         }},
+        {"a square of trusses without its diagonal, one bar x1e9",
+         [] {
+             Sezione(1, E, 7.81e-3, 0, 1);
+             Sezione(2, E, 7.81e-3 * 1e9, 0, 1);
+             Nodo(0, 0, 1, 1, 0);
+             Nodo(3, 0, 0, 1, 0);
+             Nodo(3, 2)->MassX = 10e3;
+             Nodo(0, 2)->MassX = 10e3;
+             Elemento_(1, 2, 2);
+             Elemento_(2, 3);
+             Elemento_(3, 4);
+             Elemento_(4, 1);
+             Elemento_(1, 3); // the diagonal, taken away below
+             Carico(ListaNodi()(3), 1, 10e3, -200e3, 0);
+             Carico(ListaNodi()(4), 1, 0, -200e3, 0);
+         },
+         [] { ListaElementi().Remove(5); }},
+    };
+    for (const Caso& c : casi)
+        for (int tipo : {AnalisiLineareStatica, AnalisiFrequenze, AnalisiBuckling}) {
+            SCOPED_TRACE(testing::Message() << c.nome << ", analysis " << tipo);
+            Azzera();
+            s.AccLoadCases.ReDim(1, 1, 1, 2);
+            s.SolutoreInterno = true;
+            s.NomeModello = QStringLiteral("Prova");
+            c.costruisci();
+            if (tipo == AnalisiBuckling) {
+                Prepara(tipo);
+                if (HasFatalFailure()) return;
+            }
+            c.meccanismo();
+            msg.registro.clear();
+            s.TipoAnalisi = tipo;
+            s.PDeltaFrequenze = 0;
+            s.nModi = 1;
+            s.iLoadCaseBuckling = 1;
+            s.nModiBuckling = 1;
+            EseguiAnalisi();
+            EXPECT_NE(s.AnalisiFallita, 0);
+            EXPECT_EQ(Messaggi(msg), std::string(MsgMatriceSingolare));
+        }
+}
+
+// The portal's columns hinged at both ends under its stiff beam: a mechanism
+// that only the axial forces of second order (and of P-delta frequencies)
+// can hold. Load case 1 is the chosen one, case 2 pushes the tops sideways
+// by H. With no axial force the stiff beam's rounding would hold the sway,
+// displacements of hundreds of metres: singular. Held by tension T in each
+// column it is a pair of pendulums: the tops sway by H h / 2T, and with m at
+// each top omega^2 = T / (h m).
+TEST_F(ContrastoRigidezze, AMechanismOnlyAxialForcesHoldIsSingularWithoutThem) {
+    auto& s = Stato();
+    constexpr double h = 4.5, H = 10e3, T = 100e3, m = 10e3;
+    struct Caso {
+        double f;     // the beam's stiffness over the columns'
+        double N;     // case 1's load up at each top: the columns' tension
+        int tipo;
+    };
+    const Caso casi[] = {{1e6, 0, AnalisiSecondoOrdine}, {1e8, 0, AnalisiSecondoOrdine},
+                         {1e6, 0, AnalisiFrequenze},     {1e8, 0, AnalisiFrequenze},
+                         {1e6, T, AnalisiSecondoOrdine}, {1e6, T, AnalisiFrequenze}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << "beam x" << c.f << ", tension " << c.N << ", analysis " << c.tipo);
+        Azzera();
+        LoadCases(2);
+        s.SolutoreInterno = true;
+        s.NomeModello = QStringLiteral("Prova");
+        Sezione(1, E, 7.81e-3, 5.696e-5);
+        Sezione(2, E, 9.88e-3 * c.f, 3.374e-4 * c.f);
+        Nodo(0, 0, 1, 1, 0);
+        Nodo(0, h)->MassX = m;
+        Nodo(3, h)->MassX = m;
+        Nodo(3, 0, 1, 1, 0);
+        Elemento_(1, 2);
+        Elemento_(2, 3, 2);
+        Elemento_(4, 3);
+        for (int k : {2, 3}) Carico(ListaNodi()(k), 1, 0, c.N, 0);
+        Carico(ListaNodi()(2), 2, H, 0, 0);
+        Prepara(c.tipo);
+        if (HasFatalFailure()) return;
+        Vettore<double> cerniere(1, 6);
+        for (int i = 1; i <= 6; ++i) cerniere(i) = -1;
+        cerniere(6) = 0;
+        ListaElementi()(1)->EndRel(cerniere);
+        ListaElementi()(3)->EndRel(cerniere);
+        msg.registro.clear();
+        s.iLoadCaseSecondoOrdine = 1;
+        s.PDeltaFrequenze = 1;
+        s.iLoadCasePDeltaFrequenze = 1;
+        s.nModi = 1;
+        EseguiAnalisi();
+        if (c.N == 0) {
+            EXPECT_NE(s.AnalisiFallita, 0);
+            EXPECT_EQ(Messaggi(msg), std::string(MsgMatriceSingolare));
+            continue;
+        }
+        ASSERT_EQ(s.AnalisiFallita, 0) << Messaggi(msg);
+        EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+        // The beam's axial stiffness over the sway's, 1.6e10, times eps: ten
+        // times that allowed.
+        if (c.tipo == AnalisiSecondoOrdine)
+            EXPECT_NEAR(s.Spost(4, 2), H * h / (2 * T), 4e-5 * H * h / (2 * T));
+        else
+            EXPECT_NEAR(s.Autovalori(1), std::sqrt(T / (h * m)) / (2 * std::numbers::pi),
+                        2e-5 * std::sqrt(T / (h * m)) / (2 * std::numbers::pi));
+    }
+}
+
+// A frame drawn at random: 1-4 storeys of 1-3 bays, columns of 1-3
+// elements, fixed or pinned bases, now and then a pin-ended brace; all the
+// beams or one member made 10^k times stiffer, k uniform in 4..12 (past
+// 1e10 the solve may have too few digits). Loads down at the beam-column nodes
+// and sideways at the left ones; masses on some of them.
+Telaio Casuale(std::mt19937& gen, double& f, std::string& descrizione) {
+    std::uniform_real_distribution<double> u(0, 1);
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    const int piani = intero(1, 4), campate = intero(1, 3), sc = intero(1, 3);
+    const double b = 3 + 5 * u(gen), h = 2.8 + 1.7 * u(gen);
+    Telaio t;
+    t.sezioni = {{E, 91e-4 * (0.5 + 1.5 * u(gen)), 16700e-8 * (0.2 + 2 * u(gen))},
+                 {E, 91e-4 * (0.4 + u(gen)), 16700e-8 * (0.3 + 2 * u(gen))}};
+    std::vector<std::vector<int>> giunti(static_cast<std::size_t>(piani) + 1,
+                                         std::vector<int>(static_cast<std::size_t>(campate) + 1));
+    const bool incernierato = u(gen) < 0.3;
+    for (int c = 0; c <= campate; ++c) {
+        t.nodi.push_back({c * b, 0, 1, 1, incernierato ? 0 : 1});
+        giunti[0][static_cast<std::size_t>(c)] = static_cast<int>(t.nodi.size()) - 1;
+        for (int p = 1; p <= piani; ++p) {
+            for (int k = 1; k <= sc; ++k) {
+                t.nodi.push_back({c * b, (p - 1) * h + h * k / sc});
+                const int ultimo = static_cast<int>(t.nodi.size()) - 1;
+                t.aste.push_back({ultimo - 1, ultimo, 0});
+            }
+            giunti[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)] = static_cast<int>(t.nodi.size()) - 1;
+        }
+    }
+    for (int p = 1; p <= piani; ++p)
+        for (int c = 0; c < campate; ++c)
+            t.aste.push_back({giunti[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)],
+                              giunti[static_cast<std::size_t>(p)][static_cast<std::size_t>(c) + 1], 1});
+    std::ostringstream d;
+    d << piani << "x" << campate << ", columns of " << sc << (incernierato ? ", pinned" : "");
+    if (u(gen) < 0.3) {
+        const int p = intero(1, piani), c = intero(0, campate - 1);
+        t.sezioni.push_back({E, 91e-4 * (0.1 + 0.5 * u(gen)), 0, 0, true});
+        t.aste.push_back({giunti[static_cast<std::size_t>(p) - 1][static_cast<std::size_t>(c)],
+                          giunti[static_cast<std::size_t>(p)][static_cast<std::size_t>(c) + 1],
+                          static_cast<int>(t.sezioni.size()) - 1});
+        d << ", braced";
+    }
+    f = std::pow(10.0, 4 + 8 * u(gen));
+    if (u(gen) < 0.5) {
+        t.sezioni[1].A *= f;
+        t.sezioni[1].J *= f;
+        d << ", beams x" << f;
+    } else {
+        const int k = intero(0, static_cast<int>(t.aste.size()) - 1);
+        SezioneTelaio z = t.sezioni[static_cast<std::size_t>(t.aste[static_cast<std::size_t>(k)].sezione)];
+        z.A *= f;
+        z.J *= f;
+        t.sezioni.push_back(z);
+        t.aste[static_cast<std::size_t>(k)].sezione = static_cast<int>(t.sezioni.size()) - 1;
+        d << ", member " << k + 1 << " x" << f;
+    }
+    for (std::size_t p = 1; p < giunti.size(); ++p)
+        for (std::size_t c = 0; c < giunti[p].size(); ++c) {
+            NodoTelaio& n = t.nodi[static_cast<std::size_t>(giunti[p][c])];
+            n.Fy = -(50e3 + 350e3 * u(gen));
+            if (c == 0) n.Fx = 5e3 + 30e3 * u(gen);
+            if (u(gen) < 0.6) n.mx = 5e3 + 45e3 * u(gen);
+        }
+    NodoTelaio& cima = t.nodi[static_cast<std::size_t>(giunti[static_cast<std::size_t>(piani)][0])];
+    if (cima.mx == 0) cima.mx = 20e3;
+    descrizione = d.str();
+    return t;
+}
+
+// Three hundred random frames: every linear static run, and every
+// frequency run up to 1e10, is either solved right or refused with the
+// contrast message, never called singular; up to 1e10 at least nine in ten
+// are solved, and past it some are refused.
+TEST_F(ContrastoRigidezze, RandomFramesWithStiffMembersAreSolvedOrRefusedForTheirContrast) {
+    std::mt19937 gen(20261216);
+    auto& s = Stato();
+    const QStringList contrasto{QString::fromLatin1(MsgContrastoRigidezze)};
+    int risolti[2] = {}, rifiutati[2] = {}; // up to 1e10, beyond
+    std::vector<std::string> errori;
+    for (int v = 0; v < 300; ++v) {
+        double f = 1;
+        std::string descrizione;
+        const Telaio t = Casuale(gen, f, descrizione);
+        const int fascia = f <= 1e10 ? 0 : 1;
+        const Statica r = StaticaDi(t, false);
+        ASSERT_TRUE(r.definita) << descrizione;
+        const auto spettro = esteso::CalcolaSpettro<LD>(t, true, false, 2, 0);
+        const int nModi = std::min(2, spettro.nMasse);
+        for (int tipo : {AnalisiLineareStatica, AnalisiFrequenze}) {
+            // Past 1e10 the eigen driver's own convergence gives out before the pivots do.
+            if (tipo == AnalisiFrequenze && fascia == 1) continue;
+            CostruisciTelaio(t);
+            msg.registro.clear();
+            s.TipoAnalisi = tipo;
+            s.PDeltaFrequenze = 0;
+            s.nModi = nModi;
+            EseguiAnalisi();
+            const std::string nome = "frame " + std::to_string(v) + " (" + descrizione + "), analysis " + std::to_string(tipo);
+            if (s.AnalisiFallita != 0) {
+                if (msg.Testi() != contrasto) errori.push_back(nome + ": " + Messaggi(msg));
+                ++rifiutati[fascia];
+                continue;
+            }
+            ++risolti[fascia];
+            if (!msg.registro.empty()) errori.push_back(nome + ": " + Messaggi(msg));
+            const std::string esito = tipo == AnalisiLineareStatica
+                                          ? ConfrontaStatica(r)
+                                          : ConfrontaAutovalori(spettro.frequenze, spettro.devFrequenze, 0.5, nModi);
+            if (!esito.empty()) errori.push_back(nome + ": " + esito);
+        }
+    }
+    std::ostringstream o;
+    for (const auto& e : errori) o << e << "\n";
+    EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
+    std::ostringstream conti;
+    conti << "up to 1e10: " << risolti[0] << " solved, " << rifiutati[0] << " refused; beyond: " << risolti[1]
+          << " solved, " << rifiutati[1] << " refused";
+    EXPECT_GE(risolti[0], 9 * (risolti[0] + rifiutati[0]) / 10) << conti.str();
+    EXPECT_GT(rifiutati[1], 0) << conti.str();
+}
+
+} // namespace
+} // namespace brumak::test
