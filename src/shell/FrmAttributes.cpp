@@ -1,4 +1,5 @@
 #include "shell/FrmAttributes.h"
+#include "shell/FiltroTastiFinestra.h"
 
 #include "common/FormatoNumeri.h"
 #include "common/NumeriRegionali.h"
@@ -685,20 +686,16 @@ void FrmAttributes::Invio(QLineEdit* casella) {
 
 bool FrmAttributes::eventFilter(QObject* oggetto, QEvent* evento) {
     auto* casella = qobject_cast<QLineEdit*>(oggetto);
-    if (casella && evento->type() == QEvent::FocusIn)
-        QMetaObject::invokeMethod(casella, &QLineEdit::selectAll, Qt::QueuedConnection);
     if (casella && evento->type() == QEvent::KeyPress) {
         auto* tasto = static_cast<QKeyEvent*>(evento);
         if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) {
             Invio(casella);
             return true;
         }
-        // F3 and Ctrl+Z from any box.
-        if (tasto->key() == Qt::Key_F3 || (tasto->key() == Qt::Key_Z && tasto->modifiers() == Qt::ControlModifier)) {
-            keyPressEvent(tasto);
-            return true;
-        }
     }
+    // F3 and Ctrl+Z from any box, once: neither the box's own undo nor the
+    // main window's Undo shortcut takes the key as well.
+    if (casella && FiltroTastiFinestra(oggetto, evento, [this](QKeyEvent* k) { keyPressEvent(k); })) return true;
     return QWidget::eventFilter(oggetto, evento);
 }
 
