@@ -1,4 +1,5 @@
 #include "shell/FrmAttributes.h"
+#include "results/CorniceFinestra.h"
 #include "shell/FiltroTastiFinestra.h"
 
 #include "common/FormatoNumeri.h"
@@ -111,8 +112,8 @@ QCheckBox* Spunta(const QString& testo, const QString& nome, QWidget* genitore) 
 
 FrmAttributes::FrmAttributes(int tipo_, QWidget* parent) : QWidget(parent, Qt::Tool), tipo(tipo_) {
     setObjectName(QStringLiteral("frmAttributes"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    CorniceSenzaPulsanti(*this);
     CreaPagine();
     new TastiDialogo(this, false);
     InAltoASinistra(*this);
@@ -128,6 +129,7 @@ QLineEdit* FrmAttributes::Casella(const QString& nome, QWidget* genitore) {
 
 void FrmAttributes::CreaPagine() {
     auto* principale = new QVBoxLayout(this);
+    principale->setSizeConstraint(QLayout::SetFixedSize); // fixed frame
     principale->setSizeConstraint(QLayout::SetFixedSize);
     principale->setContentsMargins(4, 4, 4, 4);
     Pagine = new QStackedWidget(this);
