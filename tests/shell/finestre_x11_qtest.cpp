@@ -18,6 +18,7 @@
 #include "shell/MDIFormMain.h"
 #include "shell/MessaggiQt.h"
 #include "spectra/FrmSpettro.h"
+#include "spectra/FrmSpettroNTC.h"
 
 #include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
@@ -227,7 +228,14 @@ class FinestreX11Test : public QObject {
         Comando(QStringLiteral("graph request"),
                 [this] { MostraFinestraInPrimoPiano(new FrmGraphInp(main_.get()), main_.get()); }, controllate);
         Comando(QStringLiteral("legend"), [this] { MostraLegenda(main_.get()); }, controllate);
+        Comando(QStringLiteral("envelope"), [this] { main_->Voce(QStringLiteral("mnuResultsItem"), 2)->trigger(); },
+                controllate, true, false);
         Comando(QStringLiteral("spectrum"), [this] { MostraFinestraSpettro(main_.get()); }, controllate, true, false);
+        Comando(QStringLiteral("site search"), [this] {
+            auto* ricerca = new FrmSpettroNTC(main_.get());
+            ricerca->setAttribute(Qt::WA_DeleteOnClose);
+            ricerca->show();
+        }, controllate);
     }
 
 private slots:
