@@ -1,4 +1,5 @@
 #include "nonlinear/FrmDrain.h"
+#include "results/CorniceFinestra.h"
 #include "nonlinear/FinestraSpettro.h"
 #include "nonlinear/PagineDrain.h"
 
@@ -45,7 +46,7 @@ QPushButton* Pulsante(const QString& testo, const QString& nome, QWidget* genito
 
 FrmDrain::FrmDrain(QWidget* genitore) : QDialog(genitore) {
     setObjectName(QStringLiteral("frmDrain"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    CorniceSenzaPulsanti(*this);
     new TastiDialogo(this, false);
     pagine_ = new QStackedWidget(this);
     auto* layout = new QVBoxLayout(this);

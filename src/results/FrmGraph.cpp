@@ -1,4 +1,5 @@
 #include "results/FrmGraph.h"
+#include "results/CorniceFinestra.h"
 
 #include "common/Cartelle.h"
 #include "common/Messaggi.h"
@@ -86,8 +87,8 @@ FrmGraph* FrmGraph::Mostra(QWidget* parent) {
 }
 
 FrmGraph::FrmGraph(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent) {
+    CorniceSenzaPulsanti(*this);
     Aperta() = this;
     setWindowTitle(QStringLiteral("Brumak2D - Graph"));
     setModal(false);

@@ -1,4 +1,5 @@
 #include "results/FrmInviluppo.h"
+#include "results/CorniceFinestra.h"
 
 #include "common/Messaggi.h"
 #include "results/Griglia.h"
@@ -33,7 +34,7 @@ QPushButton* Bottone(QWidget* genitore, const QString& nome, const QString& test
 
 FrmInviluppo::FrmInviluppo(QWidget* genitore) : QDialog(genitore) {
     setObjectName(QStringLiteral("frmInviluppo"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    CorniceSenzaPulsanti(*this);
     setModal(true);
     new TastiDialogo(this, false);
 

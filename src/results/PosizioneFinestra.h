@@ -40,18 +40,22 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento);
 // screen without an owner). Called before the window is first shown. Until a
 // window manager has framed the window Qt knows no frame, and the window
 // system may take the position as the client area's (openbox does): the
-// title bar would open above the screen. So after each showing, once the
-// frame is known, a window whose client area sits at the corner is moved
-// down to put its frame there.
+// title bar would open above the screen. So for two seconds after each
+// showing, once the frame is known, a window whose client area sits at the
+// corner is moved down to put its frame there.
 void InAltoASinistra(QWidget& finestra);
 
 // Installs, for the application's life, the guard that places every top-level
 // widget window just before it appears: one that nothing has placed is
 // centred on its owner window (on the screen when it has none), and every one
 // is kept inside the screen; a window the program resizes while shown is kept
-// inside again. What the user does (moving, resizing) is left alone. Menus,
-// pop-ups and tips are not windows here. Needs a QApplication; calling it
-// again does nothing.
+// inside again. A window not yet framed is placed by the frame it will get
+// (that of the program's last framed window), and for two seconds after it
+// is shown a frame the window manager puts outside the screen is put back
+// inside. A modal box or dialog is raised to the tool windows' stays-on-top
+// layer, so that it waits above every window of the program. What the user
+// does (moving, resizing) is left alone. Menus, pop-ups and tips are not
+// windows here. Needs a QApplication; calling it again does nothing.
 void InstallaFinestreNelloSchermo();
 
 } // namespace brumak

@@ -48,14 +48,8 @@ std::optional<int> CreaNodo(const QString& testoX, const QString& testoY) {
         }
     }
     const double x = LeggeLunghezza(testoX), y = LeggeLunghezza(testoY);
+    // A node where one stands is made too: Tools > Purge Mesh condenses them.
     auto& nodi = ListaNodi();
-    int esistente = 0;
-    if (nodi.NodoXYesistente(x, y, esistente)) {
-        // A second node on the same place would look joined and not be.
-        MsgBox(QStringLiteral("Node ") + QString::number(esistente) + QStringLiteral(" already stands at these coordinates"),
-               vbExclamation);
-        return std::nullopt;
-    }
     auto nodo = std::make_shared<Nodo>();
     nodo->iNodo = nodi.Count() + 1;
     nodo->x = x;

@@ -18,9 +18,9 @@ int ProprietaInRange(int numero, int nVoci);
 std::optional<int> NumeroProprietaDaTesto(const QString& testo);
 
 // Apply of the Node face: a node at the two coordinates, read in the display
-// length unit, numbered after the last. A box that does not read as a number,
-// or a place where a node already stands, is refused with a message and no
-// node is made. The node's number, or nothing.
+// length unit, numbered after the last, also where a node already stands. A
+// box that does not read as a number is refused with a message and no node is
+// made. The node's number, or nothing.
 std::optional<int> CreaNodo(const QString& testoX, const QString& testoY);
 
 } // namespace brumak

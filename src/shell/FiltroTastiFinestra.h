@@ -21,6 +21,9 @@ bool FiltroTastiFinestra(QObject* oggetto, QEvent* evento, F&& tasto) {
                 return true;
             }
             tasto(k);
+            // Taken: an event left ignored would go on to the box's parents,
+            // the window among them, and act twice.
+            k->accept();
             return true;
         }
     }

@@ -1,4 +1,6 @@
 #include "shell/FrmAttributes.h"
+#include "results/CorniceFinestra.h"
+#include "shell/FiltroTastiFinestra.h"
 
 #include "common/FormatoNumeri.h"
 #include "common/NumeriRegionali.h"
@@ -110,8 +112,8 @@ QCheckBox* Spunta(const QString& testo, const QString& nome, QWidget* genitore) 
 
 FrmAttributes::FrmAttributes(int tipo_, QWidget* parent) : QWidget(parent, Qt::Tool), tipo(tipo_) {
     setObjectName(QStringLiteral("frmAttributes"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    CorniceSenzaPulsanti(*this);
     CreaPagine();
     new TastiDialogo(this, false);
     InAltoASinistra(*this);
@@ -127,6 +129,7 @@ QLineEdit* FrmAttributes::Casella(const QString& nome, QWidget* genitore) {
 
 void FrmAttributes::CreaPagine() {
     auto* principale = new QVBoxLayout(this);
+    principale->setSizeConstraint(QLayout::SetFixedSize); // fixed frame
     principale->setSizeConstraint(QLayout::SetFixedSize);
     principale->setContentsMargins(4, 4, 4, 4);
     Pagine = new QStackedWidget(this);
@@ -685,20 +688,16 @@ void FrmAttributes::Invio(QLineEdit* casella) {
 
 bool FrmAttributes::eventFilter(QObject* oggetto, QEvent* evento) {
     auto* casella = qobject_cast<QLineEdit*>(oggetto);
-    if (casella && evento->type() == QEvent::FocusIn)
-        QMetaObject::invokeMethod(casella, &QLineEdit::selectAll, Qt::QueuedConnection);
     if (casella && evento->type() == QEvent::KeyPress) {
         auto* tasto = static_cast<QKeyEvent*>(evento);
         if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) {
             Invio(casella);
             return true;
         }
-        // F3 and Ctrl+Z from any box.
-        if (tasto->key() == Qt::Key_F3 || (tasto->key() == Qt::Key_Z && tasto->modifiers() == Qt::ControlModifier)) {
-            keyPressEvent(tasto);
-            return true;
-        }
     }
+    // F3 and Ctrl+Z from any box, once: neither the box's own undo nor the
+    // main window's Undo shortcut takes the key as well.
+    if (casella && FiltroTastiFinestra(oggetto, evento, [this](QKeyEvent* k) { keyPressEvent(k); })) return true;
     return QWidget::eventFilter(oggetto, evento);
 }
 

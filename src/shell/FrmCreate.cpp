@@ -1,4 +1,5 @@
 #include "shell/FrmCreate.h"
+#include "results/CorniceFinestra.h"
 #include "shell/FiltroTastiFinestra.h"
 
 #include "common/Unita.h"
@@ -33,7 +34,7 @@ namespace brumak {
 FrmCreate::FrmCreate(int tipo, FrmPlotta* plotta, QWidget* parent)
     : QDialog(parent), tipo_(tipo == FacciaConnessioni ? FacciaConnessioni : FacciaNodo), plotta_(plotta) {
     setObjectName(QStringLiteral("frmCreate"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinMaxButtonsHint);
+    CorniceSenzaPulsanti(*this);
     auto* lay = new QVBoxLayout(this);
 
     ElementoCorrente().reset();

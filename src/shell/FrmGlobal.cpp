@@ -1,4 +1,5 @@
 #include "shell/FrmGlobal.h"
+#include "results/CorniceFinestra.h"
 #include "shell/FiltroTastiFinestra.h"
 
 #include "common/Messaggi.h"
@@ -40,7 +41,7 @@ QPushButton* Pulsante(const QString& testo, const QString& nome, QWidget* genito
 
 FrmGlobal::FrmGlobal(int tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
     setObjectName(QStringLiteral("frmGlobal"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinMaxButtonsHint);
+    CorniceSenzaPulsanti(*this);
     setWindowTitle(QStringLiteral("Model Units"));
     auto* lay = new QVBoxLayout(this);
     SalvaRipristinaModoSelezione();

@@ -1,4 +1,5 @@
 #include "shell/FrmGraphInp.h"
+#include "results/CorniceFinestra.h"
 
 #include "common/Shell.h"
 #include "model/Elemento.h"
@@ -63,7 +64,8 @@ QRadioButton* FrmGraphInp::Opzione(QButtonGroup* gruppo, QWidget* frame, const Q
 FrmGraphInp::FrmGraphInp(QWidget* genitore) : QWidget(genitore, Qt::Window) {
     setObjectName(QStringLiteral("frmGraphInp"));
     setWindowTitle(QStringLiteral("Brumak2D - Graph"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window);
+    CorniceSenzaPulsanti(*this);
     new TastiDialogo(this, false);
 
     auto gruppo = [this](const QString& nome, const QString& titolo, QWidget* genitore) {
@@ -85,6 +87,7 @@ FrmGraphInp::FrmGraphInp(QWidget* genitore) : QWidget(genitore, Qt::Window) {
 
     tab_ = Nominato(new QTabWidget(this), QStringLiteral("TabStripGraph"));
     auto* l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize); // fixed frame
     l->addWidget(tab_);
 
     // ---- "Node"

@@ -1,4 +1,5 @@
 #include "shell/FrmInfor.h"
+#include "results/CorniceFinestra.h"
 
 #include "common/Messaggi.h"
 #include "model/Properties.h"
@@ -25,7 +26,7 @@
 namespace brumak {
 
 FrmInfor::FrmInfor(int tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    CorniceSenzaPulsanti(*this);
     auto* lay = new QVBoxLayout(this);
     // One frame per role; the frame of the role alone is built and shown.
     switch (tipo_) {

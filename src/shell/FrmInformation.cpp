@@ -1,4 +1,5 @@
 #include "shell/FrmInformation.h"
+#include "results/CorniceFinestra.h"
 
 #include "model/StatoModello.h"
 #include "shell/SommarioLogica.h"
@@ -17,7 +18,6 @@ namespace brumak {
 FrmInformation::FrmInformation(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmInformation"));
     setWindowTitle(QStringLiteral("Information"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinMaxButtonsHint);
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("File Name:"), this), 0, 0);
     lblFileName = new QLabel(this);
@@ -50,6 +50,7 @@ FrmInformation::FrmInformation(QWidget* parent) : QDialog(parent) {
     }
     g->addLayout(tasti, 3, 0, 1, 2);
     resize(690, 310);
+    CorniceFissa(*this);
 
     lblFileName->setText(Stato().NomeModello);
     const TestiSommario t = LeggeSommario(Stato().Sommario);

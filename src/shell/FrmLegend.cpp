@@ -1,4 +1,5 @@
 #include "shell/FrmLegend.h"
+#include "results/CorniceFinestra.h"
 
 #include "results/TastiDialogo.h"
 
@@ -32,8 +33,10 @@ QPixmap Cerchio(const QColor& colore) {
 FrmLegend::FrmLegend(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmLegend"));
     setWindowTitle(QStringLiteral("Double Click to Set"));
+    CorniceSenzaPulsanti(*this);
     new TastiDialogo(this, false);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // fixed frame
     FrameLegend = new QGroupBox(QStringLiteral("Rotation [rad]"), this);
     FrameLegend->setObjectName(QStringLiteral("FrameLegend"));
     auto* g = new QGridLayout(FrameLegend);

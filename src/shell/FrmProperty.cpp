@@ -1,4 +1,5 @@
 #include "shell/FrmProperty.h"
+#include "results/CorniceFinestra.h"
 #include "shell/FrmCarteNonLineari.h"
 
 #include "common/Cartelle.h"
@@ -164,8 +165,7 @@ void FiguraSezione::mousePressEvent(QMouseEvent*) {
 FrmProperty::FrmProperty(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmProperty"));
     setWindowTitle(QStringLiteral("Beam Property"));
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint &
-                   ~Qt::WindowMinMaxButtonsHint);
+    CorniceSenzaPulsanti(*this);
     CreaControlli();
     InstallaVistaSezione(this);
     new TastiDialogo(this, false);

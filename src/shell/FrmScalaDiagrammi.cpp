@@ -1,4 +1,5 @@
 #include "shell/FrmScalaDiagrammi.h"
+#include "results/CorniceFinestra.h"
 
 #include "results/TastiDialogo.h"
 
@@ -38,9 +39,11 @@ QWidget* Campione(const QColor& colore, QWidget* genitore) {
 FrmDeformata::FrmDeformata(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDeformata"));
     setWindowTitle(QStringLiteral("Displacement Scale"));
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool);
+    CorniceSenzaPulsanti(*this);
     new TastiDialogo(this, false);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // fixed frame
     auto* tipo = Nominato(new QGroupBox(QStringLiteral("Scale Type"), this), QStringLiteral("FrameScale"));
     auto* g = new QGridLayout(tipo);
     OptScale[0] = Nominato(new QRadioButton(QStringLiteral("Percent Scale"), tipo), QStringLiteral("OptScale_0"));
@@ -108,10 +111,12 @@ void FrmDeformata::Ok() {
 FrmDiagrammi::FrmDiagrammi(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmDiagrammi"));
     setWindowTitle(QStringLiteral("Element Results Display"));
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool);
+    CorniceSenzaPulsanti(*this);
     setWindowIcon(QIcon());
     new TastiDialogo(this, false);
     auto* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // fixed frame
     const char* nomi[3] = {"Bending Moment", "Axial Force", "Shear Force"};
     const QColor colori[3] = {Qt::red, Qt::green, Qt::blue};
     for (int i = 0; i < 3; ++i) {

@@ -36,6 +36,7 @@
 #include "shell/FrmGraphInp.h"
 #include "shell/FrmCreate.h"
 #include "shell/FrmGlobal.h"
+#include "shell/GlobaleLogica.h"
 #include "shell/FrmInfor.h"
 #include "shell/FrmInformation.h"
 #include "shell/FinestraAiuto.h"
@@ -545,12 +546,45 @@ QAction* MDIFormMain::Pulsante(const QString& toolbar, int indice) const {
     return indice >= 1 && indice <= elenco.size() ? elenco.at(indice - 1) : nullptr;
 }
 
+namespace {
+
+// The widest texts status-bar panel `i` shows: counts of a large model, every
+// unit name of its kind, the coordinates in their ten-character columns,
+// every analysis state.
+QStringList TestiPiuLarghi(int i) {
+    if (i <= 3) {
+        static const char* const nomi[] = {"NODES", "BEAMS", "TRUSSES"};
+        return {QStringLiteral(" [88888] ") + QLatin1String(nomi[i - 1]) + QLatin1Char(' ')};
+    }
+    if (i <= 8) {
+        QStringList t = {QStringLiteral(" - ")};
+        for (const char* u : DidascalieUnita().at(static_cast<std::size_t>(i - 4)))
+            t << QLatin1Char(' ') + QLatin1String(u) + QLatin1Char(' ');
+        return t;
+    }
+    if (i == 9) return {QStringLiteral(" X=-8.888E+88    Y=-8.888E+88 ")};
+    QStringList t = {QStringLiteral("Input")};
+    for (int tipo = 0; tipo <= 8; ++tipo) t << TestoStatoAnalisi(tipo);
+    return t;
+}
+
+} // namespace
+
 void MDIFormMain::CreaStatusBar() {
     for (int i = 1; i <= 10; ++i) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Panel%1").arg(i));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
+        // Wide enough for whatever it will show: the window opens at least
+        // as wide as the panels (see Carica), so no text is cut.
+        int larghezza = 0;
+        for (const QString& t : TestiPiuLarghi(i)) {
+            l->setText(t);
+            larghezza = std::max(larghezza, l->sizeHint().width());
+        }
+        l->clear();
+        l->setMinimumWidth(larghezza);
         statusBar()->addWidget(l, i == 9 ? 1 : 0);
         pannelli_.append(l);
     }
@@ -1080,10 +1114,11 @@ void MDIFormMain::Carica(const QStringList& argomenti) {
     Stato().DisegnoPronto = 0;
 
     setWindowTitle(TestaTitolo);
-    // 11000 x 8000 twips, at the top left corner where the constructor put
-    // it: moved now, once shown, the window would be placed by its client
-    // area and its title bar could go above the screen.
-    resize(11000 / 15, 8000 / 15);
+    // 11000 x 8000 twips, wider when the status bar's panels need it, at the
+    // top left corner where the constructor put it: moved now, once shown,
+    // the window would be placed by its client area and its title bar could
+    // go above the screen.
+    resize(QSize(11000 / 15, 8000 / 15).expandedTo(QSize(statusBar()->minimumSizeHint().width(), 0)));
 
     NoUnits() = true;
     UnitaAzzera();

@@ -1,4 +1,5 @@
 #include "spectra/FrmSpettro.h"
+#include "results/CorniceFinestra.h"
 
 #include "common/Cartelle.h"
 #include "common/FileRecord.h"
@@ -104,7 +105,7 @@ public:
 
 FrmSpettro::FrmSpettro(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Spettro di Risposta "));
-    setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint & ~Qt::WindowContextHelpButtonHint);
+    CorniceSenzaPulsanti(*this);
     auto* tasti = new TastiSpettro(this);
 
     // Left column: standard, panels, q, points, period box.

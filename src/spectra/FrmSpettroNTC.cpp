@@ -1,4 +1,5 @@
 #include "spectra/FrmSpettroNTC.h"
+#include "results/CorniceFinestra.h"
 
 #include "common/Cartelle.h"
 #include "common/NumeriRegionali.h"
@@ -47,7 +48,7 @@ private:
 FrmSpettroNTC::FrmSpettroNTC(QWidget* parent, const QString& cartella)
     : QDialog(parent), ricerca_(cartella.isEmpty() ? CartellaProgramma() : cartella) {
     setWindowTitle(QStringLiteral("Ricerca del sito"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint & ~Qt::WindowContextHelpButtonHint);
+    CorniceSenzaPulsanti(*this);
 
     auto* sinistra = new QVBoxLayout;
     const char* tipi[] = {"Ricerca per coordinate", "Ricerca per comune", "Isole"};
@@ -132,6 +133,7 @@ FrmSpettroNTC::FrmSpettroNTC(QWidget* parent, const QString& cartella)
     connect(optTipoRicerca[2], &QRadioButton::toggled, lblIsole, &QWidget::setVisible);
     connect(optTipoRicerca[2], &QRadioButton::toggled, cmbIsole, &QWidget::setVisible);
     auto* tutto = new QVBoxLayout(this);
+    tutto->setSizeConstraint(QLayout::SetFixedSize); // fixed frame
     tutto->addLayout(alto);
     tutto->addLayout(isole);
     for (int i = 0; i < 3; ++i) cmbComune[i]->hide(), lblComune[i]->hide();

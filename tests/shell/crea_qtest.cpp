@@ -81,6 +81,33 @@ private slots:
     }
     void cleanupTestCase() { w_.reset(); }
 
+    // Apply where a node stands makes a second node there, unasked and with
+    // no message (Tools > Purge Mesh condenses coincident nodes).
+    void aNodeWhereOneStandsIsMade() {
+        test::MessaggiRegistrati msg;
+        CartellaLavoro() = dir_.path();
+        w_->FileNew();
+        msg.registro.clear();
+        QPointer<FrmCreate> n = Apri(FrmCreate::FacciaNodo);
+        QVERIFY(n);
+        for (int i = 0; i < 2; ++i) {
+            n->txtCoord[0]->setText(QStringLiteral("1.5"));
+            n->txtCoord[1]->setText(QStringLiteral("-2"));
+            n->cmdApply->click();
+        }
+        QCOMPARE(ListaNodi().Count(), 2);
+        for (int i : {1, 2}) {
+            QCOMPARE(ListaNodi()(i)->iNodo, i);
+            QCOMPARE(ListaNodi()(i)->x, 1.5);
+            QCOMPARE(ListaNodi()(i)->y, -2.0);
+        }
+        QCOMPARE(n->txtnNodo->text(), QStringLiteral("3"));
+        QCOMPARE(w_->Pannello(1)->text(), QStringLiteral(" [2] NODES "));
+        QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+        n->close();
+        Elimina();
+    }
+
     void proppedCantileverFromAnEmptyStart() {
         test::MessaggiRegistrati msg;
         CartellaLavoro() = dir_.path();
@@ -98,16 +125,13 @@ private slots:
         QCOMPARE(n->txtCoord[1]->text(), QStringLiteral("0"));
         n->cmdApply->click();
         QCOMPARE(n->txtnNodo->text(), QStringLiteral("2"));
-        // Letters, and a place that has a node: refused, nothing made.
+        // Letters: refused, nothing made.
         n->txtCoord[0]->setText(QStringLiteral("5m"));
         n->cmdApply->click();
-        n->txtCoord[0]->setText(QStringLiteral("0"));
-        n->cmdApply->click();
         QCOMPARE(ListaNodi().Count(), 1);
-        QVERIFY2(msg.Testi().size() == 2, qPrintable(msg.Testi().join(" | ")));
-        QCOMPARE(msg.Testi(), (QStringList{"The X coordinate is not a number: 5m",
-                                           "Node 1 already stands at these coordinates"}));
+        QCOMPARE(msg.Testi(), (QStringList{"The X coordinate is not a number: 5m"}));
         msg.registro.clear();
+
         // A disabled box is still read.
         n->txtCoord[0]->setText(QStringLiteral("5"));
         n->chkCoord[1]->click();

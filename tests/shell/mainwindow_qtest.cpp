@@ -544,6 +544,42 @@ private slots:
         QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Select"), 0);
     }
 
+    // At the size the window opens with, every status-bar panel shows its
+    // texts whole: counts of a large model, the widest coordinates and every
+    // analysis state, metric and no units.
+    void theStatusBarShowsItsTextsWhole() {
+        test::MessaggiRegistrati msg;
+        MDIFormMain w;
+        w.show();
+        w.Carica({});
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList stati = {QStringLiteral("Input")};
+        for (int t = 0; t <= 8; ++t) stati << TestoStatoAnalisi(t);
+        const QString coordinate = QStringLiteral(" X=") + QStringLiteral("-8.888E+08") + QStringLiteral("   ") +
+                                   QStringLiteral(" Y=") + QStringLiteral("-8.888E+08") + QStringLiteral(" ");
+        for (const QString& stato : stati) {
+            w.Pannello(1)->setText(QStringLiteral(" [10922] NODES "));
+            w.Pannello(2)->setText(QStringLiteral(" [30000] BEAMS "));
+            w.Pannello(3)->setText(QStringLiteral(" [30000] TRUSSES "));
+            const QStringList unita = {"mm", "MPa", "kg", "MN", "cm"};
+            for (int i = 1; i <= 5; ++i) w.Pannello(3 + i)->setText(QLatin1Char(' ') + unita.at(i - 1) + QLatin1Char(' '));
+            w.Pannello(9)->setText(coordinate);
+            w.Pannello(10)->setText(stato);
+            QApplication::processEvents();
+            for (int i = 1; i <= 10; ++i) {
+                QLabel* p = w.Pannello(i);
+                const int serve = p->fontMetrics().horizontalAdvance(p->text());
+                QVERIFY2(p->contentsRect().width() >= serve,
+                         qPrintable(QStringLiteral("panel %1 \"%2\": %3 px of %4, window %5 px")
+                                        .arg(i)
+                                        .arg(p->text())
+                                        .arg(p->contentsRect().width())
+                                        .arg(serve)
+                                        .arg(w.width())));
+            }
+        }
+    }
+
     void menuCaptionsAndShortcuts() {
         MDIFormMain w;
         struct Caso { const char* menu; int indice; const char* caption; QKeySequence tasto; } casi[] = {

@@ -24,6 +24,8 @@
 #include "Fixtures.h"
 #include "MessaggiRegistrati.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,6 +212,60 @@ private slots:
         QCOMPARE(ListaElementi()(1)->iStart, 1);
         QCOMPARE(ListaElementi()(1)->iEnd, 2);
         QVERIFY2(msg.Testi().isEmpty(), qPrintable(msg.Testi().join(" | ")));
+    }
+
+    // Ctrl+Z typed in a box of any attributes page: one Undo, the snapshot
+    // put back and nothing said (the box's own undo and the menu's shortcut
+    // must not take the key as well).
+    void ctrlZInAnAttributesBoxUndoesOnce() {
+        const struct {
+            const char* pagina;
+            const char* menu;
+            int voce;
+            std::function<QLineEdit*(FrmAttributes&)> casella;
+        } casi[] = {
+            {"Restraint", "mnuNodeItem", 0,
+             [](FrmAttributes& a) {
+                 a.chkCoord[0]->setChecked(true);
+                 return a.txtCoord[0];
+             }},
+            {"Force - Moment", "mnuNodeItem", 2,
+             [](FrmAttributes& a) {
+                 a.chkCoord[3]->setChecked(true);
+                 return a.txtCoord[3];
+             }},
+            {"Translational Mass", "mnuNodeItem", 4,
+             [](FrmAttributes& a) {
+                 a.chkCoord[6]->setChecked(true);
+                 return a.txtCoord[6];
+             }},
+            {"Property Type", "mnuBeamItem", 0, [](FrmAttributes& a) { return a.txtProperty; }},
+            {"Distributed Loads", "mnuBeamItem", 4, [](FrmAttributes& a) { return a.txtQstart[0]; }},
+            {"Temperature", "mnuBeamItem", 6, [](FrmAttributes& a) { return a.txtTemperatura[0]; }},
+        };
+        for (const auto& c : casi) {
+            test::MessaggiRegistrati msg;
+            CartellaLavoro() = dir_.path();
+            w_->FileNew();
+            msg.registro.clear();
+            Istantanea(QStringLiteral("Dead"));
+            w_->Voce(QString::fromLatin1(c.menu), c.voce)->trigger();
+            QPointer<FrmAttributes> a = qobject_cast<FrmAttributes*>(FormStrumenti());
+            QVERIFY2(a, c.pagina);
+            QLineEdit* casella = c.casella(*a);
+            QVERIFY2(casella && casella->isVisible(), c.pagina);
+            a->activateWindow();
+            casella->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(casella, Qt::Key_Z, Qt::ControlModifier);
+            QApplication::processEvents();
+            QVERIFY2(Stato().NomiLoadCases(1) == QStringLiteral("Load case 1"), c.pagina);
+            QVERIFY2(!w_->Pulsante("ToolbarUp", "Undo")->isEnabled(), c.pagina);
+            QVERIFY2(msg.Testi().isEmpty(), qPrintable(QString::fromLatin1(c.pagina) + QStringLiteral(": ") +
+                                                       msg.Testi().join(" | ")));
+            if (a) a->close();
+            Elimina();
+        }
     }
 
     // The other tool windows after Tools > Undo: the lists follow the model

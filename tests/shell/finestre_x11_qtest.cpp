@@ -1,0 +1,337 @@
+// Under a real window manager (openbox on Xvfb, screens of 1600 x 1000 and
+// 1280 x 800), as a user sees the program: every tool window and the query
+// window open with their whole frame, title bar included, inside the work
+// area, with the main window where it opens, pushed above the top of the
+// screen and near the lower right corner; the windows that have no minimise
+// or maximise button ask the window manager for none, and the fixed ones
+// cannot be maximised; a modal question or dialog stands above the tool
+// window open. The binary starts the servers and runs itself on each.
+#include "model/AzzeraModello.h"
+#include "model/StatoModello.h"
+#include "nonlinear/FinestraSpettro.h"
+#include "results/PosizioneFinestra.h"
+#include "shell/ComandiRisultati.h"
+#include "shell/DialoghiQt.h"
+#include "shell/FormStrumenti.h"
+#include "shell/FrmCreate.h"
+#include "shell/FrmGraphInp.h"
+#include "shell/MDIFormMain.h"
+#include "shell/MessaggiQt.h"
+#include "spectra/FrmSpettro.h"
+#include "spectra/FrmSpettroNTC.h"
+
+#include "AvvioFinestra.h"
+#include "DialoghiFinti.h"
+#include "MessaggiRegistrati.h"
+#include "ServerX.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+
+using namespace brumak;
+
+namespace {
+
+// The native window: the one mapped now (Qt makes a new one when a window
+// shown again changes its layer; the widget's own id is the first).
+unsigned long Id(const QWidget& w) { return w.windowHandle() ? w.windowHandle()->winId() : w.winId(); }
+
+QString Testo(const QRect& r) {
+    return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The window as the window manager shows it, once it is framed and has
+// stayed where it is for 150 ms (the program may move it once it sees its
+// frame); nothing after four seconds.
+std::optional<test::FinestraX> CorniceFerma(QWidget& w) {
+    QElapsedTimer t;
+    t.start();
+    std::optional<test::FinestraX> ultima;
+    qint64 fermaDa = 0;
+    while (t.elapsed() < 4000) {
+        QTest::qWait(25);
+        const auto f = test::LeggiFinestraX(Id(w));
+        if (!f || !f->incorniciata || !f->visibile) {
+            ultima.reset();
+            continue;
+        }
+        if (!ultima || ultima->cornice != f->cornice) {
+            ultima = f;
+            fermaDa = t.elapsed();
+        } else if (t.elapsed() - fermaDa >= 150) {
+            return ultima;
+        }
+    }
+    return std::nullopt;
+}
+
+// The Motif hints of a window: flags, functions, decorations.
+QList<unsigned long> HintMotif(unsigned long id) {
+    QList<unsigned long> n;
+    const auto t = test::StrumentoX(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id),
+                                                              QStringLiteral("_MOTIF_WM_HINTS")});
+    if (!t || !t->contains(QLatin1Char('='))) return n;
+    for (const QString& v : t->mid(t->indexOf(QLatin1Char('=')) + 1).split(QLatin1Char(',')))
+        n << v.trimmed().toULong(nullptr, 0);
+    return n;
+}
+
+// No minimise or maximise button asked for: the window manager is told the
+// functions and decorations it may give, and neither is among them.
+bool SenzaMinMax(unsigned long id) {
+    const auto h = HintMotif(id);
+    if (h.size() < 3) return false;
+    const unsigned long funzioni = 1, decorazioni = 2;          // flags
+    const unsigned long tutte = 1, min = 8, max = 16;           // functions
+    const unsigned long tutteD = 1, minD = 32, maxD = 64;       // decorations
+    return (h[0] & funzioni) && !(h[1] & (tutte | min | max)) && (h[0] & decorazioni) &&
+           !(h[2] & (tutteD | minD | maxD));
+}
+
+} // namespace
+
+class FinestreX11Test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MDIFormMain> main_;
+    std::unique_ptr<test::DialoghiFinti> dialoghi_;
+    QTemporaryDir cartella_;
+    QRect area_;
+    QStringList guasti_;
+
+    void Guasto(const QString& testo) {
+        guasti_ << QString::fromLocal8Bit(qgetenv("BRUMAK_SCHERMO_X")) + QStringLiteral(": ") + testo;
+        qWarning("%s", qPrintable(guasti_.back()));
+    }
+
+    // The client of the main window moved where a user drags it; the window
+    // system's answer is what counts, so the move is corrected once.
+    bool SpostaPrincipale(const QPoint& cliente) {
+        for (int prova = 0; prova < 2; ++prova) {
+            const auto f = test::LeggiFinestraX(Id(*main_));
+            if (!f) return false;
+            if (f->cliente.topLeft() == cliente) return true;
+            const QPoint voluto = cliente + (prova == 0 ? QPoint() : cliente - f->cliente.topLeft());
+            test::StrumentoX(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(Id(*main_)),
+                                                        QString::number(voluto.x()), QString::number(voluto.y())});
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 2000) {
+                QTest::qWait(25);
+                const auto g = test::LeggiFinestraX(Id(*main_));
+                if (g && g->cliente.topLeft() != f->cliente.topLeft()) break;
+            }
+            QTest::qWait(100);
+        }
+        const auto f = test::LeggiFinestraX(Id(*main_));
+        return f && f->cliente.topLeft() == cliente;
+    }
+
+    // Measures a window just opened: its frame inside the work area, and,
+    // the first time it is seen, its buttons.
+    void Misura(QWidget& w, const QString& comando, QStringList& controllate, bool senzaPulsanti, bool fissa) {
+        const auto f = CorniceFerma(w);
+        if (!f) {
+            Guasto(comando + QStringLiteral(": never framed"));
+            return;
+        }
+        if (!area_.contains(f->cornice))
+            Guasto(comando + QStringLiteral(": frame ") + Testo(f->cornice) + QStringLiteral(" outside the work area ") +
+                   Testo(area_));
+        if (controllate.contains(comando)) return;
+        controllate << comando;
+        if (senzaPulsanti && !SenzaMinMax(Id(w))) Guasto(comando + QStringLiteral(": minimise or maximise button"));
+        if (fissa && test::AtomiX(Id(w), QStringLiteral("_NET_WM_ALLOWED_ACTIONS"))
+                         .contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT")))
+            Guasto(comando + QStringLiteral(": can be maximised"));
+    }
+
+    // The window a command opens, measured: the tool window, or a modal one
+    // while it runs (then closed).
+    void Comando(const QString& nome, const std::function<void()>& comando, QStringList& controllate,
+                 bool senzaPulsanti = true, bool fissa = true) {
+        bool misurata = false;
+        QTimer modali;
+        connect(&modali, &QTimer::timeout, this, [&] {
+            QWidget* modale = QApplication::activeModalWidget();
+            if (!modale || misurata) return;
+            misurata = true;
+            modali.stop();
+            Misura(*modale, nome, controllate, senzaPulsanti, fissa);
+            if (auto* d = qobject_cast<QDialog*>(modale)) d->reject();
+            else modale->close();
+        });
+        modali.start(50);
+        comando();
+        modali.stop();
+        if (!misurata) {
+            QWidget* w = FormStrumenti();
+            if (!w || !w->isVisible()) {
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t != main_.get() && t->isVisible() && t->windowType() != Qt::Popup &&
+                        t->windowType() != Qt::ToolTip)
+                        w = t;
+            }
+            if (!w) Guasto(nome + QStringLiteral(": no window opened"));
+            else Misura(*w, nome, controllate, senzaPulsanti, fissa);
+        }
+        if (QWidget* w = FormStrumenti()) w->close();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t != main_.get() && t->isVisible()) t->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20);
+    }
+
+    void Voce(const char* menu, int indice, QStringList& controllate, bool fissa = true) {
+        QAction* a = main_->Voce(QString::fromLatin1(menu), indice);
+        QVERIFY2(a && a->isEnabled(), menu);
+        Comando(QStringLiteral("%1 %2").arg(QString::fromLatin1(menu)).arg(indice), [a] { a->trigger(); }, controllate,
+                true, fissa);
+    }
+
+    // Every tool window, and the result windows after a solve.
+    void ApriTutte(QStringList& controllate) {
+        Voce("mnuSummaryItem", 0, controllate);
+        for (int i : {0, 1, 2}) Voce("mnuGlobalItem", i, controllate);
+        for (int i : {0, 1}) Voce("mnuCreateItem", i, controllate);
+        for (int i : {0, 2, 4}) Voce("mnuNodeItem", i, controllate);
+        for (int i : {0, 2, 4, 6}) Voce("mnuBeamItem", i, controllate);
+        // The Tools window's frame is not given: only its place is looked at.
+        for (int i : {0, 1, 2, 3}) {
+            QAction* a = main_->Voce(QStringLiteral("mnuToolsItem"), i);
+            Comando(QStringLiteral("mnuToolsItem %1").arg(i), [a] { a->trigger(); }, controllate, false, false);
+        }
+        // The property dialog and the options window change their size.
+        Comando(QStringLiteral("Property"), [this] { main_->MenuBarra(QStringLiteral("mnuProperty"))->trigger(); },
+                controllate, true, false);
+
+        main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        auto pulsante = [this](const char* chiave) {
+            QAction* a = main_->Pulsante(QStringLiteral("ToolbarUp"), QString::fromLatin1(chiave));
+            return [a] { a->trigger(); };
+        };
+        Comando(QStringLiteral("Peek"), pulsante("Peek"), controllate, false, false);
+        Comando(QStringLiteral("Displacement Scale"), pulsante("Deformata"), controllate);
+        Comando(QStringLiteral("MNV"), pulsante("MNV"), controllate);
+        Comando(QStringLiteral("graph request"),
+                [this] { MostraFinestraInPrimoPiano(new FrmGraphInp(main_.get()), main_.get()); }, controllate);
+        Comando(QStringLiteral("legend"), [this] { MostraLegenda(main_.get()); }, controllate);
+        Comando(QStringLiteral("envelope"), [this] { main_->Voce(QStringLiteral("mnuResultsItem"), 2)->trigger(); },
+                controllate, true, false);
+        Comando(QStringLiteral("spectrum"), [this] { MostraFinestraSpettro(main_.get()); }, controllate, true, false);
+        Comando(QStringLiteral("site search"), [this] {
+            auto* ricerca = new FrmSpettroNTC(main_.get());
+            ricerca->setAttribute(Qt::WA_DeleteOnClose);
+            ricerca->show();
+        }, controllate);
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        InstallaFinestreNelloSchermo();
+        InstallaSpettroVerifica();
+        area_ = test::AreaLavoroX();
+        QVERIFY(area_.isValid());
+        test::AzzeraModelloFinestra();
+        dialoghi_ = std::make_unique<test::DialoghiFinti>();
+        main_ = std::make_unique<MDIFormMain>();
+        main_->show();
+        test::AvviaFinestra(*main_);
+        test::MessaggiRegistrati msg;
+        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
+                                cartella_.filePath(QStringLiteral("Portal.bmk"))));
+    }
+
+    void everyToolWindowOpensOnTheScreen() {
+        test::MessaggiRegistrati msg;
+        QStringList controllate;
+        // Where the main window opens.
+        const auto principale = CorniceFerma(*main_);
+        QVERIFY(principale);
+        if (!area_.contains(principale->cornice)) Guasto(QStringLiteral("main window ") + Testo(principale->cornice));
+        ApriTutte(controllate);
+
+        // Dragged partly above the top of the screen.
+        QVERIFY(SpostaPrincipale(QPoint(100, -250)));
+        ApriTutte(controllate);
+
+        // Near the lower right corner: its frame 2 px from the corner.
+        const auto f = CorniceFerma(*main_);
+        QVERIFY(f);
+        const QPoint angolo = area_.bottomRight() - QPoint(2, 2) - (f->cornice.bottomRight() - f->cornice.topLeft());
+        QVERIFY(SpostaPrincipale(angolo + (f->cliente.topLeft() - f->cornice.topLeft())));
+        ApriTutte(controllate);
+
+        QVERIFY2(guasti_.isEmpty(), qPrintable(QString::number(guasti_.size()) + QStringLiteral(" faults, listed above")));
+    }
+
+    // A question or a file dialog asked while a tool window is open stands
+    // above it.
+    void aModalWindowStandsAboveTheToolWindow() {
+        MessaggiQt messaggi;
+        InstallaServizioMessaggi(&messaggi);
+        DialoghiFileQt file;
+        InstallaDialoghiFile(&file);
+        QStringList sopra;
+        for (const char* comando : {"mnuFileItem 0", "mnuFileItem 1"}) {
+            main_->Voce(QStringLiteral("mnuCreateItem"), 0)->trigger();
+            QPointer<QWidget> nodo = FormStrumenti();
+            QVERIFY(nodo);
+            QVERIFY(CorniceFerma(*nodo));
+            QString esito = QStringLiteral("not seen");
+            QTimer modali;
+            connect(&modali, &QTimer::timeout, this, [&] {
+                QWidget* modale = QApplication::activeModalWidget();
+                if (!modale) return;
+                modali.stop();
+                if (CorniceFerma(*modale)) {
+                    const auto pila = test::PilaX();
+                    const auto a = pila.indexOf(Id(*modale)), b = pila.indexOf(Id(*nodo));
+                    esito = a < 0 || b < 0 ? QStringLiteral("not stacked") : a > b ? QString() : QStringLiteral("beneath");
+                } else {
+                    esito = QStringLiteral("never framed");
+                }
+                if (auto* d = qobject_cast<QDialog*>(modale)) d->reject();
+                else modale->close();
+            });
+            // The user goes back to the main window for its menu: the box
+            // or dialog belongs to it.
+            main_->activateWindow();
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == main_.get(), 3000);
+            modali.start(50);
+            const QStringList parti = QString::fromLatin1(comando).split(QLatin1Char(' '));
+            main_->Voce(parti[0], parti[1].toInt())->trigger();
+            modali.stop();
+            if (!esito.isEmpty()) sopra << QString::fromLatin1(comando) + QStringLiteral(": ") + esito;
+            if (nodo) nodo->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        InstallaDialoghiFile(dialoghi_.get());
+        InstallaServizioMessaggi(nullptr);
+        QVERIFY2(sopra.isEmpty(), qPrintable(sopra.join(QLatin1Char('\n'))));
+    }
+
+    void cleanupTestCase() {
+        main_.reset();
+        dialoghi_.reset();
+    }
+};
+
+int main(int argc, char** argv) {
+    return brumak::test::EseguiSuServerX<FinestreX11Test>(argc, argv, {QSize(1600, 1000), QSize(1280, 800)});
+}
+
+#include "finestre_x11_qtest.moc"
