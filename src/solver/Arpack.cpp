@@ -489,6 +489,22 @@ double Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* n
     return residuo;
 }
 
+// How far the eigenvalue l of the vector x can be trusted, relative: the
+// rounding of K and B, u (|x|'|K||x| + |l| |x|'|B||x|), against x'K x. A
+// member made rigid by large numbers raises it by its factor in the modes
+// that bend or stretch the members around it, not in the others. NaN when
+// x'K x is not positive.
+double Incertezza(const FormeQuadratiche& f, double l) {
+    if (!(f.xKx > 0)) return std::numeric_limits<double>::quiet_NaN();
+    return std::numeric_limits<double>::epsilon() * (f.aKa + std::abs(l) * f.aBa) / f.xKx;
+}
+
+double Incertezza(ProblemaAutovalori& P, const double* x, double l) {
+    const std::size_t n = static_cast<std::size_t>(P.n());
+    std::vector<double> kx(n), bx(n);
+    return Incertezza(P.Prodotti(x, kx.data(), bx.data()), l);
+}
+
 // A residual below which a library vector has nothing to purify.
 constexpr double LimitePurezza = 1e-9;
 
@@ -939,6 +955,42 @@ double CosenoKMassimo(ProblemaAutovalori& P, const double* x, const Matrice<doub
     return massimo;
 }
 
+// Two modes of distinct eigenvalues are K-orthogonal, but what rounding
+// leaves in each vector along the other is not: an error of relative size
+// eta (u |x|'|K||x| / x'K x, the uncertainty of its eigenvalue) in the
+// operator turns the vector towards a mode at relative distance g by about
+// eta / g. A member made rigid by large numbers makes eta 1e-4 and more, and
+// two genuine modes a few hundredths apart then show K-cosines above 1e-3.
+// A copy is mostly the mode it copies; below this it is never one.
+constexpr double CosenoCopiaMinimo = 1e-3;
+constexpr double CosenoCopiaMassimo = 0.5;
+
+// Whether x, a mode of eigenvalue l, is one of the modes kept (columns 1..m
+// of V): its K-cosine with one of them above what the rounding of both
+// leaves at their distance (FattoreMargine times over, between
+// CosenoCopiaMinimo and CosenoCopiaMassimo). True when x'K x is not positive.
+bool CopiaDiUnModo(ProblemaAutovalori& P, const double* x, double l, const Matrice<double>& V, int m) {
+    const int n = P.n();
+    std::vector<double> kx(static_cast<std::size_t>(n)), bx(kx.size()), kv(kx.size()), bv(kx.size());
+    const FormeQuadratiche fx = P.Prodotti(x, kx.data(), bx.data());
+    if (!(fx.xKx > 0) || !std::isfinite(fx.xKx)) return true;
+    const double etaX = Incertezza(fx, l);
+    for (int j = 1; j <= m; ++j) {
+        const double* v = V.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+        const FormeQuadratiche fv = P.Prodotti(v, kv.data(), bv.data());
+        if (!(fv.xKx > 0)) continue; // a column no mode filled
+        const double lv = fv.xBx != 0 ? fv.xKx / fv.xBx : std::numeric_limits<double>::infinity();
+        const double etaV = Incertezza(fv, lv);
+        const double distanza = std::abs(l - lv) / std::max(std::abs(l), std::abs(lv));
+        double limite = FattoreMargine * std::sqrt(etaX * etaV) / distanza;
+        if (!(limite <= CosenoCopiaMassimo)) limite = CosenoCopiaMassimo;
+        limite = std::max(limite, CosenoCopiaMinimo);
+        const double coseno = std::abs(Prodotto(v, kx.data(), n)) / std::sqrt(fv.xKx * fx.xKx);
+        if (!(coseno < limite)) return true;
+    }
+    return false;
+}
+
 bool Raffina(ProblemaAutovalori& P, double& l, std::vector<double>& x, const Matrice<double>& altri, int m) {
     const int n = P.n();
     std::vector<double> bx(x.size()), kx(x.size());
@@ -994,7 +1046,7 @@ bool Raffina(ProblemaAutovalori& P, double& l, std::vector<double>& x, const Mat
         if (fermo) break;
     }
     // Drawn to a mode kept already (nothing of its own was left in x): no mode.
-    return CosenoKMassimo(P, x.data(), altri, m) < 1e-3;
+    return !CopiaDiUnModo(P, x.data(), l, altri, m);
 }
 
 // The dense solve of K x = lambda B x (CalcolaSoluzioneDensa, made once per
@@ -1086,7 +1138,7 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
             const double* c = Autovettori.data() + static_cast<std::ptrdiff_t>(vicini[q]) * static_cast<std::ptrdiff_t>(nn);
             std::copy(c, c + nn, V.data() + static_cast<std::ptrdiff_t>(q) * static_cast<std::ptrdiff_t>(nn));
         }
-        return !(CosenoKMassimo(P, v.data(), V, static_cast<int>(vicini.size())) < 1e-3);
+        return CopiaDiUnModo(P, v.data(), l, V, static_cast<int>(vicini.size()));
     };
     Matrice<double> fatti(n, std::max<int>(1, static_cast<int>(daRaffinare.size())));
     int nFatti = 0;
@@ -1123,51 +1175,106 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
 }
 
 // Whether the extra run's mode (eigenvalue l, vector x) is a new one: not
-// below 'ultimo', the largest eigenvalue of the first run, and K-orthogonal
-// to each vector of the first run (columns 1..trovati of V). A run with no
+// below 'ultimo', the largest eigenvalue of the first run, and a copy of
+// none of the first run's vectors (columns 1..trovati of V). A run with no
 // eigenvalue left above its shift may return one of the modes found already.
 bool ModoAggiuntivoNuovo(ProblemaAutovalori& P, double l, const double* x, double ultimo, const Matrice<double>& V,
                          int trovati) {
     if (!std::isfinite(l) || l < ultimo - 1e-9 * std::abs(ultimo)) return false;
-    const int n = P.n();
-    std::vector<double> kx(static_cast<std::size_t>(n)), kv(static_cast<std::size_t>(n));
-    P.MoltiplicaK(x, kx.data());
-    const double xKx = std::abs(Prodotto(x, kx.data(), n));
-    if (!(xKx > 0) || !std::isfinite(xKx)) return false;
-    for (int j = 1; j <= trovati; ++j) {
-        const double* v = V.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
-        P.MoltiplicaK(v, kv.data());
-        const double vKv = std::abs(Prodotto(v, kv.data(), n));
-        if (!(vKv > 0)) continue; // a column no mode filled
-        const double coseno = std::abs(Prodotto(v, kx.data(), n)) / std::sqrt(vKv * xKx);
-        if (!(coseno < 1e-3)) return false;
-    }
-    return true;
+    return !CopiaDiUnModo(P, x, l, V, trovati);
 }
+
+// Whether the pair (l, x, residual r), whose refinement failed, is as good
+// as rounding allows: the error its residual leaves in the Rayleigh quotient,
+// about r^2 / g (g the relative distance to the nearest other eigenvalue,
+// 'vicini'), within the uncertainty of its eigenvalue. A pair so close to
+// its mode that no shift beside it can be factorised is one; a library pair
+// that never converged (a residual of 1e-3 beside a mode a hundredth away)
+// is not, whatever the residual test says.
+bool CoppiaEntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
+                               const std::vector<double>& vicini) {
+    if (!(r <= LimiteResiduo)) return false;
+    double g = 1;
+    // Eigenvalues within the residual's own reach are the pair's cluster (a
+    // repeated eigenvalue): the distance that counts is to the others.
+    for (double v : vicini) {
+        if (!std::isfinite(v) || v == 0) continue;
+        const double d = std::abs(l - v) / std::max(std::abs(l), std::abs(v));
+        if (d > r) g = std::min(g, d);
+    }
+    // The uncertainty is never below u: a converged pair needs no product.
+    if (r * r <= g * std::numeric_limits<double>::epsilon()) return true;
+    return r * r <= g * Incertezza(P, x, l);
+}
+
+// The eigenvalues of the columns 1..m of V (their Rayleigh quotients).
+std::vector<double> AutovaloriColonne(ProblemaAutovalori& P, const Matrice<double>& V, int m) {
+    const int n = P.n();
+    std::vector<double> l, kx(static_cast<std::size_t>(n)), bx(kx.size());
+    for (int j = 1; j <= m; ++j) {
+        const FormeQuadratiche f = P.Prodotti(V.data() + static_cast<std::ptrdiff_t>(j - 1) * n, kx.data(), bx.data());
+        if (f.xBx != 0) l.push_back(f.xKx / f.xBx);
+    }
+    return l;
+}
+
+// What refining a weak pair gave.
+enum class Raffinamento {
+    Preso,        // the refined pair replaced it
+    GiaMigliore,  // the pair was already as good as refinement gets: kept
+    Fallito,      // no mode of its own from it: the pair is not kept
+};
 
 // Refines the pair (l, x, its residual r) as Raffina does and takes the
 // result, normalised as the library's (mode 3: |x'B x| = 1; mode 4:
 // x'K x = 1), when it passes the residual test and is no worse. A noisy
 // estimate can be drawn across the run's shift sigma, to a mode the run did
 // not ask for (a negative factor in place of a positive one): not taken.
-bool RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double sigma, double& l, double* x, double& r,
-                     const Matrice<double>& altri, int m) {
+// A weak pair whose refinement fails is kept only when its residual is
+// within the rounding of its own products (CoppiaEntroArrotondamento): else its
+// eigenvalue may be off by far more than rounding allows although its
+// residual passes the test.
+Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double sigma, double& l, double* x, double& r,
+                             const Matrice<double>& altri, int m) {
     const int n = P.n();
-    double l2 = l;
+    double l2 = l, r2 = std::numeric_limits<double>::infinity();
     std::vector<double> z(x, x + n), y(z.size());
-    if (!Raffina(P, l2, z, altri, m)) return false;
-    if ((l2 > sigma) != (l > sigma)) return false;
-    if (mode == 3) P.MoltiplicaB(z.data(), y.data());
-    else P.MoltiplicaK(z.data(), y.data());
-    const double norma = std::sqrt(std::abs(Prodotto(z.data(), y.data(), n)));
-    if (!(norma > 0)) return false;
-    for (double& v : z) v /= norma;
-    const double r2 = Residuo(P, z.data(), l2);
-    if (!(r2 <= LimiteResiduo) || r2 > r) return false;
+    // Refinement stops when the quotient settles to 1e-6: from a pair with
+    // no digit that may still leave its eigenvalue off by more than rounding
+    // allows, and a second pass from the result takes it the rest.
+    for (int passata = 0; passata < 3; ++passata) {
+        std::vector<double> w = z;
+        double lw = l2;
+        if (!Raffina(P, lw, w, altri, m)) {
+            if (passata == 0) return Raffinamento::Fallito;
+            break;
+        }
+        if ((lw > sigma) != (l > sigma)) {
+            if (passata == 0) return Raffinamento::Fallito;
+            break;
+        }
+        if (mode == 3) P.MoltiplicaB(w.data(), y.data());
+        else P.MoltiplicaK(w.data(), y.data());
+        const double norma = std::sqrt(std::abs(Prodotto(w.data(), y.data(), n)));
+        if (!(norma > 0)) {
+            if (passata == 0) return Raffinamento::Fallito;
+            break;
+        }
+        for (double& v : w) v /= norma;
+        const double rw = Residuo(P, w.data(), lw);
+        if (passata > 0 && !(rw < r2)) break;
+        z.swap(w);
+        l2 = lw;
+        r2 = rw;
+        if (CoppiaEntroArrotondamento(P, z.data(), l2, r2, {})) break;
+    }
+    if (!(r2 <= LimiteResiduo)) return Raffinamento::Fallito;
+    // Rounding leaves the refined pair no better: the pair was as good.
+    if (r2 > r) return Raffinamento::GiaMigliore;
     l = l2;
     r = r2;
     std::copy(z.begin(), z.end(), x);
-    return true;
+    return Raffinamento::Preso;
 }
 
 // The rows of R (1..righe) whose pair is weak (a residual above
@@ -1182,7 +1289,21 @@ void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>&
     const int n = P.n();
     const std::size_t nn = static_cast<std::size_t>(n);
     auto colonna = [&](int r) { return X.data() + static_cast<std::ptrdiff_t>(r - 1) * static_cast<std::ptrdiff_t>(nn); };
-    auto buono = [&](int r) { return R(r, 2) <= LimiteRaffinamento; };
+    // The eigenvalues of the other pairs that pass the residual test.
+    auto vicini = [&](int r) {
+        std::vector<double> l;
+        for (int q = 1; q <= righe; ++q)
+            if (q != r && R(q, 2) <= LimiteResiduo) l.push_back(R(q, 1));
+        return l;
+    };
+    // Good: a small residual, and one whose error in the eigenvalue is
+    // within what rounding allows (a residual of 1e-6 beside a mode a
+    // hundredth away may leave 1e-10, more than a soft mode's rounding).
+    std::vector<char> buoni(static_cast<std::size_t>(righe) + 1, 0);
+    for (int r = 1; r <= righe; ++r)
+        buoni[static_cast<std::size_t>(r)] =
+            R(r, 2) <= LimiteRaffinamento && CoppiaEntroArrotondamento(P, colonna(r), R(r, 1), R(r, 2), vicini(r));
+    auto buono = [&](int r) { return buoni[static_cast<std::size_t>(r)] != 0; };
     std::vector<int> scartati;
     for (int r = 1; r <= righe; ++r) {
         if (buono(r) || !std::isfinite(R(r, 1)) || R(r, 1) == 0) continue;
@@ -1198,7 +1319,13 @@ void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>&
     for (int r : scartati) {
         double l = R(r, 1), residuo = R(r, 2);
         if (!(residuo <= LimiteResiduo)) residuo = std::numeric_limits<double>::infinity();
-        if (!RaffinaSeMeglio(P, mode, sigma, l, colonna(r), residuo, altri, m)) {
+        const Raffinamento esito = RaffinaSeMeglio(P, mode, sigma, l, colonna(r), residuo, altri, m);
+        if (esito == Raffinamento::Fallito) {
+            if (CoppiaEntroArrotondamento(P, colonna(r), R(r, 1), R(r, 2), vicini(r))) rimasti.push_back(r);
+            else R(r, 2) = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
+        if (esito == Raffinamento::GiaMigliore) {
             rimasti.push_back(r);
             continue;
         }
@@ -1206,8 +1333,8 @@ void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>&
         R(r, 2) = residuo;
         std::copy(colonna(r), colonna(r) + n, altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
     }
-    // A weak pair left as it was may be a copy of a mode kept meanwhile (a
-    // noisy pair refined onto it): mostly that mode, it is not kept twice,
+    // A weak pair kept as it was (refinement did no better, or it was as
+    // good as rounding allows) may be a copy of a mode kept meanwhile (a noisy pair refined onto it): mostly that mode, it is not kept twice,
     // and the count then finds the mode it stood for missing.
     for (int r : rimasti)
         if (R(r, 2) <= LimiteResiduo && CosenoKMassimo(P, colonna(r), altri, m) > 0.5)
@@ -1338,9 +1465,13 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         if (!(R(1, 2) <= LimiteRaffinamento)) {
             double l2 = R(1, 1), r2 = R(1, 2);
             if (!(r2 <= LimiteResiduo)) r2 = std::numeric_limits<double>::infinity();
-            if (RaffinaSeMeglio(P, mode, sigma, l2, X.data(), r2, Vt, trovati)) {
+            const Raffinamento esito = RaffinaSeMeglio(P, mode, sigma, l2, X.data(), r2, Vt, trovati);
+            if (esito == Raffinamento::Preso) {
                 R(1, 1) = l2;
                 R(1, 2) = r2;
+            } else if (esito == Raffinamento::Fallito &&
+                       !CoppiaEntroArrotondamento(P, X.data(), R(1, 1), R(1, 2), AutovaloriColonne(P, Vt, trovati))) {
+                R(1, 2) = std::numeric_limits<double>::quiet_NaN();
             }
         }
         Risultato(R, 1, l, X, k, info);
@@ -1374,7 +1505,11 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         // Weak: refined near its eigenvalue, away from the modes kept.
         if (!(r <= LimiteRaffinamento)) {
             double r2 = r <= LimiteResiduo ? r : std::numeric_limits<double>::infinity();
-            if (RaffinaSeMeglio(P, mode, sigma, lambda, x, r2, base, trovati + tenuti)) r = r2;
+            const Raffinamento esito = RaffinaSeMeglio(P, mode, sigma, lambda, x, r2, base, trovati + tenuti);
+            if (esito == Raffinamento::Preso) r = r2;
+            else if (esito == Raffinamento::Fallito &&
+                     !CoppiaEntroArrotondamento(P, x, lambda, r, AutovaloriColonne(P, base, trovati + tenuti)))
+                continue;
         }
         if (!(r <= LimiteResiduo)) continue;
         ++tenuti;
@@ -1412,11 +1547,8 @@ void Unisci(int n, int nModi, double sigma, int mode, const Vettore<double>& l1,
     }
 }
 
-// How far the eigenvalue of each mode found (columns 1..k of X) can be
-// trusted, relative: the rounding of K and B, u (|x|'|K||x| + |l| |x|'|B||x|)
-// against x'K x. A member made rigid by large numbers raises it by its
-// factor in the modes that bend or stretch the members around it, not in
-// the others. Only the modes that a count stands near are measured (within
+// Incertezza of each mode found (columns 1..k of X). Only the modes that a
+// count stands near are measured (within
 // FinestraConteggio of the largest eigenvalue or of sigma); the others are 0.
 Vettore<double> Incertezze(ProblemaAutovalori& P, const Vettore<double>& l, const Matrice<double>& X, int k,
                            double sigma) {
@@ -1431,8 +1563,7 @@ Vettore<double> Incertezze(ProblemaAutovalori& P, const Vettore<double>& l, cons
         kx.resize(static_cast<std::size_t>(n));
         bx.resize(kx.size());
         const FormeQuadratiche f = P.Prodotti(X.data() + static_cast<std::ptrdiff_t>(j - 1) * n, kx.data(), bx.data());
-        if (!(f.xKx > 0)) continue;
-        const double e = std::numeric_limits<double>::epsilon() * (f.aKa + std::abs(l(j)) * f.aBa) / f.xKx;
+        const double e = Incertezza(f, l(j));
         if (std::isfinite(e)) eta(j) = e;
     }
     return eta;
