@@ -123,6 +123,11 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
         return;
     }
 
+    // Fewer modes than asked and the masses allow (a run that found no more
+    // within its retries): said with buckling's message, never silently.
+    if (nTrovati < std::min(s.nModi, nMasse))
+        MsgBox(QStringLiteral("Only ") + QString::number(nTrovati) + QStringLiteral(" modes have converged"));
+
     try {
         s.nModi = nTrovati;
         s.nSoluzioni = nTrovati;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <numeric>
@@ -998,14 +999,47 @@ TEST(Arpack, AFailedSecondRunLeavesTheFirstRunsModesAndTheCheckFindsTheLast) {
     EXPECT_TRUE(msg.registro.empty());
 }
 
+namespace {
+
+// The negative eigenvalues of K - sigma B (full, order n) counted from
+// LAPACK's dsyev eigenvalues, a count independent of the factorisations the
+// counts under test use; 'distanza' gets the smallest |eigenvalue| against
+// the largest, how near the count is to changing.
+int NegativiDsyev(const Matrice<double>& K, const Matrice<double>& B, int n, double sigma, double& distanza) {
+    std::vector<double> a(static_cast<std::size_t>(n) * static_cast<std::size_t>(n)), w(static_cast<std::size_t>(n));
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i)
+            a[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n)] =
+                K(i, j) - sigma * B(i, j);
+    int lwork = -1, info = 0;
+    double dim = 0;
+    dsyev_("N", "U", &n, a.data(), &n, w.data(), &dim, &lwork, &info, 1, 1);
+    lwork = std::max(1, static_cast<int>(dim));
+    std::vector<double> lavoro(static_cast<std::size_t>(lwork));
+    dsyev_("N", "U", &n, a.data(), &n, w.data(), lavoro.data(), &lwork, &info, 1, 1);
+    EXPECT_EQ(info, 0);
+    double massimo = 0, minimo = std::numeric_limits<double>::infinity();
+    int negativi = 0;
+    for (double v : w) {
+        negativi += v < 0;
+        massimo = std::max(massimo, std::abs(v));
+        minimo = std::min(minimo, std::abs(v));
+    }
+    distanza = massimo > 0 ? minimo / massimo : 0;
+    return negativi;
+}
+
+} // namespace
+
 // The band's pivoted count, for a count its own factorisation leaves in
-// doubt, against the full problem's on random banded pencils.
+// doubt, and the full problem's, against dsyev's eigenvalues on random
+// banded pencils of order 6 to 21, and now and then 66 to 81.
 TEST(Arpack, PivotedBandCountMatchesTheFullOne) {
     std::mt19937 gen(4242);
     std::uniform_real_distribution<double> u(-1, 1);
     for (int caso = 0; caso < 100; ++caso) {
         SCOPED_TRACE(caso);
-        const int nodi = 2 + caso % 6, n = 3 * nodi;
+        const int nodi = 2 + caso % 6 + (caso % 10 == 9 ? 20 : 0), n = 3 * nodi;
         std::vector<Collegamento> c;
         for (int i = 1; i < nodi; ++i) c.emplace_back(i, i + 1);
         SistemaGlobale K, B;
@@ -1025,9 +1059,14 @@ TEST(Arpack, PivotedBandCountMatchesTheFullOne) {
         ProblemaBanda Pb(K, B, gdl);
         ProblemaDenso Pd(Kd, Bd, n);
         for (double sigma : {-3.0, 0.5, 2.0, 7.0}) {
+            double distanza = 0;
+            const int attesi = NegativiDsyev(Kd, Bd, n, sigma, distanza);
+            // An eigenvalue within rounding of zero has no sign to count.
+            if (distanza < 1e-10) continue;
             const Inerzia cb = Pb.ContaNegativiPivotato(sigma), cd = Pd.ContaNegativi(sigma);
             EXPECT_TRUE(cb.Affidabile);
-            EXPECT_EQ(cb.Negativi, cd.Negativi) << sigma;
+            EXPECT_EQ(cb.Negativi, attesi) << sigma;
+            EXPECT_EQ(cd.Negativi, attesi) << sigma;
         }
     }
 }
@@ -1059,11 +1098,14 @@ private:
 // different eigenvalue of the pencil to 1e-6 (reference: LAPACK's dsygv of
 // B x = mu K x, lambda = 1 / mu): a weak pair is refined until it settles,
 // and one that is a copy of a mode kept is not kept twice, also when no
-// shift next to the mode it settles on can be factorised.
+// shift next to the mode it settles on can be factorised. The number of
+// modes is checked against dsygv's: the dense route gives every one asked;
+// the library's may fail (with its code) or come back short, which the
+// analyses report with the number found, never more than there are.
 TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
     std::mt19937 gen(48050);
     std::uniform_real_distribution<double> u(-1, 1);
-    int casi = 0;
+    int casi = 0, riuscite = 0, corte = 0, fallite = 0;
     for (int v = 0; v < 200; ++v) {
         const int n = std::uniform_int_distribution<int>(10, 36)(gen);
         Matrice<double> K(n, n), B(n, n);
@@ -1103,16 +1145,43 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
         const int modi = std::uniform_int_distribution<int>(2, 6)(gen);
         ++casi;
         SCOPED_TRACE(testing::Message() << "variant " << v << ", order " << n << ", " << modi << " modes");
-        for (bool cieco : {false, true}) {
-            SCOPED_TRACE(cieco ? "no factorisation next to an eigenvalue" : "");
+        // What the run asks for, shift-invert at 0: the smallest positive
+        // eigenvalues first, never a negative one in their place.
+        std::vector<double> positivi;
+        for (double l : autovalori)
+            if (l > 0) positivi.push_back(l);
+        std::sort(positivi.begin(), positivi.end());
+        for (int via = 0; via < 3; ++via) {
+            const bool cieco = via == 1, denso = via == 2;
+            SCOPED_TRACE(denso ? "dense allowed" : cieco ? "no factorisation next to an eigenvalue" : "library");
             test::MessaggiRegistrati msg;
             ProblemaCiecoVicino P(K, B, n, cieco ? autovalori : std::vector<double>{});
             int m = modi, info = 0, trovati = 0, mancanti = 0;
             double sigma = 0;
             Vettore<double> lambda;
             Matrice<double> X;
-            CalcolaAutovaloriArpackIterativo(nB, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
-            if (info != 0) continue; // a failed run says so; a wrong one is what is sought here
+            if (denso) CalcolaAutovaloriArpack(nB, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+            else CalcolaAutovaloriArpackIterativo(nB, n, m, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+            // The modes there are to give, by dsygv's count: as many as asked
+            // (capped at the freedoms with B terms), or every finite one.
+            const int dovuti = std::min(m, static_cast<int>(autovalori.size()));
+            const int positiviDovuti = std::min(m, static_cast<int>(positivi.size()));
+            if (denso) {
+                // The dense solve holds every finite mode: nothing short, no failure.
+                ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
+                EXPECT_EQ(trovati, dovuti);
+            } else if (info != 0) {
+                // A failed run says so, with the library's code or the count's.
+                EXPECT_TRUE(info == CodiceNessunModo || info == CodiceConteggioModi)
+                    << TestoErroreArpack(info, mancanti).toStdString();
+                ++fallite;
+                continue;
+            } else {
+                // Fewer modes than there are: the analyses report the number found.
+                EXPECT_LE(trovati, dovuti);
+                if (trovati < positiviDovuti) ++corte;
+                ++riuscite;
+            }
             preso.assign(autovalori.size(), false);
             for (int j = 1; j <= trovati; ++j) {
                 if (j > 1) EXPECT_LE(lambda(j - 1), lambda(j)) << "modes " << j - 1 << " and " << j;
@@ -1136,25 +1205,36 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
                 }
                 EXPECT_NEAR(xKx / xBx, lambda(j), 1e-6 * std::abs(lambda(j))) << "the vector of mode " << j;
             }
-            // What the run asks for, shift-invert at 0: the smallest positive
-            // eigenvalues, never a negative one in their place.
-            std::vector<double> positivi;
-            for (double l : autovalori)
-                if (l > 0) positivi.push_back(l);
-            std::sort(positivi.begin(), positivi.end());
-            for (int j = 1; j <= std::min(trovati, static_cast<int>(positivi.size())); ++j) {
-                const double atteso = positivi[static_cast<std::size_t>(j - 1)];
-                EXPECT_NEAR(lambda(j), atteso, 1e-6 * atteso) << "mode " << j << " is not the " << j << "th positive one";
+            // The positive ones returned are the smallest positive ones (a
+            // negative one comes only when fewer positive ones are there than asked).
+            int p = 0;
+            for (int j = 1; j <= trovati; ++j) {
+                if (lambda(j) <= 0) {
+                    EXPECT_LT(static_cast<int>(positivi.size()), m) << "mode " << j << " is negative";
+                    continue;
+                }
+                if (p >= static_cast<int>(positivi.size())) {
+                    ADD_FAILURE() << "mode " << j << ": more positive modes than dsygv finds";
+                    break;
+                }
+                const double atteso = positivi[static_cast<std::size_t>(p++)];
+                EXPECT_NEAR(lambda(j), atteso, 1e-6 * atteso) << "mode " << j << " is not the " << p << "th positive one";
             }
         }
     }
     EXPECT_GT(casi, 150);
+    // The library's runs in mode 3 with a B of both signs, whose inner
+    // product is no norm: how many came back whole, short or failed.
+    RecordProperty("library_runs_whole", riuscite - corte);
+    RecordProperty("library_runs_short", corte);
+    RecordProperty("library_runs_failed", fallite);
+    std::printf("library runs: %d whole, %d short, %d failed\n", riuscite - corte, corte, fallite);
 }
 
 // The band count of K - sigma B composed from the kept terms of both, where
 // each has terms the other lacks, on a band in the program's order and on a
-// renumbered one, with restrained freedoms left out: the same count as the
-// full problem's.
+// renumbered one, with restrained freedoms left out: the count of dsyev's
+// eigenvalues of the full matrix.
 TEST(Arpack, BandCountMatchesTheFullOneWhateverTheTwoPatterns) {
     std::mt19937 gen(5048);
     std::uniform_real_distribution<double> u(-1, 1);
@@ -1206,10 +1286,13 @@ TEST(Arpack, BandCountMatchesTheFullOneWhateverTheTwoPatterns) {
         ProblemaBanda Pb(K, B, gdl);
         ProblemaDenso Pd(Kd, Bd, n);
         for (double sigma : {-6.0, 1.5, 4.0, 9.0}) {
-            const Inerzia cd = Pd.ContaNegativi(sigma);
+            double distanza = 0;
+            const int attesi = NegativiDsyev(Kd, Bd, n, sigma, distanza);
+            if (distanza < 1e-10) continue;
             const Inerzia cb = Pb.ContaNegativi(sigma);
-            if (cb.Affidabile) EXPECT_EQ(cb.Negativi, cd.Negativi) << sigma;
-            EXPECT_EQ(Pb.ContaNegativiPivotato(sigma).Negativi, cd.Negativi) << sigma;
+            if (cb.Affidabile) EXPECT_EQ(cb.Negativi, attesi) << sigma;
+            EXPECT_EQ(Pb.ContaNegativiPivotato(sigma).Negativi, attesi) << sigma;
+            EXPECT_EQ(Pd.ContaNegativi(sigma).Negativi, attesi) << sigma;
         }
     }
 }
