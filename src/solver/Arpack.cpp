@@ -1184,13 +1184,13 @@ bool ModoAggiuntivoNuovo(ProblemaAutovalori& P, double l, const double* x, doubl
     return !CopiaDiUnModo(P, x, l, V, trovati);
 }
 
-// Whether the pair (l, x, residual r), whose refinement failed, is as good
-// as rounding allows: the error its residual leaves in the Rayleigh quotient,
-// about r^2 / g (g the relative distance to the nearest other eigenvalue,
-// 'vicini'), within the uncertainty of its eigenvalue. A pair so close to
-// its mode that no shift beside it can be factorised is one; a library pair
-// that never converged (a residual of 1e-3 beside a mode a hundredth away)
-// is not, whatever the residual test says.
+// Whether the pair (l, x, residual r) is as good as rounding allows: the
+// error its residual leaves in the Rayleigh quotient, at most about r^2 / g
+// (g the relative distance to the nearest other eigenvalue, 'vicini'),
+// within ten times the uncertainty of its eigenvalue, the count's margin. A
+// pair so close to its mode that no shift beside it can be factorised is
+// one; a library pair that never converged (a residual of 1e-3 beside a
+// mode a hundredth away) is not, whatever the residual test says.
 bool CoppiaEntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
                                const std::vector<double>& vicini) {
     if (!(r <= LimiteResiduo)) return false;
@@ -1202,9 +1202,11 @@ bool CoppiaEntroArrotondamento(ProblemaAutovalori& P, const double* x, double l,
         const double d = std::abs(l - v) / std::max(std::abs(l), std::abs(v));
         if (d > r) g = std::min(g, d);
     }
-    // The uncertainty is never below u: a converged pair needs no product.
-    if (r * r <= g * std::numeric_limits<double>::epsilon()) return true;
-    return r * r <= g * Incertezza(P, x, l);
+    // Within the band the count stands from a mode (FattoreMargine times its
+    // uncertainty), the bound being an upper one. The uncertainty is never
+    // below u: a converged pair needs no product.
+    if (r * r <= FattoreMargine * g * std::numeric_limits<double>::epsilon()) return true;
+    return r * r <= FattoreMargine * g * Incertezza(P, x, l);
 }
 
 // The eigenvalues of the columns 1..m of V (their Rayleigh quotients).
@@ -1266,7 +1268,7 @@ Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double sigma, doub
         z.swap(w);
         l2 = lw;
         r2 = rw;
-        if (CoppiaEntroArrotondamento(P, z.data(), l2, r2, {})) break;
+        if (r2 * r2 <= Incertezza(P, z.data(), l2)) break;
     }
     if (!(r2 <= LimiteResiduo)) return Raffinamento::Fallito;
     // Rounding leaves the refined pair no better: the pair was as good.
@@ -1299,10 +1301,13 @@ void RaffinaScartati(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>&
     // Good: a small residual, and one whose error in the eigenvalue is
     // within what rounding allows (a residual of 1e-6 beside a mode a
     // hundredth away may leave 1e-10, more than a soft mode's rounding).
+    // A pair converged to the library's own tolerance is good: its error,
+    // the residual's square, is far below any mode's rounding a hundredth away.
     std::vector<char> buoni(static_cast<std::size_t>(righe) + 1, 0);
     for (int r = 1; r <= righe; ++r)
         buoni[static_cast<std::size_t>(r)] =
-            R(r, 2) <= LimiteRaffinamento && CoppiaEntroArrotondamento(P, colonna(r), R(r, 1), R(r, 2), vicini(r));
+            R(r, 2) <= TolleranzaArpack ||
+            (R(r, 2) <= LimiteRaffinamento && CoppiaEntroArrotondamento(P, colonna(r), R(r, 1), R(r, 2), vicini(r)));
     auto buono = [&](int r) { return buoni[static_cast<std::size_t>(r)] != 0; };
     std::vector<int> scartati;
     for (int r = 1; r <= righe; ++r) {
