@@ -11,184 +11,26 @@
 // of K - sigma B and the restrained freedoms left out through the map of kept
 // freedoms; ProblemaDenso on small full matrices (the check window).
 //
+// One unit a file: the problems (ProblemaAutovalori.h, ProblemaBanda,
+// ProblemaDenso), the full problem's inertia count (InerziaPiena), and the
+// driver's own units, which share AutovaloriInterni.h: the vectors and pairs
+// (AutovaloriComuni.cpp), the dense solve (SoluzioneDensa.cpp), refinement
+// (Raffinamento.cpp), the count check (ConteggioModi.cpp) and the library
+// driver here (Arpack.cpp).
+//
 // Counts are 32-bit. Eigenvalues come back ascending; eigenvector column i is
 // the mode of eigenvalue i, also after the residual test has dropped modes.
 
 #include "common/Vettore.h"
-#include "solver/Inerzia.h"
-#include "solver/ProdottoSparso.h"
+#include "solver/ProblemaAutovalori.h"
+#include "solver/ProblemaBanda.h"
+#include "solver/ProblemaDenso.h"
 
 #include <QString>
 
-#include <memory>
-#include <utility>
 #include <vector>
 
 namespace brumak {
-
-class SistemaGlobale;
-
-// The work arrays of the library runs, kept by the process from one run to
-// the next (runs never overlap: the library keeps its own state between
-// calls). Fresh memory costs a page fault on every page first written, and
-// on this kind of machine a fault costs microseconds: the basis (n x ncv)
-// and the vectors of n go on huge pages.
-struct LavoroArpack {
-    VettoreGrande<double> resid, workd, workl, v, kx, bx;
-};
-LavoroArpack& LavoroArpackCondiviso();
-
-// x'K x, x'B x, |x|'|K||x| and |x|'|B||x| of a vector x.
-struct FormeQuadratiche {
-    double xKx = 0, xBx = 0, aKa = 0, aBa = 0;
-};
-
-// The dense solve of a pencil (Arpack.cpp), kept with the problem: its K and
-// B never change, so a second run on it (buckling's mode 4 after mode 3, a
-// repeat after a failed count) selects from the same solution.
-struct SoluzioneDensa;
-
-// K x = lambda B x of order n; vectors are arrays of n values.
-class ProblemaAutovalori {
-public:
-    LavoroArpack& Lavoro() { return LavoroArpackCondiviso(); }
-    ProblemaAutovalori();
-    virtual ~ProblemaAutovalori();
-    ProblemaAutovalori(const ProblemaAutovalori&) = delete;
-    ProblemaAutovalori& operator=(const ProblemaAutovalori&) = delete;
-    virtual int n() const = 0;
-    // B(i, i), i = 1..n.
-    virtual double DiagonaleB(int i) const = 0;
-    // The freedoms (1..n, ascending) whose row of B has a term other than 0.
-    virtual std::vector<int> RigheB() const = 0;
-    virtual void MoltiplicaK(const double* x, double* y) const = 0;
-    virtual void MoltiplicaB(const double* x, double* y) const = 0;
-    // K x and B x, with x'K x and x'B x (summed as if in twice the precision
-    // when their terms cancel far) and |x|'|K||x| and |x|'|B||x|, what
-    // rounding in products with K and B is measured against: a member made
-    // rigid by large numbers puts terms in K far larger than x'K x, whose
-    // rounding a plain sum would carry. What a pair's residual needs.
-    virtual FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const = 0;
-    // Factorises K - sigma B (pivoted LU: the matrix need not be definite);
-    // false when it is singular.
-    virtual bool FattorizzaSpostato(double sigma) = 0;
-    // x <- (K - sigma B)^-1 x with the last factorisation.
-    virtual void RisolviSpostato(double* x) const = 0;
-    // Factorises K with the freedoms 'tenuti' (1..n, ascending) held, their
-    // rows and columns a unit's: RisolviSpostato then solves with K's part on
-    // the other freedoms, what condensing K on the held ones takes. False
-    // when that part cannot be factorised, or the problem cannot do it.
-    virtual bool FattorizzaTenuti(const std::vector<int>& tenuti) {
-        (void)tenuti;
-        return false;
-    }
-    // True when the last FattorizzaSpostato(0) proved K positive definite
-    // (a Cholesky factor).
-    virtual bool KDefinita() const = 0;
-    // The inertia of K - sigma B, from a factorisation of its own: the
-    // factors of FattorizzaSpostato are gone afterwards.
-    virtual Inerzia ContaNegativi(double sigma) = 0;
-    // The same by a factorisation with symmetric pivoting, whose growth stays
-    // small whatever the matrix: for a count the band's factorisation leaves
-    // in doubt.
-    virtual Inerzia ContaNegativiPivotato(double sigma) { return ContaNegativi(sigma); }
-
-    std::unique_ptr<SoluzioneDensa> Densa;
-    // The counts taken, by shift: a second run often checks at the same one.
-    std::vector<std::pair<double, Inerzia>> Conteggi;
-};
-
-// The banded global store. K holds the restraints (unit row and column);
-// B has K's numbering (DimensionaCome) or is the diagonal vector Bdiag
-// (program freedom i at index i - 1). 'gdl' lists the kept program freedoms,
-// ascending: reduced freedom r is program freedom gdl[r - 1]. K's kept terms
-// are taken at construction and K - sigma B is composed from them every
-// time: K's values are not read again, and its store may be the one that
-// K - sigma B is written to. A banded B is used up: its terms between kept
-// freedoms are kept apart, and its store becomes the store of K - sigma B
-// (no other band of the model's size); B must outlive the problem, and what
-// it holds afterwards is no matrix of the model. With diagonal masses
-// K - sigma M goes to 'spostata' when given (K's own store, or another; its
-// content is lost), otherwise to a store of the problem's own.
-class ProblemaBanda : public ProblemaAutovalori {
-public:
-    ProblemaBanda(const SistemaGlobale& K, SistemaGlobale& B, std::vector<int> gdl);
-    // K given by its kept terms, ProdottoSparso(K, gdl), taken before K's
-    // store was cleared for B: one band store serves K, B and K - sigma B.
-    ProblemaBanda(ProdottoSparso Ks, SistemaGlobale& B, std::vector<int> gdl);
-    ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag, std::vector<int> gdl,
-                  SistemaGlobale* spostata = nullptr);
-    ~ProblemaBanda() override;
-    int n() const override { return static_cast<int>(gdl_.size()); }
-    double DiagonaleB(int i) const override;
-    std::vector<int> RigheB() const override;
-    void MoltiplicaK(const double* x, double* y) const override;
-    void MoltiplicaB(const double* x, double* y) const override;
-    FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const override;
-    bool FattorizzaSpostato(double sigma) override;
-    void RisolviSpostato(double* x) const override;
-    bool FattorizzaTenuti(const std::vector<int>& tenuti) override;
-    bool KDefinita() const override { return kDefinita_; }
-    Inerzia ContaNegativi(double sigma) override;
-    Inerzia ContaNegativiPivotato(double sigma) override;
-    const std::vector<int>& Gdl() const { return gdl_; }
-
-private:
-    void Espandi(const double* x) const;
-    // B x, x'B x and |x|'|B||x| of the diagonal masses.
-    void FormaMasse(const double* x, double* bx, double& xBx, double& aBa) const;
-    // K - sigma B into A_, from the kept terms; with 'ridotti' (zeros on
-    // entry), the largest |entry| of each kept row by its reduced number.
-    // With 'tenuti' (by reduced number, sigma 0): those freedoms held, a
-    // unit row and column each.
-    void Componi(double sigma, double* ridotti = nullptr, const std::vector<char>* tenuti = nullptr);
-    // Where Componi writes in A_'s store (its numbering is K's): the band
-    // position of each kept freedom by its reduced number, and of each
-    // restrained one. Taken once.
-    std::vector<int> bandaRidotta_, bandaVincolata_;
-    void MappaBanda();
-    std::size_t posizione(int r, int c) const;
-    // The largest |entry| of each row of the last K - sigma B counted,
-    // program order; then the kept rows' by reduced number.
-    std::vector<double> massimi_;
-    bool kDefinita_ = false;
-
-    const SistemaGlobale* K_ = nullptr; // for its numbering, when A_ has none yet
-    bool Bbanda_ = false;
-    std::vector<double> Bdiag_;
-    std::vector<int> gdl_;
-    ProdottoSparso Ks_, Bs_; // the products, on the non-zero terms of K and of a banded B
-    std::unique_ptr<SistemaGlobale> proprio_;
-    SistemaGlobale* A_ = nullptr; // K - sigma B: B's store, the one given, or proprio_
-    bool Anumerato_ = false;      // A_ has K's numbering already
-    bool comeK_ = false;          // A_ is K's store, still as K was given
-    mutable std::vector<double> pieno_;
-};
-
-// Small full matrices (1..n, 1..n), copied.
-class ProblemaDenso : public ProblemaAutovalori {
-public:
-    ProblemaDenso(const Matrice<double>& K, const Matrice<double>& M, int n);
-    int n() const override { return n_; }
-    double DiagonaleB(int i) const override { return M_(i, i); }
-    std::vector<int> RigheB() const override;
-    void MoltiplicaK(const double* x, double* y) const override;
-    void MoltiplicaB(const double* x, double* y) const override;
-    FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const override;
-    bool FattorizzaSpostato(double sigma) override;
-    void RisolviSpostato(double* x) const override;
-    bool FattorizzaTenuti(const std::vector<int>& tenuti) override;
-    bool KDefinita() const override { return kDefinita_; }
-    Inerzia ContaNegativi(double sigma) override;
-
-private:
-    // LU_ into its pivoted factors; false when singular.
-    bool FattorizzaLU();
-    bool kDefinita_ = false, kProvata_ = false;
-    int n_;
-    Matrice<double> K_, M_, LU_;
-    std::vector<int> ipiv_;
-};
 
 // Fixed settings of the library runs.
 inline constexpr double TolleranzaArpack = 1e-8;

@@ -1,0 +1,84 @@
+#pragma once
+// K x = lambda B x as the eigen driver sees it (solver/Arpack.h): a problem
+// that applies K, B and (K - sigma B)^-1 to vectors, whatever holds them.
+
+#include "common/Vettore.h"
+#include "solver/Inerzia.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace brumak {
+
+// The work arrays of the library runs, kept by the process from one run to
+// the next (runs never overlap: the library keeps its own state between
+// calls). Fresh memory costs a page fault on every page first written, and
+// on this kind of machine a fault costs microseconds: the basis (n x ncv)
+// and the vectors of n go on huge pages.
+struct LavoroArpack {
+    VettoreGrande<double> resid, workd, workl, v, kx, bx;
+};
+LavoroArpack& LavoroArpackCondiviso();
+
+// x'K x, x'B x, |x|'|K||x| and |x|'|B||x| of a vector x.
+struct FormeQuadratiche {
+    double xKx = 0, xBx = 0, aKa = 0, aBa = 0;
+};
+
+// The dense solve of a pencil (Arpack.cpp), kept with the problem: its K and
+// B never change, so a second run on it (buckling's mode 4 after mode 3, a
+// repeat after a failed count) selects from the same solution.
+struct SoluzioneDensa;
+
+// K x = lambda B x of order n; vectors are arrays of n values.
+class ProblemaAutovalori {
+public:
+    LavoroArpack& Lavoro() { return LavoroArpackCondiviso(); }
+    ProblemaAutovalori();
+    virtual ~ProblemaAutovalori();
+    ProblemaAutovalori(const ProblemaAutovalori&) = delete;
+    ProblemaAutovalori& operator=(const ProblemaAutovalori&) = delete;
+    virtual int n() const = 0;
+    // B(i, i), i = 1..n.
+    virtual double DiagonaleB(int i) const = 0;
+    // The freedoms (1..n, ascending) whose row of B has a term other than 0.
+    virtual std::vector<int> RigheB() const = 0;
+    virtual void MoltiplicaK(const double* x, double* y) const = 0;
+    virtual void MoltiplicaB(const double* x, double* y) const = 0;
+    // K x and B x, with x'K x and x'B x (summed as if in twice the precision
+    // when their terms cancel far) and |x|'|K||x| and |x|'|B||x|, what
+    // rounding in products with K and B is measured against: a member made
+    // rigid by large numbers puts terms in K far larger than x'K x, whose
+    // rounding a plain sum would carry. What a pair's residual needs.
+    virtual FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const = 0;
+    // Factorises K - sigma B (pivoted LU: the matrix need not be definite);
+    // false when it is singular.
+    virtual bool FattorizzaSpostato(double sigma) = 0;
+    // x <- (K - sigma B)^-1 x with the last factorisation.
+    virtual void RisolviSpostato(double* x) const = 0;
+    // Factorises K with the freedoms 'tenuti' (1..n, ascending) held, their
+    // rows and columns a unit's: RisolviSpostato then solves with K's part on
+    // the other freedoms, what condensing K on the held ones takes. False
+    // when that part cannot be factorised, or the problem cannot do it.
+    virtual bool FattorizzaTenuti(const std::vector<int>& tenuti) {
+        (void)tenuti;
+        return false;
+    }
+    // True when the last FattorizzaSpostato(0) proved K positive definite
+    // (a Cholesky factor).
+    virtual bool KDefinita() const = 0;
+    // The inertia of K - sigma B, from a factorisation of its own: the
+    // factors of FattorizzaSpostato are gone afterwards.
+    virtual Inerzia ContaNegativi(double sigma) = 0;
+    // The same by a factorisation with symmetric pivoting, whose growth stays
+    // small whatever the matrix: for a count the band's factorisation leaves
+    // in doubt.
+    virtual Inerzia ContaNegativiPivotato(double sigma) { return ContaNegativi(sigma); }
+
+    std::unique_ptr<SoluzioneDensa> Densa;
+    // The counts taken, by shift: a second run often checks at the same one.
+    std::vector<std::pair<double, Inerzia>> Conteggi;
+};
+
+} // namespace brumak
