@@ -41,6 +41,17 @@ inline constexpr double LimiteResiduo = 0.01;
 // 1e-6 of what rounding of K and B can reach (a converged pair's to 1e-9 and
 // better).
 inline constexpr double PesoRayleigh = 1e4;
+// The rounding of a row of K x (or B x) is about the square root of its
+// terms (a frame's rows hold at most 18) times eps times that row of |K||x|:
+// a residual this many times eps || |K||x| + |lambda| |B||x| || is rounding's
+// alone, and the residual test counts only what exceeds it.
+inline constexpr double FattoreArrotondamentoResiduo = 4;
+// ... for a pair whose eigenvalue's relative uncertainty (u |x|'|K||x| /
+// x'K x, the bound of rounding in K) is at most this. A mechanism held by
+// the rounding of the stiffness alone has an eigenvalue of that rounding:
+// its uncertainty comes out above 1 (12 and more on the hinged portals
+// under a beam x1e6), while the 70-storey frame with beams x1e9 has 0.27.
+inline constexpr double IncertezzaMassimaResiduo = 0.5;
 inline constexpr int CodiceNessunModo = -100;
 // K - sigma B could not be factorised (with sigma 0: K is singular, a mechanism).
 inline constexpr int CodiceMatriceSingolare = -101;
@@ -68,7 +79,8 @@ inline constexpr int OrdineMassimoDenso = 1000;
 void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
 
 // One library run: the D table (ncv x 2: eigenvalues ascending, residuals
-// ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||), or PesoRayleigh times
+// ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||), less what rounding
+// of the products alone reaches (FattoreArrotondamentoResiduo), or PesoRayleigh times
 // the gap to the Rayleigh quotient, |x'K x - lambda x'B x| / (|x|'|K||x| +
 // |lambda| |x|'|B||x|), when larger; NaN for the rows that did not converge)
 // and V (n x nev, the eigenvectors in its first nconv columns). A pair within

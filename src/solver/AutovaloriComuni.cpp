@@ -24,6 +24,7 @@ double Norma(const VettoreGrande<double>& v) {
 // against what rounding in the products can reach: a member made rigid by
 // large numbers puts terms in K far larger than x'K x, and x'K x then
 // carries their rounding, not the error of the mode.
+// The first term counts only what exceeds the rounding of the products.
 // A pair that passes takes the Rayleigh quotient as its eigenvalue: K is
 // positive definite, so the quotient is stationary at an eigenvector and
 // carries the square of the vector's error, where a Ritz value (or the
@@ -40,10 +41,24 @@ double Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* n
     const double scala = Norma(kx) + std::abs(lambda) * Norma(bx);
     for (std::size_t i = 0; i < n; ++i) bx[i] = kx[i] - lambda * bx[i];
     const double scostamento = Norma(bx);
-    const double r = scala > 0 ? scostamento / scala
+    double r = scala > 0 ? scostamento / scala
                                : (scostamento == 0 ? 0.0 : std::numeric_limits<double>::infinity());
     if (norme) *norme = r;
     if (!std::isfinite(r)) return r;
+    // What the rounding of K x and lambda B x alone leaves in the first
+    // term is no fault of the pair: a rigid member's terms, far larger than
+    // the forces of a mode that moves it as a body, leave there more than
+    // LimiteResiduo on the tallest frames, and no vector does better. Only
+    // what exceeds it counts, for a pair whose eigenvalue rounding leaves
+    // standing (IncertezzaMassimaResiduo): a mechanism that rounding alone
+    // holds has an eigenvalue that is all rounding, and stays refused.
+    if (r > LimiteRaffinamento && Incertezza(f, lambda) <= IncertezzaMassimaResiduo) {
+        double kA = 0, bA = 0;
+        P.NormeAssolute(x, kA, bA);
+        const double arrotondamento =
+            FattoreArrotondamentoResiduo * std::numeric_limits<double>::epsilon() * (kA + std::abs(lambda) * bA) / scala;
+        r = std::max(r - arrotondamento, 0.0);
+    }
     const double xKx = f.xKx, xBx = f.xBx;
     const double quoziente = f.aKa + std::abs(lambda) * f.aBa;
     const double scarto = quoziente > 0 ? std::abs(xKx - lambda * xBx) / quoziente : 0.0;

@@ -52,6 +52,10 @@ public:
     // rigid by large numbers puts terms in K far larger than x'K x, whose
     // rounding a plain sum would carry. What a pair's residual needs.
     virtual FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const = 0;
+    // || |K||x| || and || |B||x| ||: the rounding of K x and B x is at most
+    // a few eps of them, term by term. A rigid member's terms make |K||x|
+    // far larger than K x in the modes that move it as a body.
+    virtual void NormeAssolute(const double* x, double& k, double& b) const = 0;
     // Factorises K - sigma B (pivoted LU: the matrix need not be definite);
     // false when it is singular.
     virtual bool FattorizzaSpostato(double sigma) = 0;

@@ -97,6 +97,25 @@ FormeQuadratiche ProblemaBanda::Prodotti(const double* x, double* kx, double* bx
     return f;
 }
 
+void ProblemaBanda::NormeAssolute(const double* x, double& k, double& b) const {
+    std::vector<double> y(gdl_.size());
+    Ks_.MoltiplicaAssoluta(x, y.data());
+    double s = 0;
+    for (double v : y) s += v * v;
+    k = std::sqrt(s);
+    s = 0;
+    if (Bbanda_) {
+        Bs_.MoltiplicaAssoluta(x, y.data());
+        for (double v : y) s += v * v;
+    } else {
+        for (std::size_t r = 0; r < gdl_.size(); ++r) {
+            const double v = Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)] * x[r];
+            s += v * v;
+        }
+    }
+    b = std::sqrt(s);
+}
+
 void ProblemaBanda::MoltiplicaB(const double* x, double* y) const {
     if (!Bbanda_) {
         for (std::size_t r = 0; r < gdl_.size(); ++r) y[r] = Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)] * x[r];

@@ -38,6 +38,7 @@ public:
     void MoltiplicaK(const double* x, double* y) const override;
     void MoltiplicaB(const double* x, double* y) const override;
     FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const override;
+    void NormeAssolute(const double* x, double& k, double& b) const override;
     bool FattorizzaSpostato(double sigma) override;
     void RisolviSpostato(double* x) const override;
     bool FattorizzaTenuti(const std::vector<int>& tenuti) override;

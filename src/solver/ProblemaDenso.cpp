@@ -64,6 +64,21 @@ FormeQuadratiche ProblemaDenso::Prodotti(const double* x, double* kx, double* bx
     return f;
 }
 
+void ProblemaDenso::NormeAssolute(const double* x, double& k, double& b) const {
+    double sk = 0, sb = 0;
+    for (int i = 1; i <= n_; ++i) {
+        double yk = 0, yb = 0;
+        for (int j = 1; j <= n_; ++j) {
+            yk += std::abs(K_(i, j) * x[j - 1]);
+            yb += std::abs(M_(i, j) * x[j - 1]);
+        }
+        sk += yk * yk;
+        sb += yb * yb;
+    }
+    k = std::sqrt(sk);
+    b = std::sqrt(sb);
+}
+
 bool ProblemaDenso::FattorizzaSpostato(double sigma) {
     // K never changes: whether it is positive definite is proved once.
     if (sigma == 0 && n_ > 0 && !kProvata_) {

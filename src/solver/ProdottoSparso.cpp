@@ -278,6 +278,15 @@ double ProdottoSparso::prodotto(const double* x, double* y) const {
 
 void ProdottoSparso::Moltiplica(const double* x, double* y) const { prodotto<false>(x, y); }
 
+void ProdottoSparso::MoltiplicaAssoluta(const double* x, double* y) const {
+    std::fill(y, y + Ordine(), 0.0);
+    PerOgniTermine([&](int r, int c, double a) {
+        const double m = std::abs(a);
+        y[r] += m * std::abs(x[c]);
+        if (c != r) y[c] += m * std::abs(x[r]);
+    });
+}
+
 void ProdottoSparso::MoltiplicaForma(const double* x, double* y, double& xAx, double& assoluta) const {
     assoluta = prodotto<true>(x, y);
     const int n = Ordine();

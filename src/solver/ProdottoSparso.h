@@ -23,6 +23,8 @@ public:
     // y = A x with x'A x and |x|'|A||x| from the same pass over the terms;
     // x'A x is summed again as Forma does when its terms cancel far.
     void MoltiplicaForma(const double* x, double* y, double& xAx, double& assoluta) const;
+    // y = |A||x|: what the rounding of each term of A x is measured against.
+    void MoltiplicaAssoluta(const double* x, double* y) const;
     // x'A x, summed as if in twice the precision (each product exact in two
     // parts, each sum with its rounding error kept), and |x|'|A||x|.
     void Forma(const double* x, double& xAx, double& assoluta) const;

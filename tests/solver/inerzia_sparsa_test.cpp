@@ -350,8 +350,10 @@ TEST(InerziaSparsa, FramePencilsCountedJustBelowAndAboveTheirEigenvalues) {
 // The count check on the frames the band cannot count (its factors without
 // pivoting come back in doubt) and a full matrix is too large for: 25
 // storeys x 6 bays (2,100 kept freedoms) and 70 x 10 (9,240), beams x1e6,
-// 1e8, 1e9, 10 frequencies. A run's modes pass; with one taken out, the
-// check finds it missing, which it can only by judging.
+// 1e8, 1e9, 10 frequencies. The driver's modes are each an eigenvalue (long
+// double Rayleigh quotient, pivoted counts around it) and pass the check;
+// with one taken out, the check finds it missing, which it can only by
+// judging.
 TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
     struct Caso {
         int piani, campate;
@@ -366,19 +368,16 @@ TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
         const int n = P.n();
         int nMasse = 0;
         for (int g : f.gdl) nMasse += f.massa[static_cast<std::size_t>(g - 1)] > 0;
-        // One library run gives the modes (the driver's residual test turns
-        // the tallest frame's away: the rounding of K x there is more than a
-        // hundredth of lambda M x); the 10 lowest converged.
-        const int modi = 10, ncv = CalcolaNcv(nMasse, modi);
-        int info = 0, convergenti = 0;
-        Matrice<double> D, V;
-        CalcolaArpackNewSub(n, QStringLiteral("LA"), modi, 0, P, D, V, convergenti, ncv, 3, info);
-        ASSERT_EQ(info, 0);
-        ASSERT_GE(convergenti, modi);
-        const int trovati = modi;
-        Vettore<double> lambda(1, trovati);
-        for (int j = 1; j <= trovati; ++j) lambda(j) = D(j, 1);
-        const Matrice<double>& X = V;
+        // The driver's modes: the rounding of K x on the tallest frame is
+        // more than a hundredth of lambda M x, which its residual test must
+        // take for what it is.
+        int modi = 10, info = 0, trovati = 0, mancanti = 0;
+        double sigma = 0;
+        Vettore<double> lambda;
+        Matrice<double> X;
+        CalcolaAutovaloriArpack(nMasse, n, modi, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+        ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
+        ASSERT_EQ(trovati, 10);
         // The modes' own uncertainty, as the driver measures it.
         Vettore<double> incertezze(1, trovati);
         std::vector<double> kx(static_cast<std::size_t>(n)), bx(kx.size());
@@ -386,6 +385,46 @@ TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
             const FormeQuadratiche q = P.Prodotti(X.data() + static_cast<std::ptrdiff_t>(j - 1) * n, kx.data(), bx.data());
             incertezze(j) = Eps * (q.aKa + lambda(j) * q.aBa) / q.xKx;
         }
+        // Each mode against references of its own: its Rayleigh quotient
+        // summed element by element in long double (x'K x of the members
+        // cancels to the rounding of the rigid ones' terms, which the bound
+        // kappa = sum |x_e|'|k_e||x_e| / x'K x measures), and the pivoted
+        // count of eigenvalues below it and above it, apart by that bound.
+        std::vector<int> ridotto(static_cast<std::size_t>(f.t.nGdl()) + 1, -1);
+        for (std::size_t r = 0; r < f.gdl.size(); ++r) ridotto[static_cast<std::size_t>(f.gdl[r])] = static_cast<int>(r);
+        double peggiore = 0, kappaMassimo = 0;
+        for (int j = 1; j <= trovati; ++j) {
+            const double* x = X.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+            long double xKx = 0, xMx = 0, assoluta = 0;
+            for (const auto& a : f.t.aste) {
+                const Vettore<int> g = f.t.NCODE(a);
+                const Matrice<double> ke = f.t.MatriceGlobale(a);
+                for (int p = 1; p <= 6; ++p)
+                    for (int q = 1; q <= 6; ++q) {
+                        const int rp = ridotto[static_cast<std::size_t>(g(p))], rq = ridotto[static_cast<std::size_t>(g(q))];
+                        if (rp < 0 || rq < 0) continue;
+                        const long double t = static_cast<long double>(ke(p, q)) * x[rp] * x[rq];
+                        xKx += t;
+                        assoluta += std::abs(t);
+                    }
+            }
+            for (std::size_t r = 0; r < f.gdl.size(); ++r)
+                xMx += static_cast<long double>(f.massa[static_cast<std::size_t>(f.gdl[r] - 1)]) * x[r] * x[r];
+            const double quoziente = static_cast<double>(xKx / xMx);
+            const double kappa = static_cast<double>(assoluta / xKx);
+            const double errore = std::abs(lambda(j) - quoziente) / quoziente;
+            peggiore = std::max(peggiore, errore / (Eps * kappa));
+            kappaMassimo = std::max(kappaMassimo, Eps * kappa);
+            // Rounding x itself (u per term) moves x'K x by up to 2 u
+            // sum |x_e|'|k_e||x_e|: that bounds the two quotients' gap, and
+            // how far the model's rounding can move the eigenvalue.
+            EXPECT_LE(errore, 2 * Eps * kappa + 1e-13) << "mode " << j;
+            const double delta = std::max(1e-9, 2 * Eps * kappa);
+            EXPECT_GE(P.ContaNegativiPivotato(lambda(j) * (1 + delta)).Negativi, j) << "mode " << j;
+            EXPECT_LE(P.ContaNegativiPivotato(lambda(j) * (1 - delta)).Negativi, j - 1) << "mode " << j;
+        }
+        std::printf("[          ] %d x %d x%g: Rayleigh quotients within %.2g u kappa, largest u kappa %.2g\n",
+                    c.piani, c.campate, c.rigidezza, peggiore, kappaMassimo);
         // Whether the band's own count near the last mode could serve (shown).
         const Inerzia banda = P.ContaNegativi(lambda(10) * (1 + 1e-3));
         P.Conteggi.clear();
