@@ -49,7 +49,7 @@ constexpr double LimitePurezza = 1e-9;
 
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
                          Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info,
-                         const double* inizio) {
+                         const double* inizio, StatoAutovalori* stato) {
     nconv = 0;
     D = Matrice<double>(std::max(ncv, 1), 2);
     V = Matrice<double>();
@@ -60,7 +60,7 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
         return;
     }
     ThreadBlasSingolo unThread;
-    if (!P.FattorizzaSpostato(sigma)) {
+    if (!(stato ? Fattorizza(P, *stato, sigma) : P.FattorizzaSpostato(sigma))) {
         info = CodiceMatriceSingolare;
         return;
     }
@@ -258,13 +258,13 @@ void Risultato(const Matrice<double>& R, int nModi, Vettore<double>& Autovalori,
 // A library run of nev modes on a basis of ncv, from the library's next
 // random start vector; of the modes it returns, the first nModi in the order
 // the library takes them, ascending.
-void RunLibreria(ProblemaAutovalori& P, int n, int nModi, int nev, int ncv, double sigma, int mode,
+void RunLibreria(ProblemaAutovalori& P, StatoAutovalori& S, int n, int nModi, int nev, int ncv, double sigma, int mode,
                  Vettore<double>& Autovalori, Matrice<double>& Autovettori, int& nTrovati, int& info,
                  const double* inizio = nullptr) {
     Matrice<double> D, V;
     int nconv = 0;
     nTrovati = 0;
-    CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info, inizio);
+    CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info, inizio, &S);
     if (info != 0) return;
     std::vector<double> l(static_cast<std::size_t>(nconv));
     for (int k = 1; k <= nconv; ++k) l[static_cast<std::size_t>(k - 1)] = D(k, 1);
@@ -279,7 +279,7 @@ void RunLibreria(ProblemaAutovalori& P, int n, int nModi, int nev, int ncv, doub
         R(c, 2) = D(k, 2);
         for (int i = 1; i <= n; ++i) Autovettori(i, c) = V(i, k);
     }
-    RaffinaCoppieDeboli(P, R, Autovettori, static_cast<int>(scelti.size()), mode, sigma);
+    RaffinaCoppieDeboli(P, S, R, Autovettori, static_cast<int>(scelti.size()), mode, sigma);
     Risultato(R, static_cast<int>(scelti.size()), Autovalori, Autovettori, nTrovati, info);
 }
 
@@ -291,7 +291,7 @@ void RunLibreria(ProblemaAutovalori& P, int n, int nModi, int nev, int ncv, doub
 // trovati directions of B are left: with one, the operator's image of the
 // start vector (K^-1 B at either shift: it damps the infinite ones) is the
 // mode, if any.
-void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double sigma, int mode,
+void RunDeflazionata(ProblemaAutovalori& P, StatoAutovalori& S, int nMasse, int n, int nModi, double sigma, int mode,
                      const Matrice<double>& Vt, int trovati, unsigned seme, Vettore<double>& l, Matrice<double>& X,
                      int& k, int& info) {
     k = 0;
@@ -304,7 +304,7 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
     for (double& v : y) v = u(gen);
     // Into the range of K^-1 B, free of the infinite eigenvalues' directions
     // (which the buckling mode's operator does not damp).
-    if (!P.FattorizzaSpostato(0)) {
+    if (!Fattorizza(P, S, 0)) {
         info = CodiceMatriceSingolare;
         return;
     }
@@ -315,7 +315,7 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         const int nev = std::min({nModi, spazio - 1, n - 1});
         const int ncv = std::min({n, spazio, std::max(2 * nev + 1, 5)});
         if (nev < 1 || ncv <= nev) return;
-        RunLibreria(P, n, nModi, nev, ncv, sigma, mode, l, X, k, info, r.data());
+        RunLibreria(P, S, n, nModi, nev, ncv, sigma, mode, l, X, k, info, r.data());
         if (info != 0) return;
     } else {
         std::vector<double> ky(y.size()), by(y.size());
@@ -335,7 +335,7 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         if (!(R(1, 2) <= LimiteRaffinamento)) {
             double l2 = R(1, 1), r2 = R(1, 2);
             if (!(r2 <= LimiteResiduo)) r2 = std::numeric_limits<double>::infinity();
-            const Raffinamento esito = RaffinaSeMeglio(P, mode, sigma, l2, X.data(), r2, Vt, trovati);
+            const Raffinamento esito = RaffinaSeMeglio(P, S, mode, sigma, l2, X.data(), r2, Vt, trovati);
             if (esito == Raffinamento::Preso) {
                 R(1, 1) = l2;
                 R(1, 2) = r2;
@@ -374,7 +374,7 @@ void RunDeflazionata(ProblemaAutovalori& P, int nMasse, int n, int nModi, double
         // Weak: refined near its eigenvalue, away from the modes kept.
         if (!(r <= LimiteRaffinamento)) {
             double r2 = r <= LimiteResiduo ? r : std::numeric_limits<double>::infinity();
-            const Raffinamento esito = RaffinaSeMeglio(P, mode, sigma, lambda, x, r2, base, trovati + tenuti);
+            const Raffinamento esito = RaffinaSeMeglio(P, S, mode, sigma, lambda, x, r2, base, trovati + tenuti);
             if (esito == Raffinamento::Preso) r = r2;
             else if (esito == Raffinamento::Fallito &&
                      !CoppiaEntroArrotondamento(P, x, lambda, r, AutovaloriColonne(P, base, trovati + tenuti)))
@@ -425,11 +425,11 @@ struct StatoSoluzione {
     bool Densa = false;
 };
 
-void RisolviFinoAlConteggio(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
-              Matrice<double>& Autovettori, double sigma0, int mode, int& info, int& nTrovati, bool densoAmmesso,
-              StatoSoluzione stato, int ncv, int* mancanti);
+void RisolviFinoAlConteggio(int nMasse, int n, int nModi, ProblemaAutovalori& P, StatoAutovalori& S,
+              Vettore<double>& Autovalori, Matrice<double>& Autovettori, double sigma0, int mode, int& info,
+              int& nTrovati, bool densoAmmesso, StatoSoluzione stato, int ncv, int* mancanti);
 
-void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
+void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalori& S, Vettore<double>& Autovalori,
             Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati, bool densoAmmesso,
             int* mancanti) {
     if (mancanti) *mancanti = 0;
@@ -456,7 +456,7 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
         // One mass: its one eigenvalue is exact.
         return;
     }
-    if (densoAmmesso && ncv >= nMasse && AutovaloriDensi(P, n, nModi, sigma, mode, R, Autovettori, info, &scelti)) {
+    if (densoAmmesso && ncv >= nMasse && AutovaloriDensi(P, S, n, nModi, sigma, mode, R, Autovettori, info, &scelti)) {
         if (info != 0) return;
         stato.Densa = true;
         Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
@@ -465,15 +465,15 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
         if (nev < nModi) Autovettori = Matrice<double>(n, nModi);
         Matrice<double> D, V;
         int nconv = 0;
-        CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info);
+        CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info, nullptr, &S);
         if (info != 0) {
             // The library could not build its basis (a B of low rank gives
             // fewer directions than it asks for): the check's dense solve
             // takes over when it can, otherwise the library's code stands.
             Autovettori = Matrice<double>(n, nModi);
             if (info != CodiceMatriceSingolare)
-                RisolviFinoAlConteggio(nMasse, n, nChiesti, P, Autovalori, Autovettori, sigma0, mode, info, nTrovati, densoAmmesso,
-                         stato, ncv, mancanti);
+                RisolviFinoAlConteggio(nMasse, n, nChiesti, P, S, Autovalori, Autovettori, sigma0, mode, info, nTrovati,
+                                       densoAmmesso, stato, ncv, mancanti);
             return;
         }
         const int righe = std::min(nModi, nev);
@@ -497,7 +497,7 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
                 sigma = nuovo;
                 Matrice<double> D2, V2;
                 int info2 = 0;
-                CalcolaArpackNewSub(n, QStringLiteral("LA"), 1, sigma, P, D2, V2, nconv, ncv, mode, info2);
+                CalcolaArpackNewSub(n, QStringLiteral("LA"), 1, sigma, P, D2, V2, nconv, ncv, mode, info2, nullptr, &S);
                 if (info2 == 0 && nconv >= 1 && ModoAggiuntivoNuovo(P, D2(1, 1), V2.data(), ultimo, Autovettori, righe)) {
                     R(nModi, 1) = D2(1, 1);
                     R(nModi, 2) = D2(1, 2);
@@ -510,24 +510,24 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double
                 }
             }
         }
-        RaffinaCoppieDeboli(P, R, Autovettori, nModi, mode, sigma0);
+        RaffinaCoppieDeboli(P, S, R, Autovettori, nModi, mode, sigma0);
         Risultato(R, nModi, Autovalori, Autovettori, nTrovati, info);
     }
-    RisolviFinoAlConteggio(nMasse, n, nChiesti, P, Autovalori, Autovettori, sigma0, mode, info, nTrovati, densoAmmesso, stato, ncv,
-             mancanti);
+    RisolviFinoAlConteggio(nMasse, n, nChiesti, P, S, Autovalori, Autovettori, sigma0, mode, info, nTrovati, densoAmmesso,
+                           stato, ncv, mancanti);
 }
 
 // The count check of a run's result, and the runs made again while it fails.
 // info on entry: 0, CodiceNessunModo (no mode passed the residual test) or a
 // code of the library's run (only the dense solve is tried then).
-void RisolviFinoAlConteggio(int nMasse, int n, int nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
-              Matrice<double>& Autovettori, double sigma0, int mode, int& info, int& nTrovati, bool densoAmmesso,
-              StatoSoluzione stato, int ncv, int* mancanti) {
+void RisolviFinoAlConteggio(int nMasse, int n, int nModi, ProblemaAutovalori& P, StatoAutovalori& S,
+              Vettore<double>& Autovalori, Matrice<double>& Autovettori, double sigma0, int mode, int& info,
+              int& nTrovati, bool densoAmmesso, StatoSoluzione stato, int ncv, int* mancanti) {
     const bool libreriaFallita = info != 0 && info != CodiceNessunModo;
     // Nothing found: solved again as for a failed count.
     bool nessuno = info != 0;
     if (nessuno) nTrovati = 0;
-    int esito = nessuno ? 1 : ModiMancanti(P, Autovalori, nTrovati, sigma0, nModi, Incertezze(P, Autovalori, Autovettori, nTrovati, sigma0));
+    int esito = nessuno ? 1 : ModiMancanti(P, S, Autovalori, nTrovati, sigma0, nModi, Incertezze(P, Autovalori, Autovettori, nTrovati, sigma0));
     const bool densoPossibile = densoAmmesso && static_cast<int>(P.RigheB().size()) <= OrdineMassimoDenso;
     int ncvNuovo = ncv;
     // Also when the count agrees but fewer modes than asked passed the
@@ -541,7 +541,7 @@ void RisolviFinoAlConteggio(int nMasse, int n, int nModi, ProblemaAutovalori& P,
             stato.Densa = stato2.Densa = true;
             Matrice<double> R2(nModi, 2);
             int scelti = 0;
-            if (!AutovaloriDensi(P, n, nModi, sigma0, mode, R2, V2, info2, &scelti) || info2 != 0) continue;
+            if (!AutovaloriDensi(P, S, n, nModi, sigma0, mode, R2, V2, info2, &scelti) || info2 != 0) continue;
             Risultato(R2, nModi, l2, V2, trovati2, info2);
             stato2.Completa = info2 == 0 && trovati2 == scelti;
         } else if (libreriaFallita) {
@@ -551,7 +551,7 @@ void RisolviFinoAlConteggio(int nMasse, int n, int nModi, ProblemaAutovalori& P,
             Vettore<double> l3;
             Matrice<double> V3;
             int trovati3 = 0;
-            RunDeflazionata(P, nMasse, n, nModi, sigma0, mode, Autovettori, nTrovati,
+            RunDeflazionata(P, S, nMasse, n, nModi, sigma0, mode, Autovettori, nTrovati,
                             static_cast<unsigned>(7919 * tentativo), l3, V3, trovati3, info2);
             if (info2 != 0 || trovati3 == 0) continue;
             Unisci(n, nModi, sigma0, mode, Autovalori, Autovettori, nTrovati, l3, V3, trovati3, l2, V2, trovati2);
@@ -560,10 +560,10 @@ void RisolviFinoAlConteggio(int nMasse, int n, int nModi, ProblemaAutovalori& P,
             const int nev2 = std::min({std::max(nModi, nTrovati + std::max(esito, 1)), nMasse - 1, n - 1});
             ncvNuovo = std::min({n, nMasse, std::max(2 * ncvNuovo, 2 * nev2 + 1)});
             if (nev2 < 1 || ncvNuovo <= nev2) break;
-            RunLibreria(P, n, nModi, nev2, ncvNuovo, sigma0, mode, l2, V2, trovati2, info2);
+            RunLibreria(P, S, n, nModi, nev2, ncvNuovo, sigma0, mode, l2, V2, trovati2, info2);
         }
         if (info2 != 0 || trovati2 == 0) continue;
-        const int esito2 = ModiMancanti(P, l2, trovati2, sigma0, nModi, Incertezze(P, l2, V2, trovati2, sigma0));
+        const int esito2 = ModiMancanti(P, S, l2, trovati2, sigma0, nModi, Incertezze(P, l2, V2, trovati2, sigma0));
         if (esito2 == 0 ? esito != 0 || nessuno || trovati2 > nTrovati : esito != 0 && trovati2 >= nTrovati) {
             Autovalori = std::move(l2);
             Autovettori = std::move(V2);
@@ -588,16 +588,24 @@ void RisolviFinoAlConteggio(int nMasse, int n, int nModi, ProblemaAutovalori& P,
 
 } // namespace
 
+void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalori& stato,
+                             Vettore<double>& Autovalori, Matrice<double>& Autovettori, double& sigma, int mode,
+                             int& info, int& nTrovati, int* mancanti) {
+    Driver(nMasse, n, nModi, P, stato, Autovalori, Autovettori, sigma, mode, info, nTrovati, true, mancanti);
+}
+
 void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
                              Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati,
                              int* mancanti) {
-    Driver(nMasse, n, nModi, P, Autovalori, Autovettori, sigma, mode, info, nTrovati, true, mancanti);
+    StatoAutovalori stato;
+    Driver(nMasse, n, nModi, P, stato, Autovalori, Autovettori, sigma, mode, info, nTrovati, true, mancanti);
 }
 
 void CalcolaAutovaloriArpackIterativo(int nMasse, int n, int& nModi, ProblemaAutovalori& P,
                                       Vettore<double>& Autovalori, Matrice<double>& Autovettori, double& sigma,
                                       int mode, int& info, int& nTrovati, int* mancanti) {
-    Driver(nMasse, n, nModi, P, Autovalori, Autovettori, sigma, mode, info, nTrovati, false, mancanti);
+    StatoAutovalori stato;
+    Driver(nMasse, n, nModi, P, stato, Autovalori, Autovettori, sigma, mode, info, nTrovati, false, mancanti);
 }
 
 QString TestoErroreArpack(int info, int mancanti) {

@@ -88,9 +88,10 @@ void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
 // or ARPACK's code. nconv: the converged count.
 // 'inizio' (n values), when given, is the start vector instead of the
 // library's random one.
+// 'stato', when given, takes the count its factorisation gives for free.
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
                          Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info,
-                         const double* inizio = nullptr);
+                         const double* inizio = nullptr, StatoAutovalori* stato = nullptr);
 
 // The count check of a run's modes: K - x B (K positive definite) has as
 // many negative eigenvalues as the pencil has eigenvalues in (0, x), so the
@@ -106,8 +107,12 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
 // definite, sigma < 0, no mode above sigma, no count to trust), the number of
 // modes missing below the last one found (> 0), or minus the number of
 // modes found that are no eigenvalue (< 0).
+// The counts are taken afresh; with a state, those its runs took serve and
+// the new ones are kept there.
 int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int nTrovati, double sigma,
                  int nRichiesti, const Vettore<double>& incertezze = Vettore<double>());
+int ModiMancanti(ProblemaAutovalori& P, StatoAutovalori& stato, const Vettore<double>& Autovalori, int nTrovati,
+                 double sigma, int nRichiesti, const Vettore<double>& incertezze = Vettore<double>());
 
 // The driver. nModi in/out (capped); Autovalori (1..nTrovati), Autovettori
 // (1..n, 1..nTrovati, column i the mode of Autovalori(i)); sigma in/out
@@ -134,6 +139,12 @@ int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int n
 // the eigenvalues nearest above sigma first, as 1/(lambda - sigma) orders
 // them; mode 4: as lambda/(lambda - sigma) does), ascending, normalised as
 // the library's (mode 3: |x' B x| = 1; mode 4: x' K x = 1).
+// 'stato' holds what the run keeps (the dense solution, the counts): a
+// caller that runs the driver again on the same problem passes the same
+// one; without it the run keeps its own.
+void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalori& stato,
+                             Vettore<double>& Autovalori, Matrice<double>& Autovettori, double& sigma, int mode,
+                             int& info, int& nTrovati, int* mancanti = nullptr);
 void CalcolaAutovaloriArpack(int nMasse, int n, int& nModi, ProblemaAutovalori& P, Vettore<double>& Autovalori,
                              Matrice<double>& Autovettori, double& sigma, int mode, int& info, int& nTrovati,
                              int* mancanti = nullptr);

@@ -5,7 +5,20 @@
 #include <limits>
 #include <numeric>
 
-namespace brumak::autovalori {
+namespace brumak {
+
+StatoAutovalori::StatoAutovalori() = default;
+StatoAutovalori::~StatoAutovalori() = default;
+
+namespace autovalori {
+
+bool Fattorizza(ProblemaAutovalori& P, StatoAutovalori& S, double sigma) {
+    if (!P.FattorizzaSpostato(sigma)) return false;
+    if (P.SpostatoDefinito() &&
+        std::none_of(S.Conteggi.begin(), S.Conteggi.end(), [&](const auto& c) { return c.first == sigma; }))
+        S.Conteggi.emplace_back(sigma, Inerzia{});
+    return true;
+}
 
 double Norma(const VettoreGrande<double>& v) {
     double s = 0;
@@ -146,4 +159,5 @@ bool NormalizzaComeLaLibreria(ProblemaAutovalori& P, int mode, double* x) {
     return true;
 }
 
-} // namespace brumak::autovalori
+} // namespace autovalori
+} // namespace brumak

@@ -30,6 +30,9 @@ struct SoluzioneDensa {
 namespace autovalori {
 
 // ---- vectors and pairs (AutovaloriComuni.cpp)
+// P.FattorizzaSpostato(sigma); a factor that proves K - sigma B positive
+// definite gives the run its count there (none below sigma).
+bool Fattorizza(ProblemaAutovalori& P, StatoAutovalori& S, double sigma);
 double Prodotto(const double* a, const double* b, int n);
 double Norma(const VettoreGrande<double>& v);
 // A pair's residual; a pair that passes takes its Rayleigh quotient.
@@ -48,7 +51,7 @@ std::vector<int> SceltiComeLaLibreria(const std::vector<double>& l, int nModi, d
 void OrtogonalizzaK(ProblemaAutovalori& P, double* x, const Matrice<double>& V, int m);
 
 // ---- the dense solve (SoluzioneDensa.cpp)
-bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int mode, Matrice<double>& R,
+bool AutovaloriDensi(ProblemaAutovalori& P, StatoAutovalori& S, int n, int nModi, double sigma, int mode, Matrice<double>& R,
                      Matrice<double>& Autovettori, int& info, int* nScelti = nullptr);
 
 // ---- refinement (Raffinamento.cpp)
@@ -65,13 +68,13 @@ enum class Raffinamento {
     Fallito,     // no mode of its own from it: the pair is not kept
 };
 bool CopiaDiUnModo(ProblemaAutovalori& P, const double* x, double l, const Matrice<double>& V, int m);
-bool Raffina(ProblemaAutovalori& P, double& l, std::vector<double>& x, const Matrice<double>& altri, int m);
+bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<double>& x, const Matrice<double>& altri, int m);
 bool CoppiaEntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
                                const std::vector<double>& vicini);
 std::vector<double> AutovaloriColonne(ProblemaAutovalori& P, const Matrice<double>& V, int m);
-Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double sigma, double& l, double* x, double& r,
+Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, StatoAutovalori& S, int mode, double sigma, double& l, double* x, double& r,
                              const Matrice<double>& altri, int m);
-void RaffinaCoppieDeboli(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>& X, int righe, int mode,
+void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<double>& R, Matrice<double>& X, int righe, int mode,
                          double sigma);
 
 // ---- the count check (ConteggioModi.cpp)

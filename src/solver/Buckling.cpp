@@ -27,10 +27,10 @@ struct EsitoRun {
 };
 
 // One eigen run, converted back to the load factors of Kg as assembled.
-EsitoRun CalcolaAutovaloriBuckling(int nKg, int nR, ProblemaAutovalori& P, int& nev, double sigma, int mode,
-                                  bool TuttiNegativi, double fattore) {
+EsitoRun CalcolaAutovaloriBuckling(int nKg, int nR, ProblemaAutovalori& P, StatoAutovalori& stato, int& nev,
+                                  double sigma, int mode, bool TuttiNegativi, double fattore) {
     EsitoRun r;
-    CalcolaAutovaloriArpack(nKg, nR, nev, P, r.Autovalori, r.V, sigma, mode, r.info, r.count, &r.mancanti);
+    CalcolaAutovaloriArpack(nKg, nR, nev, P, stato, r.Autovalori, r.V, sigma, mode, r.info, r.count, &r.mancanti);
     if (r.info != 0) return r;
     for (int i = 1; i <= r.count; ++i) {
         if (TuttiNegativi) r.Autovalori(i) = -r.Autovalori(i);
@@ -95,7 +95,9 @@ void AnalisiBuckling(SistemaGlobale& MK) {
 
     ProblemaBanda P(std::move(Ks), Kg, gdl);
     int nev = s.nModiBuckling;
-    EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 0.0, 3, TuttiNegativi, fattore);
+    // Both runs on the one problem share its dense solution and counts.
+    StatoAutovalori stato;
+    EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, stato, nev, 0.0, 3, TuttiNegativi, fattore);
     if (run1.info == CodiceMatriceSingolare) {
         // K itself has no factor: a mechanism, or a contrast the solve cannot resolve.
         RiferisciSenzaFattore(MK);
@@ -103,7 +105,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     }
     // When run 1 was solved densely, run 2 takes its modes from the same
     // solution, kept with the problem.
-    EsitoRun run2 = CalcolaAutovaloriBuckling(nKg, nR, P, nev, 1.0, 4, TuttiNegativi, fattore);
+    EsitoRun run2 = CalcolaAutovaloriBuckling(nKg, nR, P, stato, nev, 1.0, 4, TuttiNegativi, fattore);
 
     EsitoRun* scelto = nullptr;
     if (run1.info != 0 && run2.info != 0) {

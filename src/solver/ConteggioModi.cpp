@@ -40,7 +40,7 @@ namespace {
 // second run usually ends on the first one's last mode, to the last bits).
 // False when no count can be trusted (the check then cannot judge); 'punto'
 // the point counted at, 'negativi' the count.
-bool NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double margine, double& punto, int& negativi) {
+bool NegativiAffidabili(ProblemaAutovalori& P, StatoAutovalori& S, double x, int passo, double margine, double& punto, int& negativi) {
     const double passoAssoluto = std::abs(x) * margine;
     const double da = x - passo * passoAssoluto / 2, a = x + passo * passoAssoluto;
     // The factors' growth alone, even for a mode that rounding barely moves,
@@ -48,7 +48,7 @@ bool NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double margi
     auto fidata = [&](const Inerzia& c) {
         return c.Affidabile && std::numeric_limits<double>::epsilon() * c.Crescita <= margine / 10;
     };
-    for (const auto& [p, c] : P.Conteggi)
+    for (const auto& [p, c] : S.Conteggi)
         if (fidata(c) && (passo > 0 ? p >= da && p <= a : p <= da && p >= a)) {
             punto = p;
             negativi = c.Negativi;
@@ -56,13 +56,13 @@ bool NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double margi
         }
     for (int k = 0; k < 4; ++k) {
         punto = x + passo * k * passoAssoluto;
-        auto trovato = std::find_if(P.Conteggi.begin(), P.Conteggi.end(), [&](const auto& e) { return e.first == punto; });
+        auto trovato = std::find_if(S.Conteggi.begin(), S.Conteggi.end(), [&](const auto& e) { return e.first == punto; });
         Inerzia c;
-        if (trovato != P.Conteggi.end()) {
+        if (trovato != S.Conteggi.end()) {
             c = trovato->second;
         } else {
             c = P.ContaNegativi(punto);
-            P.Conteggi.emplace_back(punto, c);
+            S.Conteggi.emplace_back(punto, c);
         }
         if (fidata(c)) {
             negativi = c.Negativi;
@@ -72,7 +72,7 @@ bool NegativiAffidabili(ProblemaAutovalori& P, double x, int passo, double margi
     punto = x;
     const Inerzia c = P.ContaNegativiPivotato(punto);
     if (!fidata(c)) return false;
-    P.Conteggi.emplace_back(punto, c);
+    S.Conteggi.emplace_back(punto, c);
     negativi = c.Negativi;
     return true;
 }
@@ -85,9 +85,15 @@ using namespace autovalori;
 
 int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int nTrovati, double sigma,
                  int nRichiesti, const Vettore<double>& incertezze) {
+    StatoAutovalori S;
+    return ModiMancanti(P, S, Autovalori, nTrovati, sigma, nRichiesti, incertezze);
+}
+
+int ModiMancanti(ProblemaAutovalori& P, StatoAutovalori& S, const Vettore<double>& Autovalori, int nTrovati,
+                 double sigma, int nRichiesti, const Vettore<double>& incertezze) {
     if (!(sigma >= 0) || nTrovati < 1) return 0;
     // A run shifted away from 0 has not factorised K itself yet.
-    if (!P.KDefinita()) P.FattorizzaSpostato(0);
+    if (!P.KDefinita()) Fattorizza(P, S, 0);
     if (!P.KDefinita()) return 0;
     double tau = -std::numeric_limits<double>::infinity();
     for (int i = 1; i <= nTrovati; ++i)
@@ -113,8 +119,8 @@ int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int n
     double giu = sigma, su = 0, meno = 0;
     // K positive definite: none below 0.
     int base = 0, sopra = 0, sotto = 0;
-    if (sigma != 0 && !NegativiAffidabili(P, sigma, -1, margineSigma, giu, base)) return 0;
-    if (!NegativiAffidabili(P, tau * (1 + margine), 1, margine, su, sopra)) return 0;
+    if (sigma != 0 && !NegativiAffidabili(P, S, sigma, -1, margineSigma, giu, base)) return 0;
+    if (!NegativiAffidabili(P, S, tau * (1 + margine), 1, margine, su, sopra)) return 0;
     const int contati = sopra - base;
     const int f = trovati(giu, su);
     if (contati == f) return 0;
@@ -122,7 +128,7 @@ int ModiMancanti(ProblemaAutovalori& P, const Vettore<double>& Autovalori, int n
     if (nTrovati < nRichiesti) return contati - f;
     // As many as asked: those counted beyond may be the rest of a group
     // equal to the last one found; the count just below it decides.
-    if (!NegativiAffidabili(P, tau * (1 - margine), -1, margine, meno, sotto)) return 0;
+    if (!NegativiAffidabili(P, S, tau * (1 - margine), -1, margine, meno, sotto)) return 0;
     return sotto - base - trovati(giu, meno);
 }
 

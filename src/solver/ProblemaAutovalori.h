@@ -26,10 +26,21 @@ struct FormeQuadratiche {
     double xKx = 0, xBx = 0, aKa = 0, aBa = 0;
 };
 
-// The dense solve of a pencil (Arpack.cpp), kept with the problem: its K and
-// B never change, so a second run on it (buckling's mode 4 after mode 3, a
-// repeat after a failed count) selects from the same solution.
 struct SoluzioneDensa;
+
+// What runs of the driver on one problem keep, held by whoever runs it: the
+// dense solve of the pencil (SoluzioneDensa.cpp), whose K and B never
+// change, so a second run (buckling's mode 4 after mode 3, a repeat after a
+// failed count) selects from the same solution; and the counts taken, by
+// shift (a second run often checks at the same one).
+struct StatoAutovalori {
+    StatoAutovalori();
+    ~StatoAutovalori();
+    StatoAutovalori(const StatoAutovalori&) = delete;
+    StatoAutovalori& operator=(const StatoAutovalori&) = delete;
+    std::unique_ptr<SoluzioneDensa> Densa;
+    std::vector<std::pair<double, Inerzia>> Conteggi;
+};
 
 // K x = lambda B x of order n; vectors are arrays of n values.
 class ProblemaAutovalori {
@@ -59,6 +70,9 @@ public:
     // Factorises K - sigma B (pivoted LU: the matrix need not be definite);
     // false when it is singular.
     virtual bool FattorizzaSpostato(double sigma) = 0;
+    // True when the last FattorizzaSpostato proved K - sigma B positive
+    // definite (a Cholesky factor): no eigenvalue below sigma, a count for free.
+    virtual bool SpostatoDefinito() const { return false; }
     // x <- (K - sigma B)^-1 x with the last factorisation.
     virtual void RisolviSpostato(double* x) const = 0;
     // Factorises K with the freedoms 'tenuti' (1..n, ascending) held, their
@@ -79,10 +93,6 @@ public:
     // small whatever the matrix: for a count the band's factorisation leaves
     // in doubt.
     virtual Inerzia ContaNegativiPivotato(double sigma) { return ContaNegativi(sigma); }
-
-    std::unique_ptr<SoluzioneDensa> Densa;
-    // The counts taken, by shift: a second run often checks at the same one.
-    std::vector<std::pair<double, Inerzia>> Conteggi;
 };
 
 } // namespace brumak

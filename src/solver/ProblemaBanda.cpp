@@ -218,11 +218,10 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
     // the memory and of the traffic of every solve, and pivoted LU of the
     // same matrix takes over when it finds a pivot that is not positive.
     Componi(sigma);
+    spostatoDefinito_ = false;
     if (A_->Fattorizza(TipoFattorizzazione::CholeskyDueCapi).Riuscita) {
         if (sigma == 0) kDefinita_ = true;
-        // Positive definite: no eigenvalue below sigma, a count for free.
-        if (std::none_of(Conteggi.begin(), Conteggi.end(), [&](const auto& c) { return c.first == sigma; }))
-            Conteggi.emplace_back(sigma, Inerzia{});
+        spostatoDefinito_ = true;
         return true;
     }
     if (sigma == 0) return false;

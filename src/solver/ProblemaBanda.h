@@ -40,6 +40,7 @@ public:
     FormeQuadratiche Prodotti(const double* x, double* kx, double* bx) const override;
     void NormeAssolute(const double* x, double& k, double& b) const override;
     bool FattorizzaSpostato(double sigma) override;
+    bool SpostatoDefinito() const override { return spostatoDefinito_; }
     void RisolviSpostato(double* x) const override;
     bool FattorizzaTenuti(const std::vector<int>& tenuti) override;
     bool KDefinita() const override { return kDefinita_; }
@@ -65,7 +66,7 @@ private:
     // The largest |entry| of each row of the last K - sigma B counted,
     // program order; then the kept rows' by reduced number.
     std::vector<double> massimi_;
-    bool kDefinita_ = false;
+    bool kDefinita_ = false, spostatoDefinito_ = false;
 
     const SistemaGlobale* K_ = nullptr; // for its numbering, when A_ has none yet
     bool Bbanda_ = false;

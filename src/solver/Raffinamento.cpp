@@ -72,7 +72,7 @@ bool CopiaDiUnModo(ProblemaAutovalori& P, const double* x, double l, const Matri
 // close together each keep their own. False when no shift near l can be
 // factorised or the iteration leaves nothing. The factors of K - sigma B are
 // those of the last shift afterwards.
-bool Raffina(ProblemaAutovalori& P, double& l, std::vector<double>& x, const Matrice<double>& altri, int m) {
+bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<double>& x, const Matrice<double>& altri, int m) {
     const int n = P.n();
     std::vector<double> bx(x.size()), kx(x.size());
     // Only the modes of eigenvalues near l: the iteration damps the others
@@ -96,7 +96,7 @@ bool Raffina(ProblemaAutovalori& P, double& l, std::vector<double>& x, const Mat
         double sigma = l;
         bool fattorizzata = false;
         for (int prova = 0; prova < 3 && !fattorizzata; ++prova) {
-            fattorizzata = P.FattorizzaSpostato(sigma);
+            fattorizzata = Fattorizza(P, S, sigma);
             // Exactly on the eigenvalue: a little below it serves as well.
             if (!fattorizzata) sigma = l * (1 - 1e-9 * std::pow(100.0, prova));
         }
@@ -181,7 +181,7 @@ std::vector<double> AutovaloriColonne(ProblemaAutovalori& P, const Matrice<doubl
 // within the rounding of its own products (CoppiaEntroArrotondamento): else its
 // eigenvalue may be off by far more than rounding allows although its
 // residual passes the test.
-Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double sigma, double& l, double* x, double& r,
+Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, StatoAutovalori& S, int mode, double sigma, double& l, double* x, double& r,
                              const Matrice<double>& altri, int m) {
     const int n = P.n();
     double l2 = l, r2 = std::numeric_limits<double>::infinity();
@@ -192,7 +192,7 @@ Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double sigma, doub
     for (int passata = 0; passata < 3; ++passata) {
         std::vector<double> w = z;
         double lw = l2;
-        if (!Raffina(P, lw, w, altri, m)) {
+        if (!Raffina(P, S, lw, w, altri, m)) {
             if (passata == 0) return Raffinamento::Fallito;
             break;
         }
@@ -227,7 +227,7 @@ Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, int mode, double sigma, doub
 // run's shift, which refinement does not cross). A run shifted far from a
 // mode (a stiff one beside the shift at 0, when a member is made rigid by
 // large numbers) gives it to a few digits only.
-void RaffinaCoppieDeboli(ProblemaAutovalori& P, Matrice<double>& R, Matrice<double>& X, int righe, int mode,
+void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<double>& R, Matrice<double>& X, int righe, int mode,
                      double sigma) {
     const int n = P.n();
     const std::size_t nn = static_cast<std::size_t>(n);
@@ -265,7 +265,7 @@ void RaffinaCoppieDeboli(ProblemaAutovalori& P, Matrice<double>& R, Matrice<doub
     for (int r : scartati) {
         double l = R(r, 1), residuo = R(r, 2);
         if (!(residuo <= LimiteResiduo)) residuo = std::numeric_limits<double>::infinity();
-        const Raffinamento esito = RaffinaSeMeglio(P, mode, sigma, l, colonna(r), residuo, altri, m);
+        const Raffinamento esito = RaffinaSeMeglio(P, S, mode, sigma, l, colonna(r), residuo, altri, m);
         if (esito == Raffinamento::Fallito) {
             if (CoppiaEntroArrotondamento(P, colonna(r), R(r, 1), R(r, 2), vicini(r))) rimasti.push_back(r);
             else R(r, 2) = std::numeric_limits<double>::quiet_NaN();

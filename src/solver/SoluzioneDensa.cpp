@@ -232,7 +232,7 @@ void CalcolaLatoRigido(ProblemaAutovalori& P, SoluzioneDensa& D) {
 // mode fills; Autovettori (n x nModi); *scelti the modes selected (every
 // finite one when fewer than nModi). False when the problem is too large
 // or neither form applies: the library's run takes over.
-bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int mode, Matrice<double>& R,
+bool AutovaloriDensi(ProblemaAutovalori& P, StatoAutovalori& stato, int n, int nModi, double sigma, int mode, Matrice<double>& R,
                      Matrice<double>& Autovettori, int& info, int* nScelti) {
     const std::vector<int> S = P.RigheB();
     const int s = static_cast<int>(S.size());
@@ -246,16 +246,16 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
     Autovettori = Matrice<double>(n, nModi);
     if (s == 0) return true;
     ThreadBlasSingolo unThread;
-    if (!P.FattorizzaSpostato(0)) {
+    if (!Fattorizza(P, stato, 0)) {
         info = CodiceMatriceSingolare;
         return true;
     }
-    if (!P.Densa) {
+    if (!stato.Densa) {
         auto D = std::make_unique<SoluzioneDensa>();
         if (!CalcolaSoluzioneDensa(P, S, *D)) return false;
-        P.Densa = std::move(D);
+        stato.Densa = std::move(D);
     }
-    SoluzioneDensa& D = *P.Densa;
+    SoluzioneDensa& D = *stato.Densa;
     const std::size_t ss = static_cast<std::size_t>(s), nn = static_cast<std::size_t>(n);
     const int finiti = static_cast<int>(D.mu.size());
     D.Raffinati.resize(static_cast<std::size_t>(finiti));
@@ -329,7 +329,7 @@ bool AutovaloriDensi(ProblemaAutovalori& P, int n, int nModi, double sigma, int 
             std::copy(r.begin(), r.end(), colonna);
         }
         x.assign(colonna, colonna + nn);
-        if (!Raffina(P, l, x, fatti, nFatti) || copiaDiUnFinale(l, x)) continue;
+        if (!Raffina(P, stato, l, x, fatti, nFatti) || copiaDiUnFinale(l, x)) continue;
         std::copy(x.begin(), x.end(), colonna);
         std::copy(x.begin(), x.end(), fatti.data() + static_cast<std::ptrdiff_t>(nFatti++) * static_cast<std::ptrdiff_t>(nn));
         lambdaDi[static_cast<std::size_t>(k)] = l;

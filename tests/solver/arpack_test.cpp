@@ -815,29 +815,38 @@ public:
 
 } // namespace
 
-// Buckling runs the driver twice on one problem (mode 3 at 0, mode 4 at 1):
-// the second takes its modes from the first's dense solution, with one
-// solve per mode for its vector and none for the flexibility.
+// Buckling runs the driver twice on one problem (mode 3 at 0, mode 4 at 1)
+// with one state: the second takes its modes from the first's dense
+// solution, with one solve per mode for its vector and none for the
+// flexibility. A run with a state of its own solves again.
 TEST(Arpack, SecondRunOnAProblemSolvedDenselySolvesNoMore) {
     test::MessaggiRegistrati msg;
     const auto [K, B] = ColonneGemelle();
     ProblemaContato P(K, B, 6);
+    StatoAutovalori stato;
     int modi = 4, info = 0, trovati = 0;
     double sigma = 0;
-    Vettore<double> l1, l2;
+    Vettore<double> l1, l2, l3;
     Matrice<double> X;
-    CalcolaAutovaloriArpack(4, 6, modi, P, l1, X, sigma, 3, info, trovati);
+    CalcolaAutovaloriArpack(4, 6, modi, P, stato, l1, X, sigma, 3, info, trovati);
     ASSERT_EQ(info, 0);
     ASSERT_EQ(trovati, 4);
     // Four flexibility columns and four mode vectors.
     EXPECT_EQ(P.soluzioni, 8);
     P.soluzioni = 0;
     sigma = 1;
-    CalcolaAutovaloriArpack(4, 6, modi, P, l2, X, sigma, 4, info, trovati);
+    CalcolaAutovaloriArpack(4, 6, modi, P, stato, l2, X, sigma, 4, info, trovati);
     ASSERT_EQ(info, 0);
     ASSERT_EQ(trovati, 4);
     EXPECT_EQ(P.soluzioni, 4);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(l1(k), l2(k));
+    P.soluzioni = 0;
+    sigma = 1;
+    CalcolaAutovaloriArpack(4, 6, modi, P, l3, X, sigma, 4, info, trovati);
+    ASSERT_EQ(info, 0);
+    ASSERT_EQ(trovati, 4);
+    EXPECT_EQ(P.soluzioni, 8);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(l1(k), l3(k));
 }
 
 namespace {

@@ -427,7 +427,6 @@ TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
                     c.piani, c.campate, c.rigidezza, peggiore, kappaMassimo);
         // Whether the band's own count near the last mode could serve (shown).
         const Inerzia banda = P.ContaNegativi(lambda(10) * (1 + 1e-3));
-        P.Conteggi.clear();
         EXPECT_EQ(ModiMancanti(P, lambda, trovati, 0, modi, incertezze), 0);
         const auto inizio = std::chrono::steady_clock::now();
         const Inerzia pivotato = P.ContaNegativiPivotato(lambda(10) * (1 + 1e-3));
@@ -446,7 +445,6 @@ TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
                     eta(j) = incertezze(k);
                     meno(j++) = lambda(k);
                 }
-            P.Conteggi.clear();
             EXPECT_EQ(ModiMancanti(P, meno, trovati - 1, 0, modi, eta), 1);
         }
     }
