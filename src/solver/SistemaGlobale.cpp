@@ -1,6 +1,7 @@
 #include "solver/SistemaGlobale.h"
 
 #include "common/MemoriaGrande.h"
+#include "solver/InerziaPiena.h"
 #include "solver/Lapack.h"
 #include "solver/SecondoFilo.h"
 #include "solver/SostituzioneBanda.h"
@@ -643,13 +644,9 @@ void DalBasso(const Colonne& A, int n, int pBasso, const double* massimo, double
 // S's rows. S is overwritten.
 void InerziaDensa(std::vector<double>& S, int s, const double* massimo, const double* h, double soglia, Pivot& e) {
     if (s == 0) return;
-    std::vector<int> piv(static_cast<std::size_t>(s));
-    int n = s, info = 0, lwork = -1;
-    double dim = 0;
-    dsytrf_("L", &n, S.data(), &n, piv.data(), &dim, &lwork, &info, 1);
-    lwork = std::max(1, static_cast<int>(dim));
-    std::vector<double> lavoro(static_cast<std::size_t>(std::max(lwork, s)));
-    dsytrf_("L", &n, S.data(), &n, piv.data(), lavoro.data(), &lwork, &info, 1);
+    std::vector<int> piv;
+    int n = s;
+    int info = FattorizzaBunchKaufman(S, s, piv);
     // info > 0 is a zero block of D: a zero pivot, found below.
     if (info < 0) throw std::logic_error("dsytrf: argument " + std::to_string(-info) + " is invalid");
     // L unit lower in S with the interchanges applied, D's diagonal kept, the
@@ -696,7 +693,7 @@ void InerziaDensa(std::vector<double>& S, int s, const double* massimo, const do
         // one, at most the larger row sum.
         const double a = F(k, k), b = fuori[static_cast<std::size_t>(k)], c = F(k + 1, k + 1);
         const double det = a * c - b * b;
-        e.negativi += det < 0 ? 1 : (a < 0 ? 2 : 0);
+        e.negativi += NegativiBloccoDue(a, b, c);
         const double minimo = std::abs(det) / std::max(std::abs(a) + std::abs(b), std::abs(b) + std::abs(c));
         const double m2 = std::max(m, massimo[perm[static_cast<std::size_t>(k) + 1]]);
         if (!(minimo > soglia * m2) || !std::isfinite(det)) e.affidabile = false;
