@@ -347,6 +347,54 @@ TEST(InerziaSparsa, FramePencilsCountedJustBelowAndAboveTheirEigenvalues) {
     EXPECT_LT(saltati, punti / 10);
 }
 
+// Each of a run's modes (lambda, X's columns, K-normalised or not) against
+// references of its own: its Rayleigh quotient summed element by element in
+// long double (x'K x of the members cancels to the rounding of the rigid
+// ones' terms, which kappa = sum |x_e|'|k_e||x_e| / x'K x measures), and the
+// pivoted count of eigenvalues below it and above it, apart by that bound.
+// Returns the largest gap between eigenvalue and quotient in units of
+// u kappa; uKappa takes the largest u kappa.
+double ControllaModi(const Telaio& f, ProblemaBanda& P, const Vettore<double>& lambda, const Matrice<double>& X,
+                     int trovati, double& uKappa) {
+    const int n = P.n();
+    std::vector<int> ridotto(static_cast<std::size_t>(f.t.nGdl()) + 1, -1);
+    for (std::size_t r = 0; r < f.gdl.size(); ++r) ridotto[static_cast<std::size_t>(f.gdl[r])] = static_cast<int>(r);
+    double peggiore = 0;
+    uKappa = 0;
+    for (int j = 1; j <= trovati; ++j) {
+        SCOPED_TRACE(testing::Message() << "mode " << j);
+        const double* x = X.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
+        long double xKx = 0, xMx = 0, assoluta = 0;
+        for (const auto& a : f.t.aste) {
+            const Vettore<int> g = f.t.NCODE(a);
+            const Matrice<double> ke = f.t.MatriceGlobale(a);
+            for (int p = 1; p <= 6; ++p)
+                for (int q = 1; q <= 6; ++q) {
+                    const int rp = ridotto[static_cast<std::size_t>(g(p))], rq = ridotto[static_cast<std::size_t>(g(q))];
+                    if (rp < 0 || rq < 0) continue;
+                    const long double t = static_cast<long double>(ke(p, q)) * x[rp] * x[rq];
+                    xKx += t;
+                    assoluta += std::abs(t);
+                }
+        }
+        for (std::size_t r = 0; r < f.gdl.size(); ++r)
+            xMx += static_cast<long double>(f.massa[static_cast<std::size_t>(f.gdl[r] - 1)]) * x[r] * x[r];
+        const double quoziente = static_cast<double>(xKx / xMx);
+        const double kappa = static_cast<double>(assoluta / xKx);
+        const double errore = std::abs(lambda(j) - quoziente) / quoziente;
+        peggiore = std::max(peggiore, errore / (Eps * kappa));
+        uKappa = std::max(uKappa, Eps * kappa);
+        // Rounding x itself (u per term) moves x'K x by up to 2 u
+        // sum |x_e|'|k_e||x_e|: that bounds the two quotients' gap, and how
+        // far the model's rounding can move the eigenvalue.
+        EXPECT_LE(errore, 2 * Eps * kappa + 1e-13);
+        const double delta = std::max(1e-9, 2 * Eps * kappa);
+        EXPECT_GE(P.ContaNegativiPivotato(lambda(j) * (1 + delta)).Negativi, j);
+        EXPECT_LE(P.ContaNegativiPivotato(lambda(j) * (1 - delta)).Negativi, j - 1);
+    }
+    return peggiore;
+}
+
 // The count check on the frames the band cannot count (its factors without
 // pivoting come back in doubt) and a full matrix is too large for: 25
 // storeys x 6 bays (2,100 kept freedoms) and 70 x 10 (9,240), beams x1e6,
@@ -385,44 +433,8 @@ TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
             const FormeQuadratiche q = P.Prodotti(X.data() + static_cast<std::ptrdiff_t>(j - 1) * n, kx.data(), bx.data());
             incertezze(j) = Eps * (q.aKa + lambda(j) * q.aBa) / q.xKx;
         }
-        // Each mode against references of its own: its Rayleigh quotient
-        // summed element by element in long double (x'K x of the members
-        // cancels to the rounding of the rigid ones' terms, which the bound
-        // kappa = sum |x_e|'|k_e||x_e| / x'K x measures), and the pivoted
-        // count of eigenvalues below it and above it, apart by that bound.
-        std::vector<int> ridotto(static_cast<std::size_t>(f.t.nGdl()) + 1, -1);
-        for (std::size_t r = 0; r < f.gdl.size(); ++r) ridotto[static_cast<std::size_t>(f.gdl[r])] = static_cast<int>(r);
-        double peggiore = 0, kappaMassimo = 0;
-        for (int j = 1; j <= trovati; ++j) {
-            const double* x = X.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
-            long double xKx = 0, xMx = 0, assoluta = 0;
-            for (const auto& a : f.t.aste) {
-                const Vettore<int> g = f.t.NCODE(a);
-                const Matrice<double> ke = f.t.MatriceGlobale(a);
-                for (int p = 1; p <= 6; ++p)
-                    for (int q = 1; q <= 6; ++q) {
-                        const int rp = ridotto[static_cast<std::size_t>(g(p))], rq = ridotto[static_cast<std::size_t>(g(q))];
-                        if (rp < 0 || rq < 0) continue;
-                        const long double t = static_cast<long double>(ke(p, q)) * x[rp] * x[rq];
-                        xKx += t;
-                        assoluta += std::abs(t);
-                    }
-            }
-            for (std::size_t r = 0; r < f.gdl.size(); ++r)
-                xMx += static_cast<long double>(f.massa[static_cast<std::size_t>(f.gdl[r] - 1)]) * x[r] * x[r];
-            const double quoziente = static_cast<double>(xKx / xMx);
-            const double kappa = static_cast<double>(assoluta / xKx);
-            const double errore = std::abs(lambda(j) - quoziente) / quoziente;
-            peggiore = std::max(peggiore, errore / (Eps * kappa));
-            kappaMassimo = std::max(kappaMassimo, Eps * kappa);
-            // Rounding x itself (u per term) moves x'K x by up to 2 u
-            // sum |x_e|'|k_e||x_e|: that bounds the two quotients' gap, and
-            // how far the model's rounding can move the eigenvalue.
-            EXPECT_LE(errore, 2 * Eps * kappa + 1e-13) << "mode " << j;
-            const double delta = std::max(1e-9, 2 * Eps * kappa);
-            EXPECT_GE(P.ContaNegativiPivotato(lambda(j) * (1 + delta)).Negativi, j) << "mode " << j;
-            EXPECT_LE(P.ContaNegativiPivotato(lambda(j) * (1 - delta)).Negativi, j - 1) << "mode " << j;
-        }
+        double kappaMassimo = 0;
+        const double peggiore = ControllaModi(f, P, lambda, X, trovati, kappaMassimo);
         std::printf("[          ] %d x %d x%g: Rayleigh quotients within %.2g u kappa, largest u kappa %.2g\n",
                     c.piani, c.campate, c.rigidezza, peggiore, kappaMassimo);
         // Whether the band's own count near the last mode could serve (shown).
@@ -448,6 +460,47 @@ TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
             EXPECT_EQ(ModiMancanti(P, meno, trovati - 1, 0, modi, eta), 1);
         }
     }
+}
+
+
+// The driver on random frames, some beams or all made rigid by x1 to x1e9
+// (log-uniform), 6 frequencies: every run gives its modes (the residual
+// test takes the rounding of K x on rigid beams for what it is), and each
+// mode stands against the long-double quotient and the pivoted counts.
+TEST(InerziaSparsa, DriverModesOfRandomFramesWithRigidBeams) {
+    std::mt19937 gen(20261217);
+    std::uniform_real_distribution<double> u(0, 1);
+    double peggiore = 0, uKappa = 0;
+    const int telai = 240;
+    for (int caso = 0; caso < telai; ++caso) {
+        const int piani = 2 + static_cast<int>(u(gen) * 11), campate = 1 + static_cast<int>(u(gen) * 4);
+        const int parti = 1 + static_cast<int>(u(gen) * 2);
+        const double rigidezza = std::pow(10.0, 9 * u(gen));
+        std::vector<int> rigide;
+        if (u(gen) < 0.5)
+            for (int b = 0; b < piani * campate; ++b)
+                if (u(gen) < 0.3) rigide.push_back(b);
+        SCOPED_TRACE(testing::Message() << "frame " << caso << ": " << piani << " x " << campate << " x " << parti
+                                        << ", beams x" << rigidezza << (rigide.empty() ? " (all)" : " (some)"));
+        const Telaio f = Costruisci(piani, campate, parti, rigidezza, rigide, 2000 + 8000 * u(gen), 0);
+        SistemaGlobale K;
+        AssemblaK(f, K);
+        ProblemaBanda P(K, f.massa, f.gdl);
+        int nMasse = 0;
+        for (int g : f.gdl) nMasse += f.massa[static_cast<std::size_t>(g - 1)] > 0;
+        int modi = 6, info = 0, trovati = 0, mancanti = 0;
+        double sigma = 0;
+        Vettore<double> lambda;
+        Matrice<double> X;
+        CalcolaAutovaloriArpack(nMasse, P.n(), modi, P, lambda, X, sigma, 3, info, trovati, &mancanti);
+        ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
+        ASSERT_EQ(trovati, 6);
+        double k = 0;
+        peggiore = std::max(peggiore, ControllaModi(f, P, lambda, X, trovati, k));
+        uKappa = std::max(uKappa, k);
+        if (HasFailure()) return;
+    }
+    std::printf("[          ] %d frames: quotients within %.2g u kappa, largest u kappa %.2g\n", telai, peggiore, uKappa);
 }
 
 } // namespace
