@@ -352,8 +352,8 @@ TEST(InerziaSparsa, FramePencilsCountedJustBelowAndAboveTheirEigenvalues) {
 // long double (x'K x of the members cancels to the rounding of the rigid
 // ones' terms, which kappa = sum |x_e|'|k_e||x_e| / x'K x measures), and the
 // pivoted count of eigenvalues below it and above it, apart by that bound.
-// Returns the largest gap between eigenvalue and quotient in units of
-// u kappa; uKappa takes the largest u kappa.
+// Returns the largest gap between eigenvalue and quotient as a share of
+// its tolerance; uKappa takes the largest u kappa.
 double ControllaModi(const Telaio& f, ProblemaBanda& P, const Vettore<double>& lambda, const Matrice<double>& X,
                      int trovati, double& uKappa) {
     const int n = P.n();
@@ -382,12 +382,13 @@ double ControllaModi(const Telaio& f, ProblemaBanda& P, const Vettore<double>& l
         const double quoziente = static_cast<double>(xKx / xMx);
         const double kappa = static_cast<double>(assoluta / xKx);
         const double errore = std::abs(lambda(j) - quoziente) / quoziente;
-        peggiore = std::max(peggiore, errore / (Eps * kappa));
         uKappa = std::max(uKappa, Eps * kappa);
         // Rounding x itself (u per term) moves x'K x by up to 2 u
         // sum |x_e|'|k_e||x_e|: that bounds the two quotients' gap, and how
         // far the model's rounding can move the eigenvalue.
-        EXPECT_LE(errore, 2 * Eps * kappa + 1e-13);
+        const double tolleranza = 2 * Eps * kappa + 1e-13;
+        peggiore = std::max(peggiore, errore / tolleranza);
+        EXPECT_LE(errore, tolleranza);
         const double delta = std::max(1e-9, 2 * Eps * kappa);
         EXPECT_GE(P.ContaNegativiPivotato(lambda(j) * (1 + delta)).Negativi, j);
         EXPECT_LE(P.ContaNegativiPivotato(lambda(j) * (1 - delta)).Negativi, j - 1);
@@ -435,7 +436,7 @@ TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
         }
         double kappaMassimo = 0;
         const double peggiore = ControllaModi(f, P, lambda, X, trovati, kappaMassimo);
-        std::printf("[          ] %d x %d x%g: Rayleigh quotients within %.2g u kappa, largest u kappa %.2g\n",
+        std::printf("[          ] %d x %d x%g: Rayleigh quotients within %.2g of the tolerance, largest u kappa %.2g\n",
                     c.piani, c.campate, c.rigidezza, peggiore, kappaMassimo);
         // Whether the band's own count near the last mode could serve (shown).
         const Inerzia banda = P.ContaNegativi(lambda(10) * (1 + 1e-3));
@@ -500,7 +501,7 @@ TEST(InerziaSparsa, DriverModesOfRandomFramesWithRigidBeams) {
         uKappa = std::max(uKappa, k);
         if (HasFailure()) return;
     }
-    std::printf("[          ] %d frames: quotients within %.2g u kappa, largest u kappa %.2g\n", telai, peggiore, uKappa);
+    std::printf("[          ] %d frames: quotients within %.2g of the tolerance, largest u kappa %.2g\n", telai, peggiore, uKappa);
 }
 
 } // namespace
