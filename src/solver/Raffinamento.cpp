@@ -130,17 +130,14 @@ bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<d
     return !CopiaDiUnModo(P, x.data(), l, altri, m);
 }
 
-// The bound r^2 / g below is reached only when a pair's residual lies all on
-// the nearest mode; a library pair spreads it over many (on a 300-storey
-// frame the error was a tenth of the bound), and refinement factorises an
-// indefinite K - sigma B: a pair within this many times the band is good.
-constexpr double FattoreStimaResiduo = 10;
-
 // Whether the pair (l, x, residual r) is as good as rounding allows: the
 // error its residual leaves in the Rayleigh quotient, at most about r^2 / g
 // (g the relative distance to the nearest other eigenvalue, 'vicini'),
-// within FattoreStimaResiduo times ten times the uncertainty of its
-// eigenvalue, the count's margin. A pair so close to its mode that no shift
+// within ten times the uncertainty of its eigenvalue, the count's margin.
+// The bound is no looser than the error: with the residual measured
+// against |K x| + |lambda| |B x| it fell short of it by a third on a pencil
+// of rigid links, so any allowance over it keeps eigenvalues off by more
+// than rounding allows. A pair so close to its mode that no shift
 // beside it can be factorised is one; a library pair that never converged
 // (a residual of 1e-3 beside a mode a hundredth away) is not, whatever the
 // residual test says.
@@ -156,7 +153,7 @@ bool CoppiaEntroArrotondamento(ProblemaAutovalori& P, const double* x, double l,
         if (d > r) g = std::min(g, d);
     }
     // The uncertainty is never below u: a converged pair needs no product.
-    const double limite = FattoreStimaResiduo * FattoreMargine * g;
+    const double limite = FattoreMargine * g;
     if (r * r <= limite * std::numeric_limits<double>::epsilon()) return true;
     return r * r <= limite * Incertezza(P, x, l);
 }
