@@ -36,22 +36,32 @@ Cinematica& CinematicaCorrente() {
 
 double ScalaBlocco(double d, double scala) { return scala > 0 ? d / scala : d; }
 
+// An element matrix's scale: its largest diagonal term.
+double ScalaElemento(const Matrice<double>& St) {
+    double scala = 0;
+    for (int a = St.LBound(1); a <= St.UBound(1); ++a) scala = std::max(scala, std::abs(St(a, a)));
+    return scala;
+}
+double ScalaElemento(const double (&St)[6][6]) {
+    double scala = 0;
+    for (int a = 0; a < 6; ++a) scala = std::max(scala, std::abs(St[a][a]));
+    return scala;
+}
+
 // Every element matrix over its own scale into the system; restraints as
 // unit rows, the loads untouched.
 class DestinazioneEquilibrata : public DestinazioneAssemblaggio {
 public:
     explicit DestinazioneEquilibrata(SistemaGlobale& s) : s_(s) {}
     void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
-        double scala = 0;
-        for (int a = St.LBound(1); a <= St.UBound(1); ++a) scala = std::max(scala, std::abs(St(a, a)));
+        const double scala = ScalaElemento(St);
         Matrice<double> M = St;
         for (int b = M.LBound(2); b <= M.UBound(2); ++b)
             for (int a = M.LBound(1); a <= M.UBound(1); ++a) M(a, b) = ScalaBlocco(M(a, b), scala);
         s_.AggiungiBlocco(NCODE, M);
     }
     void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
-        double scala = 0;
-        for (int a = 0; a < 6; ++a) scala = std::max(scala, std::abs(St[a][a]));
+        const double scala = ScalaElemento(St);
         double M[6][6];
         for (int a = 0; a < 6; ++a)
             for (int b = 0; b < 6; ++b) M[a][b] = ScalaBlocco(St[a][b], scala);
@@ -71,16 +81,8 @@ private:
 // The elements' scales only.
 class ScaleElementi : public DestinazioneAssemblaggio {
 public:
-    void AggiungiBlocco(const Vettore<int>&, const Matrice<double>& St) override {
-        double scala = 0;
-        for (int a = St.LBound(1); a <= St.UBound(1); ++a) scala = std::max(scala, std::abs(St(a, a)));
-        Registra(scala);
-    }
-    void AggiungiBlocco6(const int (&)[6], const double (&St)[6][6]) override {
-        double scala = 0;
-        for (int a = 0; a < 6; ++a) scala = std::max(scala, std::abs(St[a][a]));
-        Registra(scala);
-    }
+    void AggiungiBlocco(const Vettore<int>&, const Matrice<double>& St) override { Registra(ScalaElemento(St)); }
+    void AggiungiBlocco6(const int (&)[6], const double (&St)[6][6]) override { Registra(ScalaElemento(St)); }
     Matrice<double>& MN() override { return mn_; }
     void AggiungiDistorsione(int, double) override {}
     void InserisciVincolo(int, double, bool) override {}
@@ -237,7 +239,6 @@ void AnalisiBucklingLineare(SistemaGlobale& sistema) {
     }
     s.TipoAnalisi = AnalisiBuckling;
 }
-
 
 // K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
 // one factorisation; no iteration. Below the case's first buckling load
