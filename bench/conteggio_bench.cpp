@@ -10,6 +10,7 @@
 #include "results/FileRisultati.h"
 #include "solver/Analisi.h"
 #include "solver/Arpack.h"
+#include "solver/Convergenza.h"
 #include "solver/Buckling.h"
 #include "solver/Frequenze.h"
 #include "solver/ProdottoSparso.h"
