@@ -10,6 +10,7 @@
 #include "results/FileRisultati.h"
 #include "solver/Analisi.h"
 #include "solver/Arpack.h"
+#include "solver/Convergenza.h"
 #include "solver/Buckling.h"
 #include "solver/Frequenze.h"
 #include "solver/ProdottoSparso.h"
@@ -61,7 +62,7 @@ void BM_ContaFrequenze(benchmark::State& state) {
     SubBrumak::AssemblaMasse(M, K.nGdl());
     std::vector<double> Bdiag(M.data(), M.data() + K.nGdl());
     ProblemaBanda P(K, std::move(Bdiag), gdl, &K);
-    Conta(state, P, f10 * f10 * (1 + MargineConteggio));
+    Conta(state, P, f10 * f10 * (1 + Convergenza::MargineConteggio));
 }
 
 void BM_ContaBuckling(benchmark::State& state) {
@@ -110,7 +111,7 @@ void BM_ContaBuckling(benchmark::State& state) {
     const double fattore = std::max(1.0, 200000 * std::sqrt(sommaKg) / std::sqrt(sommaK));
     K.Scala((tuttiNegativi ? -1.0 : 1.0) / fattore);
     ProblemaBanda P(std::move(Ks), K, gdl);
-    Conta(state, P, lambda10 * fattore * (1 + MargineConteggio));
+    Conta(state, P, lambda10 * fattore * (1 + Convergenza::MargineConteggio));
 }
 
 } // namespace

@@ -18,12 +18,6 @@ namespace brumak {
 
 using namespace autovalori;
 
-LavoroArpack& LavoroArpackCondiviso() {
-    static LavoroArpack lavoro;
-    return lavoro;
-}
-
-
 int CalcolaNcv(int nMasse, int nev) {
     int s = 2 * nev + 1;
     if (s < 5) s = 5;
@@ -39,13 +33,6 @@ void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv) {
     ncv = CalcolaNcv(nMasse, nev);
     if (troppi) MsgBox(MsgNumeroModi(nMasse), vbInformation);
 }
-
-namespace {
-
-// A residual below which a library vector has nothing to purify.
-constexpr double LimitePurezza = 1e-9;
-
-} // namespace
 
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
                          Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info,
@@ -67,7 +54,8 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
 
     const std::size_t nn = static_cast<std::size_t>(n);
     const int lworkl = ncv * (ncv + 8);
-    LavoroArpack& L = P.Lavoro();
+    LavoroArpack proprio;
+    LavoroArpack& L = stato ? stato->Lavoro : proprio;
     auto& resid = L.resid;
     auto& workd = L.workd;
     auto& workl = L.workl;
@@ -81,7 +69,7 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
     iparam[2] = MaxIterazioniArpack;
     iparam[6] = mode;
     const QByteArray w = which.toUpper().toLatin1().leftJustified(2, ' ', true);
-    const double tol = TolleranzaArpack;
+    const double tol = Convergenza::TolleranzaLibreria;
     int ido = 0;
     // The starting vector is ARPACK's own random one (info 0 on entry), or the one given (info 1).
     if (inizio) {
@@ -157,8 +145,8 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
         double* x = V.data() + static_cast<std::size_t>(k) * nn;
         const double ritz = d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])];
         double lambda = ritz, norme = 0;
-        double residuo = Residuo(P, x, lambda, &norme);
-        if (mode == 3 && !(norme <= LimitePurezza)) {
+        double residuo = Convergenza::Residuo(P, x, lambda, &norme);
+        if (mode == 3 && !(norme <= Convergenza::LimitePurezza)) {
             y.resize(nn);
             by.resize(nn);
             P.MoltiplicaB(x, y.data());
@@ -171,7 +159,7 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
                 const double f = segno / std::sqrt(std::abs(yBy));
                 for (std::size_t i = 0; i < nn; ++i) x[i] = y[i] * f;
                 lambda = ritz;
-                residuo = Residuo(P, x, lambda);
+                residuo = Convergenza::Residuo(P, x, lambda);
             }
         }
         D(k + 1, 2) = residuo;
@@ -201,7 +189,7 @@ void FiltraAutovalori(Vettore<double>& Autovalori, const Vettore<double>& Residu
     const int n = Autovettori.Allocato() ? Autovettori.UBound(1) : 0;
     for (int m = nTrovati; m >= 1; --m) {
         const double r = Residui(m);
-        if (std::isfinite(r) && r <= LimiteResiduo) continue;
+        if (std::isfinite(r) && r <= Convergenza::LimiteResiduo) continue;
         if (m == 1) {
             nTrovati = 0;
             break;
@@ -224,7 +212,7 @@ namespace {
 bool ModoAggiuntivoNuovo(ProblemaAutovalori& P, double l, const double* x, double ultimo, const Matrice<double>& V,
                          int trovati) {
     if (!std::isfinite(l) || l < ultimo - 1e-9 * std::abs(ultimo)) return false;
-    return !CopiaDiUnModo(P, x, l, V, trovati);
+    return !Convergenza::CopiaDiUnModo(P, x, l, V, trovati);
 }
 
 // Eigenvalues (rows of R) and their columns into the result, residual-tested.
@@ -327,20 +315,20 @@ void RunDeflazionata(ProblemaAutovalori& P, StatoAutovalori& S, int nMasse, int 
         double lambda = yKy / yBy;
         NormalizzaComeLaLibreria(P, mode, y.data());
         Matrice<double> R(1, 2);
-        R(1, 2) = Residuo(P, y.data(), lambda);
+        R(1, 2) = Convergenza::Residuo(P, y.data(), lambda);
         R(1, 1) = lambda;
         X = Matrice<double>(n, 1);
         std::copy(y.begin(), y.end(), X.data());
         // One step from a random vector: refined, away from the modes found.
-        if (!(R(1, 2) <= LimiteRaffinamento)) {
+        if (!(R(1, 2) <= Convergenza::LimiteRaffinamento)) {
             double l2 = R(1, 1), r2 = R(1, 2);
-            if (!(r2 <= LimiteResiduo)) r2 = std::numeric_limits<double>::infinity();
+            if (!(r2 <= Convergenza::LimiteResiduo)) r2 = std::numeric_limits<double>::infinity();
             const Raffinamento esito = RaffinaSeMeglio(P, S, mode, sigma, l2, X.data(), r2, Vt, trovati);
             if (esito == Raffinamento::Preso) {
                 R(1, 1) = l2;
                 R(1, 2) = r2;
             } else if (esito == Raffinamento::Fallito &&
-                       !CoppiaEntroArrotondamento(P, X.data(), R(1, 1), R(1, 2), AutovaloriColonne(P, Vt, trovati))) {
+                       !Convergenza::EntroArrotondamento(P, X.data(), R(1, 1), R(1, 2), AutovaloriColonne(P, Vt, trovati))) {
                 R(1, 2) = std::numeric_limits<double>::quiet_NaN();
             }
         }
@@ -370,17 +358,17 @@ void RunDeflazionata(ProblemaAutovalori& P, StatoAutovalori& S, int nMasse, int 
         if (!(xKx > 1e-6 * prima) || !(xBx != 0)) continue;
         double lambda = xKx / xBx;
         NormalizzaComeLaLibreria(P, mode, x);
-        double r = Residuo(P, x, lambda);
+        double r = Convergenza::Residuo(P, x, lambda);
         // Weak: refined near its eigenvalue, away from the modes kept.
-        if (!(r <= LimiteRaffinamento)) {
-            double r2 = r <= LimiteResiduo ? r : std::numeric_limits<double>::infinity();
+        if (!(r <= Convergenza::LimiteRaffinamento)) {
+            double r2 = r <= Convergenza::LimiteResiduo ? r : std::numeric_limits<double>::infinity();
             const Raffinamento esito = RaffinaSeMeglio(P, S, mode, sigma, lambda, x, r2, base, trovati + tenuti);
             if (esito == Raffinamento::Preso) r = r2;
             else if (esito == Raffinamento::Fallito &&
-                     !CoppiaEntroArrotondamento(P, x, lambda, r, AutovaloriColonne(P, base, trovati + tenuti)))
+                     !Convergenza::EntroArrotondamento(P, x, lambda, r, AutovaloriColonne(P, base, trovati + tenuti)))
                 continue;
         }
-        if (!(r <= LimiteResiduo)) continue;
+        if (!(r <= Convergenza::LimiteResiduo)) continue;
         ++tenuti;
         l(tenuti) = lambda;
         double* destinazione = X.data() + static_cast<std::ptrdiff_t>(tenuti - 1) * n;

@@ -32,42 +32,15 @@
 
 namespace brumak {
 
-// Fixed settings of the library runs.
-inline constexpr double TolleranzaArpack = 1e-8;
+// Fixed settings of the library runs; what counts as converged is
+// solver/Convergenza.h's.
 inline constexpr int MaxIterazioniArpack = 1000;
-inline constexpr double LimiteResiduo = 0.01;
-// The residual counts the gap between an eigenvalue and its vector's
-// Rayleigh quotient this many times: against LimiteResiduo the two agree to
-// 1e-6 of what rounding of K and B can reach (a converged pair's to 1e-9 and
-// better).
-inline constexpr double PesoRayleigh = 1e4;
-// The rounding of a row of K x (or B x) is about the square root of its
-// terms (a frame's rows hold at most 18) times eps times that row of |K||x|:
-// a residual this many times eps || |K||x| + |lambda| |B||x| || is rounding's
-// alone, and the residual test counts only what exceeds it.
-inline constexpr double FattoreArrotondamentoResiduo = 4;
-// ... for a pair whose eigenvalue's relative uncertainty (u |x|'|K||x| /
-// x'K x, the bound of rounding in K) is at most this. A mechanism held by
-// the rounding of the stiffness alone has an eigenvalue of that rounding:
-// its uncertainty comes out above 1 (12 and more on the hinged portals
-// under a beam x1e6), while the 70-storey frame with beams x1e9 has 0.27.
-inline constexpr double IncertezzaMassimaResiduo = 0.5;
 inline constexpr int CodiceNessunModo = -100;
 // K - sigma B could not be factorised (with sigma 0: K is singular, a mechanism).
 inline constexpr int CodiceMatriceSingolare = -101;
 // The count of eigenvalues below the last mode found disagrees with the
 // modes found, also after the runs made again.
 inline constexpr int CodiceConteggioModi = -102;
-// How far above (and below) the last mode found its eigenvalues are counted,
-// relative: the modes' own error is far below it.
-inline constexpr double MargineConteggio = 1e-6;
-// ... or, when larger, this many times the relative uncertainty of the
-// modes' eigenvalues that the rounding of K and B leaves.
-inline constexpr double FattoreMargine = 10;
-// The modes whose uncertainty sets the margin of a count: those within this
-// relative distance of it (farther ones are counted right whatever it is).
-inline constexpr double FinestraConteggio = 0.1;
-
 // NCV for NEV wanted among nMasse freedoms with mass: 2 NEV + 1, at least 5,
 // above NEV, at most nMasse.
 int CalcolaNcv(int nMasse, int nev);
@@ -161,6 +134,11 @@ void AutovaloreUnaMassa(int n, ProblemaAutovalori& P, Matrice<double>& Risultati
 // mode 1 drops all. None left: info = -100.
 void FiltraAutovalori(Vettore<double>& Autovalori, const Vettore<double>& Residui, Matrice<double>& Autovettori,
                       int& nTrovati, int& info);
+
+// The pairs the driver has refined by inverse iteration in this process,
+// all runs together (a figure for benchmarks; each run's own count is its
+// StatoAutovalori's).
+long long CoppieRaffinate();
 
 // "errore! info = " code, and for a known code a second line; for
 // CodiceConteggioModi it tells the check's result (ModiMancanti).

@@ -3,6 +3,7 @@
 // solve, refinement, the count check); nothing outside them uses it.
 
 #include "solver/Arpack.h"
+#include "solver/Convergenza.h"
 
 #include <vector>
 
@@ -35,11 +36,6 @@ namespace autovalori {
 bool Fattorizza(ProblemaAutovalori& P, StatoAutovalori& S, double sigma);
 double Prodotto(const double* a, const double* b, int n);
 double Norma(const VettoreGrande<double>& v);
-// A pair's residual; a pair that passes takes its Rayleigh quotient.
-double Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme = nullptr);
-// The relative uncertainty rounding leaves in the eigenvalue l of a vector.
-double Incertezza(const FormeQuadratiche& f, double l);
-double Incertezza(ProblemaAutovalori& P, const double* x, double l);
 // x / sqrt(sum of B(i, i) x(i)^2): the one-mass solution's.
 void NormalizzaVettore(ProblemaAutovalori& P, double* x);
 // x normalised as the library's (mode 3: |x'B x| = 1; mode 4: x'K x = 1);
@@ -55,22 +51,15 @@ bool AutovaloriDensi(ProblemaAutovalori& P, StatoAutovalori& S, int n, int nModi
                      Matrice<double>& Autovettori, int& info, int* nScelti = nullptr);
 
 // ---- refinement (Raffinamento.cpp)
-// A pair whose residual exceeds this is refined: its Rayleigh quotient may
-// be off by the residual's square, more than the rounding of K leaves.
-inline constexpr double LimiteRaffinamento = 1e-5;
-// The modes kept apart from one being refined: those whose eigenvalue lies
-// this near it, relative.
-inline constexpr double FinestraRaffinamento = 1e-2;
+// Counts a pair refined, in the run's state and in the process's tally.
+void ContaRaffinata(StatoAutovalori& S);
 // What refining a weak pair gave.
 enum class Raffinamento {
     Preso,       // the refined pair replaced it
     GiaMigliore, // the pair was already as good as refinement gets: kept
     Fallito,     // no mode of its own from it: the pair is not kept
 };
-bool CopiaDiUnModo(ProblemaAutovalori& P, const double* x, double l, const Matrice<double>& V, int m);
 bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<double>& x, const Matrice<double>& altri, int m);
-bool CoppiaEntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
-                               const std::vector<double>& vicini);
 std::vector<double> AutovaloriColonne(ProblemaAutovalori& P, const Matrice<double>& V, int m);
 Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, StatoAutovalori& S, int mode, double sigma, double& l, double* x, double& r,
                              const Matrice<double>& altri, int m);

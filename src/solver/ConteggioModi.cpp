@@ -17,14 +17,14 @@ Vettore<double> Incertezze(ProblemaAutovalori& P, const Vettore<double>& l, cons
     Vettore<double> eta(1, std::max(k, 1));
     double tau = 0;
     for (int j = 1; j <= k; ++j) tau = std::max(tau, l(j));
-    auto vicino = [](double a, double b) { return std::abs(a - b) <= FinestraConteggio * std::abs(b); };
+    auto vicino = [](double a, double b) { return std::abs(a - b) <= Convergenza::FinestraConteggio * std::abs(b); };
     std::vector<double> kx, bx;
     for (int j = 1; j <= k; ++j) {
         if (!vicino(l(j), tau) && !(sigma != 0 && vicino(l(j), sigma))) continue;
         kx.resize(static_cast<std::size_t>(n));
         bx.resize(kx.size());
         const FormeQuadratiche f = P.Prodotti(X.data() + static_cast<std::ptrdiff_t>(j - 1) * n, kx.data(), bx.data());
-        const double e = Incertezza(f, l(j));
+        const double e = Convergenza::Incertezza(f, l(j));
         if (std::isfinite(e)) eta(j) = e;
     }
     return eta;
@@ -43,11 +43,7 @@ namespace {
 bool NegativiAffidabili(ProblemaAutovalori& P, StatoAutovalori& S, double x, int passo, double margine, double& punto, int& negativi) {
     const double passoAssoluto = std::abs(x) * margine;
     const double da = x - passo * passoAssoluto / 2, a = x + passo * passoAssoluto;
-    // The factors' growth alone, even for a mode that rounding barely moves,
-    // may carry an eigenvalue across the point: the count is in doubt then.
-    auto fidata = [&](const Inerzia& c) {
-        return c.Affidabile && std::numeric_limits<double>::epsilon() * c.Crescita <= margine / 10;
-    };
+    auto fidata = [&](const Inerzia& c) { return Convergenza::ConteggioFidato(c, margine); };
     for (const auto& [p, c] : S.Conteggi)
         if (fidata(c) && (passo > 0 ? p >= da && p <= a : p <= da && p >= a)) {
             punto = p;
@@ -99,16 +95,7 @@ int ModiMancanti(ProblemaAutovalori& P, StatoAutovalori& S, const Vettore<double
     for (int i = 1; i <= nTrovati; ++i)
         if (Autovalori(i) > sigma && std::isfinite(Autovalori(i))) tau = std::max(tau, Autovalori(i));
     if (!std::isfinite(tau)) return 0;
-    // A count must stand further from the modes near it than their
-    // eigenvalues' own uncertainty.
-    auto margineA = [&](double x) {
-        double m = MargineConteggio;
-        if (incertezze.Allocato())
-            for (int i = 1; i <= std::min(nTrovati, incertezze.UBound()); ++i)
-                if (std::abs(Autovalori(i) - x) <= FinestraConteggio * std::abs(x))
-                    m = std::max(m, FattoreMargine * incertezze(i));
-        return m;
-    };
+    auto margineA = [&](double x) { return Convergenza::Margine(x, Autovalori, nTrovati, incertezze); };
     const double margine = margineA(tau), margineSigma = margineA(sigma);
     // Modes found in (da, a).
     auto trovati = [&](double da, double a) {

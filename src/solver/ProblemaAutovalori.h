@@ -11,15 +11,12 @@
 
 namespace brumak {
 
-// The work arrays of the library runs, kept by the process from one run to
-// the next (runs never overlap: the library keeps its own state between
-// calls). Fresh memory costs a page fault on every page first written, and
-// on this kind of machine a fault costs microseconds: the basis (n x ncv)
-// and the vectors of n go on huge pages.
+// The work arrays of a library run (the basis, n x ncv, and the vectors of
+// n): held by the run's state, so that buckling's two runs on one problem
+// write the same pages, and freed with it.
 struct LavoroArpack {
-    VettoreGrande<double> resid, workd, workl, v, kx, bx;
+    VettoreGrande<double> resid, workd, workl, v;
 };
-LavoroArpack& LavoroArpackCondiviso();
 
 // x'K x, x'B x, |x|'|K||x| and |x|'|B||x| of a vector x.
 struct FormeQuadratiche {
@@ -28,11 +25,20 @@ struct FormeQuadratiche {
 
 struct SoluzioneDensa;
 
+// A mode a run kept as good as rounding allows: its eigenvalue and vector.
+struct ModoCerto {
+    double lambda = 0;
+    std::vector<double> x;
+};
+
 // What runs of the driver on one problem keep, held by whoever runs it: the
 // dense solve of the pencil (SoluzioneDensa.cpp), whose K and B never
 // change, so a second run (buckling's mode 4 after mode 3, a repeat after a
 // failed count) selects from the same solution; and the counts taken, by
-// shift (a second run often checks at the same one).
+// shift (a second run often checks at the same one); the modes the first
+// library run kept as good, which a later run's weak pair of the same mode
+// takes instead of refining it; the library's work arrays; and how many
+// pairs the runs refined.
 struct StatoAutovalori {
     StatoAutovalori();
     ~StatoAutovalori();
@@ -40,12 +46,14 @@ struct StatoAutovalori {
     StatoAutovalori& operator=(const StatoAutovalori&) = delete;
     std::unique_ptr<SoluzioneDensa> Densa;
     std::vector<std::pair<double, Inerzia>> Conteggi;
+    std::vector<ModoCerto> Certi;
+    LavoroArpack Lavoro;
+    int Raffinate = 0;
 };
 
 // K x = lambda B x of order n; vectors are arrays of n values.
 class ProblemaAutovalori {
 public:
-    LavoroArpack& Lavoro() { return LavoroArpackCondiviso(); }
     ProblemaAutovalori();
     virtual ~ProblemaAutovalori();
     ProblemaAutovalori(const ProblemaAutovalori&) = delete;
@@ -73,6 +81,13 @@ public:
     // True when the last FattorizzaSpostato proved K - sigma B positive
     // definite (a Cholesky factor): no eigenvalue below sigma, a count for free.
     virtual bool SpostatoDefinito() const { return false; }
+    // True when the factors held now are a Cholesky factor of K - sigma B
+    // (so RisolviSpostato applies its inverse), with sigma their shift:
+    // an error bound may use them for a solve, whatever factorised them.
+    virtual bool FattoriDefiniti(double& sigma) const {
+        (void)sigma;
+        return false;
+    }
     // x <- (K - sigma B)^-1 x with the last factorisation.
     virtual void RisolviSpostato(double* x) const = 0;
     // Factorises K with the freedoms 'tenuti' (1..n, ascending) held, their

@@ -218,10 +218,11 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
     // the memory and of the traffic of every solve, and pivoted LU of the
     // same matrix takes over when it finds a pivot that is not positive.
     Componi(sigma);
-    spostatoDefinito_ = false;
+    spostatoDefinito_ = fattoriDefiniti_ = false;
     if (A_->Fattorizza(TipoFattorizzazione::CholeskyDueCapi).Riuscita) {
         if (sigma == 0) kDefinita_ = true;
-        spostatoDefinito_ = true;
+        spostatoDefinito_ = fattoriDefiniti_ = true;
+        sigmaFattori_ = sigma;
         return true;
     }
     if (sigma == 0) return false;
@@ -232,6 +233,7 @@ bool ProblemaBanda::FattorizzaSpostato(double sigma) {
 bool ProblemaBanda::FattorizzaTenuti(const std::vector<int>& tenuti) {
     std::vector<char> tenuto(gdl_.size(), 0);
     for (int r : tenuti) tenuto.at(static_cast<std::size_t>(r - 1)) = 1;
+    fattoriDefiniti_ = false;
     Componi(0, nullptr, &tenuto);
     return A_->Fattorizza(TipoFattorizzazione::CholeskyDueCapi).Riuscita;
 }
@@ -241,6 +243,7 @@ Inerzia ProblemaBanda::ContaNegativi(double sigma) {
     // composition, by their reduced number first; a restrained one has its
     // unit diagonal.
     const std::size_t nR = gdl_.size(), nGdl = static_cast<std::size_t>(K_ ? K_->nGdl() : A_->nGdl());
+    fattoriDefiniti_ = false; // the count's factorisation takes A_'s store
     massimi_.assign(nGdl + nR, 1.0);
     double* const ridotti = massimi_.data() + nGdl;
     std::fill(ridotti, ridotti + nR, 0.0);

@@ -41,6 +41,10 @@ public:
     void NormeAssolute(const double* x, double& k, double& b) const override;
     bool FattorizzaSpostato(double sigma) override;
     bool SpostatoDefinito() const override { return spostatoDefinito_; }
+    bool FattoriDefiniti(double& sigma) const override {
+        sigma = sigmaFattori_;
+        return fattoriDefiniti_;
+    }
     void RisolviSpostato(double* x) const override;
     bool FattorizzaTenuti(const std::vector<int>& tenuti) override;
     bool KDefinita() const override { return kDefinita_; }
@@ -67,6 +71,9 @@ private:
     // program order; then the kept rows' by reduced number.
     std::vector<double> massimi_;
     bool kDefinita_ = false, spostatoDefinito_ = false;
+    // The factors in A_'s store now are a Cholesky factor of K - sigmaFattori_ B.
+    bool fattoriDefiniti_ = false;
+    double sigmaFattori_ = 0;
 
     const SistemaGlobale* K_ = nullptr; // for its numbering, when A_ has none yet
     bool Bbanda_ = false;

@@ -91,7 +91,9 @@ bool ProblemaDenso::FattorizzaSpostato(double sigma) {
     LU_ = Matrice<double>(n_, n_);
     for (int j = 1; j <= n_; ++j)
         for (int i = 1; i <= n_; ++i) LU_(i, j) = K_(i, j) - sigma * M_(i, j);
-    return FattorizzaLU();
+    const bool riuscita = FattorizzaLU();
+    fattoriK_ = riuscita && sigma == 0 && kDefinita_;
+    return riuscita;
 }
 
 bool ProblemaDenso::FattorizzaLU() {
@@ -105,6 +107,7 @@ bool ProblemaDenso::FattorizzaLU() {
 bool ProblemaDenso::FattorizzaTenuti(const std::vector<int>& tenuti) {
     std::vector<char> tenuto(static_cast<std::size_t>(n_), 0);
     for (int r : tenuti) tenuto.at(static_cast<std::size_t>(r - 1)) = 1;
+    fattoriK_ = false;
     LU_ = Matrice<double>(n_, n_);
     for (int j = 1; j <= n_; ++j)
         for (int i = 1; i <= n_; ++i)

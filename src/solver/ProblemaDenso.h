@@ -22,12 +22,17 @@ public:
     void RisolviSpostato(double* x) const override;
     bool FattorizzaTenuti(const std::vector<int>& tenuti) override;
     bool KDefinita() const override { return kDefinita_; }
+    // The factors of K proved positive definite (an LU of it solves as well).
+    bool FattoriDefiniti(double& sigma) const override {
+        sigma = 0;
+        return fattoriK_;
+    }
     Inerzia ContaNegativi(double sigma) override;
 
 private:
     // LU_ into its pivoted factors; false when singular.
     bool FattorizzaLU();
-    bool kDefinita_ = false, kProvata_ = false;
+    bool kDefinita_ = false, kProvata_ = false, fattoriK_ = false;
     int n_;
     Matrice<double> K_, M_, LU_;
     std::vector<int> ipiv_;

@@ -1,10 +1,24 @@
 #include "solver/AutovaloriInterni.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
-namespace brumak::autovalori {
+namespace brumak {
+
+namespace {
+std::atomic<long long> raffinateNelProcesso{0};
+} // namespace
+
+long long CoppieRaffinate() { return raffinateNelProcesso.load(std::memory_order_relaxed); }
+
+namespace autovalori {
+
+void ContaRaffinata(StatoAutovalori& S) {
+    ++S.Raffinate;
+    raffinateNelProcesso.fetch_add(1, std::memory_order_relaxed);
+}
 
 // How much of a mode kept x holds: the largest |v'K x| / sqrt(v'K v x'K x)
 // over the columns v (1..m) of V with v'K v > 0; NaN when x'K x is 0.
@@ -29,42 +43,6 @@ double CosenoKMassimo(ProblemaAutovalori& P, const double* x, const Matrice<doub
 
 } // namespace
 
-// Two modes of distinct eigenvalues are K-orthogonal, but what rounding
-// leaves in each vector along the other is not: an error of relative size
-// eta (u |x|'|K||x| / x'K x, the uncertainty of its eigenvalue) in the
-// operator turns the vector towards a mode at relative distance g by about
-// eta / g. A member made rigid by large numbers makes eta 1e-4 and more, and
-// two genuine modes a few hundredths apart then show K-cosines above 1e-3.
-// A copy is mostly the mode it copies; below this it is never one.
-constexpr double CosenoCopiaMinimo = 1e-3;
-constexpr double CosenoCopiaMassimo = 0.5;
-
-// Whether x, a mode of eigenvalue l, is one of the modes kept (columns 1..m
-// of V): its K-cosine with one of them above what the rounding of both
-// leaves at their distance (FattoreMargine times over, between
-// CosenoCopiaMinimo and CosenoCopiaMassimo). True when x'K x is not positive.
-bool CopiaDiUnModo(ProblemaAutovalori& P, const double* x, double l, const Matrice<double>& V, int m) {
-    const int n = P.n();
-    std::vector<double> kx(static_cast<std::size_t>(n)), bx(kx.size()), kv(kx.size()), bv(kx.size());
-    const FormeQuadratiche fx = P.Prodotti(x, kx.data(), bx.data());
-    if (!(fx.xKx > 0) || !std::isfinite(fx.xKx)) return true;
-    const double etaX = Incertezza(fx, l);
-    for (int j = 1; j <= m; ++j) {
-        const double* v = V.data() + static_cast<std::ptrdiff_t>(j - 1) * n;
-        const FormeQuadratiche fv = P.Prodotti(v, kv.data(), bv.data());
-        if (!(fv.xKx > 0)) continue; // a column no mode filled
-        const double lv = fv.xBx != 0 ? fv.xKx / fv.xBx : std::numeric_limits<double>::infinity();
-        const double etaV = Incertezza(fv, lv);
-        const double distanza = std::abs(l - lv) / std::max(std::abs(l), std::abs(lv));
-        double limite = FattoreMargine * std::sqrt(etaX * etaV) / distanza;
-        if (!(limite <= CosenoCopiaMassimo)) limite = CosenoCopiaMassimo;
-        limite = std::max(limite, CosenoCopiaMinimo);
-        const double coseno = std::abs(Prodotto(v, kx.data(), n)) / std::sqrt(fv.xKx * fx.xKx);
-        if (!(coseno < limite)) return true;
-    }
-    return false;
-}
-
 // Inverse iteration on K x = lambda B x from the estimate (l, x), shifted at
 // the estimate and then at the improved eigenvalue: the stiff modes that the
 // flexibility loses come back to full accuracy. 'altri' (columns 1..m) are
@@ -87,7 +65,7 @@ bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<d
         const double vBv = Prodotto(v, bx.data(), n);
         if (!(vBv != 0)) continue;
         const double lv = Prodotto(v, kx.data(), n) / vBv;
-        if (!(std::abs(lv - l) <= FinestraRaffinamento * std::abs(l))) continue;
+        if (!(std::abs(lv - l) <= Convergenza::FinestraRaffinamento * std::abs(l))) continue;
         std::copy(v, v + n, vicini.data() + static_cast<std::ptrdiff_t>(nVicini++) * n);
     }
     // Each round shifts to the last quotient: a start far from the mode it
@@ -122,40 +100,12 @@ bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<d
         const double xBx = Prodotto(x.data(), bx.data(), n);
         if (!(xBx != 0) || !std::isfinite(xBx)) return false;
         const double nuovo = Prodotto(x.data(), kx.data(), n) / xBx;
-        const bool fermo = std::abs(nuovo - l) <= 1e-6 * std::abs(nuovo);
+        const bool fermo = std::abs(nuovo - l) <= Convergenza::AssestamentoRaffinamento * std::abs(nuovo);
         l = nuovo;
         if (fermo) break;
     }
     // Drawn to a mode kept already (nothing of its own was left in x): no mode.
-    return !CopiaDiUnModo(P, x.data(), l, altri, m);
-}
-
-// Whether the pair (l, x, residual r) is as good as rounding allows: the
-// error its residual leaves in the Rayleigh quotient, at most about r^2 / g
-// (g the relative distance to the nearest other eigenvalue, 'vicini'),
-// within ten times the uncertainty of its eigenvalue, the count's margin.
-// The bound is no looser than the error: with the residual measured
-// against |K x| + |lambda| |B x| it fell short of it by a third on a pencil
-// of rigid links, so any allowance over it keeps eigenvalues off by more
-// than rounding allows. A pair so close to its mode that no shift
-// beside it can be factorised is one; a library pair that never converged
-// (a residual of 1e-3 beside a mode a hundredth away) is not, whatever the
-// residual test says.
-bool CoppiaEntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
-                               const std::vector<double>& vicini) {
-    if (!(r <= LimiteResiduo)) return false;
-    double g = 1;
-    // Eigenvalues within the residual's own reach are the pair's cluster (a
-    // repeated eigenvalue): the distance that counts is to the others.
-    for (double v : vicini) {
-        if (!std::isfinite(v) || v == 0) continue;
-        const double d = std::abs(l - v) / std::max(std::abs(l), std::abs(v));
-        if (d > r) g = std::min(g, d);
-    }
-    // The uncertainty is never below u: a converged pair needs no product.
-    const double limite = FattoreMargine * g;
-    if (r * r <= limite * std::numeric_limits<double>::epsilon()) return true;
-    return r * r <= limite * Incertezza(P, x, l);
+    return !Convergenza::CopiaDiUnModo(P, x.data(), l, altri, m);
 }
 
 // The eigenvalues of the columns 1..m of V (their Rayleigh quotients).
@@ -181,6 +131,7 @@ std::vector<double> AutovaloriColonne(ProblemaAutovalori& P, const Matrice<doubl
 Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, StatoAutovalori& S, int mode, double sigma, double& l, double* x, double& r,
                              const Matrice<double>& altri, int m) {
     const int n = P.n();
+    ContaRaffinata(S);
     double l2 = l, r2 = std::numeric_limits<double>::infinity();
     std::vector<double> z(x, x + n);
     // Refinement stops when the quotient settles to 1e-6: from a pair with
@@ -201,20 +152,58 @@ Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, StatoAutovalori& S, int mode
             if (passata == 0) return Raffinamento::Fallito;
             break;
         }
-        const double rw = Residuo(P, w.data(), lw);
+        const double rw = Convergenza::Residuo(P, w.data(), lw);
         if (passata > 0 && !(rw < r2)) break;
         z.swap(w);
         l2 = lw;
         r2 = rw;
-        if (r2 * r2 <= Incertezza(P, z.data(), l2)) break;
+        if (r2 * r2 <= Convergenza::Incertezza(P, z.data(), l2)) break;
     }
-    if (!(r2 <= LimiteResiduo)) return Raffinamento::Fallito;
+    if (!(r2 <= Convergenza::LimiteResiduo)) return Raffinamento::Fallito;
     // Rounding leaves the refined pair no better: the pair was as good.
     if (r2 > r) return Raffinamento::GiaMigliore;
     l = l2;
     r = r2;
     std::copy(z.begin(), z.end(), x);
     return Raffinamento::Preso;
+}
+
+// The weak pair (l, x, residual r) of a mode that an earlier run on the same
+// problem kept as good (S.Certi, each taken once): that run's pair, when it
+// is mostly the same mode (a K-cosine above CosenoCopiaMassimo, its
+// eigenvalue within FinestraRaffinamento, on the same side of the shift) and
+// passes as good here too, normalised as this run's library would. True
+// when taken; (l, x, r) are then the earlier pair's.
+bool DaUnModoCerto(ProblemaAutovalori& P, StatoAutovalori& S, std::vector<char>& usato, int mode, double sigma, double& l,
+                   double* x, double& r, const std::vector<double>& vicini) {
+    const int n = P.n();
+    std::vector<double> kx(static_cast<std::size_t>(n)), kv(kx.size());
+    P.MoltiplicaK(x, kx.data());
+    const double xKx = Prodotto(x, kx.data(), n);
+    if (!(xKx > 0) || !std::isfinite(xKx)) return false;
+    for (std::size_t c = 0; c < S.Certi.size(); ++c) {
+        const ModoCerto& certo = S.Certi[c];
+        if (usato[c] || !(std::abs(certo.lambda - l) <= Convergenza::FinestraRaffinamento * std::abs(l))) continue;
+        if ((certo.lambda > sigma) != (l > sigma)) continue;
+        P.MoltiplicaK(certo.x.data(), kv.data());
+        const double vKv = Prodotto(certo.x.data(), kv.data(), n);
+        if (!(vKv > 0)) continue;
+        const double coseno = std::abs(Prodotto(certo.x.data(), kx.data(), n)) / std::sqrt(vKv * xKx);
+        if (!Convergenza::CopiaCerta(coseno)) continue;
+        std::vector<double> w = certo.x;
+        double lw = certo.lambda;
+        if (!NormalizzaComeLaLibreria(P, mode, w.data())) continue;
+        const double rw = Convergenza::Residuo(P, w.data(), lw);
+        if (!(rw <= Convergenza::TolleranzaLibreria) &&
+            !(!Convergenza::Debole(rw) && Convergenza::EntroArrotondamento(P, w.data(), lw, rw, vicini)))
+            continue;
+        usato[c] = 1;
+        l = lw;
+        r = rw;
+        std::copy(w.begin(), w.end(), x);
+        return true;
+    }
+    return false;
 }
 
 // The rows of R (1..righe) whose pair is weak (a residual above
@@ -233,7 +222,7 @@ void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<doub
     auto vicini = [&](int r) {
         std::vector<double> l;
         for (int q = 1; q <= righe; ++q)
-            if (q != r && R(q, 2) <= LimiteResiduo) l.push_back(R(q, 1));
+            if (q != r && R(q, 2) <= Convergenza::LimiteResiduo) l.push_back(R(q, 1));
         return l;
     };
     // Good: a small residual, and one whose error in the eigenvalue is
@@ -244,8 +233,8 @@ void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<doub
     std::vector<char> buoni(static_cast<std::size_t>(righe) + 1, 0);
     for (int r = 1; r <= righe; ++r)
         buoni[static_cast<std::size_t>(r)] =
-            R(r, 2) <= TolleranzaArpack ||
-            (R(r, 2) <= LimiteRaffinamento && CoppiaEntroArrotondamento(P, colonna(r), R(r, 1), R(r, 2), vicini(r)));
+            R(r, 2) <= Convergenza::TolleranzaLibreria ||
+            (R(r, 2) <= Convergenza::LimiteRaffinamento && Convergenza::EntroArrotondamento(P, colonna(r), R(r, 1), R(r, 2), vicini(r)));
     auto buono = [&](int r) { return buoni[static_cast<std::size_t>(r)] != 0; };
     std::vector<int> scartati;
     for (int r = 1; r <= righe; ++r) {
@@ -253,18 +242,37 @@ void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<doub
         const double* x = colonna(r);
         if (std::any_of(x, x + n, [](double v) { return v != 0; })) scartati.push_back(r);
     }
-    if (scartati.empty()) return;
+    // The good pairs stay with the run's state for a later run on the same
+    // problem (buckling's second): a weak pair of one of those modes takes
+    // it instead of a refinement's new factorisation.
+    auto conserva = [&](const std::vector<int>& presi) {
+        if (!S.Certi.empty()) return;
+        for (int r = 1; r <= righe; ++r)
+            if (buono(r) || std::find(presi.begin(), presi.end(), r) != presi.end())
+                S.Certi.push_back({R(r, 1), std::vector<double>(colonna(r), colonna(r) + n)});
+    };
+    if (scartati.empty()) {
+        conserva({});
+        return;
+    }
     Matrice<double> altri(n, righe);
     int m = 0;
     for (int r = 1; r <= righe; ++r)
         if (buono(r)) std::copy(colonna(r), colonna(r) + n, altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
-    std::vector<int> rimasti;
+    std::vector<int> rimasti, presi;
+    std::vector<char> certoUsato(S.Certi.size(), 0);
     for (int r : scartati) {
         double l = R(r, 1), residuo = R(r, 2);
-        if (!(residuo <= LimiteResiduo)) residuo = std::numeric_limits<double>::infinity();
+        if (!(residuo <= Convergenza::LimiteResiduo)) residuo = std::numeric_limits<double>::infinity();
+        if (DaUnModoCerto(P, S, certoUsato, mode, sigma, l, colonna(r), residuo, vicini(r))) {
+            R(r, 1) = l;
+            R(r, 2) = residuo;
+            std::copy(colonna(r), colonna(r) + n, altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
+            continue;
+        }
         const Raffinamento esito = RaffinaSeMeglio(P, S, mode, sigma, l, colonna(r), residuo, altri, m);
         if (esito == Raffinamento::Fallito) {
-            if (CoppiaEntroArrotondamento(P, colonna(r), R(r, 1), R(r, 2), vicini(r))) rimasti.push_back(r);
+            if (Convergenza::EntroArrotondamento(P, colonna(r), R(r, 1), R(r, 2), vicini(r))) rimasti.push_back(r);
             else R(r, 2) = std::numeric_limits<double>::quiet_NaN();
             continue;
         }
@@ -274,14 +282,17 @@ void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<doub
         }
         R(r, 1) = l;
         R(r, 2) = residuo;
+        presi.push_back(r);
         std::copy(colonna(r), colonna(r) + n, altri.data() + static_cast<std::ptrdiff_t>(m++) * n);
     }
+    conserva(presi);
     // A weak pair kept as it was (refinement did no better, or it was as
     // good as rounding allows) may be a copy of a mode kept meanwhile (a noisy pair refined onto it): mostly that mode, it is not kept twice,
     // and the count then finds the mode it stood for missing.
     for (int r : rimasti)
-        if (R(r, 2) <= LimiteResiduo && CosenoKMassimo(P, colonna(r), altri, m) > 0.5)
+        if (R(r, 2) <= Convergenza::LimiteResiduo && Convergenza::CopiaCerta(CosenoKMassimo(P, colonna(r), altri, m)))
             R(r, 2) = std::numeric_limits<double>::quiet_NaN();
 }
 
-} // namespace brumak::autovalori
+} // namespace autovalori
+} // namespace brumak

@@ -307,7 +307,7 @@ bool AutovaloriDensi(ProblemaAutovalori& P, StatoAutovalori& stato, int n, int n
     auto copiaDiUnFinale = [&](double l, const std::vector<double>& v) {
         std::vector<std::size_t> vicini;
         for (std::size_t t = 0; t < scelti.size(); ++t)
-            if (!daFare[t] && std::abs(lambdaDi[static_cast<std::size_t>(scelti[t])] - l) <= FinestraRaffinamento * std::abs(l))
+            if (!daFare[t] && std::abs(lambdaDi[static_cast<std::size_t>(scelti[t])] - l) <= Convergenza::FinestraRaffinamento * std::abs(l))
                 vicini.push_back(t);
         if (vicini.empty()) return false;
         Matrice<double> V(n, static_cast<int>(vicini.size()));
@@ -315,7 +315,7 @@ bool AutovaloriDensi(ProblemaAutovalori& P, StatoAutovalori& stato, int n, int n
             const double* c = Autovettori.data() + static_cast<std::ptrdiff_t>(vicini[q]) * static_cast<std::ptrdiff_t>(nn);
             std::copy(c, c + nn, V.data() + static_cast<std::ptrdiff_t>(q) * static_cast<std::ptrdiff_t>(nn));
         }
-        return CopiaDiUnModo(P, v.data(), l, V, static_cast<int>(vicini.size()));
+        return Convergenza::CopiaDiUnModo(P, v.data(), l, V, static_cast<int>(vicini.size()));
     };
     Matrice<double> fatti(n, std::max<int>(1, static_cast<int>(daRaffinare.size())));
     int nFatti = 0;
@@ -329,6 +329,7 @@ bool AutovaloriDensi(ProblemaAutovalori& P, StatoAutovalori& stato, int n, int n
             std::copy(r.begin(), r.end(), colonna);
         }
         x.assign(colonna, colonna + nn);
+        ContaRaffinata(stato);
         if (!Raffina(P, stato, l, x, fatti, nFatti) || copiaDiUnFinale(l, x)) continue;
         std::copy(x.begin(), x.end(), colonna);
         std::copy(x.begin(), x.end(), fatti.data() + static_cast<std::ptrdiff_t>(nFatti++) * static_cast<std::ptrdiff_t>(nn));
@@ -341,7 +342,7 @@ bool AutovaloriDensi(ProblemaAutovalori& P, StatoAutovalori& stato, int n, int n
         double lambda = lambdaDi[static_cast<std::size_t>(k)];
         double* colonna = Autovettori.data() + static_cast<std::ptrdiff_t>(t) * static_cast<std::ptrdiff_t>(nn);
         NormalizzaComeLaLibreria(P, mode, colonna);
-        R(static_cast<int>(t) + 1, 2) = Residuo(P, colonna, lambda);
+        R(static_cast<int>(t) + 1, 2) = Convergenza::Residuo(P, colonna, lambda);
         R(static_cast<int>(t) + 1, 1) = lambda;
     }
     return true;

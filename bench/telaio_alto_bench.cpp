@@ -1,0 +1,165 @@
+// Buckling (10 factors) and natural frequencies (10 modes) of a tall frame:
+// 300 storeys of 3 m by 40 bays of 6 m, fixed bases, E 210 GPa, columns
+// A 1e-2 m2 I 1e-4 m4, beams A 8e-3 m2 I 2e-4 m4; load case 1 is 30 kN/m
+// down on every beam and 10 kN in X at the left node of every floor; 9 t on
+// the outer and 18 t on the inner floor nodes, in X and Y. Buckling runs as
+// the Solve menu runs it: linear static first, its results written and read
+// back (outside the timing), then the dispatcher.
+//
+// The library's random start vector moves from one run to the next in a
+// process, and with it whether a pair needs refining: 'prima' buckling runs
+// go before the timed one (untimed), so each start vector of a process can
+// be timed on its own (one benchmark per process). Counters: the pairs the
+// driver refined in the timed run ('refined') and in the whole process
+// ('refinedAll'), the peak resident memory of the process, and before the
+// timed run its peak so far and its resident memory.
+#include "TelaioBench.h"
+#include "common/Cartelle.h"
+#include "model/Modello.h"
+#include "model/Properties.h"
+#include "model/StatoModello.h"
+#include "results/FileRisultati.h"
+#include "solver/Analisi.h"
+#include "solver/Arpack.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace brumak;
+using namespace brumak::bench;
+
+namespace {
+
+void CostruisciTelaioAlto(int S, int B) {
+    AzzeraCollezioniModello();
+    ListaProperties().Clear();
+    auto& s = Stato();
+    s.Azzera();
+    s.AzzeraContatoriModello();
+    s.ImpostaLoadCaseIniziale();
+    s.AccLoadCases.ReDim(1, 1, 1, 2);
+    s.SolutoreInterno = true;
+    const double sezioni[2][2] = {{1e-2, 1e-4}, {8e-3, 2e-4}};
+    for (int k = 1; k <= 2; ++k) {
+        auto p = std::make_shared<Property>();
+        p->iProp = k;
+        p->E = 210e9;
+        p->Area = sezioni[k - 1][0];
+        p->Jota = sezioni[k - 1][1];
+        p->Altezze.Add(0.15);
+        p->Altezze.Add(-0.15);
+        p->nAltezze = 2;
+        ListaProperties().Add(p, QString::number(k));
+    }
+    auto nodo = [B](int p, int f) { return p * (B + 1) + f + 1; };
+    for (int p = 0; p <= S; ++p)
+        for (int f = 0; f <= B; ++f) {
+            auto n = std::make_shared<Nodo>();
+            n->iNodo = ListaNodi().Count() + 1;
+            n->x = 6.0 * f;
+            n->y = 3.0 * p;
+            if (p == 0) {
+                n->Dx = n->Dy = n->r = 1;
+            } else {
+                n->MassX = n->MassY = (f == 0 || f == B) ? 9000 : 18000;
+                if (f == 0) n->Carico(1).Fx = 10e3;
+            }
+            ListaNodi().Add(n);
+        }
+    auto asta = [](int i, int j, int prop) {
+        auto e = std::make_shared<Elemento>();
+        e->iElemento = ListaElementi().Count() + 1;
+        e->iStart = i;
+        e->iEnd = j;
+        e->iProperty = prop;
+        ListaElementi().Add(e);
+        return e;
+    };
+    for (int p = 0; p < S; ++p)
+        for (int f = 0; f <= B; ++f) asta(nodo(p, f), nodo(p + 1, f), 1);
+    for (int p = 1; p <= S; ++p)
+        for (int f = 0; f < B; ++f) {
+            auto e = asta(nodo(p, f), nodo(p, f + 1), 2);
+            e->Carico(1).qEle(3, -30e3);
+            e->Carico(1).qEle(4, -30e3);
+        }
+}
+
+void BucklingUnaVolta() {
+    Stato().TipoAnalisi = AnalisiBuckling;
+    FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, PercorsoFileRisultati(QStringLiteral("lsa")));
+    if (Stato().AnalisiFallita) throw std::runtime_error("linear static results not read");
+    Stato().iLoadCaseBuckling = 1;
+    Stato().nModiBuckling = 10;
+}
+
+void BM_TelaioAltoBuckling(benchmark::State& state) {
+    const int prima = static_cast<int>(state.range(0));
+    CostruisciTelaioAlto(300, 40);
+    QTemporaryDir cartella;
+    CartellaLavoro() = cartella.path();
+    Stato().NomeModello = QStringLiteral("TelaioAlto");
+    Stato().TipoAnalisi = AnalisiLineareStatica;
+    EseguiAnalisi();
+    if (Stato().AnalisiFallita) throw std::runtime_error("linear static analysis failed");
+    FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+    if (Stato().AnalisiFallita) throw std::runtime_error("linear static results not written");
+    for (int k = 0; k < prima; ++k) {
+        BucklingUnaVolta();
+        EseguiAnalisi();
+        if (Stato().AnalisiFallita || Stato().nSoluzioni != 10) throw std::runtime_error("buckling failed");
+    }
+    long long raffinatePrima = 0;
+    double piccoPrima = 0, residentePrima = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BucklingUnaVolta();
+        raffinatePrima = CoppieRaffinate(); // refined
+        piccoPrima = PiccoMemoriaMB();
+        residentePrima = MemoriaResidenteMB();
+        state.ResumeTiming();
+        EseguiAnalisi();
+        if (Stato().AnalisiFallita || Stato().nSoluzioni != 10) throw std::runtime_error("buckling failed");
+        benchmark::DoNotOptimize(Stato().Autovalori.data());
+    }
+    state.counters["lambda1"] = Stato().Autovalori(1);
+    state.counters["lambda10"] = Stato().Autovalori(10);
+    state.counters["refined"] = static_cast<double>(CoppieRaffinate() - raffinatePrima); // refined
+    state.counters["refinedAll"] = static_cast<double>(CoppieRaffinate()); // refined
+    state.counters["peakMB"] = PiccoMemoriaMB();
+    // Before the timed run: the process's peak so far and what it holds.
+    state.counters["peakBeforeMB"] = piccoPrima;
+    state.counters["rssBeforeMB"] = residentePrima;
+}
+
+void BM_TelaioAltoFrequenze(benchmark::State& state) {
+    CostruisciTelaioAlto(300, 40);
+    auto& s = Stato();
+    s.DirezionePartecipazione.ReDim(1, 3);
+    s.DirezionePartecipazione(1) = 1;
+    s.DirezionePartecipazione(2) = 1;
+    for (auto _ : state) {
+        s.nModi = 10;
+        s.TipoAnalisi = AnalisiFrequenze;
+        EseguiAnalisi();
+        if (s.AnalisiFallita || s.nSoluzioni != 10) throw std::runtime_error("natural frequencies failed");
+        benchmark::DoNotOptimize(s.Autovalori.data());
+    }
+    state.counters["f1Hz"] = s.Autovalori(1);
+    state.counters["refinedAll"] = static_cast<double>(CoppieRaffinate()); // refined
+    state.counters["peakMB"] = PiccoMemoriaMB();
+}
+
+} // namespace
+
+BENCHMARK(BM_TelaioAltoBuckling)
+    ->ArgName("prima")
+    ->DenseRange(0, 3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_TelaioAltoFrequenze)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
