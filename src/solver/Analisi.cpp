@@ -117,12 +117,13 @@ private:
 };
 
 // Over the elements, for each column x of a matrix of modes (program
-// freedoms): sum_e |x_e|' |K_e| |x_e| and sum_e x_e' K_e x_e (the latter in
-// extended precision: a rigid member's terms cancel in it).
+// freedoms): sum over the element terms of (x_p K_e(p, q) x_q)^2 and
+// sum_e x_e' K_e x_e (the latter in extended precision: a rigid member's
+// terms cancel in it).
 class EnergieElementi : public DestinazioneAssemblaggio {
 public:
     EnergieElementi(const Matrice<double>& X, int colonne)
-        : X_(X), colonne_(colonne), assoluta_(static_cast<std::size_t>(colonne), 0.0),
+        : X_(X), colonne_(colonne), quadrati_(static_cast<std::size_t>(colonne), 0.0),
           energia_(static_cast<std::size_t>(colonne), 0.0L) {}
     void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
         const int lb = NCODE.LBound();
@@ -142,30 +143,32 @@ public:
             long double e = 0;
             for (int p = 0; p < 6; ++p)
                 for (int q = 0; q < 6; ++q) {
-                    a += std::abs(x[p] * St[p][q] * x[q]);
+                    const double t = x[p] * St[p][q] * x[q];
+                    a += t * t;
                     e += static_cast<long double>(x[p]) * St[p][q] * x[q];
                 }
-            assoluta_[static_cast<std::size_t>(c - 1)] += a;
+            quadrati_[static_cast<std::size_t>(c - 1)] += a;
             energia_[static_cast<std::size_t>(c - 1)] += e;
         }
     }
     Matrice<double>& MN() override { return mn_; }
     void AggiungiDistorsione(int, double) override {}
     void InserisciVincolo(int, double, bool) override {}
-    // eps |x|'|K||x| / |x'K x| of column c: how far rounding each element
-    // term of the model moves the energy of the mode x, relative; 0 for a
-    // zero column.
+    // eps sqrt(sum (x_p K_e(p, q) x_q)^2) / |x'K x| of column c: the spread
+    // by which rounding each element term of the model (an independent
+    // error of eps) moves the energy of the mode x, relative; 0 for a zero
+    // column.
     double Incertezza(int c) const {
-        const double a = assoluta_[static_cast<std::size_t>(c - 1)];
+        const double a = quadrati_[static_cast<std::size_t>(c - 1)];
         const double e = static_cast<double>(std::abs(energia_[static_cast<std::size_t>(c - 1)]));
         if (a == 0) return 0;
-        return std::numeric_limits<double>::epsilon() * a / e;
+        return std::numeric_limits<double>::epsilon() * std::sqrt(a) / e;
     }
 
 private:
     const Matrice<double>& X_;
     int colonne_;
-    std::vector<double> assoluta_;
+    std::vector<double> quadrati_;
     std::vector<long double> energia_;
     Matrice<double> mn_;
 };

@@ -102,12 +102,14 @@ inline constexpr double LimiteContrasto = 1e3;
 
 // Of a model so judged (sound), the results of a run are refused with the
 // contrast message when rounding each element term of the model to double
-// can move them by more than this, relative. A mode (frequencies, buckling)
-// by the energy it moves, eps sum_e |x_e|'|K_e||x_e| / |x'K x|, what a rigid
-// member's terms, cancelling in x'K x, leave of it: squared frequencies and
-// load factors move as much. A load case by its displacements, the error
-// K^-1 dK x against the case's largest displacement (a rigid motion, which
-// a settlement makes, has no energy to measure against). At 1e-2 the
+// (each an independent error of eps) spreads them by more than this,
+// relative. A mode (frequencies, buckling) by its energy: eps
+// sqrt(sum (x_p K_e(p, q) x_q)^2) / |x'K x|, what a rigid member's terms,
+// cancelling in x'K x, leave of it; squared frequencies and load factors
+// move as much. A load case by its displacements: the error K^-1 dK x,
+// its spread estimated by solves against forces of that spread and random
+// sign, against the case's largest displacement (a rigid motion, which a
+// settlement makes, has no energy to measure against). At 1e-2 the
 // results keep two digits: a beam 5e9 times stiffer than the columns of a
 // portal leaves its first frequency to 5e-3 and its first load factor to
 // 1e-2 (solved), a chain of soft members behind a rigid one none (refused).
