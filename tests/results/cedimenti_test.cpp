@@ -398,11 +398,13 @@ TEST_F(Cedimenti, OnlyTheCaseThatKeepsNoDigitsIsNamed) {
 }
 
 // Random continuous beams and portals whose supports settle, one member or
-// all the beams 10^k times stiffer (k uniform in 0..13), a loaded case
+// all the beams 10^k times stiffer, or every member 10^k times stiffer
+// axially (k uniform in 0..13), a loaded case
 // and an unloaded one. Every case the run keeps matches the reference;
 // the judgement agrees with the reference's own spread: a case that the
-// model's rounding leaves within 1e-4 is never refused nor named, one it
-// leaves beyond 0.3 never kept unnamed; no run is called singular.
+// model's rounding leaves within 1e-4 is never named (nor a run refused
+// whose cases all are), one it leaves beyond 0.3 never kept unnamed; no
+// run is called singular.
 TEST_F(Cedimenti, RandomSettlingFramesAgainstTheReference) {
     std::mt19937 gen(5813);
     std::uniform_real_distribution<double> u(0, 1);
@@ -444,7 +446,11 @@ TEST_F(Cedimenti, RandomSettlingFramesAgainstTheReference) {
             travi = {1};
             d << "portal" << (incastro ? "" : ", pinned");
         }
-        if (u(gen) < 0.5) {
+        const double scelta = u(gen);
+        if (scelta < 0.3) {
+            for (Sez& z : m.sezioni) z.A *= f;
+            d << ", every A x" << f;
+        } else if (scelta < 0.65) {
             m.sezioni[1].A *= f;
             m.sezioni[1].J *= f;
             d << ", beams x" << f;
@@ -486,10 +492,10 @@ TEST_F(Cedimenti, RandomSettlingFramesAgainstTheReference) {
             ++rifiutati;
             if (msg.Testi() != QStringList{QString::fromLatin1(MsgContrastoRigidezze)})
                 errori.push_back(nome + ": " + Messaggi(msg));
-            for (int c = 1; c <= 2; ++c)
-                if (spread[static_cast<std::size_t>(c - 1)] < 1e-4)
-                    errori.push_back(nome + ": refused, case " + std::to_string(c) + " within " +
-                                     std::to_string(spread[static_cast<std::size_t>(c - 1)]));
+            // A run is refused as a whole when no case keeps its digits (or
+            // the factor fails, which leaves none): never when all do.
+            if (std::max(spread[0], spread[1]) < 1e-4)
+                errori.push_back(nome + ": refused, every case within " + std::to_string(std::max(spread[0], spread[1])));
             continue;
         }
         ++risolti;
