@@ -84,12 +84,15 @@ PartiElemento PartiDi(const Elemento& el) {
     return p;
 }
 
-// Every element part over its own scale, in global axes, into the system;
-// restraints as unit rows, the loads untouched.
+// Every element part over its own scale, in global axes, into the system
+// (AggiungiElementi: the elements' own assembly would give their matrices
+// whole); restraints as unit rows, the loads untouched.
 class DestinazioneEquilibrata : public DestinazioneAssemblaggio {
 public:
     explicit DestinazioneEquilibrata(SistemaGlobale& s) : s_(s) {}
-    void AggiungiBlocco(const Vettore<int>&, const Matrice<double>&) override {}
+    void AggiungiBlocco(const Vettore<int>&, const Matrice<double>&) override {
+        throw std::logic_error("element matrices go in parted, by AggiungiElementi");
+    }
     Matrice<double>& MN() override { return s_.MN(); }
     void AggiungiDistorsione(int, double) override {}
     void InserisciVincolo(int k, double, bool) override {
