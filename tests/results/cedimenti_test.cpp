@@ -350,6 +350,31 @@ TEST_F(Cedimenti, ARigidMotionFromASettlementIsSolvedCaseByCase) {
         }
 }
 
+// Second order on the settling portal, case 1's axial forces: case 2,
+// which only drops the frame by 10 mm, is that drop (the geometric
+// stiffness does not resist a translation either), and case 1 is kept.
+TEST_F(Cedimenti, SecondOrderKeepsTheRigidMotionOfASettlement) {
+    auto& s = Stato();
+    for (double f : {1e4, 1e6}) {
+        SCOPED_TRACE(testing::Message() << "beam x" << f);
+        Costruisci(Portale(f));
+        Prepara(AnalisiSecondoOrdine);
+        if (HasFatalFailure()) return;
+        msg.registro.clear();
+        s.iLoadCaseSecondoOrdine = 1;
+        s.PDeltaQ2Ordine = 0;
+        EseguiAnalisi();
+        ASSERT_EQ(s.AnalisiFallita, 0) << Messaggi(msg);
+        EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+        const double tol = 1e3 * Eps * f * 0.01;
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_NEAR(s.Spost(3 * i - 2, 2), 0, tol) << "node " << i;
+            EXPECT_NEAR(s.Spost(3 * i - 1, 2), -0.01, tol) << "node " << i;
+            EXPECT_NEAR(s.Spost(3 * i, 2), 0, tol / 6) << "node " << i;
+        }
+    }
+}
+
 // A stiff member whose contrast leaves a loaded case without two digits
 // (a cantilever of twenty soft elements around one 1e11 times stiffer, as
 // a chain of soft members behind a rigid one) beside a case that only
