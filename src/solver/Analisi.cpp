@@ -5,6 +5,7 @@
 #include "common/Messaggi.h"
 #include "common/Unita.h"
 #include "model/Modello.h"
+#include "model/RigidezzaElemento.h"
 #include "model/StatoModello.h"
 #include "solver/Buckling.h"
 #include "solver/Frequenze.h"
@@ -12,9 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include <QStringList>
 
 namespace brumak {
 
@@ -28,44 +32,66 @@ void SegnaFallita() { Stato().AnalisiFallita = Vero; }
 // The restraint check failed: the dispatcher's error path follows.
 struct VincoliInsufficienti {};
 
-// The judgement of the kinematics of the current run.
-Cinematica& CinematicaCorrente() {
-    static Cinematica c = Cinematica::NonGiudicata;
-    return c;
-}
+// An element's elastic matrix in local axes as its parts: the axial one
+// (freedoms 1 and 4) and the bending one (2, 3, 5, 6), each PSD with its own
+// scale (its largest diagonal term). An axially rigid member holds both
+// parts many orders apart in one matrix; parted, each keeps its null space.
+// A matrix whose parts are coupled is one part. A part far below what its
+// section gives (EA/L, 4EJ/L or 12EJ/L^3) is a release, whose spring of
+// 1e-5 / a the matrix keeps for the solve: no part, as it holds no motion.
+struct PartiElemento {
+    double K[2][6][6] = {};
+    double scala[2] = {};
+    int n = 0;
+};
 
-double ScalaBlocco(double d, double scala) { return scala > 0 ? d / scala : d; }
-
-// An element matrix's scale: its largest diagonal term.
-double ScalaElemento(const Matrice<double>& St) {
+// The largest diagonal term of St over the freedoms in (0-based).
+template <std::size_t N>
+double ScalaElemento(const double (&St)[6][6], const int (&in)[N]) {
     double scala = 0;
-    for (int a = St.LBound(1); a <= St.UBound(1); ++a) scala = std::max(scala, std::abs(St(a, a)));
+    for (int a : in) scala = std::max(scala, std::abs(St[a][a]));
     return scala;
 }
-double ScalaElemento(const double (&St)[6][6]) {
-    double scala = 0;
-    for (int a = 0; a < 6; ++a) scala = std::max(scala, std::abs(St[a][a]));
-    return scala;
+
+PartiElemento PartiDi(const Elemento& el) {
+    Matrice<double> St;
+    el.MK_ElemLocale(St);
+    double K[6][6];
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 6; ++b) K[a][b] = St(St.LBound(1) + a, St.LBound(2) + b);
+    const DatiRigidezza d = el.DatiRigidezzaEl();
+    const double L = d.Luce > 0 ? d.Luce : 1.0;
+    const double nominaleAssiale = std::abs(d.EA) / L;
+    const double nominaleFlessione = std::max(4 * std::abs(d.EJ) / L, 12 * std::abs(d.EJ) / (L * L * L));
+    static constexpr int assiale[] = {0, 3}, flessione[] = {1, 2, 4, 5}, tutti[] = {0, 1, 2, 3, 4, 5};
+    bool accoppiate = false;
+    for (int a : assiale)
+        for (int b : flessione) accoppiate = accoppiate || K[a][b] != 0.0 || K[b][a] != 0.0;
+    PartiElemento p;
+    auto aggiungi = [&](const auto& in, double nominale) {
+        const double scala = ScalaElemento(K, in);
+        if (!(scala > SistemaGlobale::TolleranzaPivot * nominale)) return;
+        for (int a : in)
+            for (int b : in) p.K[p.n][a][b] = K[a][b];
+        p.scala[p.n++] = scala;
+    };
+    if (accoppiate) {
+        aggiungi(tutti, std::max(nominaleAssiale, nominaleFlessione));
+    } else {
+        aggiungi(assiale, nominaleAssiale);
+        aggiungi(flessione, nominaleFlessione);
+    }
+    return p;
 }
 
-// Every element matrix over its own scale into the system; restraints as
-// unit rows, the loads untouched.
+// Every element part over its own scale, in global axes, into the system
+// (AggiungiElementi: the elements' own assembly would give their matrices
+// whole); restraints as unit rows, the loads untouched.
 class DestinazioneEquilibrata : public DestinazioneAssemblaggio {
 public:
     explicit DestinazioneEquilibrata(SistemaGlobale& s) : s_(s) {}
-    void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
-        const double scala = ScalaElemento(St);
-        Matrice<double> M = St;
-        for (int b = M.LBound(2); b <= M.UBound(2); ++b)
-            for (int a = M.LBound(1); a <= M.UBound(1); ++a) M(a, b) = ScalaBlocco(M(a, b), scala);
-        s_.AggiungiBlocco(NCODE, M);
-    }
-    void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
-        const double scala = ScalaElemento(St);
-        double M[6][6];
-        for (int a = 0; a < 6; ++a)
-            for (int b = 0; b < 6; ++b) M[a][b] = ScalaBlocco(St[a][b], scala);
-        s_.AggiungiBlocco6(gdl, M);
+    void AggiungiBlocco(const Vettore<int>&, const Matrice<double>&) override {
+        throw std::logic_error("element matrices go in parted, by AggiungiElementi");
     }
     Matrice<double>& MN() override { return s_.MN(); }
     void AggiungiDistorsione(int, double) override {}
@@ -73,53 +99,44 @@ public:
         s_.AzzeraRigaColonna(k);
         s_.ImpostaMK(k, k, 1.0);
     }
+    void AggiungiElementi() {
+        for (const auto& el : ListaElementi()) {
+            const PartiElemento p = PartiDi(*el);
+            double M[6][6] = {};
+            for (int k = 0; k < p.n; ++k)
+                for (int a = 0; a < 6; ++a)
+                    for (int b = 0; b < 6; ++b) M[a][b] += p.K[k][a][b] / p.scala[k];
+            RuotaInGlobale6(M, el->CosBeam, el->SinBeam);
+            Vettore<int> NCODE;
+            el->VettorePosizionamento(NCODE);
+            int gdl[6];
+            for (int a = 0; a < 6; ++a) gdl[a] = NCODE(NCODE.LBound() + a);
+            s_.AggiungiBlocco6(gdl, M);
+        }
+    }
 
 private:
     SistemaGlobale& s_;
 };
 
-// The elements' scales only.
-class ScaleElementi : public DestinazioneAssemblaggio {
-public:
-    void AggiungiBlocco(const Vettore<int>&, const Matrice<double>& St) override { Registra(ScalaElemento(St)); }
-    void AggiungiBlocco6(const int (&)[6], const double (&St)[6][6]) override { Registra(ScalaElemento(St)); }
-    Matrice<double>& MN() override { return mn_; }
-    void AggiungiDistorsione(int, double) override {}
-    void InserisciVincolo(int, double, bool) override {}
-    double Contrasto() const { return massimo_ > 0 && minimo_ > 0 ? massimo_ / minimo_ : 1.0; }
-
-private:
-    void Registra(double scala) {
-        if (!(scala > 0)) return;
-        minimo_ = std::min(minimo_, scala);
-        massimo_ = std::max(massimo_, scala);
-    }
-    double minimo_ = std::numeric_limits<double>::infinity(), massimo_ = 0;
-    Matrice<double> mn_;
-};
-
-// Over the elements, for each column x of a result matrix (displacements
-// or modes, program freedoms): sum_e |x_e|' |K_e| |x_e| and sum_e x_e' K_e x_e
-// (the latter in extended precision: a rigid member's terms cancel in it).
+// Over the elements, for each column x of a matrix of modes (program
+// freedoms): sum over the element terms of (x_p K_e(p, q) x_q)^2 and
+// sum_e x_e' K_e x_e (the latter in extended precision: a rigid member's
+// terms cancel in it).
 class EnergieElementi : public DestinazioneAssemblaggio {
 public:
     EnergieElementi(const Matrice<double>& X, int colonne)
-        : X_(X), colonne_(colonne), assoluta_(static_cast<std::size_t>(colonne), 0.0),
+        : X_(X), colonne_(colonne), quadrati_(static_cast<std::size_t>(colonne), 0.0),
           energia_(static_cast<std::size_t>(colonne), 0.0L) {}
     void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
-        const int lb = NCODE.LBound(), ub = NCODE.UBound();
-        for (int c = 1; c <= colonne_; ++c) {
-            double a = 0;
-            long double e = 0;
-            for (int p = lb; p <= ub; ++p)
-                for (int q = lb; q <= ub; ++q) {
-                    const double xp = X_(NCODE(p), c), xq = X_(NCODE(q), c);
-                    a += std::abs(xp * St(p, q) * xq);
-                    e += static_cast<long double>(xp) * St(p, q) * xq;
-                }
-            assoluta_[static_cast<std::size_t>(c - 1)] += a;
-            energia_[static_cast<std::size_t>(c - 1)] += e;
+        const int lb = NCODE.LBound();
+        int gdl[6];
+        double M[6][6];
+        for (int p = 0; p < 6; ++p) {
+            gdl[p] = NCODE(lb + p);
+            for (int q = 0; q < 6; ++q) M[p][q] = St(St.LBound(1) + p, St.LBound(2) + q);
         }
+        AggiungiBlocco6(gdl, M);
     }
     void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
         for (int c = 1; c <= colonne_; ++c) {
@@ -129,52 +146,189 @@ public:
             long double e = 0;
             for (int p = 0; p < 6; ++p)
                 for (int q = 0; q < 6; ++q) {
-                    a += std::abs(x[p] * St[p][q] * x[q]);
+                    const double t = x[p] * St[p][q] * x[q];
+                    a += t * t;
                     e += static_cast<long double>(x[p]) * St[p][q] * x[q];
                 }
-            assoluta_[static_cast<std::size_t>(c - 1)] += a;
+            quadrati_[static_cast<std::size_t>(c - 1)] += a;
             energia_[static_cast<std::size_t>(c - 1)] += e;
         }
     }
     Matrice<double>& MN() override { return mn_; }
     void AggiungiDistorsione(int, double) override {}
     void InserisciVincolo(int, double, bool) override {}
-    // eps |x|'|K||x| / |x'K x| of column c: how far rounding each element
-    // term of the model moves the energy of x, relative; 0 for a zero column.
+    // eps sqrt(sum (x_p K_e(p, q) x_q)^2) / |x'K x| of column c: the spread
+    // by which rounding each element term of the model (an independent
+    // error of eps) moves the energy of the mode x, relative; 0 for a zero
+    // column.
     double Incertezza(int c) const {
-        const double a = assoluta_[static_cast<std::size_t>(c - 1)];
+        const double a = quadrati_[static_cast<std::size_t>(c - 1)];
         const double e = static_cast<double>(std::abs(energia_[static_cast<std::size_t>(c - 1)]));
         if (a == 0) return 0;
-        return std::numeric_limits<double>::epsilon() * a / e;
+        return std::numeric_limits<double>::epsilon() * std::sqrt(a) / e;
     }
 
 private:
     const Matrice<double>& X_;
     int colonne_;
-    std::vector<double> assoluta_;
+    std::vector<double> quadrati_;
     std::vector<long double> energia_;
     Matrice<double> mn_;
 };
 
-// A model judged for its contrast: the results of columns 1..colonne of X
-// (displacements of K x = f, or modes) keep fewer digits than they are read
-// with when rounding the model's terms moves their energy by more than
-// LimiteIncertezza, relative. Then the contrast message, AnalisiFallita,
-// true. A mechanism that K - G let through (the chosen case's axial forces
-// hold it, or only the stiff member's rounding does, where they are nil)
-// is judged alike: held by rounding, its energy is rounding too, and the
-// singular message says so.
-bool TroppoIncerto(const Matrice<double>& X, int colonne, int TipoAnal) {
-    if (CinematicaCorrente() == Cinematica::NonGiudicata || colonne < 1) return false;
+// For each column x of the displacements of K x = f: w_p = sum over the
+// element terms of (K_e(p, q) x_q)^2, the variance over eps^2 of the force
+// that rounding every element term of the model leaves at freedom p.
+// Restrained freedoms are noted (they take no error).
+class ForzeArrotondamento : public DestinazioneAssemblaggio {
+public:
+    ForzeArrotondamento(const Matrice<double>& X, int n, int colonne)
+        : X_(X), n_(n), colonne_(colonne), w_(static_cast<std::size_t>(n) * static_cast<std::size_t>(colonne), 0.0),
+          vincolato_(static_cast<std::size_t>(n), false) {}
+    void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
+        const int lb = NCODE.LBound();
+        int gdl[6];
+        double M[6][6];
+        for (int p = 0; p < 6; ++p) {
+            gdl[p] = NCODE(lb + p);
+            for (int q = 0; q < 6; ++q) M[p][q] = St(St.LBound(1) + p, St.LBound(2) + q);
+        }
+        AggiungiBlocco6(gdl, M);
+    }
+    void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
+        for (int c = 1; c <= colonne_; ++c) {
+            double* w = w_.data() + static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(n_);
+            for (int p = 0; p < 6; ++p) {
+                double v = 0;
+                for (int q = 0; q < 6; ++q) {
+                    const double t = St[p][q] * X_(gdl[q], c);
+                    v += t * t;
+                }
+                w[gdl[p] - 1] += v;
+            }
+        }
+    }
+    Matrice<double>& MN() override { return mn_; }
+    void AggiungiDistorsione(int, double) override {}
+    void InserisciVincolo(int k, double, bool) override { vincolato_[static_cast<std::size_t>(k - 1)] = true; }
+    double W(int gdl, int c) const {
+        return w_[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(gdl - 1)];
+    }
+    bool Vincolato(int gdl) const { return vincolato_[static_cast<std::size_t>(gdl - 1)]; }
+
+private:
+    const Matrice<double>& X_;
+    int n_, colonne_;
+    std::vector<double> w_;
+    std::vector<bool> vincolato_;
+    Matrice<double> mn_;
+};
+
+// How far rounding each element term of the model to double moves the
+// displacements of each load case (columns 1..colonne of X, solved by the
+// factor MK holds), relative to the case's own: the error d = K^-1 dK x,
+// each term of dK an independent error of eps, its spread estimated from
+// solves against forces of random sign with that spread (each sample has
+// the error's variance). A rigid motion (a settlement with no load) has no
+// energy, so the error is measured against the displacements themselves:
+// the largest translation, the largest rotation times the model's size.
+std::vector<double> IncertezzaSpostamenti(SistemaGlobale& MK, const Matrice<double>& X, int colonne, int TipoAnal) {
+    constexpr int Campioni = 3;
+    const int n = MK.nGdl();
+    std::vector<double> esito(static_cast<std::size_t>(colonne), 0.0);
+    if (n == 0 || colonne < 1) return esito;
+    ForzeArrotondamento forze(X, n, colonne);
+    ListaElementi().AssemblaMK(forze, TipoAnal);
+    ListaNodi().InserisciVincoli(forze, false);
+    const double eps = std::numeric_limits<double>::epsilon();
+    const std::size_t nn = static_cast<std::size_t>(n);
+    std::vector<double> r(nn * static_cast<std::size_t>(colonne) * Campioni, 0.0);
+    // A fixed sequence of signs: the judgement of a model is the same every run.
+    std::minstd_rand segni(20261216);
+    for (int c = 1; c <= colonne; ++c)
+        for (int k = 0; k < Campioni; ++k) {
+            double* rc = r.data() + (static_cast<std::size_t>(c - 1) * Campioni + static_cast<std::size_t>(k)) * nn;
+            for (int g = 1; g <= n; ++g) {
+                const double v = forze.Vincolato(g) ? 0.0 : eps * std::sqrt(forze.W(g, c));
+                rc[g - 1] = (segni() & 1) ? v : -v;
+            }
+        }
+    MK.RisolviFattorizzato(r.data(), colonne * Campioni, n);
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    ListaNodi().MaxMin(xMin, xMax, yMin, yMax);
+    const double dimensione = std::max(xMax - xMin, yMax - yMin);
+    for (int c = 1; c <= colonne; ++c) {
+        double errore = 0, valore = 0;
+        for (int g = 1; g <= n; ++g) {
+            double q = 0;
+            for (int k = 0; k < Campioni; ++k) {
+                const double y = r[(static_cast<std::size_t>(c - 1) * Campioni + static_cast<std::size_t>(k)) * nn +
+                                   static_cast<std::size_t>(g - 1)];
+                q += y * y;
+            }
+            // Rotations as the translations they make across the model.
+            const double peso = g % 3 == 0 ? dimensione : 1.0;
+            errore = std::max(errore, peso * std::sqrt(q / Campioni));
+            valore = std::max(valore, peso * std::abs(X(g, c)));
+        }
+        esito[static_cast<std::size_t>(c - 1)] =
+            valore > 0 ? errore / valore : (errore > 0 ? std::numeric_limits<double>::infinity() : 0.0);
+    }
+    return esito;
+}
+
+// The run refused for a model of contrasting stiffnesses: the singular
+// message for one its kinematics call a mechanism, the contrast message
+// otherwise.
+void RifiutaPerContrasto(const SistemaGlobale& MK) {
+    const bool meccanismo = MK.CinematicaGiudicata() == Cinematica::Meccanismo;
+    MsgBox(QString::fromLatin1(meccanismo ? MsgMatriceSingolare : MsgContrastoRigidezze), vbCritical);
+    SegnaFallita();
+}
+
+// A model judged for its contrast: the modes in columns 1..colonne of X
+// (frequencies or buckling) keep fewer digits than they are read with when
+// rounding the model's terms moves their energy by more than
+// LimiteIncertezza, relative. Then the run is refused (the contrast
+// message, or the singular one for a mechanism that K - G let through:
+// held only by a stiff member's rounding, its energy is rounding too), and
+// true.
+bool RifiutaModiIncerti(const SistemaGlobale& MK, const Matrice<double>& X, int colonne, int TipoAnal) {
+    if (MK.CinematicaGiudicata() == Cinematica::NonGiudicata || colonne < 1) return false;
     EnergieElementi energie(X, colonne);
     ListaElementi().AssemblaMK(energie, TipoAnal);
     double peggiore = 0;
     for (int c = 1; c <= colonne; ++c) peggiore = std::max(peggiore, energie.Incertezza(c));
     if (!(peggiore > LimiteIncertezza) && std::isfinite(peggiore)) return false;
-    const bool meccanismo = CinematicaCorrente() == Cinematica::Meccanismo;
-    MsgBox(QString::fromLatin1(meccanismo ? MsgMatriceSingolare : MsgContrastoRigidezze), vbCritical);
-    SegnaFallita();
+    RifiutaPerContrasto(MK);
     return true;
+}
+
+// A model judged for its contrast, its load cases solved by the factor MK
+// holds: each case is judged for itself (IncertezzaSpostamenti). When every
+// case with displacements keeps fewer digits than LimiteIncertezza allows,
+// or the model is a mechanism that K - G let through, the run is refused
+// (RifiutaPerContrasto) and true; when only some do, the results stand and
+// a warning names those cases.
+bool RifiutaCasiIncerti(SistemaGlobale& MK, const Matrice<double>& X, int colonne, int TipoAnal) {
+    if (MK.CinematicaGiudicata() == Cinematica::NonGiudicata || colonne < 1) return false;
+    const std::vector<double> incertezza = IncertezzaSpostamenti(MK, X, colonne, TipoAnal);
+    QList<int> incerti;
+    int conDati = 0;
+    for (int c = 1; c <= colonne; ++c) {
+        const double u = incertezza[static_cast<std::size_t>(c - 1)];
+        bool vuoto = true;
+        for (int g = 1; g <= MK.nGdl() && vuoto; ++g) vuoto = X(g, c) == 0.0;
+        if (!vuoto) ++conDati;
+        if (!(u <= LimiteIncertezza)) incerti.append(c);
+    }
+    if (incerti.isEmpty()) return false;
+    if (MK.CinematicaGiudicata() == Cinematica::Meccanismo || incerti.size() >= conDati) {
+        RifiutaPerContrasto(MK);
+        return true;
+    }
+    MsgBox(TestoCasiIncerti(incerti), vbExclamation);
+    return false;
 }
 
 // Before a model of contrasting stiffnesses is solved: a sound one gets the
@@ -184,8 +338,8 @@ bool TroppoIncerto(const Matrice<double>& X, int colonne, int TipoAnal) {
 // of old. False when the run stops.
 bool PreparaCinematica(SistemaGlobale& sistema, bool soloK) {
     if (!(ContrastoRigidezze() > LimiteContrasto)) return true;
-    CinematicaCorrente() = GiudicaCinematica(sistema);
-    if (CinematicaCorrente() == Cinematica::Sana) {
+    sistema.ImpostaCinematica(GiudicaCinematica(sistema));
+    if (sistema.CinematicaGiudicata() == Cinematica::Sana) {
         sistema.ImpostaTolleranzaPivot(SistemaGlobale::TolleranzaPivotRisolta);
         return true;
     }
@@ -211,7 +365,8 @@ void AnalisiStaticaLineare(SistemaGlobale& sistema) {
     AssemblaSistema(sistema, AnalisiLineareStatica, true);
     if (!s.AnalisiFallita) {
         s.nSoluzioni = s.nLoadCases;
-        if (RisolviSistemaLineare(sistema, s.Spost)) TroppoIncerto(s.Spost, s.nSoluzioni, AnalisiLineareStatica);
+        if (RisolviSistemaLineare(sistema, s.Spost))
+            RifiutaCasiIncerti(sistema, s.Spost, s.nSoluzioni, AnalisiLineareStatica);
     }
     // The system needs its loads no more: they move, not copied, before the
     // end forces take their memory.
@@ -227,7 +382,7 @@ void AnalisiBucklingLineare(SistemaGlobale& sistema) {
     SubBrumak::AnalisiBuckling(sistema);
     if (s.AnalisiFallita) return;
     // The factors are quotients of the modes' elastic energy.
-    if (TroppoIncerto(s.Spost, s.nSoluzioni, AnalisiLineareStatica)) return;
+    if (RifiutaModiIncerti(sistema, s.Spost, s.nSoluzioni, AnalisiLineareStatica)) return;
     // The modes' end forces: the buckling case's axial forces times each factor.
     s.TipoAnalisi = -1;
     s.iLoadCase = s.iLoadCaseBuckling;
@@ -254,7 +409,7 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     if (!s.AnalisiFallita) {
         if (sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) {
             risolto = RisolviSistemaLineare(sistema, s.Spost) &&
-                      !TroppoIncerto(s.Spost, s.nSoluzioni, AnalisiSecondoOrdine);
+                      !RifiutaCasiIncerti(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine);
         } else {
             if (RigidezzaElasticaDefinita(sistema)) {
                 MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
@@ -275,12 +430,21 @@ void AnalisiFrequenzeNaturali(SistemaGlobale& sistema) {
     SubBrumak::AnalisiFrequenze(sistema);
     if (Stato().AnalisiFallita) return;
     // The squared frequencies are quotients of the modes' strain energy.
-    if (TroppoIncerto(Stato().Spost, Stato().nSoluzioni, AnalisiFrequenze)) return;
+    if (RifiutaModiIncerti(sistema, Stato().Spost, Stato().nSoluzioni, AnalisiFrequenze)) return;
     ListaElementi().CalcolaStresses();
     if (MostraListaAnalisi()) MostraListaAnalisi()(AnalisiFrequenze, Vettore<double>(), Vettore<double>());
 }
 
 } // namespace
+
+QString TestoCasiIncerti(const QList<int>& casi) {
+    QStringList numeri;
+    for (int c : casi) numeri.append(QString::number(c));
+    return (casi.size() == 1 ? QStringLiteral("Load case ") : QStringLiteral("Load cases ")) +
+           numeri.join(QStringLiteral(", ")) +
+           QStringLiteral(" cannot be solved accurately: the members' stiffnesses differ by more than the solver "
+                          "resolves.\r\nThe results of the other load cases are kept. Check data.");
+}
 
 QString TestoPochiVincoli(int k) {
     return QStringLiteral("Only ") + QString::number(k) + QStringLiteral(" restraints!");
@@ -367,7 +531,7 @@ bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost, TipoFatto
 Cinematica GiudicaCinematica(SistemaGlobale& MK) {
     MK.AzzeraMK();
     DestinazioneEquilibrata equilibrata(MK);
-    ListaElementi().AssemblaMK(equilibrata, AnalisiLineareStatica);
+    equilibrata.AggiungiElementi();
     ListaNodi().InserisciVincoli(equilibrata, false);
     // At one scale a sound model's pivots stand far above a mechanism's noise.
     const double tolleranza = MK.TolleranzaPivotCorrente();
@@ -378,28 +542,27 @@ Cinematica GiudicaCinematica(SistemaGlobale& MK) {
     return sana ? Cinematica::Sana : Cinematica::Meccanismo;
 }
 
-Cinematica CinematicaGiudicata() { return CinematicaCorrente(); }
-
 double ContrastoRigidezze() {
-    ScaleElementi scale;
-    ListaElementi().AssemblaMK(scale, AnalisiLineareStatica);
-    return scale.Contrasto();
+    double minimo = std::numeric_limits<double>::infinity(), massimo = 0;
+    for (const auto& el : ListaElementi()) {
+        const PartiElemento p = PartiDi(*el);
+        for (int k = 0; k < p.n; ++k) {
+            minimo = std::min(minimo, p.scala[k]);
+            massimo = std::max(massimo, p.scala[k]);
+        }
+    }
+    return massimo > 0 && minimo > 0 ? massimo / minimo : 1.0;
 }
 
 void RiferisciSenzaFattore(SistemaGlobale& MK) {
-    Cinematica& c = CinematicaCorrente();
-    if (c == Cinematica::NonGiudicata) c = GiudicaCinematica(MK);
-    if (c == Cinematica::Meccanismo)
-        MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-    else
-        MsgBox(QString::fromLatin1(MsgContrastoRigidezze), vbCritical);
-    SegnaFallita();
+    if (MK.CinematicaGiudicata() == Cinematica::NonGiudicata) MK.ImpostaCinematica(GiudicaCinematica(MK));
+    RifiutaPerContrasto(MK);
 }
 
 bool RigidezzaElasticaDefinita(SistemaGlobale& MK) {
     // A mechanism's K has no positive definite factor, whatever the
     // rounding of a stiff member's terms lets through.
-    if (CinematicaCorrente() == Cinematica::Meccanismo) return false;
+    if (MK.CinematicaGiudicata() == Cinematica::Meccanismo) return false;
     // The failed factor took MK's place: K is assembled afresh (the loads
     // are of no more use).
     MK.AzzeraMK();
@@ -436,7 +599,6 @@ void ControllaSpostamenti() {
 void EseguiAnalisi() {
     auto& s = Stato();
     s.AnalisiFallita = 0;
-    CinematicaCorrente() = Cinematica::NonGiudicata;
     try {
         if (ControllaVincoli()) throw VincoliInsufficienti{};
         ListaNodi().InizializzaNodi();

@@ -114,7 +114,7 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
     }
     if (info != 0) {
         // A mechanism that only rounding held (no axial force where it moves).
-        if (CinematicaGiudicata() == Cinematica::Meccanismo) {
+        if (MK.CinematicaGiudicata() == Cinematica::Meccanismo) {
             RiferisciSenzaFattore(MK);
             return;
         }

@@ -64,6 +64,7 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
 
     n_ = 3 * nNodi;
     tolleranzaPivot_ = TolleranzaPivot;
+    cinematica_ = Cinematica::NonGiudicata;
     // The farthest pair of freedoms of two linked nodes: X of one, rotation of the other.
     kd_ = n_ > 0 ? std::min(3 * bandaNodi + 2, n_ - 1) : 0;
     nCasi_ = nCasi;
@@ -91,6 +92,7 @@ void SistemaGlobale::DimensionaCome(const SistemaGlobale& altro, int nCasi) {
     n_ = altro.n_;
     kd_ = altro.kd_;
     tolleranzaPivot_ = altro.tolleranzaPivot_;
+    cinematica_ = altro.cinematica_;
     nCasi_ = nCasi;
     gdlInterno_ = altro.gdlInterno_;
     gdlProgramma_ = altro.gdlProgramma_;

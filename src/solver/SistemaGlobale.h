@@ -78,6 +78,11 @@ inline const char* MsgContrastoRigidezze =
     "Global stiffness matrix cannot be solved accurately: the members' stiffnesses differ by more than the "
     "solver resolves.\r\nA member 1e6 times stiffer than the others is rigid enough. Check data.";
 
+// Whether the model held in a system has a mechanism, told by its
+// kinematics rather than by the size of a pivot (solver/Analisi.h):
+// NonGiudicata until its run judges it.
+enum class Cinematica { NonGiudicata, Sana, Meccanismo };
+
 struct EsitoSoluzione {
     bool Riuscita = true;  // false: the matrix is singular (no stiffness against some motion)
     int Info = 0;          // INFO of the banded LU: > 0 an exactly zero pivot in that band column; 0 for Cholesky
@@ -119,6 +124,10 @@ public:
     // DimensionaCome copies.
     void ImpostaTolleranzaPivot(double t) { tolleranzaPivot_ = t; }
     double TolleranzaPivotCorrente() const { return tolleranzaPivot_; }
+    // The run's judgement of the kinematics of the model in this system:
+    // NonGiudicata from Dimensiona on, which DimensionaCome copies.
+    void ImpostaCinematica(Cinematica c) { cinematica_ = c; }
+    Cinematica CinematicaGiudicata() const { return cinematica_; }
 
     // Sizes the system for nNodi nodes (3 freedoms each) whose element links
     // are 'collegamenti' (pairs of program node numbers), and nCasi load cases.
@@ -286,6 +295,7 @@ private:
 
     int n_ = 0, kd_ = 0, nCasi_ = 0;
     double tolleranzaPivot_ = TolleranzaPivot;
+    Cinematica cinematica_ = Cinematica::NonGiudicata;
     bool identita_ = true;          // band order is the program's order: the maps below are empty
     std::vector<int> gdlInterno_;   // program freedom - 1 -> 0-based band position
     std::vector<int> gdlProgramma_; // 0-based band position -> program freedom - 1

@@ -111,6 +111,9 @@ Statica StaticaDi(const Telaio& t, bool secondo) {
     return r;
 }
 
+// The factor of every member's area in the mechanism families.
+double assiale = 1;
+
 class ContrastoRigidezze : public AnalisiSuFile {
 protected:
     static std::string Messaggi(const MessaggiRegistrati& m) {
@@ -305,10 +308,90 @@ TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsRefusedThoughItsPiv
     }
 }
 
+// Contrast inside each element: every member f times stiffer axially,
+// its bending as it is. Between the members the scales stay alike, but
+// each element's axial stiffness stands 1e13 and more above its bending
+// one. A fixed-base portal, columns 4.5 m (A 7.81e-3 f, I 5.696e-5), beam
+// 5 m (A 9.88e-3 f, I 3.374e-4), 10 kN sideways at the top left: up to 1e10
+// solved as the reference gives it, and within 1e-2 of the sway of
+// inextensible members (slope-deflection: 3.4629022e-3 m); past that
+// solved the same way or refused for its contrast, never singular.
+TEST_F(ContrastoRigidezze, MembersAxiallyStiffByOneFactorAreSolvedNotSingular) {
+    auto& s = Stato();
+    // The inextensible sway: joint rotation theta = b / a Delta, and the
+    // columns' shears H = 4EIc/h^2 (6 Delta / h - 3 theta).
+    constexpr double Ic = 5.696e-5, Ib = 3.374e-4, h = 4.5, L = 5, H = 10e3;
+    const double a = 4 * E * Ic / h + 6 * E * Ib / L, b = 6 * E * Ic / (h * h);
+    const double sway = H / (4 * E * Ic / (h * h) * (6 / h - 3 * b / a));
+    EXPECT_NEAR(sway, 3.4629e-3, 1e-7);
+    const QStringList contrasto{QString::fromLatin1(MsgContrastoRigidezze)};
+    for (double f : {1e6, 1e7, 1e8, 1e9, 1e10, 1e11}) {
+        SCOPED_TRACE(testing::Message() << "A x" << f);
+        Telaio t;
+        t.sezioni = {{E, 7.81e-3 * f, Ic}, {E, 9.88e-3 * f, Ib}};
+        t.nodi = {{0, 0, 1, 1, 1}, {0, h}, {L, h}, {L, 0, 1, 1, 1}};
+        t.nodi[1].Fx = H;
+        t.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}};
+        CostruisciTelaio(t);
+        msg.registro.clear();
+        s.TipoAnalisi = AnalisiLineareStatica;
+        EseguiAnalisi();
+        EXPECT_FALSE(msg.Contiene(QString::fromLatin1(MsgMatriceSingolare))) << Messaggi(msg);
+        if (s.AnalisiFallita != 0 && f > 1e10) {
+            EXPECT_EQ(msg.Testi(), contrasto) << Messaggi(msg);
+            continue;
+        }
+        ASSERT_EQ(s.AnalisiFallita, 0) << Messaggi(msg);
+        EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+        EXPECT_EQ(ConfrontaStatica(StaticaDi(t, false)), "");
+        EXPECT_NEAR(s.Spost(4, 1), sway, 1e-2 * sway);
+        EXPECT_NEAR(s.Spost(7, 1), sway, 1e-2 * sway);
+    }
+}
+
+// A frame of six storeys of 3.2 m and two bays of 5 m, fixed bases, every
+// member's A times 1e10, 10 t in X at each beam-column node: its first
+// three frequencies as the reference gives them (before, "singular").
+TEST_F(ContrastoRigidezze, TheFrequenciesOfAnAxiallyStiffFrameAreFound) {
+    auto& s = Stato();
+    constexpr double f = 1e10;
+    Telaio t;
+    t.sezioni = {{E, 7.81e-3 * f, 5.696e-5}, {E, 9.88e-3 * f, 3.374e-4}};
+    std::vector<std::vector<int>> nodo(7, std::vector<int>(3));
+    for (int p = 0; p <= 6; ++p)
+        for (int c = 0; c <= 2; ++c) {
+            NodoTelaio n{5.0 * c, 3.2 * p};
+            if (p == 0) n.Dx = n.Dy = n.r = 1;
+            else n.mx = 10e3;
+            nodo[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)] = static_cast<int>(t.nodi.size());
+            t.nodi.push_back(n);
+        }
+    for (int p = 1; p <= 6; ++p)
+        for (int c = 0; c <= 2; ++c) {
+            t.aste.push_back({nodo[static_cast<std::size_t>(p) - 1][static_cast<std::size_t>(c)],
+                              nodo[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)], 0});
+            if (c < 2)
+                t.aste.push_back({nodo[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)],
+                                  nodo[static_cast<std::size_t>(p)][static_cast<std::size_t>(c) + 1], 1});
+        }
+    const auto r = esteso::CalcolaSpettro<LD>(t, true, false, 3, 0);
+    ASSERT_GE(r.frequenze.size(), 3u);
+    CostruisciTelaio(t);
+    msg.registro.clear();
+    s.TipoAnalisi = AnalisiFrequenze;
+    s.PDeltaFrequenze = 0;
+    s.nModi = 3;
+    EseguiAnalisi();
+    ASSERT_EQ(s.AnalisiFallita, 0) << Messaggi(msg);
+    EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+    EXPECT_EQ(ConfrontaAutovalori(r.frequenze, r.devFrequenze, 0.5, 3), "");
+}
+
 // Mechanisms of every family in frames that also hold a member 1e9 times
-// stiffer than the rest: the stiff member's rounding must not pass for the
-// stiffness a mechanism lacks. Linear static, frequencies and buckling all
-// say the matrix is singular.
+// stiffer than the rest, or whose members are all 1e10 times stiffer
+// axially than their sections give: the stiff terms' rounding must not
+// pass for the stiffness a mechanism lacks. Linear static, frequencies and
+// buckling all say the matrix is singular.
 TEST_F(ContrastoRigidezze, MechanismsBesideAStiffMemberAreStillSingular) {
     auto& s = Stato();
     struct Caso {
@@ -317,10 +400,10 @@ TEST_F(ContrastoRigidezze, MechanismsBesideAStiffMemberAreStillSingular) {
         void (*costruisci)();
         void (*meccanismo)();
     };
-    // A portal of pinned-base columns, the beam x1e9; a node beside it.
+    // A portal of pinned-base columns, the beam x1e9 (or every A x1e10); a node beside it.
     static auto portale = [](int tipoTrave) {
-        Sezione(1, E, 7.81e-3, 5.696e-5);
-        Sezione(2, E, 9.88e-3 * 1e9, 3.374e-4 * 1e9, tipoTrave);
+        Sezione(1, E, 7.81e-3 * assiale, 5.696e-5);
+        Sezione(2, E, 9.88e-3 * (assiale > 1 ? assiale : 1e9), 3.374e-4 * (assiale > 1 ? 1 : 1e9), tipoTrave);
         Nodo(0, 0, 1, 1, 0);
         Nodo(0, 4.5)->MassX = 10e3;
         Nodo(3, 4.5)->MassX = 10e3;
@@ -357,7 +440,7 @@ TEST_F(ContrastoRigidezze, MechanismsBesideAStiffMemberAreStillSingular) {
          }},
         {"a square of trusses without its diagonal, one bar x1e9",
          [] {
-             Sezione(1, E, 7.81e-3, 0, 1);
+             Sezione(1, E, 7.81e-3 * assiale, 0, 1);
              Sezione(2, E, 7.81e-3 * 1e9, 0, 1);
              Nodo(0, 0, 1, 1, 0);
              Nodo(3, 0, 0, 1, 0);
@@ -373,9 +456,11 @@ TEST_F(ContrastoRigidezze, MechanismsBesideAStiffMemberAreStillSingular) {
          },
          [] { ListaElementi().Remove(5); }},
     };
+    for (double a : {1.0, 1e10})
     for (const Caso& c : casi)
         for (int tipo : {AnalisiLineareStatica, AnalisiFrequenze, AnalisiBuckling}) {
-            SCOPED_TRACE(testing::Message() << c.nome << ", analysis " << tipo);
+            assiale = a;
+            SCOPED_TRACE(testing::Message() << c.nome << ", A x" << a << ", analysis " << tipo);
             Azzera();
             s.AccLoadCases.ReDim(1, 1, 1, 2);
             s.SolutoreInterno = true;
