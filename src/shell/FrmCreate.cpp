@@ -307,16 +307,6 @@ void FrmCreate::keyPressEvent(QKeyEvent* e) {
 
 bool FrmCreate::eventFilter(QObject* oggetto, QEvent* evento) {
     if (FiltroTastiFinestra(oggetto, evento, [this](QKeyEvent* k) { keyPressEvent(k); })) return true;
-    // Enter presses the button that has the focus, as Space does. The
-    // buttons are no dialog defaults: Enter in a box only moves the focus.
-    if (evento->type() == QEvent::KeyPress) {
-        const int tasto = static_cast<QKeyEvent*>(evento)->key();
-        auto* pulsante = qobject_cast<QPushButton*>(oggetto);
-        if (pulsante && (tasto == Qt::Key_Return || tasto == Qt::Key_Enter)) {
-            if (pulsante->isEnabled()) pulsante->click();
-            return true;
-        }
-    }
     return QDialog::eventFilter(oggetto, evento);
 }
 
