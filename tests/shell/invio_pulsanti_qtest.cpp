@@ -17,6 +17,7 @@
 #include "spectra/FrmSpettroNTC.h"
 
 #include "AvvioFinestra.h"
+#include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
 
@@ -45,8 +46,14 @@ QWidget* Aperta(const char* classe) {
     return nullptr;
 }
 
-// A button by its object name, or else by its text.
+// A button by its object name ("name*": the first shown whose name begins
+// so), or else by its text.
 QPushButton* Pulsante(QWidget& finestra, const QString& chiave) {
+    if (chiave.endsWith(QLatin1Char('*'))) {
+        for (QPushButton* b : finestra.findChildren<QPushButton*>())
+            if (b->isVisible() && b->objectName().startsWith(chiave.chopped(1))) return b;
+        return nullptr;
+    }
     if (auto* b = finestra.findChild<QPushButton*>(chiave)) return b;
     for (QPushButton* b : finestra.findChildren<QPushButton*>())
         if (b->text() == chiave) return b;
@@ -112,6 +119,8 @@ const std::vector<Caso>& Casi() {
          "txtValue", "cmdOK"},
         {"envelope", [](MDIFormMain& m) { return Mostra(new FrmInviluppo(&m)); }, "cmdCancel", nullptr},
         {"chart", [](MDIFormMain& m) { return Mostra(new FrmGraph(&m)); }, "<- &Back", nullptr},
+        {"nonlinear options", [](MDIFormMain& m) { return DalMenu(m, "mnuDrainItem", 1, "brumak::FrmDrain"); },
+         "cmdCancSolve_*", "*"},
         {"site search", [](MDIFormMain& m) { return Mostra(new FrmSpettroNTC(&m)); }, "cmdOK1", "txtCoord0"},
         {"spectrum", [](MDIFormMain& m) { return Mostra(new FrmSpettro(&m)); },
          "cmdCalcola", nullptr, nullptr, false},
@@ -143,6 +152,7 @@ class InvioPulsantiTest : public QObject {
     std::unique_ptr<MDIFormMain> main_;
     std::unique_ptr<test::DialoghiFinti> dialoghi_;
     QTemporaryDir cartella_;
+    int copie_ = 0;
 
     void ChiudiTutte() {
         if (QWidget* w = FormStrumenti()) w->close();
@@ -163,16 +173,29 @@ class InvioPulsantiTest : public QObject {
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
+        // The external solver's files, for its options window to open.
+        QDir().mkpath(test::CartellaSolutore());
+        for (const char* nome : {"D2DX.EXE", "D2DX.BAT"}) {
+            QFile f(test::CartellaSolutore() + QString::fromLatin1(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
         InstallaFinestreNelloSchermo();
         test::AzzeraModelloFinestra();
         dialoghi_ = std::make_unique<test::DialoghiFinti>();
         main_ = std::make_unique<MDIFormMain>();
         main_->show();
         test::AvviaFinestra(*main_);
+    }
+
+    // Each case on the model as it comes, solved (a button pressed before
+    // may have changed it): a fresh copy under a new name, so that a question
+    // to save the one before writes elsewhere.
+    void init() {
         test::MessaggiRegistrati msg;
+        ChiudiTutte();
         QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
-                                cartella_.filePath(QStringLiteral("Portal.bmk"))));
-        // Results, for the windows that show them.
+                                cartella_.filePath(QStringLiteral("Portal%1.bmk").arg(++copie_))));
         main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();
         QCOMPARE(Stato().AnalisiFallita, 0);
     }
@@ -197,7 +220,7 @@ private slots:
         test::MessaggiRegistrati msg;
         ChiudiTutte();
         QPointer<QWidget> f = Apri(c);
-        QVERIFY2(f, "the window did not open");
+        QVERIFY2(f, qPrintable(QStringLiteral("the window did not open; messages: ") + msg.Testi().join(QLatin1Char('|'))));
         QPushButton* b = Pulsante(*f, QString::fromLatin1(c.pulsante));
         QVERIFY2(b && b->isVisible() && b->isEnabled(), c.pulsante);
         const Spie spie(*f);
@@ -207,7 +230,7 @@ private slots:
         else QTest::keyClick(b, Qt::Key_Return);
         const QStringList premuti = spie.Premuti();
         if (c.premuto) {
-            QCOMPARE(premuti, QStringList{QString::fromLatin1(c.pulsante) + QStringLiteral("x1")});
+            QCOMPARE(premuti, QStringList{(b->objectName().isEmpty() ? b->text() : b->objectName()) + QStringLiteral("x1")});
         } else {
             QCOMPARE(premuti, QStringList{});
             QVERIFY(f);
@@ -231,7 +254,7 @@ private slots:
         test::MessaggiRegistrati msg;
         ChiudiTutte();
         QPointer<QWidget> f = Apri(c);
-        QVERIFY2(f, "the window did not open");
+        QVERIFY2(f, qPrintable(QStringLiteral("the window did not open; messages: ") + msg.Testi().join(QLatin1Char('|'))));
         QLineEdit* t = Casella(*f, QString::fromLatin1(c.casella));
         QVERIFY2(t && t->isVisible() && t->isEnabled(), c.casella);
         const Spie spie(*f);
@@ -246,6 +269,7 @@ private slots:
 
     void cleanupTestCase() {
         ChiudiTutte();
+        QDir(test::CartellaSolutore()).removeRecursively();
         main_.reset();
         dialoghi_.reset();
     }
