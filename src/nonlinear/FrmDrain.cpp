@@ -46,7 +46,7 @@ QPushButton* Pulsante(const QString& testo, const QString& nome, QWidget* genito
 
 FrmDrain::FrmDrain(QWidget* genitore) : QDialog(genitore) {
     setObjectName(QStringLiteral("frmDrain"));
-    CorniceSenzaPulsanti(*this);
+    CorniceFissa(*this);
     new TastiDialogo(this, false);
     pagine_ = new QStackedWidget(this);
     auto* layout = new QVBoxLayout(this);
@@ -259,10 +259,15 @@ void FrmDrain::DimensionaPerPagina(QWidget* pagina, int larghezzaTwips, int alte
     }
     pagine_->setCurrentWidget(pagina);
     pagine_->updateGeometry();
+    progetto_ = QSize(larghezzaTwips / TwipsPerPixel, altezzaTwips / TwipsPerPixel);
+    Adatta();
+}
+
+void FrmDrain::Adatta() {
+    if (!progetto_.isValid()) return;
     layout()->invalidate();
     layout()->activate();
-    progetto_ = QSize(larghezzaTwips / TwipsPerPixel, altezzaTwips / TwipsPerPixel);
-    resize(progetto_.expandedTo(sizeHint()));
+    FissaMisura(*this, progetto_.expandedTo(sizeHint()));
 }
 
 void FrmDrain::showEvent(QShowEvent* evento) {
@@ -270,11 +275,7 @@ void FrmDrain::showEvent(QShowEvent* evento) {
     if (evento->spontaneous()) return;
     // Fitted again now that the controls are polished and their sizes final;
     // the minimum size first, as it may still be that of the unpolished page.
-    if (progetto_.isValid()) {
-        layout()->invalidate();
-        layout()->activate();
-        resize(progetto_.expandedTo(sizeHint()));
-    }
+    Adatta();
     CentraFinestra(*this, nullptr);
 }
 
@@ -328,6 +329,8 @@ void FrmDrain::Mostra() {
         }
         ColonneIntere(*flexSpect_);
     }
+    // A control shown now may need more room than the window has.
+    if (isVisible()) Adatta();
     aggiornando_ = false;
 }
 

@@ -58,6 +58,8 @@ private:
     // more when the page's controls need it. The other pages count for
     // nothing, so a small frame never gets the room of the largest one.
     void DimensionaPerPagina(QWidget* pagina, int larghezzaTwips, int altezzaTwips);
+    // The window at its designed size, or larger when its controls need it.
+    void Adatta();
     void CreaFrame1();
     void CreaFrame3();
     void CreaFrame4();

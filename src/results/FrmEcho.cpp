@@ -1,4 +1,5 @@
 #include "results/FrmEcho.h"
+#include "results/CorniceFinestra.h"
 
 #include "model/Modello.h"
 #include "model/ModoSelezione.h"
@@ -42,6 +43,7 @@ FrmEcho::FrmEcho(const QString& TipoVisualizzazione, const QString& mCaption, QW
     }
     setWindowTitle(QString::fromLatin1(TitoloListaPlastica));
     setWindowFlag(Qt::Tool);
+    CorniceFissa(*this);
     tab_ = new QTabBar(this);
     tab_->setObjectName(QStringLiteral("TabStripPL"));
     tab_->addTab(QStringLiteral("Truss"));

@@ -89,6 +89,7 @@ FrmGraph* FrmGraph::Mostra(QWidget* parent) {
 FrmGraph::FrmGraph(QWidget* parent)
     : QDialog(parent) {
     CorniceSenzaPulsanti(*this);
+    new InvioPulsanti(this);
     Aperta() = this;
     setWindowTitle(QStringLiteral("Brumak2D - Graph"));
     setModal(false);

@@ -34,7 +34,7 @@ QPushButton* Bottone(QWidget* genitore, const QString& nome, const QString& test
 
 FrmInviluppo::FrmInviluppo(QWidget* genitore) : QDialog(genitore) {
     setObjectName(QStringLiteral("frmInviluppo"));
-    CorniceSenzaPulsanti(*this);
+    CorniceFissa(*this);
     setModal(true);
     new TastiDialogo(this, false);
 
@@ -74,9 +74,6 @@ FrmInviluppo::FrmInviluppo(QWidget* genitore) : QDialog(genitore) {
     const int larghezza = (2600 + 2400) / TwipsPerPixel + 2 * griglia_->frameWidth() + 40;
     griglia_->setMinimumWidth(larghezza - 20);
     resize(larghezza, 360);
-    // The height follows the user, the width stays.
-    setMinimumWidth(larghezza);
-    setMaximumWidth(larghezza);
 }
 
 void FrmInviluppo::ScriveGriglia() {

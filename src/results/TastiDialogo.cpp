@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace brumak {
@@ -63,6 +64,15 @@ void FormattaTextBox(QLineEdit* casella) {
     if (casella) casella->setText(FormatoNumero(NumeroDaTesto(casella->text())));
 }
 
+bool InvioSulPulsante(QObject* oggetto, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress) return false;
+    auto* pulsante = qobject_cast<QPushButton*>(oggetto);
+    const auto* tasto = static_cast<QKeyEvent*>(evento);
+    if (!pulsante || !Invio(*tasto) || (tasto->modifiers() & ~Qt::KeypadModifier)) return false;
+    if (pulsante->isEnabled()) pulsante->click();
+    return true;
+}
+
 TastiDialogo::TastiDialogo(QWidget* finestra, bool invioAvanza)
     : QObject(finestra), finestra_(finestra), invioAvanza_(invioAvanza) {
     qApp->installEventFilter(this);
@@ -74,6 +84,7 @@ bool TastiDialogo::eventFilter(QObject* oggetto, QEvent* evento) {
     if (!w || !finestra_->isAncestorOf(w)) return false;
     auto* tasto = static_cast<QKeyEvent*>(evento);
     if (ControllaKeyDown(*tasto, invioAvanza_ ? finestra_ : nullptr)) return true;
+    if (InvioSulPulsante(w, evento)) return true;
     if (Separatori().TastoDecimaleKeypad) {
         // The key is delivered again as the regional separator.
         QString carattere = tasto->text();
@@ -83,6 +94,16 @@ bool TastiDialogo::eventFilter(QObject* oggetto, QEvent* evento) {
         return true;
     }
     return false;
+}
+
+InvioPulsanti::InvioPulsanti(QWidget* finestra) : QObject(finestra), finestra_(finestra) {
+    qApp->installEventFilter(this);
+}
+
+bool InvioPulsanti::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress) return false;
+    auto* w = qobject_cast<QWidget*>(oggetto);
+    return w && finestra_->isAncestorOf(w) && InvioSulPulsante(w, evento);
 }
 
 void ChiudeProgramma() {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -32,8 +33,14 @@ void SelezionaTesto(QWidget* controllo);
 // Rewrites the number typed in the box in the standard form.
 void FormattaTextBox(QLineEdit* casella);
 
+// Enter on a focused command button presses it, as Space does; a button that
+// is no dialog default would otherwise let Enter go by, or pass it to the
+// dialog's default button. For an eventFilter: true when taken.
+bool InvioSulPulsante(QObject* oggetto, QEvent* evento);
+
 // Applies ControllaKeyDown and ControllaKeyPress to every key of the window's
-// controls. `invioAvanza`: Enter moves to the next control.
+// controls, and InvioSulPulsante. `invioAvanza`: Enter moves to the next
+// control instead, on a button too.
 class TastiDialogo : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +52,19 @@ protected:
 private:
     QWidget* finestra_;
     bool invioAvanza_;
+};
+
+// InvioSulPulsante alone, for a window that takes no other key of these.
+class InvioPulsanti : public QObject {
+    Q_OBJECT
+public:
+    explicit InvioPulsanti(QWidget* finestra);
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    QWidget* finestra_;
 };
 
 // Closes every window and ends the program; nothing is asked, nothing saved.

@@ -1,5 +1,6 @@
 #include "shell/FrmInformation.h"
 #include "results/CorniceFinestra.h"
+#include "results/TastiDialogo.h"
 
 #include "model/StatoModello.h"
 #include "shell/SommarioLogica.h"
@@ -18,6 +19,7 @@ namespace brumak {
 FrmInformation::FrmInformation(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmInformation"));
     setWindowTitle(QStringLiteral("Information"));
+    new InvioPulsanti(this);
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("File Name:"), this), 0, 0);
     lblFileName = new QLabel(this);

@@ -165,7 +165,7 @@ void FiguraSezione::mousePressEvent(QMouseEvent*) {
 FrmProperty::FrmProperty(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmProperty"));
     setWindowTitle(QStringLiteral("Beam Property"));
-    CorniceSenzaPulsanti(*this);
+    CorniceFissa(*this);
     CreaControlli();
     InstallaVistaSezione(this);
     new TastiDialogo(this, false);
@@ -337,6 +337,10 @@ QWidget* FrmProperty::CreaBase() {
     il->addWidget(txtSec[3], 2, 1);
     il->addWidget(lblSec4, 2, 2);
     il->addWidget(new QLabel(QStringLiteral("EN 1993-1-1:2005 #5.3.2.(11)"), FrameInstab), 3, 0, 1, 3);
+    // Its place is kept when hidden: the dialog's size is fixed at opening.
+    QSizePolicy politicaInstab = FrameInstab->sizePolicy();
+    politicaInstab.setRetainSizeWhenHidden(true);
+    FrameInstab->setSizePolicy(politicaInstab);
     sl->addWidget(FrameInstab, 3, 0, 1, 3);
     sl->setRowStretch(4, 1);
     SSTab1->addTab(sez, QStringLiteral("Section"));
@@ -601,11 +605,7 @@ void FrmProperty::Apertura() {
     }
     FrameInstab->setVisible(Stato().MostraParametriInstab);
     // The base view's size, which every card gives back when it closes.
-    if (QLayout* l = layout()) {
-        l->invalidate();
-        l->activate();
-    }
-    adjustSize();
+    AdattaMisuraFissa(*this);
     LarghezzaBase = width();
     AltezzaBase = height();
     CentraSuPrincipale();
@@ -748,17 +748,12 @@ void FrmProperty::MostraPagina(QWidget* pagina) {
     // can shrink to it (a size never goes below the minimum still in force):
     // the stack's sizes are cached by the dialog's layout until it asks again.
     pagine->updateGeometry();
-    if (QLayout* l = layout()) {
-        l->invalidate();
-        l->activate();
-    }
-    adjustSize();
+    AdattaMisuraFissa(*this);
 }
 
 void FrmProperty::ChiudiCarta() {
     MostraPagina(pagine->widget(0));
-    // adjustSize never shrinks a dialog grown by a card: the base size is set.
-    resize(LarghezzaBase, AltezzaBase);
+    FissaMisura(*this, QSize(LarghezzaBase, AltezzaBase));
     mnuEdit->setVisible(true);
     mnuEdit->setEnabled(true);
 }

@@ -59,6 +59,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOption>
+#include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -570,21 +571,50 @@ QStringList TestiPiuLarghi(int i) {
 
 } // namespace
 
+namespace {
+
+// A status-bar panel: as wide as the widest text it will show when the
+// window has room, narrower when it has not, so that narrow windows keep
+// the panels apart; a text that does not fit is cut short with an ellipsis.
+class PannelloStato : public QLabel {
+public:
+    PannelloStato(int larghezza, QWidget* genitore) : QLabel(genitore), larghezza_(larghezza) {}
+    QSize sizeHint() const override { return {larghezza_, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        const int bordi = 2 * (frameWidth() + margin()) + 2;
+        return {bordi + fontMetrics().horizontalAdvance(QStringLiteral("\u2026")), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        drawFrame(&p);
+        const QRect r = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+        p.drawText(r, static_cast<int>(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+
+private:
+    int larghezza_;
+};
+
+} // namespace
+
 void MDIFormMain::CreaStatusBar() {
     for (int i = 1; i <= 10; ++i) {
-        auto* l = new QLabel(this);
+        // Wide enough for whatever it will show: the window opens at least
+        // as wide as the panels want (see Carica), so no text is cut then.
+        QLabel misura;
+        misura.setFrameShape(QFrame::Panel);
+        misura.setFrameShadow(QFrame::Sunken);
+        int larghezza = 0;
+        for (const QString& t : TestiPiuLarghi(i)) {
+            misura.setText(t);
+            larghezza = std::max(larghezza, misura.sizeHint().width());
+        }
+        auto* l = new PannelloStato(larghezza, this);
         l->setObjectName(QStringLiteral("Panel%1").arg(i));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
-        // Wide enough for whatever it will show: the window opens at least
-        // as wide as the panels (see Carica), so no text is cut.
-        int larghezza = 0;
-        for (const QString& t : TestiPiuLarghi(i)) {
-            l->setText(t);
-            larghezza = std::max(larghezza, l->sizeHint().width());
-        }
-        l->clear();
-        l->setMinimumWidth(larghezza);
         statusBar()->addWidget(l, i == 9 ? 1 : 0);
         pannelli_.append(l);
     }
@@ -1118,7 +1148,7 @@ void MDIFormMain::Carica(const QStringList& argomenti) {
     // top left corner where the constructor put it: moved now, once shown,
     // the window would be placed by its client area and its title bar could
     // go above the screen.
-    resize(QSize(11000 / 15, 8000 / 15).expandedTo(QSize(statusBar()->minimumSizeHint().width(), 0)));
+    resize(QSize(11000 / 15, 8000 / 15).expandedTo(QSize(statusBar()->sizeHint().width(), 0)));
 
     NoUnits() = true;
     UnitaAzzera();

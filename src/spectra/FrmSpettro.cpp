@@ -12,11 +12,13 @@
 #include "model/StatoModello.h"
 #include "nonlinear/FinestraSpettro.h"
 #include "results/StatoGrafico.h"
+#include "results/TastiDialogo.h"
 #include "results/VerificaSismica.h"
 #include "results/VistaGrafico.h"
 #include "spectra/FrmSpettroNTC.h"
 #include "spectra/NTC.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,32 +83,51 @@ const char* Formula(int k) {
     }
 }
 
-// Enter moves to the next box, the keypad's decimal key types the regional separator.
+// Keys of the window's controls: Enter runs what the control does on Enter
+// (`invio`), then moves to the next control; it never presses a dialog
+// default, so no other window opens. The keypad's decimal key types the
+// regional separator; a box entered selects its text.
 class TastiSpettro : public QObject {
 public:
-    using QObject::QObject;
+    TastiSpettro(QWidget* finestra, std::function<void(QWidget*)> invio)
+        : QObject(finestra), finestra_(finestra), invio_(std::move(invio)) {
+        qApp->installEventFilter(this);
+    }
+
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Period && (k->modifiers() & Qt::KeypadModifier)) {
-                if (auto* t = qobject_cast<QLineEdit*>(o)) {
-                    t->insert(QString(CarattereDecimale()));
-                    return true;
-                }
-            }
-        } else if (e->type() == QEvent::FocusIn) {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::FocusIn) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        // Only the window's own controls: not the list of an open combo box.
+        if (!w || w == finestra_ || w->window() != finestra_) return false;
+        if (e->type() == QEvent::FocusIn) {
             if (auto* t = qobject_cast<QLineEdit*>(o)) QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
+            return false;
+        }
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Period && (k->modifiers() & Qt::KeypadModifier)) {
+            if (auto* t = qobject_cast<QLineEdit*>(o)) {
+                t->insert(QString(CarattereDecimale()));
+                return true;
+            }
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (invio_) invio_(w);
+            ControlloSuccessivo(finestra_);
+            return true;
         }
         return false;
     }
+
+private:
+    QWidget* finestra_;
+    std::function<void(QWidget*)> invio_;
 };
 
 } // namespace
 
 FrmSpettro::FrmSpettro(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Spettro di Risposta "));
-    CorniceSenzaPulsanti(*this);
-    auto* tasti = new TastiSpettro(this);
+    CorniceFissa(*this);
 
     // Left column: standard, panels, q, points, period box.
     auto* sinistra = new QVBoxLayout;
@@ -216,7 +237,10 @@ FrmSpettro::FrmSpettro(QWidget* parent) : QDialog(parent) {
     tutto->addLayout(sinistra);
     tutto->addLayout(destra, 1);
 
-    for (QLineEdit* t : findChildren<QLineEdit*>()) t->installEventFilter(tasti);
+    new TastiSpettro(this, [this](QWidget* w) {
+        for (int i = 0; i < 8; ++i)
+            if (w == txtNTC[i]) InvioNTC(i);
+    });
 
     connect(cmbNormativa, &QComboBox::currentIndexChanged, this, &FrmSpettro::CambioNormativa);
     connect(cmdNtcRicerca, &QPushButton::clicked, this, &FrmSpettro::RicercaSito);
@@ -294,11 +318,6 @@ void FrmSpettro::CreaPannelloNTC() {
     auto* g = new QGridLayout(fraNormativa[0]);
     for (int i = 0; i < 8; ++i) {
         txtNTC[i] = Casella(QStringLiteral("txtNTC%1").arg(i), i != 0 && i != 3);
-        if (i == 0 || i == 3)
-            connect(txtNTC[i], &QLineEdit::returnPressed, this, [this, i] {
-                if (i == 3 && NumeroDaTesto(txtNTC[3]->text()) > 1) txtNTC[3]->setText(QStringLiteral("1"));
-                RicalcolaSpettro();
-            });
     }
     txtNTC[0]->setToolTip(QStringLiteral("Periodo di riferimento (anni)"));
     txtNTC[1]->setToolTip(QStringLiteral("Coefficiente di amplificazione stratigrafica"));
@@ -617,6 +636,11 @@ QString FrmSpettro::TitoloSpettro() {
 void FrmSpettro::cmdTitolo_Click() {
     ImpostaTitoloSpettro(TitoloSpettro());
     txtTitolo->setText(TitoloSpettroCorrente());
+}
+
+void FrmSpettro::InvioNTC(int i) {
+    if (i == 3 && NumeroDaTesto(txtNTC[3]->text()) > 1) txtNTC[3]->setText(QStringLiteral("1"));
+    if (FormPronto) RicalcolaSpettro();
 }
 
 void FrmSpettro::CambioNormativa() {

@@ -101,6 +101,8 @@ private:
     void AggiornaPeriodo(int i);
     void CambioPeriodo(int i);
     void CambioNormativa();
+    // Enter in the NTC box i: the spectrum recomputed.
+    void InvioNTC(int i);
     void RicercaSito();
     void MostraFormule(bool mostra);
     QString TitoloSpettro();

@@ -11,6 +11,7 @@
 #include "model/SpettroNTCRecord.h"
 #include "spectra/NTC.h"
 #include "results/Griglia.h"
+#include "results/TastiDialogo.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -49,6 +50,7 @@ FrmSpettroNTC::FrmSpettroNTC(QWidget* parent, const QString& cartella)
     : QDialog(parent), ricerca_(cartella.isEmpty() ? CartellaProgramma() : cartella) {
     setWindowTitle(QStringLiteral("Ricerca del sito"));
     CorniceSenzaPulsanti(*this);
+    new InvioPulsanti(this);
 
     auto* sinistra = new QVBoxLayout;
     const char* tipi[] = {"Ricerca per coordinate", "Ricerca per comune", "Isole"};

@@ -19,6 +19,7 @@
 #include "ColonneIntere.h"
 #include "MessaggiRegistrati.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -130,6 +131,69 @@ private slots:
             const test::EtichetteAssi e = test::LeggiEtichetteAssi(f.Graph1->Vista());
             QVERIFY2(e.x.size() >= 2 && e.y.size() >= 2, qPrintable(nome));
         }
+    }
+
+    // Enter in a box or list of the window recomputes where the box does so
+    // (the NTC boxes) and moves the focus to the next control; it never
+    // presses a button, so the site search does not open.
+    void enterRecomputesAndMovesToTheNextControl() {
+        test::MessaggiRegistrati msg;
+        DatiSpettroNTC& d = SpettroNTC();
+        d.PeriodoVR = 50;
+        d.StatoLimite = 3;
+        d.CategoriaSuoloNTC = 2;
+        d.CategoriaTopografica = 1;
+        for (int k = 1; k <= 9; ++k) {
+            d.agSito(k) = 0.12f;
+            d.FoSito(k) = 2.6f;
+            d.TcStarSito(k) = 0.3f;
+        }
+        Stato().NormativaSpettro = 0;
+        Stato().FattoreStruttura = 1;
+        int ricerche = 0;
+        FrmSpettro::AperturaRicercaSito = [&ricerche](FrmSpettroNTC& r) {
+            ++ricerche;
+            r.reject();
+        };
+        FrmSpettro f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        struct Caso {
+            const char* nome;
+            QWidget* controllo;
+            const char* testo;  // typed before Enter, when a box
+        };
+        const Caso casi[] = {
+            {"V_R", f.txtNTC[0], "75"},
+            {"h/H", f.txtNTC[3], "2"},
+            {"q", f.TxtQ, "1.5"},
+            {"points", f.txtNpunti, "30"},
+            {"period", f.txtT[0], "0.5"},
+            {"limit state", f.cmbStatoLimite, nullptr},
+            {"standard", f.cmbNormativa, nullptr},
+        };
+        for (const Caso& c : casi) {
+            QVERIFY2(c.controllo->isVisible(), c.nome);
+            c.controllo->setFocus();
+            QApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), c.controllo);
+            if (auto* t = qobject_cast<QLineEdit*>(c.controllo)) {
+                t->selectAll();
+                QTest::keyClicks(t, QString::fromLatin1(c.testo));
+            }
+            QTest::keyClick(c.controllo, Qt::Key_Return);
+            QApplication::processEvents();
+            QVERIFY2(ricerche == 0, c.nome);
+            QVERIFY2(f.isVisible(), c.nome);
+            QVERIFY2(QApplication::focusWidget() != c.controllo, c.nome);
+            QVERIFY2(f.isAncestorOf(QApplication::focusWidget()), c.nome);
+        }
+        // The NTC boxes recomputed: the spectrum read the new period of
+        // reference, and a ratio h/H above 1 became 1.
+        QCOMPARE(d.PeriodoVR, 75.0f);
+        QCOMPARE(f.txtNTC[3]->text().trimmed(), QStringLiteral("1"));
+        QCOMPARE(Stato().NormativaSpettro, 0);
+        FrmSpettro::AperturaRicercaSito = nullptr;
     }
 
     void periodBoxes() {

@@ -1,0 +1,284 @@
+// Enter in the program's windows: on a focused command button it presses
+// that button (as Space does), in a text box it presses no button (only a
+// window's default button, where it has one), and in the spectrum window it
+// moves to the next control instead.
+#include "model/AzzeraModello.h"
+#include "model/StatoModello.h"
+#include "results/FrmGraph.h"
+#include "results/FrmInviluppo.h"
+#include "results/PosizioneFinestra.h"
+#include "shell/FormStrumenti.h"
+#include "shell/FrmInfor.h"
+#include "shell/FrmInformation.h"
+#include "shell/FrmGraphInp.h"
+#include "shell/FrmScalaDiagrammi.h"
+#include "shell/MDIFormMain.h"
+#include "spectra/FrmSpettro.h"
+#include "spectra/FrmSpettroNTC.h"
+
+#include "AvvioFinestra.h"
+#include "CartellaSolutore.h"
+#include "DialoghiFinti.h"
+#include "MessaggiRegistrati.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace brumak;
+
+namespace {
+
+// The visible top-level window of that class, or null.
+QWidget* Aperta(const char* classe) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits(classe)) return w;
+    return nullptr;
+}
+
+// A button by its object name ("name*": the first shown whose name begins
+// so), or else by its text.
+QPushButton* Pulsante(QWidget& finestra, const QString& chiave) {
+    if (chiave.endsWith(QLatin1Char('*'))) {
+        for (QPushButton* b : finestra.findChildren<QPushButton*>())
+            if (b->isVisible() && b->objectName().startsWith(chiave.chopped(1))) return b;
+        return nullptr;
+    }
+    if (auto* b = finestra.findChild<QPushButton*>(chiave)) return b;
+    for (QPushButton* b : finestra.findChildren<QPushButton*>())
+        if (b->text() == chiave) return b;
+    return nullptr;
+}
+
+// A text box by its object name; "*" the first one shown that takes typing.
+QLineEdit* Casella(QWidget& finestra, const QString& chiave) {
+    if (chiave != QLatin1String("*")) return finestra.findChild<QLineEdit*>(chiave);
+    for (QLineEdit* t : finestra.findChildren<QLineEdit*>())
+        if (t->isVisible() && t->isEnabled() && !t->isReadOnly() && t->window() == &finestra) return t;
+    return nullptr;
+}
+
+struct Caso {
+    const char* nome;
+    std::function<QWidget*(MDIFormMain&)> apri; // shows the window, gives it
+    const char* pulsante;                        // a command button of it
+    const char* casella;                         // a text box of it ("*": the first one shown)
+    const char* predefinito = nullptr;           // the button Enter in the box presses, if any
+    bool premuto = true;                         // Enter presses the focused button
+};
+
+QWidget* Mostra(QWidget* w) {
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return w;
+}
+
+QWidget* DalMenu(MDIFormMain& m, const char* menu, int i, const char* classe) {
+    QAction* a = m.Voce(QString::fromLatin1(menu), i);
+    if (!a || !a->isEnabled()) return nullptr;
+    a->trigger();
+    QApplication::processEvents();
+    return Aperta(classe);
+}
+
+const std::vector<Caso>& Casi() {
+    static const std::vector<Caso> casi = {
+        {"create node", [](MDIFormMain& m) { return DalMenu(m, "mnuCreateItem", 0, "brumak::FrmCreate"); },
+         "cmdApply", "txtCoord0"},
+        {"node restraints", [](MDIFormMain& m) { return DalMenu(m, "mnuNodeItem", 0, "brumak::FrmAttributes"); },
+         "cmdApply0", nullptr},
+        {"node forces", [](MDIFormMain& m) { return DalMenu(m, "mnuNodeItem", 2, "brumak::FrmAttributes"); },
+         "cmdApply1", "*"},
+        {"load cases", [](MDIFormMain& m) { return DalMenu(m, "mnuGlobalItem", 0, "brumak::FrmGlobal"); },
+         "cmdCancel1", "*"},
+        {"units", [](MDIFormMain& m) { return DalMenu(m, "mnuGlobalItem", 1, "brumak::FrmGlobal"); }, "cmdSI",
+         nullptr},
+        {"property", [](MDIFormMain& m) {
+             m.MostraProprieta();
+             QApplication::processEvents();
+             return Aperta("brumak::FrmProperty");
+         },
+         "cmdNewProp", "*"},
+        {"property to copy", [](MDIFormMain& m) { return Mostra(new FrmInfor(FrmInfor::CopiaProprieta, &m)); },
+         "cmdCancel1", "txtiPropCopy"},
+        {"information", [](MDIFormMain& m) { return Mostra(new FrmInformation(&m)); }, "Command1_1",
+         "txtSummary1"},
+        {"graph request", [](MDIFormMain& m) { return Mostra(new FrmGraphInp(&m)); }, "cmdCancGraph_0", "txtNode"},
+        // OK is this window's default button: Enter in the value box presses it.
+        {"displacement scale", [](MDIFormMain& m) { return Mostra(new FrmDeformata(&m)); }, "cmdPercent_2",
+         "txtValue", "cmdOK"},
+        {"envelope", [](MDIFormMain& m) { return Mostra(new FrmInviluppo(&m)); }, "cmdCancel", nullptr},
+        {"chart", [](MDIFormMain& m) { return Mostra(new FrmGraph(&m)); }, "<- &Back", nullptr},
+        {"nonlinear options", [](MDIFormMain& m) { return DalMenu(m, "mnuDrainItem", 1, "brumak::FrmDrain"); },
+         "cmdCancSolve_*", "*"},
+        {"site search", [](MDIFormMain& m) { return Mostra(new FrmSpettroNTC(&m)); }, "cmdOK1", "txtCoord0"},
+        {"spectrum", [](MDIFormMain& m) { return Mostra(new FrmSpettro(&m)); },
+         "cmdCalcola", nullptr, nullptr, false},
+    };
+    return casi;
+}
+
+// Spies on every push button of a window, by name or text.
+struct Spie {
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spie;
+    explicit Spie(QWidget& f) {
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            spie.emplace_back(b->objectName().isEmpty() ? b->text() : b->objectName(),
+                              std::make_unique<QSignalSpy>(b, &QPushButton::clicked));
+    }
+    // "name×count" of every button pressed.
+    QStringList Premuti() const {
+        QStringList r;
+        for (const auto& [nome, spia] : spie)
+            if (spia->count() > 0) r << QStringLiteral("%1x%2").arg(nome).arg(spia->count());
+        return r;
+    }
+};
+
+} // namespace
+
+class InvioPulsantiTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MDIFormMain> main_;
+    std::unique_ptr<test::DialoghiFinti> dialoghi_;
+    QTemporaryDir cartella_;
+    int copie_ = 0;
+
+    void ChiudiTutte() {
+        if (QWidget* w = FormStrumenti()) w->close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main_.get() && w->isVisible() && w->isWindow()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    QWidget* Apri(const Caso& c) {
+        QWidget* f = c.apri(*main_);
+        if (!f) return nullptr;
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f)) return nullptr;
+        return f;
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        // The external solver's files, for its options window to open.
+        QDir().mkpath(test::CartellaSolutore());
+        for (const char* nome : {"D2DX.EXE", "D2DX.BAT"}) {
+            QFile f(test::CartellaSolutore() + QString::fromLatin1(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        InstallaFinestreNelloSchermo();
+        test::AzzeraModelloFinestra();
+        dialoghi_ = std::make_unique<test::DialoghiFinti>();
+        main_ = std::make_unique<MDIFormMain>();
+        main_->show();
+        test::AvviaFinestra(*main_);
+    }
+
+    // Each case on the model as it comes, solved (a button pressed before
+    // may have changed it): a fresh copy under a new name, so that a question
+    // to save the one before writes elsewhere.
+    void init() {
+        test::MessaggiRegistrati msg;
+        ChiudiTutte();
+        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
+                                cartella_.filePath(QStringLiteral("Portal%1.bmk").arg(++copie_))));
+        main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+    }
+
+    void enterOnAFocusedButton_data() {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<bool>("tastierino");
+        for (int i = 0; i < static_cast<int>(Casi().size()); ++i) {
+            QTest::newRow(Casi()[static_cast<std::size_t>(i)].nome) << i << false;
+            QTest::newRow(qPrintable(QString::fromLatin1(Casi()[static_cast<std::size_t>(i)].nome) +
+                                     QStringLiteral(", keypad")))
+                << i << true;
+        }
+    }
+
+    // Enter on the button presses it once and no other; in the spectrum
+    // window it moves the focus on and presses nothing.
+    void enterOnAFocusedButton() {
+        QFETCH(int, caso);
+        QFETCH(bool, tastierino);
+        const Caso& c = Casi()[static_cast<std::size_t>(caso)];
+        test::MessaggiRegistrati msg;
+        ChiudiTutte();
+        QPointer<QWidget> f = Apri(c);
+        QVERIFY2(f, qPrintable(QStringLiteral("the window did not open; messages: ") + msg.Testi().join(QLatin1Char('|'))));
+        QPushButton* b = Pulsante(*f, QString::fromLatin1(c.pulsante));
+        QVERIFY2(b && b->isVisible() && b->isEnabled(), c.pulsante);
+        const Spie spie(*f);
+        b->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), b);
+        if (tastierino) QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier);
+        else QTest::keyClick(b, Qt::Key_Return);
+        const QStringList premuti = spie.Premuti();
+        if (c.premuto) {
+            QCOMPARE(premuti, QStringList{(b->objectName().isEmpty() ? b->text() : b->objectName()) + QStringLiteral("x1")});
+        } else {
+            QCOMPARE(premuti, QStringList{});
+            QVERIFY(f);
+            QVERIFY(QApplication::focusWidget() != b);
+        }
+        ChiudiTutte();
+    }
+
+    void enterInATextBox_data() {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < static_cast<int>(Casi().size()); ++i)
+            if (Casi()[static_cast<std::size_t>(i)].casella)
+                QTest::newRow(Casi()[static_cast<std::size_t>(i)].nome) << i;
+    }
+
+    // Enter in a text box presses none of the window's buttons, but for the
+    // default button of a window that has one.
+    void enterInATextBox() {
+        QFETCH(int, caso);
+        const Caso& c = Casi()[static_cast<std::size_t>(caso)];
+        test::MessaggiRegistrati msg;
+        ChiudiTutte();
+        QPointer<QWidget> f = Apri(c);
+        QVERIFY2(f, qPrintable(QStringLiteral("the window did not open; messages: ") + msg.Testi().join(QLatin1Char('|'))));
+        QLineEdit* t = Casella(*f, QString::fromLatin1(c.casella));
+        QVERIFY2(t && t->isVisible() && t->isEnabled(), c.casella);
+        const Spie spie(*f);
+        t->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), t);
+        QTest::keyClick(t, Qt::Key_Return);
+        const QStringList attesi =
+            c.predefinito ? QStringList{QString::fromLatin1(c.predefinito) + QStringLiteral("x1")} : QStringList{};
+        QCOMPARE(spie.Premuti(), attesi);
+        ChiudiTutte();
+    }
+
+    void cleanupTestCase() {
+        ChiudiTutte();
+        QDir(test::CartellaSolutore()).removeRecursively();
+        main_.reset();
+        dialoghi_.reset();
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    InvioPulsantiTest prova;
+    return QTest::qExec(&prova, argc, argv);
+}
+
+#include "invio_pulsanti_qtest.moc"
