@@ -1194,11 +1194,12 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
                 ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
                 EXPECT_EQ(trovati, dovuti);
             } else if (info != 0) {
-                // A failed run says why: no pair passed, the library could
-                // not build its basis, or the count found modes missing or
-                // not eigenvalues. K is definite, so the shift factorises,
-                // and any other code is an argument the driver got wrong.
-                const bool conosciuto = info == CodiceNessunModo || info == -9999 ||
+                // A failed run says why: no pair passed, the library ran out
+                // of iterations (1) or of shifts (3) or could not build its
+                // basis, or the count found modes missing or not
+                // eigenvalues. K is definite, so the shift factorises, and
+                // any other code is an argument the driver got wrong.
+                const bool conosciuto = info == CodiceNessunModo || info == 1 || info == 3 || info == -9999 ||
                                         (info == CodiceConteggioModi && mancanti != 0);
                 EXPECT_TRUE(conosciuto) << TestoErroreArpack(info, mancanti).toStdString();
                 ++fallite;
