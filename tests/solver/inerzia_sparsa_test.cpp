@@ -458,10 +458,9 @@ double ControllaModi(const Telaio& f, ProblemaBanda& P, const Vettore<double>& l
 // pivoting come back in doubt): 25 storeys x 6 bays (2,100 kept freedoms)
 // and 70 x 10 (9,240, too large for a full matrix), beams x1e6, 1e8, 1e9,
 // 10 frequencies. The driver's modes are each an eigenvalue (long double
-// Rayleigh quotient, pivoted counts around it, and on the smaller frame
-// dsygv's eigenvalues counted around it) and pass the check;
-// with one taken out, the check finds it missing, which it can only by
-// judging.
+// Rayleigh quotient, pivoted counts around it, and on the smaller frame with
+// beams x1e6 dsygv's eigenvalues counted around it) and pass the check; with
+// one taken out, the check finds it missing, which it can only by judging.
 TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
     struct Caso {
         int piani, campate;
@@ -494,8 +493,11 @@ TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
             incertezze(j) = Eps * (q.aKa + lambda(j) * q.aBa) / q.xKx;
         }
         double kappaMassimo = 0;
-        // The smaller frame is still one a full matrix takes.
-        const std::vector<double> riferimento = n <= 2500 ? AutovaloriRiferimento(f) : std::vector<double>{};
+        // The smaller frame is still one a full matrix takes; with beams
+        // stiffer than x1e6 the reference's bound (n Eps kappa) passes the
+        // gaps between the modes and would judge nothing.
+        const bool denso = n <= 2500 && c.rigidezza <= 1e6;
+        const std::vector<double> riferimento = denso ? AutovaloriRiferimento(f) : std::vector<double>{};
         const double peggiore = ControllaModi(f, P, lambda, X, trovati, kappaMassimo, &riferimento);
         std::printf("[          ] %d x %d x%g: Rayleigh quotients within %.2g of the tolerance, largest u kappa %.2g\n",
                     c.piani, c.campate, c.rigidezza, peggiore, kappaMassimo);
