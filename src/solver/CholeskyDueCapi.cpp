@@ -3,6 +3,7 @@
 #include "solver/Lapack.h"
 #include "solver/SecondoFilo.h"
 #include "solver/SostituzioneBanda.h"
+#include "solver/ThreadBlas.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -38,6 +39,9 @@ void CholeskyDueCapi::Libera() {
 int CholeskyDueCapi::Fattorizza(double* U, int n, int kd, const double* massimoColonna, double tolleranza,
                                 SecondoFilo& filo) {
     if (!Possibile(n, kd)) throw std::invalid_argument("band too wide for a split factorisation");
+    // The two halves are the threads: BLAS threads beside them would only
+    // wait for each other, by yielding, on a busy machine.
+    ThreadBlasSingolo unThread;
     n_ = n;
     kd_ = kd;
     s_ = kd;
@@ -119,6 +123,7 @@ int CholeskyDueCapi::Fattorizza(double* U, int n, int kd, const double* massimoC
 }
 
 void CholeskyDueCapi::Risolvi(const double* U, double* x, SecondoFilo& filo) const {
+    ThreadBlasSingolo unThread;
     const int t = t_, s = s_, m = m_, kd = kd_;
     const std::size_t ld = static_cast<std::size_t>(kd) + 1;
     const double* const V = U + static_cast<std::size_t>(t + s) * ld;

@@ -9,6 +9,7 @@
 #include "solver/Arpack.h"
 #include "solver/Lapack.h"
 #include "solver/SistemaGlobale.h"
+#include "solver/ThreadBlas.h"
 
 #include <gtest/gtest.h>
 
@@ -692,6 +693,7 @@ TEST(Arpack, FullInertiaCountsTheNegativeEigenvalues) {
                 a[static_cast<std::size_t>(i - 1 + (j - 1) * n)] = K(i, j) - sigma * B(i, j);
         int m = n, lwork = 64 * n, info = 0;
         std::vector<double> lavoro(static_cast<std::size_t>(lwork));
+        ThreadBlasSingolo unThread;
         dsyev_("N", "U", &m, a.data(), &m, w.data(), lavoro.data(), &lwork, &info, 1, 1);
         ASSERT_EQ(info, 0);
         // An eigenvalue at rounding distance from 0 has no sign to compare.
@@ -1013,8 +1015,11 @@ namespace {
 // The negative eigenvalues of K - sigma B (full, order n) counted from
 // LAPACK's dsyev eigenvalues, a count independent of the factorisations the
 // counts under test use; 'distanza' gets the smallest |eigenvalue| against
-// the largest, how near the count is to changing.
+// the largest, how near the count is to changing. On one BLAS thread: the
+// library's threads wait for each other by yielding, which a busy machine
+// turns into seconds for a matrix of order 20.
 int NegativiDsyev(const Matrice<double>& K, const Matrice<double>& B, int n, double sigma, double& distanza) {
+    ThreadBlasSingolo unThread;
     std::vector<double> a(static_cast<std::size_t>(n) * static_cast<std::size_t>(n)), w(static_cast<std::size_t>(n));
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i)
@@ -1046,6 +1051,7 @@ int NegativiDsyev(const Matrice<double>& K, const Matrice<double>& B, int n, dou
 TEST(Arpack, PivotedBandCountMatchesTheFullOne) {
     std::mt19937 gen(4242);
     std::uniform_real_distribution<double> u(-1, 1);
+    int saltati = 0;
     for (int caso = 0; caso < 100; ++caso) {
         SCOPED_TRACE(caso);
         const int nodi = 2 + caso % 6 + (caso % 10 == 9 ? 20 : 0), n = 3 * nodi;
@@ -1071,13 +1077,20 @@ TEST(Arpack, PivotedBandCountMatchesTheFullOne) {
             double distanza = 0;
             const int attesi = NegativiDsyev(Kd, Bd, n, sigma, distanza);
             // An eigenvalue within rounding of zero has no sign to count.
-            if (distanza < 1e-10) continue;
+            if (distanza < 1e-10) {
+                ++saltati;
+                continue;
+            }
             const Inerzia cb = Pb.ContaNegativiPivotato(sigma), cd = Pd.ContaNegativi(sigma);
             EXPECT_TRUE(cb.Affidabile);
             EXPECT_EQ(cb.Negativi, attesi) << sigma;
             EXPECT_EQ(cd.Negativi, attesi) << sigma;
         }
     }
+    // Eigenvalues spread over an interval of order 10 put one within 1e-10 of
+    // a fixed shift about once in 1e8 counts: a skip of the 400 is a
+    // reference gone wrong, not chance.
+    EXPECT_EQ(saltati, 0);
 }
 
 namespace {
@@ -1141,6 +1154,7 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
                 k[static_cast<std::size_t>((j - 1) * n + i - 1)] = K(i, j);
             }
         const int itipo = 1;
+        ThreadBlasSingolo unThread;
         int lwork = 8 * n, esito = 0;
         std::vector<double> lavoro(static_cast<std::size_t>(lwork));
         dsygv_(&itipo, "N", "U", &n, a.data(), &n, k.data(), &n, w.data(), lavoro.data(), &lwork, &esito, 1, 1);
@@ -1180,8 +1194,14 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
                 ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
                 EXPECT_EQ(trovati, dovuti);
             } else if (info != 0) {
-                // A failed run says so, with the library's code or the count's.
-                EXPECT_FALSE(TestoErroreArpack(info, mancanti).isEmpty());
+                // A failed run says why: no pair passed, the library ran out
+                // of iterations (1) or of shifts (3) or could not build its
+                // basis, or the count found modes missing or not
+                // eigenvalues. K is definite, so the shift factorises, and
+                // any other code is an argument the driver got wrong.
+                const bool conosciuto = info == CodiceNessunModo || info == 1 || info == 3 || info == -9999 ||
+                                        (info == CodiceConteggioModi && mancanti != 0);
+                EXPECT_TRUE(conosciuto) << TestoErroreArpack(info, mancanti).toStdString();
                 ++fallite;
                 continue;
             } else {
@@ -1232,7 +1252,11 @@ TEST(Arpack, AnIndefiniteBGivesEigenvaluesAscending) {
     }
     EXPECT_GT(casi, 150);
     // The library's runs in mode 3 with a B of both signs, whose inner
-    // product is no norm: how many came back whole, short or failed.
+    // product is no norm: how many came back whole, short or failed. Over
+    // ten seeds of these 400 runs, 74 to 131 failed and 19 to 45 came back
+    // whole: a driver that loses more has lost something.
+    EXPECT_LE(fallite, 180);
+    EXPECT_GE(riuscite - corte, 10);
     RecordProperty("library_runs_whole", riuscite - corte);
     RecordProperty("library_runs_short", corte);
     RecordProperty("library_runs_failed", fallite);

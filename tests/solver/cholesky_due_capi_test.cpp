@@ -8,6 +8,7 @@
 #include "solver/SecondoFilo.h"
 #include "solver/SistemaGlobale.h"
 #include "solver/SostituzioneBanda.h"
+#include "solver/ThreadBlas.h"
 
 #include <gtest/gtest.h>
 
@@ -108,10 +109,13 @@ TEST(CholeskyDueCapi, SolvesLikeThePlainFactorWhicheverThreadRunsWhat) {
         std::vector<double> b(static_cast<std::size_t>(c.n));
         for (double& v : b) v = d(gen);
 
-        // The plain factor.
+        // The plain factor, on one BLAS thread as the program takes it.
         std::vector<double> U = A.v, atteso = b;
         int n = c.n, kd = c.kd, ld = c.kd + 1, info = 0;
-        dpbtrf_("U", &n, &kd, U.data(), &ld, &info, 1);
+        {
+            ThreadBlasSingolo unThread;
+            dpbtrf_("U", &n, &kd, U.data(), &ld, &info, 1);
+        }
         ASSERT_EQ(info, 0);
         SostituzioneCholeskyBanda(U.data(), c.n, c.kd, atteso.data());
 

@@ -272,18 +272,54 @@ Riferimento RiferimentoDenso(const Telaio& f, bool geometrica) {
     return r;
 }
 
+// The finite eigenvalues of the reduced pencil K x = lambda M x, ascending,
+// through dsygv of M x = mu K x (no vectors), on one BLAS thread.
+std::vector<double> AutovaloriRiferimento(const Telaio& f) {
+    ThreadBlasSingolo unThread;
+    const int n = static_cast<int>(f.gdl.size());
+    const Matrice<double> Kt = f.t.AssemblaDensa();
+    std::vector<double> k(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0), m(k.size(), 0.0);
+    for (int c = 0; c < n; ++c) {
+        for (int q = 0; q < n; ++q)
+            k[static_cast<std::size_t>(q) + static_cast<std::size_t>(c) * n] =
+                Kt(f.gdl[static_cast<std::size_t>(q)], f.gdl[static_cast<std::size_t>(c)]);
+        m[static_cast<std::size_t>(c) * (n + 1)] = f.massa[static_cast<std::size_t>(f.gdl[static_cast<std::size_t>(c)] - 1)];
+    }
+    std::vector<double> mu(static_cast<std::size_t>(n));
+    const int tipo = 1;
+    int lw = -1, info = 0;
+    double dim = 0;
+    dsygv_(&tipo, "N", "U", &n, m.data(), &n, k.data(), &n, mu.data(), &dim, &lw, &info, 1, 1);
+    lw = static_cast<int>(dim);
+    std::vector<double> lavoro(static_cast<std::size_t>(lw));
+    dsygv_(&tipo, "N", "U", &n, m.data(), &n, k.data(), &n, mu.data(), lavoro.data(), &lw, &info, 1, 1);
+    EXPECT_EQ(info, 0);
+    std::vector<double> lambda;
+    for (double v : mu)
+        if (v > 0) lambda.push_back(1 / v);
+    std::sort(lambda.begin(), lambda.end());
+    return lambda;
+}
+
 // Random frames, K - sigma M and K - sigma G, a beam or a column or several
 // made rigid by 1e4 to 1e9: the count at lambda_k (1 -+ delta_k) against the
 // eigenvalues of the reference, for the five lowest positive lambda. delta_k
-// is a bound of the reference's own error on lambda_k (and so of the count's
-// against it): the rounding of K's terms seen by the mode, n u |x|'|K||x| /
-// x'K x, and of the reduced problem, n u mu_max / mu_k; a mode whose
-// neighbours lie within 2 delta_k is skipped (counted).
+// bounds the reference's own error on lambda_k (and so the count's against
+// it): the rounding of K's and B's terms seen by the mode, |x|'|K||x| /
+// x'K x and lambda |x|'|B||x| / x'K x, and of the reduced problem, mu_max /
+// mu_k, each times n u (u = Eps / 2, the unit roundoff): the first-order
+// error of a backward-stable solve whose rows sum n rounded products. It is
+// taken twice (n Eps), once for the reference and once for the count, whose
+// error has the same form. The reference's own error (its eigenvalue against
+// its vector's long-double Rayleigh quotient) is checked against delta_k
+// and its largest share printed. A mode whose neighbours lie within
+// 2 delta_k is skipped (counted).
 TEST(InerziaSparsa, FramePencilsCountedJustBelowAndAboveTheirEigenvalues) {
     ThreadBlasSingolo unThread;
     std::mt19937 gen(611);
     std::uniform_real_distribution<double> u(0, 1);
     int punti = 0, saltati = 0;
+    double quota = 0;
     for (int caso = 0; caso < 200; ++caso) {
         const bool geometrica = caso % 2 == 1;
         const int piani = 1 + caso % 5, campate = 1 + (caso / 5) % 3;
@@ -318,13 +354,20 @@ TEST(InerziaSparsa, FramePencilsCountedJustBelowAndAboveTheirEigenvalues) {
             // |x|'|K||x| and |x|'|B||x| of the mode (x'K x = 1).
             const double* x = r.X.data() + static_cast<std::ptrdiff_t>(k) * n;
             double aKa = 0, aBa = 0;
+            long double xKx = 0, xBx = 0;
             for (int c = 0; c < n; ++c)
                 for (int q = 0; q < n; ++q) {
                     const double p = std::abs(x[q] * x[c]);
-                    aKa += std::abs(r.Kd[static_cast<std::size_t>(q + c * n)]) * p;
-                    aBa += std::abs(r.Bd[static_cast<std::size_t>(q + c * n)]) * p;
+                    const std::size_t qc = static_cast<std::size_t>(q + c * n);
+                    aKa += std::abs(r.Kd[qc]) * p;
+                    aBa += std::abs(r.Bd[qc]) * p;
+                    xKx += static_cast<long double>(r.Kd[qc]) * x[q] * x[c];
+                    xBx += static_cast<long double>(r.Bd[qc]) * x[q] * x[c];
                 }
-            const double delta = 10 * n * Eps * (aKa + lambda * aBa + muMax / mu);
+            const double delta = n * Eps * (aKa + lambda * aBa + muMax / mu);
+            const double errore = static_cast<double>(std::abs(lambda - xKx / xBx) / lambda);
+            quota = std::max(quota, errore / delta);
+            EXPECT_LE(errore, delta) << "the reference's mode " << n - k;
             bool vicino = false;
             for (double m : r.mu)
                 if (m != mu && m > 0 && std::abs(1 / m - lambda) < 2 * delta * lambda) vicino = true;
@@ -342,7 +385,9 @@ TEST(InerziaSparsa, FramePencilsCountedJustBelowAndAboveTheirEigenvalues) {
             }
         }
     }
-    std::printf("[          ] %d counts, %d modes skipped (neighbours within the bound)\n", punti, saltati);
+    std::printf("[          ] %d counts, %d modes skipped (neighbours within the bound); the reference's error "
+                "at most %.2g of the bound\n",
+                punti, saltati, quota);
     EXPECT_GT(punti, 1500);
     EXPECT_LT(saltati, punti / 10);
 }
@@ -352,10 +397,15 @@ TEST(InerziaSparsa, FramePencilsCountedJustBelowAndAboveTheirEigenvalues) {
 // long double (x'K x of the members cancels to the rounding of the rigid
 // ones' terms, which kappa = sum |x_e|'|k_e||x_e| / x'K x measures), and the
 // pivoted count of eigenvalues below it and above it, apart by that bound.
+// Where the frame is small enough for a full matrix, 'riferimento' holds
+// dsygv's eigenvalues (AutovaloriRiferimento): lambda_j must then be the
+// j-th of them, counted below and above it apart by that bound plus the
+// reference's own error (as in the pencils' test: n Eps times the mode's
+// kappa, its |x|'|M||x| lambda / x'K x = 1, and lambda_j / lambda_1).
 // Returns the largest gap between eigenvalue and quotient as a share of
 // its tolerance; uKappa takes the largest u kappa.
 double ControllaModi(const Telaio& f, ProblemaBanda& P, const Vettore<double>& lambda, const Matrice<double>& X,
-                     int trovati, double& uKappa) {
+                     int trovati, double& uKappa, const std::vector<double>* riferimento = nullptr) {
     const int n = P.n();
     std::vector<int> ridotto(static_cast<std::size_t>(f.t.nGdl()) + 1, -1);
     for (std::size_t r = 0; r < f.gdl.size(); ++r) ridotto[static_cast<std::size_t>(f.gdl[r])] = static_cast<int>(r);
@@ -392,17 +442,25 @@ double ControllaModi(const Telaio& f, ProblemaBanda& P, const Vettore<double>& l
         const double delta = std::max(1e-9, 2 * Eps * kappa);
         EXPECT_GE(P.ContaNegativiPivotato(lambda(j) * (1 + delta)).Negativi, j);
         EXPECT_LE(P.ContaNegativiPivotato(lambda(j) * (1 - delta)).Negativi, j - 1);
+        if (riferimento && !riferimento->empty()) {
+            const std::vector<double>& r = *riferimento;
+            const double dRif = n * Eps * (kappa + 1 + lambda(j) / r.front());
+            const double d = delta + dRif;
+            auto sotto = [&](double s) { return std::lower_bound(r.begin(), r.end(), s) - r.begin(); };
+            EXPECT_GE(sotto(lambda(j) * (1 + d)), j) << lambda(j) << " is above the eigenvalue of mode " << j;
+            EXPECT_LE(sotto(lambda(j) * (1 - d)), j - 1) << lambda(j) << " is below the eigenvalue of mode " << j;
+        }
     }
     return peggiore;
 }
 
 // The count check on the frames the band cannot count (its factors without
-// pivoting come back in doubt) and a full matrix is too large for: 25
-// storeys x 6 bays (2,100 kept freedoms) and 70 x 10 (9,240), beams x1e6,
-// 1e8, 1e9, 10 frequencies. The driver's modes are each an eigenvalue (long
-// double Rayleigh quotient, pivoted counts around it) and pass the check;
-// with one taken out, the check finds it missing, which it can only by
-// judging.
+// pivoting come back in doubt): 25 storeys x 6 bays (2,100 kept freedoms)
+// and 70 x 10 (9,240, too large for a full matrix), beams x1e6, 1e8, 1e9,
+// 10 frequencies. The driver's modes are each an eigenvalue (long double
+// Rayleigh quotient, pivoted counts around it, and on the smaller frame with
+// beams x1e6 dsygv's eigenvalues counted around it) and pass the check; with
+// one taken out, the check finds it missing, which it can only by judging.
 TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
     struct Caso {
         int piani, campate;
@@ -435,7 +493,12 @@ TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
             incertezze(j) = Eps * (q.aKa + lambda(j) * q.aBa) / q.xKx;
         }
         double kappaMassimo = 0;
-        const double peggiore = ControllaModi(f, P, lambda, X, trovati, kappaMassimo);
+        // The smaller frame is still one a full matrix takes; with beams
+        // stiffer than x1e6 the reference's bound (n Eps kappa) passes the
+        // gaps between the modes and would judge nothing.
+        const bool denso = n <= 2500 && c.rigidezza <= 1e6;
+        const std::vector<double> riferimento = denso ? AutovaloriRiferimento(f) : std::vector<double>{};
+        const double peggiore = ControllaModi(f, P, lambda, X, trovati, kappaMassimo, &riferimento);
         std::printf("[          ] %d x %d x%g: Rayleigh quotients within %.2g of the tolerance, largest u kappa %.2g\n",
                     c.piani, c.campate, c.rigidezza, peggiore, kappaMassimo);
         // Whether the band's own count near the last mode could serve (shown).
@@ -467,7 +530,8 @@ TEST(InerziaSparsa, CountCheckJudgesLargeFramesWithRigidBeams) {
 // The driver on random frames, some beams or all made rigid by x1 to x1e9
 // (log-uniform), 6 frequencies: every run gives its modes (the residual
 // test takes the rounding of K x on rigid beams for what it is), and each
-// mode stands against the long-double quotient and the pivoted counts.
+// mode stands against the long-double quotient, the pivoted counts and
+// dsygv's eigenvalues of the frame.
 TEST(InerziaSparsa, DriverModesOfRandomFramesWithRigidBeams) {
     std::mt19937 gen(20261217);
     std::uniform_real_distribution<double> u(0, 1);
@@ -497,7 +561,8 @@ TEST(InerziaSparsa, DriverModesOfRandomFramesWithRigidBeams) {
         ASSERT_EQ(info, 0) << TestoErroreArpack(info, mancanti).toStdString();
         ASSERT_EQ(trovati, 6);
         double k = 0;
-        peggiore = std::max(peggiore, ControllaModi(f, P, lambda, X, trovati, k));
+        const std::vector<double> riferimento = AutovaloriRiferimento(f);
+        peggiore = std::max(peggiore, ControllaModi(f, P, lambda, X, trovati, k, &riferimento));
         uKappa = std::max(uKappa, k);
         if (HasFailure()) return;
     }

@@ -10,6 +10,7 @@
 #include "solver/Inerzia.h"
 #include "solver/SecondoFilo.h"
 #include "solver/SistemaGlobale.h"
+#include "solver/ThreadBlas.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,11 @@ namespace {
 using Percorso = SistemaGlobale::PercorsoInerzia;
 constexpr double Eps = std::numeric_limits<double>::epsilon();
 
+// On one BLAS thread, as the program's own factorisations: the library's
+// threads wait for each other by yielding, and on a busy machine a small
+// dsyev on all of them took a thousand times its time.
 std::vector<double> Autovalori(std::vector<double> A, int n) {
+    ThreadBlasSingolo unThread;
     std::vector<double> w(static_cast<std::size_t>(n)), lavoro(static_cast<std::size_t>(64 * n));
     const int lw = 64 * n;
     int info = 0;
