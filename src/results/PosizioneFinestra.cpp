@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -154,76 +153,130 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento) {
 
 namespace {
 
-// Watches a window for two seconds after each showing, every 20 ms. Before
-// the window manager has framed it nobody knows the frame for sure: a
+// A window's first placement as the window manager answers it. Before the
+// window manager has framed a window nobody knows the frame for sure: a
 // position set then may go to the client area (the title bar would land
-// above the screen), and the window manager's own placement, which may come
-// after the frame is known, can differ from the program's. While watched, a
-// frame that leaves the screen is put back inside, and a window meant for a
-// corner whose client area, not frame, sits there is moved down. After that
-// the window is where it stays (the user's moves are the user's).
+// above the screen), and the window manager places a window by its own rule.
+// So after each showing the window is watched until it is mapped and framed
+// (the frame's extents are set before the window is mapped, and the window
+// manager's placement reaches the program before the map): then a frame that
+// leaves the screen is put back inside once, and a window meant for a corner
+// whose client area, not frame, sits there is moved down. The watch ends with
+// the window manager's answer to that correction, or at once when none was
+// needed: every later move is the user's or the program's own, and the user's
+// are left alone. Driven by the window's own events, not by a clock, so a
+// busy machine answering late changes nothing.
 class AttesaCornice : public QObject {
 public:
+    static AttesaCornice* Trova(const QWidget& finestra) {
+        return static_cast<AttesaCornice*>(finestra.findChild<QObject*>(Nome(), Qt::FindDirectChildrenOnly));
+    }
     static AttesaCornice& Di(QWidget& finestra) {
-        if (auto* a = finestra.findChild<QObject*>(Nome(), Qt::FindDirectChildrenOnly))
-            return *static_cast<AttesaCornice*>(a);
+        if (AttesaCornice* a = Trova(finestra)) return *a;
         return *new AttesaCornice(finestra);
     }
     void Angolo(const QPoint& angolo) { angolo_ = angolo; }
     void Avvia() {
-        prove_ = 0;
-        if (!timer_.isActive()) timer_.start();
+        stato_ = Stato::Attesa;
+        richiesta_ = false;
+        Segui();
+        Guarda(false);
     }
+    // The program moved or resized the window while shown: its place is the
+    // program's again until the window manager answers. (Qt may ask for a
+    // new size at the position it last knew, which can be the client area's
+    // before the window manager framed it.)
+    void Richiesta() {
+        // Resized before it is framed, a window meant for the corner would
+        // have its client area asked there (Qt then takes its position as
+        // the client's): its frame is asked there again.
+        if (angolo_ && nativa_ && !Incorniciata(finestra_)) nativa_->setFramePosition(*angolo_);
+        if (stato_ == Stato::Attesa) return;
+        stato_ = Stato::Attesa;
+        richiesta_ = true;
+    }
+    bool Finita() const { return stato_ == Stato::Finita; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::Show) Avvia();
-        else if (evento->type() == QEvent::Hide) timer_.stop();
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if (oggetto == &finestra_) {
+            if (tipo == QEvent::Show) Avvia();
+            else if (tipo == QEvent::Hide) stato_ = Stato::Finita;
+        } else if (oggetto == nativa_) {
+            // What the window system says of the native window: mapped
+            // (expose), or placed by the window manager (move, resize).
+            if (tipo == QEvent::Expose) Guarda(false);
+            else if (tipo == QEvent::Move || tipo == QEvent::Resize) Guarda(true);
+        }
         return false;
     }
 
 private:
+    enum class Stato {
+        Attesa,    // shown, not yet mapped and framed
+        Risposta,  // corrected, waiting for the window manager's answer
+        Finita,    // placed: what moves it now is left alone
+    };
+
     explicit AttesaCornice(QWidget& finestra) : QObject(&finestra), finestra_(finestra) {
         setObjectName(Nome());
         finestra.installEventFilter(this);
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Guarda(); });
     }
     static QString Nome() { return QStringLiteral("brumak_AttesaCornice"); }
 
-    void Guarda() {
-        if (++prove_ > 100 || !finestra_.isVisible()) {
-            timer_.stop();
+    // The native window may be made anew when a window is shown again.
+    void Segui() {
+        QWindow* nativa = finestra_.windowHandle();
+        if (nativa == nativa_) return;
+        if (nativa_) nativa_->removeEventFilter(this);
+        nativa_ = nativa;
+        if (nativa_) nativa_->installEventFilter(this);
+    }
+
+    void Guarda(bool spostamento) {
+        if (stato_ == Stato::Finita) return;
+        Segui();
+        if (stato_ == Stato::Attesa && !spostamento && richiesta_) return;
+        if (!nativa_ || !finestra_.isVisible() || !nativa_->isExposed() || !Incorniciata(finestra_)) return;
+        if (stato_ == Stato::Risposta) {
+            if (spostamento) stato_ = Stato::Finita;
             return;
         }
-        if (!Incorniciata(finestra_)) return;
         Bordi(finestra_); // remembered for the next window
-        // Meant for the corner: the client area there is the fault itself
-        // (a window moved since stays where it is).
-        // Asked of the native window, which the window manager's last move
-        // reaches first; the widget follows it.
-        QWindow* nativa = finestra_.windowHandle();
-        const QRect cornice = nativa->frameGeometry();
+        // Asked of the native window, which the window manager's moves reach
+        // first; the widget follows it.
+        const QRect cornice = nativa_->frameGeometry();
         const QMargins bordi = BordiReali(finestra_);
         const QRect area = AreaDisponibile(finestra_);
         QPoint voluta = cornice.topLeft();
-        if (angolo_ && nativa->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_)
+        // Meant for the corner: the client area there is the fault itself.
+        if (angolo_ && nativa_->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_)
             voluta = *angolo_;
         else if (Libera(finestra_) && area.isValid() && !area.contains(cornice))
             voluta = CorniceNelloSchermo(cornice, area).topLeft();
-        if (voluta != cornice.topLeft()) {
-            if (cornice.width() > area.width() || cornice.height() > area.height()) TieniNelloSchermo(finestra_);
-            else nativa->setPosition(voluta + QPoint(bordi.left(), bordi.top()));
+        if (voluta == cornice.topLeft()) {
+            stato_ = Stato::Finita;
+            return;
         }
+        stato_ = Stato::Risposta;
+        if (cornice.width() > area.width() || cornice.height() > area.height()) TieniNelloSchermo(finestra_);
+        else nativa_->setPosition(voluta + QPoint(bordi.left(), bordi.top()));
     }
 
     QWidget& finestra_;
+    QPointer<QWindow> nativa_;
     std::optional<QPoint> angolo_;
-    QTimer timer_;
-    int prove_ = 0;
+    Stato stato_ = Stato::Finita;
+    bool richiesta_ = false;  // moved or resized by the program once placed
 };
 
 } // namespace
+
+bool CollocazioneFinita(const QWidget& finestra) {
+    const AttesaCornice* a = AttesaCornice::Trova(finestra);
+    return !a || a->Finita();
+}
 
 void InAltoASinistra(QWidget& finestra) {
     if (!finestra.isWindow()) return;
@@ -250,13 +303,56 @@ bool FinestraDaCollocare(const QWidget& w) {
     }
 }
 
-// A modal box or dialog waits above every window of the program, the tool
-// windows kept on top included: it takes the same layer, before it is mapped.
-void SopraTutte(QWidget& finestra) {
-    if (finestra.windowFlags() & Qt::WindowStaysOnTopHint) return;
-    finestra.overrideWindowFlags(finestra.windowFlags() | Qt::WindowStaysOnTopHint);
-    if (QWindow* w = finestra.windowHandle()) w->setFlags(finestra.windowFlags());
+// The windows of the program kept on top (the tool windows), last shown last.
+QList<QPointer<QWidget>>& SempreSopra() {
+    static QList<QPointer<QWidget>> finestre;
+    return finestre;
 }
+
+// A modal box or dialog waits above every window of the program, the tool
+// windows kept on top included, but not above other programs: the window
+// manager stacks a transient window above its owner and in its owner's layer,
+// so a box whose owners include no window kept on top is made, while it is
+// shown, a transient of the one shown last. Its owner comes back when it is
+// hidden: nothing of this is left once the box is done.
+class SopraStrumenti : public QObject {
+public:
+    static void Applica(QWidget& finestra) {
+        QWindow* nativa = finestra.windowHandle();
+        if (!nativa || (finestra.windowFlags() & Qt::WindowStaysOnTopHint)) return;
+        for (const QWindow* p = nativa->transientParent(); p; p = p->transientParent())
+            if (p->flags() & Qt::WindowStaysOnTopHint) return;
+        QWidget* sopra = nullptr;
+        auto& elenco = SempreSopra();
+        elenco.removeAll(nullptr);
+        for (auto it = elenco.crbegin(); it != elenco.crend() && !sopra; ++it)
+            if ((*it)->isVisible() && (*it)->windowHandle() && *it != &finestra && !finestra.isAncestorOf(*it))
+                sopra = *it;
+        if (!sopra) return;
+        auto* s = static_cast<SopraStrumenti*>(finestra.findChild<QObject*>(Nome(), Qt::FindDirectChildrenOnly));
+        if (!s) s = new SopraStrumenti(finestra);
+        s->proprietario_ = nativa->transientParent();
+        s->nativa_ = nativa;
+        nativa->setTransientParent(sopra->windowHandle());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Hide && nativa_) {
+            nativa_->setTransientParent(proprietario_);
+            nativa_ = nullptr;
+        }
+        return false;
+    }
+
+private:
+    explicit SopraStrumenti(QWidget& finestra) : QObject(&finestra) {
+        setObjectName(Nome());
+        finestra.installEventFilter(this);
+    }
+    static QString Nome() { return QStringLiteral("brumak_SopraStrumenti"); }
+    QPointer<QWindow> nativa_, proprietario_;
+};
 
 class GuardiaFinestre : public QObject {
 public:
@@ -287,11 +383,22 @@ protected:
         } else {
             // Shown again, moved or resized by the program while shown.
             TieniNelloSchermo(*w);
+            // Qt asks for a new size at the place it last heard of, which
+            // may be a report made while the window manager was framing the
+            // window: the window is kept where the program has it.
+            QWindow* nativa = w->windowHandle();
+            if (tipo == QEvent::Resize && nativa && nativa->geometry().topLeft() != w->geometry().topLeft())
+                nativa->setPosition(w->geometry().topLeft());
+            if (tipo != QEvent::Show) AttesaCornice::Di(*w).Richiesta();
         }
         if (tipo == QEvent::Show) {
             // Watched until the window manager has framed and placed it.
             AttesaCornice::Di(*w).Avvia();
-            if (w->isModal()) SopraTutte(*w);
+            if (w->windowFlags() & Qt::WindowStaysOnTopHint) {
+                SempreSopra().removeAll(w);
+                SempreSopra().append(w);
+            }
+            if (w->isModal()) SopraStrumenti::Applica(*w);
         }
         inCorso_ = false;
         return false;
