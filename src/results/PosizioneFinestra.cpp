@@ -78,12 +78,18 @@ QMargins Bordi(const QWidget& finestra) {
     return {};
 }
 
+std::optional<QPoint> CorniceChiesta(const QWidget& finestra);
+void RicordaCornice(QWidget& finestra, const QPoint& punto);
+void ChiediCornice(QWidget& finestra, const QPoint& punto);
+
 // The frame `finestra` has, or will have once the window manager frames it.
-// Before the native window exists the position given is the frame's.
+// Before the native window exists the position given is the frame's; while
+// a frame position the program asked is unanswered, that position.
 QRect CorniceAttesa(const QWidget& finestra) {
     const QMargins bordi = Bordi(finestra);
     if (!finestra.testAttribute(Qt::WA_WState_Created))
         return QRect(finestra.geometry().topLeft(), finestra.size().grownBy(bordi));
+    if (const auto chiesta = CorniceChiesta(finestra)) return QRect(*chiesta, finestra.size().grownBy(bordi));
     return finestra.geometry().marginsAdded(bordi);
 }
 
@@ -91,7 +97,9 @@ QRect CorniceAttesa(const QWidget& finestra) {
 // before the native window exists as the frame's; afterwards a move places
 // the client area by the frame the widget knows, which is none until the
 // window manager has framed the window and the window has moved since: the
-// client area is placed here by the frame it has or will get.
+// client area is placed here by the frame it has or will get. A shown window
+// is then asked for its frame's position itself, which the window manager
+// honours whatever the client's offset in the frame is.
 void SpostaCornice(QWidget& finestra, const QPoint& punto) {
     if (!finestra.testAttribute(Qt::WA_WState_Created)) {
         finestra.move(punto);
@@ -100,7 +108,9 @@ void SpostaCornice(QWidget& finestra, const QPoint& punto) {
     const QMargins bordi = Bordi(finestra);
     const QPoint cliente = punto + QPoint(bordi.left(), bordi.top());
     const QPoint notoDalWidget = finestra.geometry().topLeft() - finestra.pos();
+    RicordaCornice(finestra, punto);
     finestra.move(cliente - notoDalWidget);
+    if (finestra.isVisible()) ChiediCornice(finestra, punto);
 }
 
 enum class Modo {
@@ -175,7 +185,18 @@ public:
         if (AttesaCornice* a = Trova(finestra)) return *a;
         return *new AttesaCornice(finestra);
     }
-    void Angolo(const QPoint& angolo) { angolo_ = angolo; }
+    void Angolo(const QPoint& angolo) { angolo_ = chiesta_ = angolo; }
+    // The frame position the program asked last, while the window manager
+    // may not have answered it.
+    std::optional<QPoint> Chiesta() const { return stato_ == Stato::Finita ? std::nullopt : chiesta_; }
+    void Ricorda(const QPoint& cornice) { chiesta_ = cornice; }
+    // Asks for the frame's position itself: the window manager puts the
+    // frame there whatever it knows of the client's offset in it.
+    void Chiedi(const QPoint& cornice) {
+        chiesta_ = cornice;
+        Segui();
+        if (nativa_ && finestra_.isVisible()) nativa_->setFramePosition(cornice);
+    }
     void Avvia() {
         stato_ = Stato::Attesa;
         richiesta_ = false;
@@ -183,19 +204,26 @@ public:
         Guarda(false);
     }
     // The program moved or resized the window while shown: its place is the
-    // program's again until the window manager answers. (Qt may ask for a
-    // new size at the position it last knew, which can be the client area's
-    // before the window manager framed it.)
+    // program's again until the window manager answers. Qt asks for a new
+    // size at the client position it last heard of, which on a busy machine
+    // can be older than the window manager's framing or than the frame
+    // position asked last (Qt holds that as the client's until answered):
+    // the frame's position is asked again after it, so the window manager's
+    // last word is the right one whenever its answers come.
     void Richiesta() {
-        // Resized before it is framed, a window meant for the corner would
-        // have its client area asked there (Qt then takes its position as
-        // the client's): its frame is asked there again.
-        if (angolo_ && nativa_ && !Incorniciata(finestra_)) nativa_->setFramePosition(*angolo_);
+        Segui();
+        if (chiesta_ && nativa_ && finestra_.isVisible()) nativa_->setFramePosition(*chiesta_);
         if (stato_ == Stato::Attesa) return;
         stato_ = Stato::Attesa;
         richiesta_ = true;
     }
     bool Finita() const { return stato_ == Stato::Finita; }
+    // The program moved the window: the frame goes where the client area
+    // now asked for puts it.
+    void Spostata() {
+        const QMargins bordi = Bordi(finestra_);
+        chiesta_ = finestra_.geometry().topLeft() - QPoint(bordi.left(), bordi.top());
+    }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
@@ -207,7 +235,15 @@ protected:
             // What the window system says of the native window: mapped
             // (expose), or placed by the window manager (move, resize).
             if (tipo == QEvent::Expose) Guarda(false);
-            else if (tipo == QEvent::Move || tipo == QEvent::Resize) Guarda(true);
+            else if (tipo == QEvent::Move || tipo == QEvent::Resize) {
+                // Once placed, where the window manager or the user puts the
+                // frame is the place the program keeps.
+                if (stato_ == Stato::Finita) {
+                    if (Incorniciata(finestra_)) chiesta_ = nativa_->framePosition();
+                } else {
+                    Guarda(true);
+                }
+            }
         }
         return false;
     }
@@ -247,7 +283,6 @@ private:
         // Asked of the native window, which the window manager's moves reach
         // first; the widget follows it.
         const QRect cornice = nativa_->frameGeometry();
-        const QMargins bordi = BordiReali(finestra_);
         const QRect area = AreaDisponibile(finestra_);
         QPoint voluta = cornice.topLeft();
         // Meant for the corner: the client area there is the fault itself.
@@ -261,15 +296,25 @@ private:
         }
         stato_ = Stato::Risposta;
         if (cornice.width() > area.width() || cornice.height() > area.height()) TieniNelloSchermo(finestra_);
-        else nativa_->setPosition(voluta + QPoint(bordi.left(), bordi.top()));
+        else Chiedi(voluta);
     }
 
     QWidget& finestra_;
     QPointer<QWindow> nativa_;
     std::optional<QPoint> angolo_;
+    std::optional<QPoint> chiesta_;  // frame position asked by the program, or last seen once placed
     Stato stato_ = Stato::Finita;
     bool richiesta_ = false;  // moved or resized by the program once placed
 };
+
+std::optional<QPoint> CorniceChiesta(const QWidget& finestra) {
+    const AttesaCornice* a = AttesaCornice::Trova(finestra);
+    return a ? a->Chiesta() : std::nullopt;
+}
+
+void RicordaCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(finestra).Ricorda(punto); }
+
+void ChiediCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(finestra).Chiedi(punto); }
 
 } // namespace
 
@@ -382,13 +427,8 @@ protected:
                 Colloca(*w, CorniceAttesa(*w), AreaDisponibile(*w), Modo::SoloMisura);
         } else {
             // Shown again, moved or resized by the program while shown.
+            if (tipo == QEvent::Move) AttesaCornice::Di(*w).Spostata();
             TieniNelloSchermo(*w);
-            // Qt asks for a new size at the place it last heard of, which
-            // may be a report made while the window manager was framing the
-            // window: the window is kept where the program has it.
-            QWindow* nativa = w->windowHandle();
-            if (tipo == QEvent::Resize && nativa && nativa->geometry().topLeft() != w->geometry().topLeft())
-                nativa->setPosition(w->geometry().topLeft());
             if (tipo != QEvent::Show) AttesaCornice::Di(*w).Richiesta();
         }
         if (tipo == QEvent::Show) {

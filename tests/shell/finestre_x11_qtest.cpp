@@ -427,7 +427,11 @@ private slots:
             else if (test::AtomiX(Id(*modale), QStringLiteral("_NET_WM_STATE"))
                          .contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
                 esito = QStringLiteral("kept above every window");
-            // The user turns to the other program.
+            // The user turns to the other program once the box has been
+            // activated: an activation the box asked for, answered late,
+            // would otherwise take the focus back.
+            if (!Attendi([modale] { return QApplication::activeWindow() == modale; }))
+                esito += QStringLiteral(" never active");
             test::StrumentoX(QStringLiteral("xdotool"),
                              {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(idAltro)});
             if (!Attendi([] { return QApplication::activeWindow() == nullptr; }))
