@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -79,12 +78,18 @@ QMargins Bordi(const QWidget& finestra) {
     return {};
 }
 
+std::optional<QPoint> CorniceChiesta(const QWidget& finestra);
+void RicordaCornice(QWidget& finestra, const QPoint& punto);
+void ChiediCornice(QWidget& finestra, const QPoint& punto);
+
 // The frame `finestra` has, or will have once the window manager frames it.
-// Before the native window exists the position given is the frame's.
+// Before the native window exists the position given is the frame's; while
+// a frame position the program asked is unanswered, that position.
 QRect CorniceAttesa(const QWidget& finestra) {
     const QMargins bordi = Bordi(finestra);
     if (!finestra.testAttribute(Qt::WA_WState_Created))
         return QRect(finestra.geometry().topLeft(), finestra.size().grownBy(bordi));
+    if (const auto chiesta = CorniceChiesta(finestra)) return QRect(*chiesta, finestra.size().grownBy(bordi));
     return finestra.geometry().marginsAdded(bordi);
 }
 
@@ -92,7 +97,9 @@ QRect CorniceAttesa(const QWidget& finestra) {
 // before the native window exists as the frame's; afterwards a move places
 // the client area by the frame the widget knows, which is none until the
 // window manager has framed the window and the window has moved since: the
-// client area is placed here by the frame it has or will get.
+// client area is placed here by the frame it has or will get. A shown window
+// is then asked for its frame's position itself, which the window manager
+// honours whatever the client's offset in the frame is.
 void SpostaCornice(QWidget& finestra, const QPoint& punto) {
     if (!finestra.testAttribute(Qt::WA_WState_Created)) {
         finestra.move(punto);
@@ -101,7 +108,9 @@ void SpostaCornice(QWidget& finestra, const QPoint& punto) {
     const QMargins bordi = Bordi(finestra);
     const QPoint cliente = punto + QPoint(bordi.left(), bordi.top());
     const QPoint notoDalWidget = finestra.geometry().topLeft() - finestra.pos();
+    RicordaCornice(finestra, punto);
     finestra.move(cliente - notoDalWidget);
+    if (finestra.isVisible()) ChiediCornice(finestra, punto);
 }
 
 enum class Modo {
@@ -154,76 +163,165 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento) {
 
 namespace {
 
-// Watches a window for two seconds after each showing, every 20 ms. Before
-// the window manager has framed it nobody knows the frame for sure: a
+// A window's first placement as the window manager answers it. Before the
+// window manager has framed a window nobody knows the frame for sure: a
 // position set then may go to the client area (the title bar would land
-// above the screen), and the window manager's own placement, which may come
-// after the frame is known, can differ from the program's. While watched, a
-// frame that leaves the screen is put back inside, and a window meant for a
-// corner whose client area, not frame, sits there is moved down. After that
-// the window is where it stays (the user's moves are the user's).
+// above the screen), and the window manager places a window by its own rule.
+// So after each showing the window is watched until it is mapped and framed
+// (the frame's extents are set before the window is mapped, and the window
+// manager's placement reaches the program before the map): then a frame that
+// leaves the screen is put back inside once, and a window meant for a corner
+// whose client area, not frame, sits there is moved down. The watch ends with
+// the window manager's answer to that correction, or at once when none was
+// needed: every later move is the user's or the program's own, and the user's
+// are left alone. Driven by the window's own events, not by a clock, so a
+// busy machine answering late changes nothing.
 class AttesaCornice : public QObject {
 public:
+    static AttesaCornice* Trova(const QWidget& finestra) {
+        return static_cast<AttesaCornice*>(finestra.findChild<QObject*>(Nome(), Qt::FindDirectChildrenOnly));
+    }
     static AttesaCornice& Di(QWidget& finestra) {
-        if (auto* a = finestra.findChild<QObject*>(Nome(), Qt::FindDirectChildrenOnly))
-            return *static_cast<AttesaCornice*>(a);
+        if (AttesaCornice* a = Trova(finestra)) return *a;
         return *new AttesaCornice(finestra);
     }
-    void Angolo(const QPoint& angolo) { angolo_ = angolo; }
+    void Angolo(const QPoint& angolo) { angolo_ = chiesta_ = angolo; }
+    // The frame position the program asked last, while the window manager
+    // may not have answered it.
+    std::optional<QPoint> Chiesta() const { return stato_ == Stato::Finita ? std::nullopt : chiesta_; }
+    void Ricorda(const QPoint& cornice) { chiesta_ = cornice; }
+    // Asks for the frame's position itself: the window manager puts the
+    // frame there whatever it knows of the client's offset in it.
+    void Chiedi(const QPoint& cornice) {
+        chiesta_ = cornice;
+        Segui();
+        if (nativa_ && finestra_.isVisible()) nativa_->setFramePosition(cornice);
+    }
     void Avvia() {
-        prove_ = 0;
-        if (!timer_.isActive()) timer_.start();
+        stato_ = Stato::Attesa;
+        richiesta_ = false;
+        Segui();
+        Guarda(false);
+    }
+    // The program moved or resized the window while shown: its place is the
+    // program's again until the window manager answers. Qt asks for a new
+    // size at the client position it last heard of, which on a busy machine
+    // can be older than the window manager's framing or than the frame
+    // position asked last (Qt holds that as the client's until answered):
+    // the frame's position is asked again after it, so the window manager's
+    // last word is the right one whenever its answers come.
+    void Richiesta() {
+        Segui();
+        if (chiesta_ && nativa_ && finestra_.isVisible()) nativa_->setFramePosition(*chiesta_);
+        if (stato_ == Stato::Attesa) return;
+        stato_ = Stato::Attesa;
+        richiesta_ = true;
+    }
+    bool Finita() const { return stato_ == Stato::Finita; }
+    // The program moved the window: the frame goes where the client area
+    // now asked for puts it.
+    void Spostata() {
+        const QMargins bordi = Bordi(finestra_);
+        chiesta_ = finestra_.geometry().topLeft() - QPoint(bordi.left(), bordi.top());
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::Show) Avvia();
-        else if (evento->type() == QEvent::Hide) timer_.stop();
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if (oggetto == &finestra_) {
+            if (tipo == QEvent::Show) Avvia();
+            else if (tipo == QEvent::Hide) stato_ = Stato::Finita;
+        } else if (oggetto == nativa_) {
+            // What the window system says of the native window: mapped
+            // (expose), or placed by the window manager (move, resize).
+            if (tipo == QEvent::Expose) Guarda(false);
+            else if (tipo == QEvent::Move || tipo == QEvent::Resize) {
+                // Once placed, where the window manager or the user puts the
+                // frame is the place the program keeps.
+                if (stato_ == Stato::Finita) {
+                    if (Incorniciata(finestra_)) chiesta_ = nativa_->framePosition();
+                } else {
+                    Guarda(true);
+                }
+            }
+        }
         return false;
     }
 
 private:
+    enum class Stato {
+        Attesa,    // shown, not yet mapped and framed
+        Risposta,  // corrected, waiting for the window manager's answer
+        Finita,    // placed: what moves it now is left alone
+    };
+
     explicit AttesaCornice(QWidget& finestra) : QObject(&finestra), finestra_(finestra) {
         setObjectName(Nome());
         finestra.installEventFilter(this);
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Guarda(); });
     }
     static QString Nome() { return QStringLiteral("brumak_AttesaCornice"); }
 
-    void Guarda() {
-        if (++prove_ > 100 || !finestra_.isVisible()) {
-            timer_.stop();
+    // The native window may be made anew when a window is shown again.
+    void Segui() {
+        QWindow* nativa = finestra_.windowHandle();
+        if (nativa == nativa_) return;
+        if (nativa_) nativa_->removeEventFilter(this);
+        nativa_ = nativa;
+        if (nativa_) nativa_->installEventFilter(this);
+    }
+
+    void Guarda(bool spostamento) {
+        if (stato_ == Stato::Finita) return;
+        Segui();
+        if (stato_ == Stato::Attesa && !spostamento && richiesta_) return;
+        if (!nativa_ || !finestra_.isVisible() || !nativa_->isExposed() || !Incorniciata(finestra_)) return;
+        if (stato_ == Stato::Risposta) {
+            if (spostamento) stato_ = Stato::Finita;
             return;
         }
-        if (!Incorniciata(finestra_)) return;
         Bordi(finestra_); // remembered for the next window
-        // Meant for the corner: the client area there is the fault itself
-        // (a window moved since stays where it is).
-        // Asked of the native window, which the window manager's last move
-        // reaches first; the widget follows it.
-        QWindow* nativa = finestra_.windowHandle();
-        const QRect cornice = nativa->frameGeometry();
-        const QMargins bordi = BordiReali(finestra_);
+        // Asked of the native window, which the window manager's moves reach
+        // first; the widget follows it.
+        const QRect cornice = nativa_->frameGeometry();
         const QRect area = AreaDisponibile(finestra_);
         QPoint voluta = cornice.topLeft();
-        if (angolo_ && nativa->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_)
+        // Meant for the corner: the client area there is the fault itself.
+        if (angolo_ && nativa_->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_)
             voluta = *angolo_;
         else if (Libera(finestra_) && area.isValid() && !area.contains(cornice))
             voluta = CorniceNelloSchermo(cornice, area).topLeft();
-        if (voluta != cornice.topLeft()) {
-            if (cornice.width() > area.width() || cornice.height() > area.height()) TieniNelloSchermo(finestra_);
-            else nativa->setPosition(voluta + QPoint(bordi.left(), bordi.top()));
+        if (voluta == cornice.topLeft()) {
+            stato_ = Stato::Finita;
+            return;
         }
+        stato_ = Stato::Risposta;
+        if (cornice.width() > area.width() || cornice.height() > area.height()) TieniNelloSchermo(finestra_);
+        else Chiedi(voluta);
     }
 
     QWidget& finestra_;
+    QPointer<QWindow> nativa_;
     std::optional<QPoint> angolo_;
-    QTimer timer_;
-    int prove_ = 0;
+    std::optional<QPoint> chiesta_;  // frame position asked by the program, or last seen once placed
+    Stato stato_ = Stato::Finita;
+    bool richiesta_ = false;  // moved or resized by the program once placed
 };
 
+std::optional<QPoint> CorniceChiesta(const QWidget& finestra) {
+    const AttesaCornice* a = AttesaCornice::Trova(finestra);
+    return a ? a->Chiesta() : std::nullopt;
+}
+
+void RicordaCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(finestra).Ricorda(punto); }
+
+void ChiediCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(finestra).Chiedi(punto); }
+
 } // namespace
+
+bool CollocazioneFinita(const QWidget& finestra) {
+    const AttesaCornice* a = AttesaCornice::Trova(finestra);
+    return !a || a->Finita();
+}
 
 void InAltoASinistra(QWidget& finestra) {
     if (!finestra.isWindow()) return;
@@ -250,13 +348,56 @@ bool FinestraDaCollocare(const QWidget& w) {
     }
 }
 
-// A modal box or dialog waits above every window of the program, the tool
-// windows kept on top included: it takes the same layer, before it is mapped.
-void SopraTutte(QWidget& finestra) {
-    if (finestra.windowFlags() & Qt::WindowStaysOnTopHint) return;
-    finestra.overrideWindowFlags(finestra.windowFlags() | Qt::WindowStaysOnTopHint);
-    if (QWindow* w = finestra.windowHandle()) w->setFlags(finestra.windowFlags());
+// The windows of the program kept on top (the tool windows), last shown last.
+QList<QPointer<QWidget>>& SempreSopra() {
+    static QList<QPointer<QWidget>> finestre;
+    return finestre;
 }
+
+// A modal box or dialog waits above every window of the program, the tool
+// windows kept on top included, but not above other programs: the window
+// manager stacks a transient window above its owner and in its owner's layer,
+// so a box whose owners include no window kept on top is made, while it is
+// shown, a transient of the one shown last. Its owner comes back when it is
+// hidden: nothing of this is left once the box is done.
+class SopraStrumenti : public QObject {
+public:
+    static void Applica(QWidget& finestra) {
+        QWindow* nativa = finestra.windowHandle();
+        if (!nativa || (finestra.windowFlags() & Qt::WindowStaysOnTopHint)) return;
+        for (const QWindow* p = nativa->transientParent(); p; p = p->transientParent())
+            if (p->flags() & Qt::WindowStaysOnTopHint) return;
+        QWidget* sopra = nullptr;
+        auto& elenco = SempreSopra();
+        elenco.removeAll(nullptr);
+        for (auto it = elenco.crbegin(); it != elenco.crend() && !sopra; ++it)
+            if ((*it)->isVisible() && (*it)->windowHandle() && *it != &finestra && !finestra.isAncestorOf(*it))
+                sopra = *it;
+        if (!sopra) return;
+        auto* s = static_cast<SopraStrumenti*>(finestra.findChild<QObject*>(Nome(), Qt::FindDirectChildrenOnly));
+        if (!s) s = new SopraStrumenti(finestra);
+        s->proprietario_ = nativa->transientParent();
+        s->nativa_ = nativa;
+        nativa->setTransientParent(sopra->windowHandle());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Hide && nativa_) {
+            nativa_->setTransientParent(proprietario_);
+            nativa_ = nullptr;
+        }
+        return false;
+    }
+
+private:
+    explicit SopraStrumenti(QWidget& finestra) : QObject(&finestra) {
+        setObjectName(Nome());
+        finestra.installEventFilter(this);
+    }
+    static QString Nome() { return QStringLiteral("brumak_SopraStrumenti"); }
+    QPointer<QWindow> nativa_, proprietario_;
+};
 
 class GuardiaFinestre : public QObject {
 public:
@@ -286,12 +427,18 @@ protected:
                 Colloca(*w, CorniceAttesa(*w), AreaDisponibile(*w), Modo::SoloMisura);
         } else {
             // Shown again, moved or resized by the program while shown.
+            if (tipo == QEvent::Move) AttesaCornice::Di(*w).Spostata();
             TieniNelloSchermo(*w);
+            if (tipo != QEvent::Show) AttesaCornice::Di(*w).Richiesta();
         }
         if (tipo == QEvent::Show) {
             // Watched until the window manager has framed and placed it.
             AttesaCornice::Di(*w).Avvia();
-            if (w->isModal()) SopraTutte(*w);
+            if (w->windowFlags() & Qt::WindowStaysOnTopHint) {
+                SempreSopra().removeAll(w);
+                SempreSopra().append(w);
+            }
+            if (w->isModal()) SopraStrumenti::Applica(*w);
         }
         inCorso_ = false;
         return false;

@@ -40,9 +40,9 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento);
 // screen without an owner). Called before the window is first shown. Until a
 // window manager has framed the window Qt knows no frame, and the window
 // system may take the position as the client area's (openbox does): the
-// title bar would open above the screen. So for two seconds after each
-// showing, once the frame is known, a window whose client area sits at the
-// corner is moved down to put its frame there.
+// title bar would open above the screen. So once the window manager has
+// mapped and framed the window after a showing, a window whose client area
+// sits at the corner is moved down to put its frame there.
 void InAltoASinistra(QWidget& finestra);
 
 // Installs, for the application's life, the guard that places every top-level
@@ -50,12 +50,20 @@ void InAltoASinistra(QWidget& finestra);
 // centred on its owner window (on the screen when it has none), and every one
 // is kept inside the screen; a window the program resizes while shown is kept
 // inside again. A window not yet framed is placed by the frame it will get
-// (that of the program's last framed window), and for two seconds after it
-// is shown a frame the window manager puts outside the screen is put back
-// inside. A modal box or dialog is raised to the tool windows' stays-on-top
-// layer, so that it waits above every window of the program. What the user
-// does (moving, resizing) is left alone. Menus, pop-ups and tips are not
+// (that of the program's last framed window); once the window manager has
+// mapped and framed it, a frame it put outside the screen is put back inside,
+// once, whenever its answer comes. A modal box or dialog is stacked above the
+// program's windows kept on top (the tool windows) while it is shown, but not
+// above other programs. What the user does (moving, resizing) is left alone,
+// even at once after the window opens. Menus, pop-ups and tips are not
 // windows here. Needs a QApplication; calling it again does nothing.
 void InstallaFinestreNelloSchermo();
+
+// Whether the first placement of `finestra` since it was last shown is over:
+// the window manager has mapped and framed it, and answered the correction
+// made then, if one was needed. True for a window the guard never watched; a
+// window never framed (no window manager, or a platform without frames)
+// stays false.
+bool CollocazioneFinita(const QWidget& finestra);
 
 } // namespace brumak

@@ -28,16 +28,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
+#include <chrono>
 #include <functional>
 
 using namespace brumak;
@@ -52,29 +55,58 @@ QString Testo(const QRect& r) {
     return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// The window as the window manager shows it, once it is framed and has
-// stayed where it is for 150 ms (the program may move it once it sees its
-// frame); nothing after four seconds.
-std::optional<test::FinestraX> CorniceFerma(QWidget& w) {
-    QElapsedTimer t;
-    t.start();
-    std::optional<test::FinestraX> ultima;
-    qint64 fermaDa = 0;
-    while (t.elapsed() < 4000) {
-        QTest::qWait(25);
-        const auto f = test::LeggiFinestraX(Id(w));
-        if (!f || !f->incorniciata || !f->visibile) {
-            ultima.reset();
-            continue;
-        }
-        if (!ultima || ultima->cornice != f->cornice) {
-            ultima = f;
-            fermaDa = t.elapsed();
-        } else if (t.elapsed() - fermaDa >= 150) {
-            return ultima;
-        }
+// Runs the event loop, one batch of events at a time, until `fatto` holds:
+// the window system's answers are what the tests wait for. The bound only
+// makes a lost answer fail rather than hang; no pass depends on it.
+bool Attendi(const std::function<bool()>& fatto) {
+    QDeadlineTimer limite(std::chrono::minutes(2));
+    QTimer sveglia;  // wakes the loop at the bound
+    sveglia.setSingleShot(true);
+    sveglia.start(std::chrono::minutes(2));
+    while (!fatto()) {
+        if (limite.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    return std::nullopt;
+    return true;
+}
+
+// Counts the moves and resizes the window system reports for a window.
+class Risposte : public QObject {
+public:
+    explicit Risposte(QWindow* w) : w_(w) {
+        if (w_) w_->installEventFilter(this);
+    }
+    int Quante() const { return n_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Expose) ++n_;
+        return false;
+    }
+
+private:
+    QPointer<QWindow> w_;
+    int n_ = 0;
+};
+
+// Waits for the next report of the window system on `w` (a move, a resize or
+// an exposure).
+bool AttendiRisposta(QWidget& w) {
+    Risposte r(w.windowHandle());
+    return Attendi([&] { return r.Quante() > 0; });
+}
+
+// The window as the window manager shows it once its first placement is over
+// (framed, and the program's correction answered) and every move or resize
+// the program asked since has been answered: the X server has what Qt asked.
+std::optional<test::FinestraX> Collocata(QWidget& w) {
+    if (!Attendi([&] { return !w.isVisible() || CollocazioneFinita(w); }) || !w.isVisible()) return std::nullopt;
+    for (;;) {
+        const auto f = test::LeggiFinestraX(Id(w));
+        if (!f || !f->incorniciata || !f->visibile) return std::nullopt;
+        if (!w.windowHandle() || f->cliente == w.windowHandle()->geometry()) return f;
+        if (!AttendiRisposta(w)) return std::nullopt;
+    }
 }
 
 // The Motif hints of a window: flags, functions, decorations.
@@ -115,33 +147,37 @@ class FinestreX11Test : public QObject {
         qWarning("%s", qPrintable(guasti_.back()));
     }
 
-    // The client of the main window moved where a user drags it; the window
-    // system's answer is what counts, so the move is corrected once.
-    bool SpostaPrincipale(const QPoint& cliente) {
+    // The client of `w` moved where a user drags it, through the window
+    // manager; its answer is what counts, so the move is corrected once.
+    bool Sposta(QWidget& w, const QPoint& cliente) {
         for (int prova = 0; prova < 2; ++prova) {
-            const auto f = test::LeggiFinestraX(Id(*main_));
+            const auto f = test::LeggiFinestraX(Id(w));
             if (!f) return false;
             if (f->cliente.topLeft() == cliente) return true;
             const QPoint voluto = cliente + (prova == 0 ? QPoint() : cliente - f->cliente.topLeft());
-            test::StrumentoX(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(Id(*main_)),
+            Risposte risposte(w.windowHandle());
+            test::StrumentoX(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(Id(w)),
                                                         QString::number(voluto.x()), QString::number(voluto.y())});
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 2000) {
-                QTest::qWait(25);
-                const auto g = test::LeggiFinestraX(Id(*main_));
-                if (g && g->cliente.topLeft() != f->cliente.topLeft()) break;
-            }
-            QTest::qWait(100);
+            if (!Attendi([&] { return risposte.Quante() > 0; })) return false;
         }
-        const auto f = test::LeggiFinestraX(Id(*main_));
+        const auto f = test::LeggiFinestraX(Id(w));
         return f && f->cliente.topLeft() == cliente;
+    }
+    bool SpostaPrincipale(const QPoint& cliente) { return Sposta(*main_, cliente); }
+
+    // The main window activated as a user does it (through the window
+    // manager), once the program has it.
+    bool AttivaPrincipale() {
+        if (QApplication::activeWindow() == main_.get()) return true;
+        test::StrumentoX(QStringLiteral("xdotool"),
+                         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Id(*main_))});
+        return Attendi([this] { return QApplication::activeWindow() == main_.get(); });
     }
 
     // Measures a window just opened: its frame inside the work area, and,
     // the first time it is seen, its buttons.
     void Misura(QWidget& w, const QString& comando, QStringList& controllate, bool senzaPulsanti, bool fissa) {
-        const auto f = CorniceFerma(w);
+        const auto f = Collocata(w);
         if (!f) {
             Guasto(comando + QStringLiteral(": never framed"));
             return;
@@ -259,7 +295,7 @@ private slots:
         test::MessaggiRegistrati msg;
         QStringList controllate;
         // Where the main window opens.
-        const auto principale = CorniceFerma(*main_);
+        const auto principale = Collocata(*main_);
         QVERIFY(principale);
         if (!area_.contains(principale->cornice)) Guasto(QStringLiteral("main window ") + Testo(principale->cornice));
         ApriTutte(controllate);
@@ -269,7 +305,7 @@ private slots:
         ApriTutte(controllate);
 
         // Near the lower right corner: its frame 2 px from the corner.
-        const auto f = CorniceFerma(*main_);
+        const auto f = Collocata(*main_);
         QVERIFY(f);
         const QPoint angolo = area_.bottomRight() - QPoint(2, 2) - (f->cornice.bottomRight() - f->cornice.topLeft());
         QVERIFY(SpostaPrincipale(angolo + (f->cliente.topLeft() - f->cornice.topLeft())));
@@ -290,14 +326,14 @@ private slots:
             main_->Voce(QStringLiteral("mnuCreateItem"), 0)->trigger();
             QPointer<QWidget> nodo = FormStrumenti();
             QVERIFY(nodo);
-            QVERIFY(CorniceFerma(*nodo));
+            QVERIFY(Collocata(*nodo));
             QString esito = QStringLiteral("not seen");
             QTimer modali;
             connect(&modali, &QTimer::timeout, this, [&] {
                 QWidget* modale = QApplication::activeModalWidget();
                 if (!modale) return;
                 modali.stop();
-                if (CorniceFerma(*modale)) {
+                if (Collocata(*modale)) {
                     const auto pila = test::PilaX();
                     const auto a = pila.indexOf(Id(*modale)), b = pila.indexOf(Id(*nodo));
                     esito = a < 0 || b < 0 ? QStringLiteral("not stacked") : a > b ? QString() : QStringLiteral("beneath");
@@ -309,8 +345,8 @@ private slots:
             });
             // The user goes back to the main window for its menu: the box
             // or dialog belongs to it.
-            main_->activateWindow();
-            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == main_.get(), 3000);
+            QVERIFY(Attendi([&] { return QApplication::activeWindow() == nodo.data(); }));
+            QVERIFY(AttivaPrincipale());
             modali.start(50);
             const QStringList parti = QString::fromLatin1(comando).split(QLatin1Char(' '));
             main_->Voce(parti[0], parti[1].toInt())->trigger();
@@ -322,6 +358,99 @@ private slots:
         InstallaDialoghiFile(dialoghi_.get());
         InstallaServizioMessaggi(nullptr);
         QVERIFY2(sopra.isEmpty(), qPrintable(sopra.join(QLatin1Char('\n'))));
+    }
+
+    // A window the user drags as soon as it has opened stays where the user
+    // drops it, even partly off the screen: the program corrects only where
+    // it and the window manager first put a window.
+    void aWindowTheUserDragsStaysWhereItIsDropped() {
+        const QStringList schermo = QString::fromLocal8Bit(qgetenv("BRUMAK_SCHERMO_X")).split(QLatin1Char('x'));
+        QCOMPARE(schermo.size(), 2);
+        // The title bar's middle taken to 300 px from the right edge and 50
+        // from the bottom: (1300, 950) on 1600 x 1000.
+        const QPoint meta(schermo[0].toInt() - 300, schermo[1].toInt() - 50);
+        main_->Voce(QStringLiteral("mnuCreateItem"), 0)->trigger();
+        QPointer<QWidget> nodo = FormStrumenti();
+        QVERIFY(nodo);
+        const auto chiudi = qScopeGuard([&] {
+            if (nodo) nodo->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        const auto prima = Collocata(*nodo);
+        QVERIFY(prima);
+        const int titolo = prima->cliente.top() - prima->cornice.top();
+        QVERIFY(titolo > 2);
+        const QPoint presa(prima->cornice.center().x(), prima->cornice.top() + titolo / 2);
+        const QPoint spostamento = meta - presa;
+        const QRect attesa = prima->cornice.translated(spostamento);
+        QVERIFY2(!area_.contains(attesa), "the drop is meant to leave the frame partly off the screen");
+
+        QVERIFY(Sposta(*nodo, prima->cliente.topLeft() + spostamento));
+        QVERIFY(nodo);
+        // Nothing is left to place: the program asks for no move.
+        QVERIFY(CollocazioneFinita(*nodo));
+        const auto dopo = Collocata(*nodo);
+        QVERIFY(dopo);
+        QVERIFY2(dopo->cornice == attesa,
+                 qPrintable(QStringLiteral("dropped at ") + Testo(attesa) + QStringLiteral(", now at ") +
+                            Testo(dopo->cornice)));
+    }
+
+    // A modal question asked with no tool window open stays among the
+    // program's windows: another program's window activated while it waits
+    // comes above it, and the box asks for no layer of its own.
+    void aModalBoxIsNotAboveOtherPrograms() {
+        if (QWidget* w = FormStrumenti()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MessaggiQt messaggi;
+        InstallaServizioMessaggi(&messaggi);
+        QProcess altro;
+        altro.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("brumak-altro"),
+                                                 QStringLiteral("-geometry"), QStringLiteral("+0+0"),
+                                                 QStringLiteral("another program")});
+        QVERIFY(altro.waitForStarted());
+        const auto trovata = test::StrumentoX(QStringLiteral("xdotool"),
+                                              {QStringLiteral("search"), QStringLiteral("--sync"),
+                                               QStringLiteral("--name"), QStringLiteral("^brumak-altro$")});
+        QVERIFY(trovata);
+        const unsigned long idAltro = trovata->split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toULong();
+        QVERIFY(idAltro);
+
+        QString esito = QStringLiteral("not seen");
+        QTimer modali;
+        connect(&modali, &QTimer::timeout, this, [&] {
+            QWidget* modale = QApplication::activeModalWidget();
+            if (!modale) return;
+            modali.stop();
+            esito.clear();
+            if (!Collocata(*modale)) esito = QStringLiteral("never framed");
+            else if (test::AtomiX(Id(*modale), QStringLiteral("_NET_WM_STATE"))
+                         .contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
+                esito = QStringLiteral("kept above every window");
+            // The user turns to the other program once the box has been
+            // activated: an activation the box asked for, answered late,
+            // would otherwise take the focus back.
+            if (!Attendi([modale] { return QApplication::activeWindow() == modale; }))
+                esito += QStringLiteral(" never active");
+            test::StrumentoX(QStringLiteral("xdotool"),
+                             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(idAltro)});
+            if (!Attendi([] { return QApplication::activeWindow() == nullptr; }))
+                esito += QStringLiteral(" still active");
+            const auto pila = test::PilaX();
+            const auto a = pila.indexOf(Id(*modale)), b = pila.indexOf(idAltro);
+            if (a < 0 || b < 0) esito += QStringLiteral(" not stacked");
+            else if (a > b) esito += QStringLiteral(" above the other program");
+            if (auto* d = qobject_cast<QDialog*>(modale)) d->reject();
+            else modale->close();
+        });
+        QVERIFY(AttivaPrincipale());
+        modali.start(50);
+        main_->Voce(QStringLiteral("mnuFileItem"), 0)->trigger();
+        modali.stop();
+        altro.kill();
+        altro.waitForFinished();
+        InstallaServizioMessaggi(nullptr);
+        QVERIFY2(esito.isEmpty(), qPrintable(esito));
     }
 
     void cleanupTestCase() {

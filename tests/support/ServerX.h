@@ -25,10 +25,11 @@
 
 namespace brumak::test {
 
-// Output of a short X tool, or nothing when it fails or takes more than
-// two seconds.
+// Output of a short X tool, or nothing when it fails or has not finished in
+// `secondi` (a bound for a tool that hangs, far above what a busy machine
+// takes).
 inline std::optional<QString> StrumentoX(const QString& programma, const QStringList& argomenti,
-                                         const QString& display = {}) {
+                                         const QString& display = {}, int secondi = 60) {
     QProcess p;
     if (!display.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -36,7 +37,7 @@ inline std::optional<QString> StrumentoX(const QString& programma, const QString
         p.setProcessEnvironment(env);
     }
     p.start(programma, argomenti);
-    if (!p.waitForFinished(2000)) {
+    if (!p.waitForFinished(secondi * 1000)) {
         p.kill();
         p.waitForFinished(1000);
         return std::nullopt;
