@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -399,6 +400,9 @@ private:
     QPointer<QWindow> nativa_, proprietario_;
 };
 
+// Set on a dialog from its showing until its own show handling is over.
+constexpr const char* SiCentra = "brumak_SiCentra";
+
 class GuardiaFinestre : public QObject {
 public:
     using QObject::QObject;
@@ -408,15 +412,32 @@ protected:
         // Every event of the application passes here: the event's type is
         // looked at first, the object only for the three that matter.
         const QEvent::Type tipo = evento->type();
-        if (tipo != QEvent::Show && tipo != QEvent::Move && tipo != QEvent::Resize) return false;
+        if (tipo != QEvent::Show && tipo != QEvent::Move && tipo != QEvent::Resize && tipo != QEvent::ShowToParent)
+            return false;
         if (inCorso_ || !oggetto->isWidgetType()) return false;
         // What the window system reports (the user moving or resizing the
         // window) is left alone.
         if (evento->spontaneous()) return false;
         auto* w = static_cast<QWidget*>(oggetto);
         if (!w->isVisible() || !FinestraDaCollocare(*w)) return false;
+        if (tipo == QEvent::ShowToParent) {
+            // The dialog's own show handling is over: it has sized and
+            // centred itself, and is kept on the screen from here.
+            if (!w->property(SiCentra).toBool()) return false;
+            w->setProperty(SiCentra, QVariant());
+            inCorso_ = true;
+            TieniNelloSchermo(*w);
+            inCorso_ = false;
+            return false;
+        }
         inCorso_ = true;
+        // A dialog sizes itself in its show handling (a message box does)
+        // before it centres itself on its owner, and only while it has not
+        // been moved: kept on the screen at its old place then, it would stay
+        // there, in the corner.
+        const bool siCentra = w->property(SiCentra).toBool();
         if (tipo == QEvent::Show && !w->testAttribute(Qt::WA_Moved)) {
+            if (qobject_cast<QDialog*>(w)) w->setProperty(SiCentra, true);
             // Placed by nobody yet: a window of another one is centred on it.
             // A dialog centres itself in its own show handling, once its size
             // is final, and a window of its own is placed by the system; only
@@ -428,7 +449,7 @@ protected:
         } else {
             // Shown again, moved or resized by the program while shown.
             if (tipo == QEvent::Move) AttesaCornice::Di(*w).Spostata();
-            TieniNelloSchermo(*w);
+            if (!siCentra) TieniNelloSchermo(*w);
             if (tipo != QEvent::Show) AttesaCornice::Di(*w).Richiesta();
         }
         if (tipo == QEvent::Show) {

@@ -12,6 +12,7 @@
 #include "shell/FrmGraphInp.h"
 #include "shell/FrmProperty.h"
 #include "shell/MDIFormMain.h"
+#include "shell/MessaggiQt.h"
 #include "shell/ProprietaLogica.h"
 #include "spectra/FrmSpettro.h"
 #include "spectra/FrmSpettroNTC.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -263,6 +265,37 @@ private slots:
             }
         }
         main_->resize(prima);
+    }
+
+    // With no materials file, its message box opens over the property dialog,
+    // not at the corner of the screen.
+    void theMissingMaterialsBoxOpensOverThePropertyDialog() {
+        MessaggiQt veri;
+        ServizioMessaggi* prima = InstallaServizioMessaggi(&veri);
+        FrmProperty* d = ApriProprieta();
+        QVERIFY(d);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QRect box, sopra;
+        QString testo;
+        QTimer::singleShot(0, this, [&] {
+            auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!m) return;
+            box = m->frameGeometry();
+            sopra = d->frameGeometry();
+            testo = m->text();
+            m->accept();
+        });
+        d->cmdMaterials->click();
+        InstallaServizioMessaggi(prima);
+        QVERIFY2(testo.contains(QStringLiteral("not found")), qPrintable(testo));
+        QVERIFY2(sopra.contains(box.center()),
+                 qPrintable(QStringLiteral("box (%1, %2) %3x%4, property dialog (%5, %6) %7x%8")
+                                .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                .arg(sopra.x()).arg(sopra.y()).arg(sopra.width()).arg(sopra.height())));
+        d->cmdOKMateriali[1]->click();
+        d->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void cleanupTestCase() {
