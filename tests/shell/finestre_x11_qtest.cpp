@@ -248,9 +248,9 @@ class FinestreX11Test : public QObject {
             QAction* a = main_->Voce(QStringLiteral("mnuToolsItem"), i);
             Comando(QStringLiteral("mnuToolsItem %1").arg(i), [a] { a->trigger(); }, controllate, false, false);
         }
-        // The property dialog and the options window change their size.
+        // The property dialog changes its size, and stays fixed at each.
         Comando(QStringLiteral("Property"), [this] { main_->MenuBarra(QStringLiteral("mnuProperty"))->trigger(); },
-                controllate, true, false);
+                controllate);
 
         main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();
         QCOMPARE(Stato().AnalisiFallita, 0);
@@ -265,8 +265,8 @@ class FinestreX11Test : public QObject {
                 [this] { MostraFinestraInPrimoPiano(new FrmGraphInp(main_.get()), main_.get()); }, controllate);
         Comando(QStringLiteral("legend"), [this] { MostraLegenda(main_.get()); }, controllate);
         Comando(QStringLiteral("envelope"), [this] { main_->Voce(QStringLiteral("mnuResultsItem"), 2)->trigger(); },
-                controllate, true, false);
-        Comando(QStringLiteral("spectrum"), [this] { MostraFinestraSpettro(main_.get()); }, controllate, true, false);
+                controllate);
+        Comando(QStringLiteral("spectrum"), [this] { MostraFinestraSpettro(main_.get()); }, controllate);
         Comando(QStringLiteral("site search"), [this] {
             auto* ricerca = new FrmSpettroNTC(main_.get());
             ricerca->setAttribute(Qt::WA_DeleteOnClose);
