@@ -119,15 +119,9 @@ private:
     SistemaGlobale& s_;
 };
 
-// Over the elements, for each column x of a matrix of modes (program
-// freedoms): sum over the element terms of (x_p K_e(p, q) x_q)^2 and
-// sum_e x_e' K_e x_e (the latter in extended precision: a rigid member's
-// terms cancel in it).
-class EnergieElementi : public DestinazioneAssemblaggio {
+// A destination that reads each element's matrix as a two-node block.
+class Blocchi6 : public DestinazioneAssemblaggio {
 public:
-    EnergieElementi(const Matrice<double>& X, int colonne)
-        : X_(X), colonne_(colonne), quadrati_(static_cast<std::size_t>(colonne), 0.0),
-          energia_(static_cast<std::size_t>(colonne), 0.0L) {}
     void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
         const int lb = NCODE.LBound();
         int gdl[6];
@@ -138,6 +132,17 @@ public:
         }
         AggiungiBlocco6(gdl, M);
     }
+};
+
+// Over the elements, for each column x of a matrix of modes (program
+// freedoms): sum over the element terms of (x_p K_e(p, q) x_q)^2 and
+// sum_e x_e' K_e x_e (the latter in extended precision: a rigid member's
+// terms cancel in it).
+class EnergieElementi : public Blocchi6 {
+public:
+    EnergieElementi(const Matrice<double>& X, int colonne)
+        : X_(X), colonne_(colonne), quadrati_(static_cast<std::size_t>(colonne), 0.0),
+          energia_(static_cast<std::size_t>(colonne), 0.0L) {}
     void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
         for (int c = 1; c <= colonne_; ++c) {
             double x[6];
@@ -180,21 +185,11 @@ private:
 // element terms of (K_e(p, q) x_q)^2, the variance over eps^2 of the force
 // that rounding every element term of the model leaves at freedom p.
 // Restrained freedoms are noted (they take no error).
-class ForzeArrotondamento : public DestinazioneAssemblaggio {
+class ForzeArrotondamento : public Blocchi6 {
 public:
     ForzeArrotondamento(const Matrice<double>& X, int n, int colonne)
         : X_(X), n_(n), colonne_(colonne), w_(static_cast<std::size_t>(n) * static_cast<std::size_t>(colonne), 0.0),
           vincolato_(static_cast<std::size_t>(n), false) {}
-    void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
-        const int lb = NCODE.LBound();
-        int gdl[6];
-        double M[6][6];
-        for (int p = 0; p < 6; ++p) {
-            gdl[p] = NCODE(lb + p);
-            for (int q = 0; q < 6; ++q) M[p][q] = St(St.LBound(1) + p, St.LBound(2) + q);
-        }
-        AggiungiBlocco6(gdl, M);
-    }
     void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
         for (int c = 1; c <= colonne_; ++c) {
             double* w = w_.data() + static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(n_);
