@@ -1,8 +1,9 @@
 #pragma once
-// The regular frame of the benchmarks: S storeys of 3.5 m by B bays of 6 m,
-// fixed bases, columns HEB 300 (property 1) and beams IPE 400 (property 2),
-// nCasi load cases; `piano` puts loads or masses on each node above the base
-// (node, storey p >= 1, column line f).
+// The regular frame of the benchmarks: S storeys (3.5 m unless the shape says
+// otherwise) by B bays of 6 m, fixed bases, columns HEB 300 (property 1) and
+// beams IPE 400 (property 2) unless the shape gives other sections, nCasi load
+// cases; `piano` puts loads or masses on each node above the base (node,
+// storey p >= 1, column line f), `trave` loads on each beam.
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -17,7 +18,14 @@
 
 namespace brumak::bench {
 
-inline void CostruisciTelaio(int S, int B, int nCasi, const std::function<void(Nodo&, int, int)>& piano) {
+struct FormaTelaio {
+    double colonne[2] = {149.1e-4, 25170e-8}; // A, I
+    double travi[2] = {84.46e-4, 23130e-8};
+    double altezzaPiano = 3.5;
+};
+
+inline void CostruisciTelaio(int S, int B, int nCasi, const std::function<void(Nodo&, int, int)>& piano,
+                             const FormaTelaio& forma = {}, const std::function<void(Elemento&)>& trave = {}) {
     AzzeraCollezioniModello();
     ListaProperties().Clear();
     auto& s = Stato();
@@ -30,7 +38,7 @@ inline void CostruisciTelaio(int S, int B, int nCasi, const std::function<void(N
     }
     s.AccLoadCases.ReDim(1, nCasi, 1, 2);
     s.SolutoreInterno = true;
-    const double sezioni[2][2] = {{149.1e-4, 25170e-8}, {84.46e-4, 23130e-8}};
+    const double* sezioni[2] = {forma.colonne, forma.travi};
     for (int k = 1; k <= 2; ++k) {
         auto p = std::make_shared<Property>();
         p->iProp = k;
@@ -48,7 +56,7 @@ inline void CostruisciTelaio(int S, int B, int nCasi, const std::function<void(N
             auto n = std::make_shared<Nodo>();
             n->iNodo = ListaNodi().Count() + 1;
             n->x = 6.0 * f;
-            n->y = 3.5 * p;
+            n->y = forma.altezzaPiano * p;
             if (p == 0) n->Dx = n->Dy = n->r = 1;
             ListaNodi().Add(n);
             if (p > 0) piano(*n, p, f);
@@ -60,11 +68,15 @@ inline void CostruisciTelaio(int S, int B, int nCasi, const std::function<void(N
         e->iEnd = j;
         e->iProperty = prop;
         ListaElementi().Add(e);
+        return e;
     };
     for (int p = 0; p < S; ++p)
         for (int f = 0; f <= B; ++f) asta(nodo(p, f), nodo(p + 1, f), 1);
     for (int p = 1; p <= S; ++p)
-        for (int f = 0; f < B; ++f) asta(nodo(p, f), nodo(p, f + 1), 2);
+        for (int f = 0; f < B; ++f) {
+            auto e = asta(nodo(p, f), nodo(p, f + 1), 2);
+            if (trave) trave(*e);
+        }
 }
 
 // Resident memory of the process now, MB.

@@ -35,58 +35,23 @@ using namespace brumak::bench;
 namespace {
 
 void CostruisciTelaioAlto(int S, int B) {
-    AzzeraCollezioniModello();
-    ListaProperties().Clear();
-    auto& s = Stato();
-    s.Azzera();
-    s.AzzeraContatoriModello();
-    s.ImpostaLoadCaseIniziale();
-    s.AccLoadCases.ReDim(1, 1, 1, 2);
-    s.SolutoreInterno = true;
-    const double sezioni[2][2] = {{1e-2, 1e-4}, {8e-3, 2e-4}};
-    for (int k = 1; k <= 2; ++k) {
-        auto p = std::make_shared<Property>();
-        p->iProp = k;
-        p->E = 210e9;
-        p->Area = sezioni[k - 1][0];
-        p->Jota = sezioni[k - 1][1];
-        p->Altezze.Add(0.15);
-        p->Altezze.Add(-0.15);
-        p->nAltezze = 2;
-        ListaProperties().Add(p, QString::number(k));
-    }
-    auto nodo = [B](int p, int f) { return p * (B + 1) + f + 1; };
-    for (int p = 0; p <= S; ++p)
-        for (int f = 0; f <= B; ++f) {
-            auto n = std::make_shared<Nodo>();
-            n->iNodo = ListaNodi().Count() + 1;
-            n->x = 6.0 * f;
-            n->y = 3.0 * p;
-            if (p == 0) {
-                n->Dx = n->Dy = n->r = 1;
-            } else {
-                n->MassX = n->MassY = (f == 0 || f == B) ? 9000 : 18000;
-                if (f == 0) n->Carico(1).Fx = 10e3;
-            }
-            ListaNodi().Add(n);
-        }
-    auto asta = [](int i, int j, int prop) {
-        auto e = std::make_shared<Elemento>();
-        e->iElemento = ListaElementi().Count() + 1;
-        e->iStart = i;
-        e->iEnd = j;
-        e->iProperty = prop;
-        ListaElementi().Add(e);
-        return e;
-    };
-    for (int p = 0; p < S; ++p)
-        for (int f = 0; f <= B; ++f) asta(nodo(p, f), nodo(p + 1, f), 1);
-    for (int p = 1; p <= S; ++p)
-        for (int f = 0; f < B; ++f) {
-            auto e = asta(nodo(p, f), nodo(p, f + 1), 2);
-            e->Carico(1).qEle(3, -30e3);
-            e->Carico(1).qEle(4, -30e3);
-        }
+    FormaTelaio forma;
+    forma.colonne[0] = 1e-2;
+    forma.colonne[1] = 1e-4;
+    forma.travi[0] = 8e-3;
+    forma.travi[1] = 2e-4;
+    forma.altezzaPiano = 3.0;
+    CostruisciTelaio(
+        S, B, 1,
+        [B](Nodo& n, int, int f) {
+            n.MassX = n.MassY = (f == 0 || f == B) ? 9000 : 18000;
+            if (f == 0) n.Carico(1).Fx = 10e3;
+        },
+        forma,
+        [](Elemento& e) {
+            e.Carico(1).qEle(3, -30e3);
+            e.Carico(1).qEle(4, -30e3);
+        });
 }
 
 void BucklingUnaVolta() {
