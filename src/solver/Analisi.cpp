@@ -438,7 +438,9 @@ QString TestoCasiIncerti(const QList<int>& casi) {
     return (casi.size() == 1 ? QStringLiteral("Load case ") : QStringLiteral("Load cases ")) +
            numeri.join(QStringLiteral(", ")) +
            QStringLiteral(" cannot be solved accurately: the members' stiffnesses differ by more than the solver "
-                          "resolves.\r\nThe results of the other load cases are kept. Check data.");
+                          "resolves, and the results shown for ") +
+           (casi.size() == 1 ? QStringLiteral("it are not reliable.") : QStringLiteral("them are not reliable.")) +
+           QStringLiteral("\r\nThe other load cases are solved. Check data.");
 }
 
 QString TestoPochiVincoli(int k) {
