@@ -7,6 +7,9 @@
 #include "model/Modello.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
+#include "solver/Analisi.h"
+
+#include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace brumak::bench {
 
@@ -77,6 +81,22 @@ inline void CostruisciTelaio(int S, int B, int nCasi, const std::function<void(N
             auto e = asta(nodo(p, f), nodo(p, f + 1), 2);
             if (trave) trave(*e);
         }
+}
+
+// Ten natural frequencies of the model, as the Solve menu runs them, with
+// participation in X and Y, once an iteration of the benchmark.
+inline void FrequenzeDieciModi(benchmark::State& state) {
+    auto& s = Stato();
+    s.DirezionePartecipazione.ReDim(1, 3);
+    s.DirezionePartecipazione(1) = 1;
+    s.DirezionePartecipazione(2) = 1;
+    for (auto _ : state) {
+        s.nModi = 10;
+        s.TipoAnalisi = AnalisiFrequenze;
+        EseguiAnalisi();
+        if (s.AnalisiFallita || s.nSoluzioni != 10) throw std::runtime_error("natural frequencies failed");
+        benchmark::DoNotOptimize(s.Autovalori.data());
+    }
 }
 
 // Resident memory of the process now, MB.

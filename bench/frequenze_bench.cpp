@@ -29,16 +29,7 @@ void BM_Frequenze10Modi(benchmark::State& state) {
     const int S = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
     CostruisciTelaio(S, B);
     auto& s = Stato();
-    s.DirezionePartecipazione.ReDim(1, 3);
-    s.DirezionePartecipazione(1) = 1;
-    s.DirezionePartecipazione(2) = 1;
-    for (auto _ : state) {
-        s.nModi = 10;
-        s.TipoAnalisi = AnalisiFrequenze;
-        EseguiAnalisi();
-        if (s.AnalisiFallita || s.nSoluzioni != 10) throw std::runtime_error("natural frequencies failed");
-        benchmark::DoNotOptimize(s.Autovalori.data());
-    }
+    FrequenzeDieciModi(state);
     state.counters["dofs"] = s.nGdl;
     state.counters["f1Hz"] = s.Autovalori(1);
     state.counters["peakMB"] = PiccoMemoriaMB();

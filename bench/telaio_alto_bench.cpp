@@ -104,16 +104,7 @@ void BM_TelaioAltoBuckling(benchmark::State& state) {
 void BM_TelaioAltoFrequenze(benchmark::State& state) {
     CostruisciTelaioAlto(300, 40);
     auto& s = Stato();
-    s.DirezionePartecipazione.ReDim(1, 3);
-    s.DirezionePartecipazione(1) = 1;
-    s.DirezionePartecipazione(2) = 1;
-    for (auto _ : state) {
-        s.nModi = 10;
-        s.TipoAnalisi = AnalisiFrequenze;
-        EseguiAnalisi();
-        if (s.AnalisiFallita || s.nSoluzioni != 10) throw std::runtime_error("natural frequencies failed");
-        benchmark::DoNotOptimize(s.Autovalori.data());
-    }
+    FrequenzeDieciModi(state);
     state.counters["f1Hz"] = s.Autovalori(1);
     state.counters["refinedAll"] = static_cast<double>(CoppieRaffinate()); // refined
     state.counters["peakMB"] = PiccoMemoriaMB();

@@ -54,6 +54,22 @@ struct Telaio {
 };
 
 // A dense square matrix, row-major.
+// The local stiffness of a plane beam of length L, axial EA/L = ea and
+// bending EJ = ej (0 for a truss member), in the order u1 v1 r1 u2 v2 r2.
+template <class T>
+void RigidezzaLocale(T L, T ea, T ej, T (&k)[6][6]) {
+    for (auto& riga : k)
+        for (T& v : riga) v = 0;
+    k[0][0] = k[3][3] = ea;
+    k[0][3] = k[3][0] = -ea;
+    k[1][1] = k[4][4] = 12 * ej / (L * L * L);
+    k[1][4] = k[4][1] = -12 * ej / (L * L * L);
+    k[1][2] = k[2][1] = k[1][5] = k[5][1] = 6 * ej / (L * L);
+    k[2][4] = k[4][2] = k[4][5] = k[5][4] = -6 * ej / (L * L);
+    k[2][2] = k[5][5] = 4 * ej / L;
+    k[2][5] = k[5][2] = 2 * ej / L;
+}
+
 template <class T>
 struct Quadrata {
     int n = 0;
@@ -339,17 +355,8 @@ Matrici<T> Assembla(const Telaio& t) {
         const SezioneTelaio& z = t.sezioni[static_cast<std::size_t>(a.sezione)];
         const Geometria g = geometria(a);
         const T L = g.L, E = T(z.E), ea = E * T(z.A) / L, ej = E * T(z.J);
-        T k[6][6] = {};
-        k[0][0] = k[3][3] = ea;
-        k[0][3] = k[3][0] = -ea;
-        if (!z.truss) {
-            k[1][1] = k[4][4] = 12 * ej / (L * L * L);
-            k[1][4] = k[4][1] = -12 * ej / (L * L * L);
-            k[1][2] = k[2][1] = k[1][5] = k[5][1] = 6 * ej / (L * L);
-            k[2][4] = k[4][2] = k[4][5] = k[5][4] = -6 * ej / (L * L);
-            k[2][2] = k[5][5] = 4 * ej / L;
-            k[2][5] = k[5][2] = 2 * ej / L;
-        }
+        T k[6][6];
+        RigidezzaLocale(L, ea, z.truss ? T(0) : ej, k);
         aggiungi(&m.K, m.Ke, g, k);
         const T massa = T(z.A) * T(z.densita) * L / 2;
         for (int b : {0, 3})

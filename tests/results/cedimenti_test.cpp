@@ -11,6 +11,7 @@
 // spread that rounding each element term to double gives each displacement
 // (d u = -K_ff^-1 dK u, each term an independent error uniform in +-eps).
 #include "AnalisiSuFile.h"
+#include "TelaioEsteso.h"
 
 #include <gtest/gtest.h>
 
@@ -72,15 +73,8 @@ std::vector<ElementoLD> Elementi(const Modello& m) {
         const LD dx = LD(q.x) - p.x, dy = LD(q.y) - p.y, L = std::sqrt(dx * dx + dy * dy), c = dx / L, s = dy / L;
         const Sez& z = m.sezioni[static_cast<std::size_t>(a.sez)];
         const LD ea = LD(E) * z.A / L, ej = LD(E) * z.J;
-        LD k[6][6] = {};
-        k[0][0] = k[3][3] = ea;
-        k[0][3] = k[3][0] = -ea;
-        k[1][1] = k[4][4] = 12 * ej / (L * L * L);
-        k[1][4] = k[4][1] = -12 * ej / (L * L * L);
-        k[1][2] = k[2][1] = k[1][5] = k[5][1] = 6 * ej / (L * L);
-        k[2][4] = k[4][2] = k[4][5] = k[5][4] = -6 * ej / (L * L);
-        k[2][2] = k[5][5] = 4 * ej / L;
-        k[2][5] = k[5][2] = 2 * ej / L;
+        LD k[6][6];
+        esteso::RigidezzaLocale(L, ea, ej, k);
         LD R[6][6] = {};
         for (int b = 0; b < 6; b += 3) {
             R[b][b] = c, R[b][b + 1] = s;
