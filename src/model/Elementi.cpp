@@ -32,12 +32,12 @@ void Elementi::LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bo
     if (Ist == QLatin1String("L")) InizializzaElementi();
 }
 
-void Elementi::CalcolaStresses() {
+void Elementi::CalcolaStresses(const Matrice<double>* basso) {
     const auto& s = Stato();
     // Second order keeps the linear end forces read before the solve: they
     // give its geometric stiffness and are replaced column by column.
     if (s.TipoAnalisi != AnalisiSecondoOrdine) DimensionaIperstatiche();
-    for (const auto& el : elementi_) el->Stresses(s.Spost, s.nGdl);
+    for (const auto& el : elementi_) el->Stresses(s.Spost, s.nGdl, basso);
 }
 
 void Elementi::AggiornaLoadCases(int nOld, std::optional<int> i) {

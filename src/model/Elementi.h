@@ -33,7 +33,7 @@ public:
     void LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int nEle);
     // Every element's results; after reading, InizializzaElementi.
     void LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bool SalvaN, bool InitialConditions);
-    void CalcolaStresses();
+    void CalcolaStresses(const Matrice<double>* basso = nullptr);
     void AggiornaLoadCases(int nOld, std::optional<int> i = std::nullopt);
     void InizializzaElementi();
     void ReazioniIncastroPerfetto2Ordine();

@@ -214,8 +214,14 @@ public:
     // fixed-end reactions of the load case for the static analyses, in the
     // tables DimensionaIperstatiche sized (Elementi::CalcolaStresses sizes
     // them first). Leaves iResultsCase one past the last column computed.
-    // nGdl is not used.
-    void Stresses(const Matrice<double>& Spost, int nGdl);
+    // nGdl is not used. With basso, each displacement is Spost + basso (what
+    // rounding Spost to double left: a member made rigid by large numbers
+    // takes its forces from a deformation below Spost's last digit), and the
+    // forces are summed in two doubles.
+    void Stresses(const Matrice<double>& Spost, int nGdl, const Matrice<double>* basso = nullptr);
+    // The local matrix of the end forces (elastic, minus the geometric one
+    // where the analysis takes it).
+    void RigidezzaEndForces(double (&K)[6][6]) const;
     // Column c = iResultsCase only.
     void StressesIstante(const Matrice<double>& Spost, int nGdl, int c);
     // The last column becomes the SRSS of the included modes, each
@@ -428,13 +434,12 @@ private:
     // The local matrix of the end forces (elastic, minus the geometric one
     // where the analysis takes it), and one result column from it.
     bool RigidezzaConGeometrica() const;
-    void RigidezzaEndForces(double (&K)[6][6]) const;
     // MKGeo_ElemLocale on a fixed array, for an element without releases.
     void MKGeo_ElemLocale6(double (&G)[6][6], const DatiRigidezza& d) const;
     // K - G of the end forces: G with its row 2 replaced (2 G(2,3) / L and
     // its negative), for the column MKGeo() selects.
     void SottraiGeometricaEndForces(double (&K)[6][6], const DatiRigidezza& d) const;
-    void StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6]);
+    void StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6], const Matrice<double>* basso);
     // The result set shown is the envelope.
     bool ColonnaInviluppo() const;
 };

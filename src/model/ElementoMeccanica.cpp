@@ -13,6 +13,7 @@
 
 #include "common/Messaggi.h"
 
+#include "common/DoppioDoppio.h"
 #include "common/Errori.h"
 #include "common/Gdl.h"
 #include "common/FileRecord.h"
@@ -161,7 +162,7 @@ void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int) {
 
 // ---- end forces
 
-void Elemento::Stresses(const Matrice<double>& Spost, int nGdl) {
+void Elemento::Stresses(const Matrice<double>& Spost, int nGdl, const Matrice<double>* basso) {
     auto& s = Stato();
     const bool srss = s.TipoAnalisi == AnalisiSpettrale && s.CombinaSRSS == 1;
     const int n = srss ? s.nSoluzioni - 1 : s.nSoluzioni;
@@ -182,7 +183,11 @@ void Elemento::Stresses(const Matrice<double>& Spost, int nGdl) {
     };
     if (RigidezzaConGeometrica() && SvincoliPresenti) {
         // The geometric part follows the column being computed.
-        perColonna([&] { StressesIstante(Spost, nGdl, s.iResultsCase); });
+        perColonna([&] {
+            double K[6][6];
+            RigidezzaEndForces(K);
+            StressesColonna(Spost, s.iResultsCase, K, basso);
+        });
     } else if (RigidezzaConGeometrica()) {
         // The elastic part once; the geometric one follows the column being
         // computed (its axial force, a mode's load factor).
@@ -194,14 +199,14 @@ void Elemento::Stresses(const Matrice<double>& Spost, int nGdl) {
             for (int a = 0; a < 6; ++a)
                 for (int b = 0; b < 6; ++b) K[a][b] = K0[a][b];
             SottraiGeometricaEndForces(K, d);
-            StressesColonna(Spost, s.iResultsCase, K);
+            StressesColonna(Spost, s.iResultsCase, K, basso);
         });
     } else {
         // The same local stiffness for every column: built once.
         double K[6][6];
         RigidezzaEndForces(K);
         for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase)
-            StressesColonna(Spost, s.iResultsCase, K);
+            StressesColonna(Spost, s.iResultsCase, K, basso);
     }
     if (srss) IperstatSRSS();
 }
@@ -245,23 +250,17 @@ void Elemento::SottraiGeometricaEndForces(double (&K)[6][6], const DatiRigidezza
 void Elemento::StressesIstante(const Matrice<double>& Spost, int, int c) {
     double K[6][6];
     RigidezzaEndForces(K);
-    StressesColonna(Spost, c, K);
+    StressesColonna(Spost, c, K, nullptr);
 }
 
-void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6]) {
+void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6],
+                               const Matrice<double>* basso) {
     const auto& s = Stato();
     const int j = s.iResultsCase;
     const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
                         GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
     // Local displacements: T^T times the global ones, T two blocks (c, -s; s, c).
     const double co = CosBeam, si = SinBeam;
-    double dl[6];
-    for (int e = 0; e < 6; e += 3) {
-        const double X = Spost(gdl[e], j), Y = Spost(gdl[e + 1], j);
-        dl[e] = co * X + si * Y;
-        dl[e + 1] = -si * X + co * Y;
-        dl[e + 2] = Spost(gdl[e + 2], j);
-    }
 
     // Modes carry no span load.
     const int t = s.TipoAnalisi;
@@ -272,8 +271,35 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
         const auto& R = CaricoLettura(c).ReazioniIncastro;
         for (int r = 0; r < 6; ++r) f[r] = R(r + 1);
     }
-    for (int r = 0; r < 6; ++r)
-        for (int k = 0; k < 6; ++k) f[r] += K[r][k] * dl[k];
+    if (basso) {
+        // The same sums in two doubles, the displacements as Spost + basso.
+        DoppioDoppio dl[6];
+        for (int e = 0; e < 6; e += 3)
+            for (const Matrice<double>* M : {&Spost, basso}) {
+                const double X = (*M)(gdl[e], j), Y = (*M)(gdl[e + 1], j);
+                dl[e].AggiungiProdotto(co, X);
+                dl[e].AggiungiProdotto(si, Y);
+                dl[e + 1].AggiungiProdotto(-si, X);
+                dl[e + 1].AggiungiProdotto(co, Y);
+                dl[e + 2].Aggiungi((*M)(gdl[e + 2], j));
+            }
+        for (int r = 0; r < 6; ++r) {
+            DoppioDoppio v;
+            v.Aggiungi(f[r]);
+            for (int k = 0; k < 6; ++k) v.AggiungiProdotto(K[r][k], dl[k]);
+            f[r] = v.Valore();
+        }
+    } else {
+        double dl[6];
+        for (int e = 0; e < 6; e += 3) {
+            const double X = Spost(gdl[e], j), Y = Spost(gdl[e + 1], j);
+            dl[e] = co * X + si * Y;
+            dl[e + 1] = -si * X + co * Y;
+            dl[e + 2] = Spost(gdl[e + 2], j);
+        }
+        for (int r = 0; r < 6; ++r)
+            for (int k = 0; k < 6; ++k) f[r] += K[r][k] * dl[k];
+    }
     if (t == AnalisiModiBuckling) {
         const double N = static_cast<double>(ForzaAssialeInstab()) * s.Autovalori(j);
         f[0] = N;

@@ -16,6 +16,7 @@
 // displacements (1..nGdl, 1..nSoluzioni). Freedom numbers and counts are 32-bit.
 
 #include "common/Vettore.h"
+#include "solver/Accuratezza.h"
 #include "solver/SistemaGlobale.h"
 
 #include <QList>
@@ -81,59 +82,6 @@ bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost,
 // load. MK's loads are left unusable and its factors are freed. A model the
 // run judged a mechanism is not factorised: false.
 bool RigidezzaElasticaDefinita(SistemaGlobale& MK);
-
-// Whether the model has a mechanism (Cinematica, solver/SistemaGlobale.h),
-// told by its kinematics rather than by the size of a pivot: its stiffness
-// with every element's matrix parted into its axial and its bending part,
-// each divided by its own scale (its largest diagonal term), the
-// restraints unit rows. A sum of positive semidefinite matrices is singular
-// along a motion only when every one of them is, whatever their weights,
-// so this matrix has K's null space without its contrast: a member 1e9
-// times stiffer than the rest, or members axially 1e10 times stiffer than
-// in bending, leave K genuine pivots as small as a mechanism's rounding
-// noise (and can hide that noise), not this one. The judgement belongs to
-// the run's system (SistemaGlobale::CinematicaGiudicata).
-
-// Part scales further apart than this (largest over smallest, over every
-// part of every element) make the run judge the kinematics before it
-// solves: the mechanism of such a model can leave a pivot far above the
-// tolerance, the stiff part's rounding.
-inline constexpr double LimiteContrasto = 1e3;
-
-// Of a model so judged (sound), the results of a run are refused with the
-// contrast message when rounding each element term of the model to double
-// (each an independent error of eps) spreads them by more than this,
-// relative. A mode (frequencies, buckling) by its energy: eps
-// sqrt(sum (x_p K_e(p, q) x_q)^2) / |x'K x|, what a rigid member's terms,
-// cancelling in x'K x, leave of it; squared frequencies and load factors
-// move as much. A load case by its displacements: the error K^-1 dK x,
-// its spread estimated by solves against forces of that spread and random
-// sign, against the case's largest displacement (a rigid motion, which a
-// settlement makes, has no energy to measure against). At 1e-2 the
-// results keep two digits: a beam 5e9 times stiffer than the columns of a
-// portal leaves its first frequency to 5e-3 and its first load factor to
-// 1e-2 (solved), a chain of soft members behind a rigid one none (refused).
-inline constexpr double LimiteIncertezza = 1e-2;
-
-// "Load case k cannot be solved accurately: ..." for the load cases of a
-// run whose other cases keep their digits (a warning: their results stand).
-QString TestoCasiIncerti(const QList<int>& casi);
-
-// Judges the kinematics in MK's store (sized for the model, its content
-// lost; zero afterwards).
-Cinematica GiudicaCinematica(SistemaGlobale& MK);
-
-// The largest element part scale over the smallest (1 with fewer than two
-// parts of non-zero stiffness).
-double ContrastoRigidezze();
-
-// K (or what an analysis factorised in its place) has no factor a run can
-// use: a pivot not positive, or below the system's tolerance. Tells why,
-// with the run's judgement of the kinematics, made here (in MK's store, its
-// content lost) when the run has none yet: a mechanism gets "Global
-// stiffness matrix is singular. Check data.", a sound model whose contrast
-// the solve cannot resolve MsgContrastoRigidezze. Sets AnalisiFallita.
-void RiferisciSenzaFattore(SistemaGlobale& MK);
 
 // Warns (warning icon, results kept) when a translation exceeds the model's
 // size or a rotation exceeds 1 rad; never sets AnalisiFallita.

@@ -231,8 +231,9 @@ TEST_F(ContrastoRigidezze, TheStiffPortalIsSolvedWithinWhatRoundingItsModelAllow
 
 // Past what double resolves (the beam 1e13 times the columns: a pivot
 // against its column under 1e-13, a few digits of rounding from the
-// stiff member's terms) every analysis refuses the portal with the
-// contrast message, and no analysis calls it singular.
+// stiff member's terms) the modes and second order refuse the portal with
+// the contrast message; the linear static solve, refined, resolves it. No
+// analysis calls it singular.
 TEST_F(ContrastoRigidezze, APortalPastWhatTheSolverResolvesIsRefusedForItsContrast) {
     auto& s = Stato();
     const QStringList contrasto{QString::fromLatin1(MsgContrastoRigidezze)};
@@ -256,6 +257,14 @@ TEST_F(ContrastoRigidezze, APortalPastWhatTheSolverResolvesIsRefusedForItsContra
         s.iLoadCaseBuckling = s.iLoadCaseSecondoOrdine = 1;
         s.nModiBuckling = 2;
         EseguiAnalisi();
+        if (tipo == AnalisiLineareStatica) {
+            // Its factor's pivots fall below the resolved tolerance, yet the
+            // refinement converges on it: solved as the reference gives it.
+            ASSERT_EQ(s.AnalisiFallita, 0) << Messaggi(msg);
+            EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+            EXPECT_EQ(ConfrontaStatica(StaticaDi(t, false)), "");
+            continue;
+        }
         EXPECT_NE(s.AnalisiFallita, 0);
         EXPECT_EQ(msg.Testi(), contrasto) << Messaggi(msg);
         EXPECT_FALSE(msg.Contiene(QString::fromLatin1(MsgMatriceSingolare)));
@@ -268,8 +277,8 @@ TEST_F(ContrastoRigidezze, APortalPastWhatTheSolverResolvesIsRefusedForItsContra
 // of the stiff one's), but the stiff element's terms, 1e14 times the sway
 // stiffness of the column below it, cancel in its energy: the model held in
 // double knows the sway to some ten per cent. Linear static and second
-// order refuse it for its contrast; the reference in long double shows the
-// deviation.
+// order refuse it, naming its load case; the reference in long double
+// shows the deviation.
 TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsRefusedThoughItsPivotsAreLarge) {
     auto& s = Stato();
     constexpr double f = 1e11;
@@ -304,7 +313,7 @@ TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsRefusedThoughItsPiv
         s.TipoAnalisi = tipo;
         EseguiAnalisi();
         EXPECT_NE(s.AnalisiFallita, 0);
-        EXPECT_EQ(msg.Testi(), QStringList{QString::fromLatin1(MsgContrastoRigidezze)}) << Messaggi(msg);
+        EXPECT_EQ(msg.Testi(), QStringList{TestoCasiIncerti({1})}) << Messaggi(msg);
     }
 }
 
@@ -619,7 +628,7 @@ Telaio Casuale(std::mt19937& gen, double& f, std::string& descrizione) {
 
 // Three hundred random frames: every linear static run, and every
 // frequency run up to 1e10, is either solved right or refused with the
-// contrast message, never called singular; up to 1e10 at least nine in ten
+// contrast message (or, linear static, naming its load case), never called singular; up to 1e10 at least nine in ten
 // are solved, and past it some are refused.
 TEST_F(ContrastoRigidezze, RandomFramesWithStiffMembersAreSolvedOrRefusedForTheirContrast) {
     std::mt19937 gen(20261216);
@@ -647,7 +656,8 @@ TEST_F(ContrastoRigidezze, RandomFramesWithStiffMembersAreSolvedOrRefusedForThei
             EseguiAnalisi();
             const std::string nome = "frame " + std::to_string(v) + " (" + descrizione + "), analysis " + std::to_string(tipo);
             if (s.AnalisiFallita != 0) {
-                if (msg.Testi() != contrasto) errori.push_back(nome + ": " + Messaggi(msg));
+                if (msg.Testi() != contrasto && msg.Testi() != QStringList{TestoCasiIncerti({1})})
+                    errori.push_back(nome + ": " + Messaggi(msg));
                 ++rifiutati[fascia];
                 continue;
             }

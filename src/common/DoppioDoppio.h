@@ -1,0 +1,55 @@
+#pragma once
+// Sums of products carried in two doubles (about 32 digits): the residuals and
+// end forces of a frame with a member made rigid by large numbers, whose terms
+// cancel far below what one double keeps.
+
+#include <cmath>
+
+namespace brumak {
+
+struct DoppioDoppio {
+    double alto = 0, basso = 0;
+
+    double Valore() const { return alto + basso; }
+
+    // this += a, exactly up to the sum's own rounding in two doubles.
+    void Aggiungi(double a) {
+        const double s = alto + a;
+        const double b = s - alto;
+        const double e = (alto - (s - b)) + (a - b);
+        Normalizza(s, e + basso);
+    }
+    // this += a * b, the product taken exactly.
+    void AggiungiProdotto(double a, double b) {
+        const double p = a * b;
+        const double e = std::fma(a, b, -p);
+        Aggiungi(p);
+        Aggiungi(e);
+    }
+    // this += a * (b.alto + b.basso).
+    void AggiungiProdotto(double a, const DoppioDoppio& b) {
+        AggiungiProdotto(a, b.alto);
+        AggiungiProdotto(a, b.basso);
+    }
+    void Aggiungi(const DoppioDoppio& b) {
+        Aggiungi(b.alto);
+        Aggiungi(b.basso);
+    }
+
+private:
+    void Normalizza(double s, double e) {
+        alto = s + e;
+        basso = e - (alto - s);
+    }
+};
+
+// a + b as two doubles, exactly.
+inline DoppioDoppio SommaEsatta(double a, double b) {
+    DoppioDoppio d;
+    d.alto = a + b;
+    const double v = d.alto - a;
+    d.basso = (a - (d.alto - v)) + (b - v);
+    return d;
+}
+
+} // namespace brumak

@@ -1,0 +1,105 @@
+#pragma once
+// How far a run can trust its results when the model's stiffnesses differ
+// by many orders (a member made rigid by large numbers): the kinematics that
+// tell a mechanism from a stiff member, the refinement of the load cases in
+// two doubles, and the judgement of what rounding the model to double leaves
+// of the displacements, the end forces and the modes.
+
+#include "common/Vettore.h"
+#include "solver/SistemaGlobale.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace brumak {
+
+// Part scales further apart than this (largest over smallest, over every
+// part of every element) make the run judge the kinematics before it
+// solves: the mechanism of such a model can leave a pivot far above the
+// tolerance, the stiff part's rounding.
+inline constexpr double LimiteContrasto = 1e3;
+
+// Of a model so judged (sound), the results of a run are refused when
+// rounding the model's terms to double leaves them less sure than this,
+// relative. A mode (frequencies, buckling) by its energy: eps
+// sqrt(sum (x_p K_e(p, q) x_q)^2) / |x'K x|, what a rigid member's terms,
+// cancelling in x'K x, leave of it. A load case by its displacements and
+// end forces, each against the case's own largest (CasiRaffinati).
+inline constexpr double LimiteIncertezza = 1e-2;
+
+// "Load case k cannot be solved accurately: ..." naming the load cases
+// that keep fewer digits than LimiteIncertezza allows; the run is refused.
+QString TestoCasiIncerti(const QList<int>& casi);
+
+// Whether the model has a mechanism (Cinematica, solver/SistemaGlobale.h),
+// told by its kinematics rather than by the size of a pivot: its stiffness
+// with every element's matrix parted into its axial and its bending part,
+// each divided by its own scale (its largest diagonal term), the restraints
+// unit rows. A sum of positive semidefinite matrices is singular along a
+// motion only when every one of them is, whatever their weights, so this
+// matrix has K's null space without its contrast. A rotation that only
+// released ends reach is a pin, as the solve treats it. Judged in MK's store
+// (sized for the model, its content lost; zero afterwards).
+Cinematica GiudicaCinematica(SistemaGlobale& MK);
+
+// The largest element part scale over the smallest (1 with fewer than two
+// parts of non-zero stiffness).
+double ContrastoRigidezze();
+
+// Before a model of contrasting stiffnesses is solved: a sound one gets the
+// tolerance of the pivots its solve resolves. A mechanism is refused with
+// the singular message where the matrix is K alone (soloK). False when the
+// run stops.
+bool PreparaCinematica(SistemaGlobale& sistema, bool soloK);
+
+// K (or what an analysis factorised in its place) has no factor a run can
+// use: a pivot not positive, or below the system's tolerance. Tells why,
+// with the run's judgement of the kinematics, made here (in MK's store, its
+// content lost) when the run has none yet: a mechanism gets "Global
+// stiffness matrix is singular. Check data.", a sound model whose contrast
+// the solve cannot resolve MsgContrastoRigidezze. Sets AnalisiFallita.
+void RiferisciSenzaFattore(SistemaGlobale& MK);
+
+// A judged model: the modes in columns 1..colonne of X (frequencies or
+// buckling) keep fewer digits than they are read with when rounding the
+// model's terms moves their energy by more than LimiteIncertezza. Then the
+// run is refused (the contrast message, or the singular one for a mechanism
+// that K - G let through) and true.
+bool RifiutaModiIncerti(const SistemaGlobale& MK, const Matrice<double>& X, int colonne, int TipoAnal);
+
+// The tolerance of the pivots of the linear static solve of a judged sound
+// model: any positive pivot (second order keeps the resolved one, as its
+// pivots tell whether the load is past its first buckling load). Their refinement tells
+// whether the factor resolves the model: a pivot of rounding makes it fail
+// to converge, and the case is named; a model whose factor keeps the
+// refinement converging is solved, however small its pivots.
+inline constexpr double TolleranzaPivotRaffinata = 0.0;
+// Sets it on a system its run judged sound.
+void TolleranzaPerRaffinamento(SistemaGlobale& MK);
+
+// What the refinement of a case found: the error it estimates, relative to
+// the case's own displacements and end forces, from the solve (how far the
+// refinement is from converged) and from rounding the model's terms to
+// double (their effect, bounded through K^-1 and the end forces).
+struct GiudizioCaso {
+    double Soluzione = 0;
+    double Modello = 0;
+    double Errore() const { return Soluzione + Modello; }
+};
+
+// A judged model, its load cases (columns 1..colonne of X) solved by the
+// factor MK holds. Each case is refined in two doubles: residuals and end
+// forces from the element matrices, so that a settlement carried rigidly by
+// a stiff member keeps the small deformation its forces come from. X gets
+// the displacements rounded to double and Basso (1..nGdl, 1..colonne) what
+// rounding left, for the end forces (Elementi::CalcolaStresses). Every case
+// is judged for itself, with no random draw. When some case keeps fewer
+// digits than LimiteIncertezza allows, or the model is a mechanism that
+// K - G let through, the run is refused with a message that names the cases
+// and true. Giudizi, when given, receives each case's judgement.
+bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
+                        std::vector<GiudizioCaso>* giudizi = nullptr);
+
+} // namespace brumak

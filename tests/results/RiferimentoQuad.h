@@ -1,0 +1,316 @@
+#pragma once
+// A plane frame solved from scratch in quadruple precision (__float128, some
+// 34 digits), for judging what the program shows of frames whose members
+// differ by many orders: displacements, end forces and reactions of every
+// load case, with the restrained freedoms at their imposed values.
+//
+// Elements are beams (six freedoms) or trusses (axial only; a beam with both
+// end rotations released is one). A rotation that no beam reaches is held
+// at zero, as the program holds it. Span loads are uniform in global Y on
+// horizontal elements. `doppio` builds each element matrix in double first
+// (local terms and their turn into global axes rounded as a double
+// computation rounds them) and then solves that model exactly: how far the
+// best a double model can do lies from the exact one.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace brumak::test::quad {
+
+using Q = __float128;
+
+inline Q Radice(Q a) {
+    if (!(a > 0)) return 0;
+    Q x = std::sqrt(static_cast<double>(a));
+    for (int k = 0; k < 4; ++k) x = (x + a / x) / 2;
+    return x;
+}
+inline Q Abs(Q a) { return a < 0 ? -a : a; }
+
+struct Sezione {
+    double E, A, J;
+    bool truss = false;
+};
+struct Nodo {
+    double x, y;
+    int Dx = 0, Dy = 0, r = 0;
+    double dx = 0, dy = 0, dr = 0;
+};
+struct Asta {
+    int i, j, sez;
+    bool perni = false; // both end rotations released
+};
+struct Caso {
+    std::vector<std::array<double, 4>> nodali;     // node (0-based), Fx, Fy, M
+    std::vector<std::pair<int, double>> uniformi; // horizontal element, q in global Y
+};
+struct Modello {
+    std::vector<Sezione> sezioni;
+    std::vector<Nodo> nodi;
+    std::vector<Asta> aste;
+    std::vector<Caso> casi;
+    double Dimensione() const {
+        double xa = 1e300, xb = -1e300, ya = 1e300, yb = -1e300;
+        for (const Nodo& n : nodi) xa = std::min(xa, n.x), xb = std::max(xb, n.x), ya = std::min(ya, n.y), yb = std::max(yb, n.y);
+        return std::max(xb - xa, yb - ya);
+    }
+    // The smallest translational stiffness of a member, max(EA/L, 12EJ/L^3).
+    double RigidezzaMinima() const {
+        double k = 1e300;
+        for (const Asta& a : aste) {
+            const Nodo &p = nodi[static_cast<std::size_t>(a.i)], &q = nodi[static_cast<std::size_t>(a.j)];
+            const double L = std::hypot(q.x - p.x, q.y - p.y);
+            const Sezione& z = sezioni[static_cast<std::size_t>(a.sez)];
+            k = std::min(k, std::max(z.E * z.A / L, 12 * z.E * z.J / (L * L * L)));
+        }
+        return k;
+    }
+};
+
+struct Esito {
+    bool definita = false;
+    std::vector<std::vector<Q>> u;                    // per case, every freedom (3 per node)
+    std::vector<std::vector<std::array<Q, 6>>> forze; // per case, per element: N1 V1 M1 N2 V2 M2 (local)
+    std::vector<std::vector<Q>> reazioni;             // per case, every freedom (restrained ones)
+    std::vector<bool> perno;                          // a rotation no beam reaches: no value to compare
+};
+
+namespace dettaglio {
+
+struct ElementoQ {
+    int g[6];
+    Q k[6][6];   // global
+    Q kl[6][6];  // local
+    Q T[6][6];   // local = T global
+    Q L;
+};
+
+template <class R>
+void Locale(R L, R ea, R ej, bool soloAssiale, R (&k)[6][6]) {
+    for (auto& r : k)
+        for (auto& v : r) v = 0;
+    k[0][0] = k[3][3] = ea / L;
+    k[0][3] = k[3][0] = -ea / L;
+    if (soloAssiale) return;
+    const R a = 12 * ej / (L * L * L), b = 6 * ej / (L * L), c = 4 * ej / L, d = 2 * ej / L;
+    k[1][1] = k[4][4] = a;
+    k[1][4] = k[4][1] = -a;
+    k[1][2] = k[2][1] = k[1][5] = k[5][1] = b;
+    k[4][2] = k[2][4] = k[4][5] = k[5][4] = -b;
+    k[2][2] = k[5][5] = c;
+    k[2][5] = k[5][2] = d;
+}
+
+template <class R>
+void Ruota(R c, R s, const R (&kl)[6][6], R (&T)[6][6], R (&k)[6][6]) {
+    for (auto& r : T)
+        for (auto& v : r) v = 0;
+    for (int b = 0; b < 6; b += 3) {
+        T[b][b] = c, T[b][b + 1] = s;
+        T[b + 1][b] = -s, T[b + 1][b + 1] = c;
+        T[b + 2][b + 2] = 1;
+    }
+    R W[6][6];
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            R v = 0;
+            for (int x = 0; x < 6; ++x) v += T[x][i] * kl[x][j];
+            W[i][j] = v;
+        }
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            R v = 0;
+            for (int x = 0; x < 6; ++x) v += W[i][x] * T[x][j];
+            k[i][j] = v;
+        }
+}
+
+inline std::vector<ElementoQ> Elementi(const Modello& m, bool doppio) {
+    std::vector<ElementoQ> lista;
+    for (const Asta& a : m.aste) {
+        const Nodo &p = m.nodi[static_cast<std::size_t>(a.i)], &q = m.nodi[static_cast<std::size_t>(a.j)];
+        const Sezione& z = m.sezioni[static_cast<std::size_t>(a.sez)];
+        const bool assiale = z.truss || a.perni;
+        ElementoQ e{};
+        for (int t = 0; t < 3; ++t) {
+            e.g[t] = 3 * a.i + t;
+            e.g[3 + t] = 3 * a.j + t;
+        }
+        if (doppio) {
+            const double dx = q.x - p.x, dy = q.y - p.y, L = std::sqrt(dx * dx + dy * dy);
+            double kl[6][6], T[6][6], k[6][6];
+            Locale<double>(L, z.E * z.A, z.E * z.J, assiale, kl);
+            Ruota<double>(dx / L, dy / L, kl, T, k);
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) e.k[i][j] = k[i][j], e.kl[i][j] = kl[i][j], e.T[i][j] = T[i][j];
+            e.L = L;
+        } else {
+            const Q dx = Q(q.x) - p.x, dy = Q(q.y) - p.y, L = Radice(dx * dx + dy * dy);
+            Locale<Q>(L, Q(z.E) * z.A, Q(z.E) * z.J, assiale, e.kl);
+            Ruota<Q>(dx / L, dy / L, e.kl, e.T, e.k);
+            e.L = L;
+        }
+        lista.push_back(e);
+    }
+    return lista;
+}
+
+// Solves A X = B (n x n, n x k, row-major) by Gaussian elimination with
+// partial pivoting; false when singular.
+inline bool Risolvi(std::vector<Q> A, int n, std::vector<Q>& B, int k) {
+    auto a = [&](int i, int j) -> Q& { return A[static_cast<std::size_t>(i) * n + j]; };
+    auto b = [&](int i, int j) -> Q& { return B[static_cast<std::size_t>(i) * k + j]; };
+    for (int c = 0; c < n; ++c) {
+        int piv = c;
+        for (int r = c + 1; r < n; ++r)
+            if (Abs(a(r, c)) > Abs(a(piv, c))) piv = r;
+        if (a(piv, c) == 0) return false;
+        if (piv != c) {
+            for (int j = 0; j < n; ++j) std::swap(a(c, j), a(piv, j));
+            for (int j = 0; j < k; ++j) std::swap(b(c, j), b(piv, j));
+        }
+        for (int r = c + 1; r < n; ++r) {
+            const Q f = a(r, c) / a(c, c);
+            if (f == 0) continue;
+            for (int j = c; j < n; ++j) a(r, j) -= f * a(c, j);
+            for (int j = 0; j < k; ++j) b(r, j) -= f * b(c, j);
+        }
+    }
+    for (int c = n - 1; c >= 0; --c)
+        for (int j = 0; j < k; ++j) {
+            Q v = b(c, j);
+            for (int x = c + 1; x < n; ++x) v -= a(c, x) * b(x, j);
+            b(c, j) = v / a(c, c);
+        }
+    return true;
+}
+
+} // namespace dettaglio
+
+inline Esito Risolvi(const Modello& m, bool doppio = false) {
+    using namespace dettaglio;
+    Esito r;
+    const int N = 3 * static_cast<int>(m.nodi.size());
+    const std::vector<ElementoQ> el = Elementi(m, doppio);
+    std::vector<bool> vincolato(static_cast<std::size_t>(N), false), rotazioneTrave(m.nodi.size(), false);
+    for (std::size_t e = 0; e < el.size(); ++e)
+        if (el[e].kl[2][2] != 0) {
+            rotazioneTrave[static_cast<std::size_t>(m.aste[e].i)] = true;
+            rotazioneTrave[static_cast<std::size_t>(m.aste[e].j)] = true;
+        }
+    std::vector<Q> imposto(static_cast<std::size_t>(N), 0);
+    r.perno.assign(static_cast<std::size_t>(N), false);
+    for (std::size_t i = 0; i < m.nodi.size(); ++i) r.perno[3 * i + 2] = !rotazioneTrave[i];
+    for (std::size_t i = 0; i < m.nodi.size(); ++i) {
+        const Nodo& p = m.nodi[i];
+        const int cod[3] = {p.Dx, p.Dy, p.r || !rotazioneTrave[i]};
+        const double d[3] = {p.dx, p.dy, p.r ? p.dr : 0.0};
+        for (int t = 0; t < 3; ++t)
+            if (cod[t]) vincolato[3 * i + t] = true, imposto[3 * i + t] = d[t];
+    }
+    std::vector<int> libero(static_cast<std::size_t>(N), -1);
+    int n = 0;
+    for (int g = 0; g < N; ++g)
+        if (!vincolato[static_cast<std::size_t>(g)]) libero[static_cast<std::size_t>(g)] = n++;
+    const int nc = static_cast<int>(m.casi.size());
+    std::vector<Q> K(static_cast<std::size_t>(n) * n, 0), B(static_cast<std::size_t>(n) * nc, 0);
+    // Equivalent nodal loads per case, every freedom; fixed-end forces per element (global).
+    std::vector<std::vector<Q>> F(static_cast<std::size_t>(nc), std::vector<Q>(static_cast<std::size_t>(N), 0));
+    std::vector<std::vector<std::array<Q, 6>>> Feq(static_cast<std::size_t>(nc),
+                                                   std::vector<std::array<Q, 6>>(el.size(), std::array<Q, 6>{}));
+    for (int c = 0; c < nc; ++c) {
+        for (const auto& f : m.casi[static_cast<std::size_t>(c)].nodali)
+            for (int t = 0; t < 3; ++t) F[static_cast<std::size_t>(c)][static_cast<std::size_t>(3 * f[0] + t)] += f[1 + t];
+        for (const auto& [k, q] : m.casi[static_cast<std::size_t>(c)].uniformi) {
+            const Q L = el[static_cast<std::size_t>(k)].L;
+            std::array<Q, 6>& fe = Feq[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
+            fe = {0, q * L / 2, q * L * L / 12, 0, q * L / 2, -q * L * L / 12};
+            const Asta& a = m.aste[static_cast<std::size_t>(k)];
+            if (m.nodi[static_cast<std::size_t>(a.j)].x < m.nodi[static_cast<std::size_t>(a.i)].x) fe[2] = -fe[2], fe[5] = -fe[5];
+            for (int p = 0; p < 6; ++p) F[static_cast<std::size_t>(c)][static_cast<std::size_t>(el[static_cast<std::size_t>(k)].g[p])] += fe[static_cast<std::size_t>(p)];
+        }
+    }
+    for (const auto& e : el)
+        for (int p = 0; p < 6; ++p) {
+            const int a = libero[static_cast<std::size_t>(e.g[p])];
+            if (a < 0) continue;
+            for (int q = 0; q < 6; ++q) {
+                const int b = libero[static_cast<std::size_t>(e.g[q])];
+                if (b >= 0) K[static_cast<std::size_t>(a) * n + b] += e.k[p][q];
+                else
+                    for (int c = 0; c < nc; ++c)
+                        B[static_cast<std::size_t>(a) * nc + c] -= e.k[p][q] * imposto[static_cast<std::size_t>(e.g[q])];
+            }
+        }
+    for (int g = 0; g < N; ++g) {
+        const int a = libero[static_cast<std::size_t>(g)];
+        if (a >= 0)
+            for (int c = 0; c < nc; ++c) B[static_cast<std::size_t>(a) * nc + c] += F[static_cast<std::size_t>(c)][static_cast<std::size_t>(g)];
+    }
+    if (!dettaglio::Risolvi(K, n, B, nc)) return r;
+    r.definita = true;
+    for (int c = 0; c < nc; ++c) {
+        std::vector<Q> u = imposto;
+        for (int g = 0; g < N; ++g)
+            if (libero[static_cast<std::size_t>(g)] >= 0) u[static_cast<std::size_t>(g)] = B[static_cast<std::size_t>(libero[static_cast<std::size_t>(g)]) * nc + c];
+        std::vector<std::array<Q, 6>> forze;
+        std::vector<Q> reazioni(static_cast<std::size_t>(N), 0);
+        for (int g = 0; g < N; ++g)
+            if (vincolato[static_cast<std::size_t>(g)]) reazioni[static_cast<std::size_t>(g)] = -F[static_cast<std::size_t>(c)][static_cast<std::size_t>(g)];
+        for (std::size_t k = 0; k < el.size(); ++k) {
+            const ElementoQ& e = el[k];
+            Q dl[6], fg[6];
+            for (int i = 0; i < 6; ++i) {
+                Q v = 0;
+                for (int j = 0; j < 6; ++j) v += e.T[i][j] * u[static_cast<std::size_t>(e.g[j])];
+                dl[i] = v;
+            }
+            // Fixed-end forces: minus the equivalent loads, in local axes.
+            const std::array<Q, 6>& fe = Feq[static_cast<std::size_t>(c)][k];
+            std::array<Q, 6> f{};
+            for (int i = 0; i < 6; ++i) {
+                Q v = 0;
+                for (int j = 0; j < 6; ++j) v += e.kl[i][j] * dl[j] - e.T[i][j] * fe[static_cast<std::size_t>(j)];
+                f[static_cast<std::size_t>(i)] = v;
+            }
+            for (int i = 0; i < 6; ++i) {
+                Q v = 0;
+                for (int j = 0; j < 6; ++j) v += e.T[j][i] * f[static_cast<std::size_t>(j)];
+                fg[i] = v;
+            }
+            for (int i = 0; i < 6; ++i)
+                if (vincolato[static_cast<std::size_t>(e.g[i])]) reazioni[static_cast<std::size_t>(e.g[i])] += fg[i];
+            forze.push_back(f);
+        }
+        r.u.push_back(u);
+        r.forze.push_back(forze);
+        r.reazioni.push_back(reazioni);
+    }
+    return r;
+}
+
+// The scales a case is read against: its largest displacement (rotations
+// times the model's size) and its largest end force or load (moments over
+// the size), at least a millionth of what that displacement makes in the
+// softest member.
+struct Scale {
+    double spostamenti = 0, forze = 0;
+};
+inline Scale ScaleCaso(const Modello& m, const Esito& r, int c) {
+    const double D = m.Dimensione();
+    Scale s;
+    const auto& u = r.u[static_cast<std::size_t>(c)];
+    for (std::size_t g = 0; g < u.size(); ++g)
+        if (!r.perno[g]) s.spostamenti = std::max(s.spostamenti, static_cast<double>(Abs(u[g])) * (g % 3 == 2 ? D : 1.0));
+    for (const auto& f : r.forze[static_cast<std::size_t>(c)])
+        for (int i = 0; i < 6; ++i) s.forze = std::max(s.forze, static_cast<double>(Abs(f[static_cast<std::size_t>(i)])) / (i % 3 == 2 ? D : 1.0));
+    for (const auto& f : m.casi[static_cast<std::size_t>(c)].nodali)
+        s.forze = std::max({s.forze, std::abs(f[1]), std::abs(f[2]), std::abs(f[3]) / D});
+    s.forze = std::max(s.forze, 1e-6 * m.RigidezzaMinima() * s.spostamenti);
+    return s;
+}
+
+} // namespace brumak::test::quad

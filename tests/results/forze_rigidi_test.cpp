@@ -1,0 +1,488 @@
+// Frames with members made rigid by large numbers, judged by what the user
+// reads: the displacements, the end forces and the reactions of each load
+// case, against a solve of the same frame in quadruple precision
+// (RiferimentoQuad.h). A case is either within 1e-2 of it, each quantity
+// against the case's own largest of its kind, or named in a message that
+// refuses the run. Settlements that carry a stiff member rigidly are the
+// hard part: the motion swamps the deformation the forces come from.
+#include "AnalisiSuFile.h"
+#include "RiferimentoQuad.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace brumak::test {
+namespace {
+
+using quad::Q;
+constexpr double E = 210e9;
+
+// Sections (m2, m4).
+constexpr quad::Sezione HEA260{E, 86.8e-4, 10450e-8}, IPE300{E, 53.8e-4, 8356e-8}, HEB200{E, 78.1e-4, 5696e-8},
+    IPE450{E, 98.8e-4, 33740e-8}, IPE400{E, 84.5e-4, 23130e-8}, IPE240{E, 39.1e-4, 3892e-8},
+    L80x8{E, 12.3e-4, 72.25e-8, true};
+
+quad::Sezione Per(quad::Sezione z, double f) {
+    z.A *= f;
+    z.J *= f;
+    return z;
+}
+
+// How far the double model (each element matrix rounded to double, solved
+// exactly) lies from the exact one in case c (0-based), by the measure the
+// program's results are read with: the best a double model can do.
+double ErroreDoppio(const quad::Modello& m, const quad::Esito& r, const quad::Esito& doppio, int c) {
+    const std::size_t k = static_cast<std::size_t>(c);
+    const quad::Scale s = quad::ScaleCaso(m, r, c);
+    const double D = m.Dimensione();
+    double e = 0;
+    for (std::size_t g = 0; g < r.u[k].size(); ++g)
+        e = std::max(e, static_cast<double>(quad::Abs(doppio.u[k][g] - r.u[k][g])) * (g % 3 == 2 ? D : 1.0) / s.spostamenti);
+    for (std::size_t a = 0; a < m.aste.size(); ++a)
+        for (std::size_t i = 0; i < 6; ++i)
+            e = std::max(e, static_cast<double>(quad::Abs(doppio.forze[k][a][i] - r.forze[k][a][i])) / (i % 3 == 2 ? D : 1.0) / s.forze);
+    return e;
+}
+
+class ForzeRigidi : public AnalisiSuFile {
+protected:
+    void Costruisci(const quad::Modello& m) {
+        Azzera();
+        auto& s = Stato();
+        s.NomeModello = QStringLiteral("Prova");
+        s.SolutoreInterno = true;
+        LoadCases(static_cast<int>(m.casi.size()));
+        for (std::size_t k = 0; k < m.sezioni.size(); ++k) {
+            const auto& z = m.sezioni[k];
+            Sezione(static_cast<int>(k) + 1, z.E, z.A, z.J, z.truss ? 1 : 0);
+        }
+        for (const auto& p : m.nodi) {
+            auto n = Nodo(p.x, p.y, p.Dx, p.Dy, p.r);
+            n->DistorsioneX = p.dx;
+            n->DistorsioneY = p.dy;
+            n->DistorsioneR = p.dr;
+        }
+        elementi.clear();
+        for (const auto& a : m.aste) {
+            auto e = Elemento_(a.i + 1, a.j + 1, a.sez + 1);
+            if (a.perni) {
+                Vettore<double> r(1, 6);
+                for (int i = 1; i <= 6; ++i) r(i) = (i == 3 || i == 6) ? 0.0 : -1.0;
+                e->EndRel(r);
+                e->SvincoliControlla();
+            }
+            elementi.push_back(e);
+        }
+        for (std::size_t c = 0; c < m.casi.size(); ++c) {
+            const int caso = static_cast<int>(c) + 1;
+            for (const auto& f : m.casi[c].nodali)
+                Carico(ListaNodi()(static_cast<int>(f[0]) + 1), caso, f[1], f[2], f[3]);
+            for (const auto& [k, q] : m.casi[c].uniformi) {
+                auto& car = elementi[static_cast<std::size_t>(k)]->Carico(caso);
+                car.qEle(3, q);
+                car.qEle(4, q);
+            }
+        }
+    }
+
+    // Runs linear static; the cases the message names (empty: solved, no message).
+    std::vector<int> Esegui(const quad::Modello& m, std::string* testo = nullptr) {
+        Costruisci(m);
+        msg.registro.clear();
+        Stato().TipoAnalisi = AnalisiLineareStatica;
+        EseguiAnalisi();
+        QString t = msg.Testi().join(QStringLiteral(" | "));
+        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+        if (testo) *testo = t.toStdString();
+        std::vector<int> nominati;
+        if (Stato().AnalisiFallita == 0) return nominati;
+        for (int c = 1; c <= static_cast<int>(m.casi.size()); ++c)
+            for (const QString& riga : msg.Testi())
+                if (riga.startsWith(QStringLiteral("Load case")) &&
+                    riga.section(QStringLiteral(" cannot"), 0, 0).contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c))))
+                    nominati.push_back(c);
+        if (nominati.empty()) nominati.push_back(0); // refused whole
+        return nominati;
+    }
+
+    // The case's largest error (0-based c), each quantity against the case's
+    // scale of its kind: displacements, end forces, reactions.
+    double Errore(const quad::Modello& m, const quad::Esito& r, int c, std::string* dove = nullptr) const {
+        const quad::Scale s = quad::ScaleCaso(m, r, c);
+        const double D = m.Dimensione();
+        double peggiore = 0;
+        auto nota = [&](double e, const std::string& cosa) {
+            if (e > peggiore) {
+                peggiore = e;
+                if (dove) *dove = cosa;
+            }
+        };
+        const auto& u = r.u[static_cast<std::size_t>(c)];
+        for (std::size_t g = 0; g < u.size(); ++g) {
+            const double peso = g % 3 == 2 ? D : 1.0;
+            if (s.spostamenti > 0 && !r.perno[g])
+                nota(peso * std::abs(Stato().Spost(static_cast<int>(g) + 1, c + 1) - static_cast<double>(u[g])) / s.spostamenti,
+                     "freedom " + std::to_string(g + 1));
+        }
+        for (std::size_t e = 0; e < elementi.size(); ++e)
+            for (int i = 0; i < 6; ++i) {
+                const double atteso = static_cast<double>(r.forze[static_cast<std::size_t>(c)][e][static_cast<std::size_t>(i)]);
+                nota(std::abs(Forza(elementi[e], i + 1, c + 1) - atteso) / (i % 3 == 2 ? D : 1.0) / s.forze,
+                     "element " + std::to_string(e + 1) + " force " + std::to_string(i + 1) + ": " +
+                         std::to_string(Forza(elementi[e], i + 1, c + 1)) + " for " + std::to_string(atteso));
+            }
+        for (std::size_t k = 0; k < m.nodi.size(); ++k) {
+            const auto& p = m.nodi[k];
+            const int cod[3] = {p.Dx, p.Dy, p.r};
+            for (int t = 0; t < 3; ++t) {
+                if (!cod[t]) continue;
+                const double atteso = static_cast<double>(r.reazioni[static_cast<std::size_t>(c)][3 * k + static_cast<std::size_t>(t)]);
+                const double v = Reazione(ListaNodi()(static_cast<int>(k) + 1), t, c + 1);
+                nota(std::abs(v - atteso) / (t == 2 ? D : 1.0) / s.forze,
+                     "node " + std::to_string(k + 1) + " reaction " + std::to_string(t) + ": " + std::to_string(v) +
+                         " for " + std::to_string(atteso));
+            }
+        }
+        return peggiore;
+    }
+
+    // Every case of a solved run within 1e-2 of the reference; empty when so.
+    std::string Confronta(const quad::Modello& m, const quad::Esito& r) const {
+        std::ostringstream o;
+        for (int c = 0; c < static_cast<int>(m.casi.size()); ++c) {
+            std::string dove;
+            const double e = Errore(m, r, c, &dove);
+            if (!(e <= 1e-2)) o << "case " << c + 1 << " off by " << e << " at " << dove << "; ";
+        }
+        return o.str();
+    }
+
+    std::vector<ElementoPtr> elementi;
+};
+
+// The review's portal with pitched rafters f times stiffer, both bases
+// settling 50 mm, 100 N sideways at the left eave.
+quad::Modello Falde(double f) {
+    quad::Modello m;
+    m.sezioni = {{E, 6.26e-3, 1.177e-4}, {E, 6.26e-3 * f, 1.177e-4 * f}};
+    m.nodi = {{0, 0, 1, 1, 1, 0, -0.05}, {0, 4}, {3, 5.5}, {6, 4}, {6, 0, 1, 1, 1, 0, -0.05}};
+    m.aste = {{0, 1, 0}, {1, 2, 1}, {2, 3, 1}, {4, 3, 0}};
+    m.casi = {{{{1, 100, 0, 0}}, {}}};
+    return m;
+}
+
+// A flat portal whose beam is f times stiffer, both bases moved 50 mm in X.
+quad::Modello PortalePiano(double f) {
+    quad::Modello m;
+    m.sezioni = {{E, 6.26e-3, 1.177e-4}, {E, 8.45e-3 * f, 2.313e-4 * f}};
+    m.nodi = {{0, 0, 1, 1, 1, 0.05}, {0, 4}, {6, 4}, {6, 0, 1, 1, 1, 0.05}};
+    m.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}};
+    m.casi = {{{{1, 100, 0, 0}}, {}}};
+    return m;
+}
+
+// A braced portal, every member f times stiffer, both bases settling
+// 17.5 mm; case 1 the settlement alone, case 2 -23.5 kN/m on the beam, case 3
+// 19 kN sideways.
+quad::Modello Controventato(double f) {
+    quad::Modello m;
+    m.sezioni = {Per(HEA260, f), Per(IPE300, f), Per(L80x8, f)};
+    m.nodi = {{0, 0, 1, 1, 1, 0, -0.0175}, {0, 4}, {5.25, 4}, {5.25, 0, 1, 1, 1, 0, -0.0175}};
+    m.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}, {0, 2, 2}};
+    m.casi = {{}, {{}, {{1, -23.5e3}}}, {{{1, 19e3, 0, 0}}, {}}};
+    return m;
+}
+
+// Three storeys of one bay, the second storey's left column f times stiffer,
+// the bases settling; case 1 the settlement alone, case 2 the floors' loads,
+// case 3 sideways forces.
+quad::Modello TrePiani(double f) {
+    quad::Modello m;
+    m.sezioni = {HEB200, IPE450, Per(HEB200, f)};
+    const double y[] = {0, 4.5, 7.8, 11.5};
+    for (int k = 0; k < 4; ++k) {
+        m.nodi.push_back({0, y[k]});
+        m.nodi.push_back({6, y[k]});
+    }
+    m.nodi[0] = {0, 0, 1, 1, 1, -0.007, -0.0285};
+    m.nodi[1] = {6, 0, 1, 1, 1, 0, -0.025};
+    for (int k = 0; k < 3; ++k) {
+        m.aste.push_back({2 * k, 2 * k + 2, k == 1 ? 2 : 0});
+        m.aste.push_back({2 * k + 1, 2 * k + 3, 0});
+    }
+    const int travi = static_cast<int>(m.aste.size());
+    for (int k = 1; k <= 3; ++k) m.aste.push_back({2 * k, 2 * k + 1, 1});
+    m.casi = {{}, {{}, {{travi, -21e3}, {travi + 1, -29e3}, {travi + 2, -32e3}}},
+              {{{2, 21e3, 0, 0}, {4, 14e3, 0, 0}, {6, 27.5e3, 0, 0}}, {}}};
+    return m;
+}
+
+// One storey of two bays, the beams f times stiffer, the right base settling.
+quad::Modello DueCampate(double f) {
+    quad::Modello m;
+    m.sezioni = {HEB200, Per(IPE400, f)};
+    m.nodi = {{0, 0, 1, 1, 1}, {5.5, 0, 1, 1, 1}, {10, 0, 1, 1, 1, 0, -0.0245}, {0, 3.1}, {5.5, 3.1}, {10, 3.1}};
+    m.aste = {{0, 3, 0}, {1, 4, 0}, {2, 5, 0}, {3, 4, 1}, {4, 5, 1}};
+    m.casi = {{}, {{}, {{3, -19.5e3}, {4, -26.5e3}}}, {{{3, 17e3, 0, 0}}, {}}};
+    return m;
+}
+
+// Five storeys of four bays, one beam f times stiffer, every base moving and
+// the fixed ones turning; cases 1 and 2 empty, case 3 sideways forces.
+quad::Modello CinquePiani(double f) {
+    quad::Modello m;
+    m.sezioni = {HEA260, IPE240, Per(IPE240, f)};
+    const double x[] = {0, 5.75, 13.5, 19, 23.5}, y[] = {0, 4.0, 7.8, 11.4, 15.4, 19.9};
+    for (double yy : y)
+        for (double xx : x) m.nodi.push_back({xx, yy});
+    for (int c = 0; c < 5; ++c) {
+        auto& b = m.nodi[static_cast<std::size_t>(c)];
+        const bool incastro = c == 1 || c == 2;
+        b.Dx = b.Dy = 1;
+        b.r = incastro;
+        b.dx = -0.008;
+        b.dy = -0.0105 - 0.002 * b.x;
+        b.dr = incastro ? -0.002 : 0.0;
+    }
+    for (int p = 0; p < 5; ++p)
+        for (int c = 0; c < 5; ++c) m.aste.push_back({5 * p + c, 5 * p + c + 5, 0});
+    for (int p = 1; p <= 5; ++p)
+        for (int c = 0; c < 4; ++c) m.aste.push_back({5 * p + c, 5 * p + c + 1, (p == 4 && c == 2) ? 2 : 1});
+    const double F[] = {10e3, 23.5e3, 14.5e3, 14.5e3, 11.5e3};
+    quad::Caso forze;
+    for (int p = 1; p <= 5; ++p) forze.nodali.push_back({double(5 * p), F[p - 1], 0, 0});
+    m.casi = {{}, {}, forze};
+    return m;
+}
+
+// A cantilever of twenty 3 m elements, element 11 f times stiffer, pushed at
+// the top, after `vuoti` empty load cases.
+quad::Modello Mensola(double f, int vuoti, bool soloAssiale = false) {
+    quad::Modello m;
+    m.sezioni = {{E, 7.81e-3, 5.696e-5}, {E, 7.81e-3 * f, 5.696e-5 * f}};
+    m.nodi.push_back({0, 0, 1, 1, 1});
+    for (int k = 1; k <= 20; ++k) {
+        m.nodi.push_back({0, 3.0 * k});
+        m.aste.push_back({k - 1, k, k == 11 ? 1 : 0});
+    }
+    m.casi.assign(static_cast<std::size_t>(vuoti), quad::Caso{});
+    m.casi.push_back({{{20, soloAssiale ? 0.0 : 1e3, -1e3, 0}}, {}});
+    return m;
+}
+
+// The review's frames: each case within 1e-2 of the reference or named;
+// those the refinement resolves are solved with no message.
+TEST_F(ForzeRigidi, TheReviewsFramesAreSolvedOrTheirCasesNamed) {
+    struct Voce {
+        const char* nome;
+        std::function<quad::Modello()> modello;
+        bool risolto; // every case resolved: no message
+    };
+    const Voce voci[] = {
+        {"pitched x1e9", [] { return Falde(1e9); }, true},
+        {"pitched x1e10", [] { return Falde(1e10); }, true},
+        {"pitched x1e11", [] { return Falde(1e11); }, true},
+        {"flat x1e9", [] { return PortalePiano(1e9); }, true},
+        {"flat x1e10", [] { return PortalePiano(1e10); }, true},
+        {"braced x1e12", [] { return Controventato(1e12); }, false},
+        {"three storeys x1e13", [] { return TrePiani(1e13); }, false},
+        {"two bays x1e12", [] { return DueCampate(1e12); }, true},
+        {"five storeys x1e13", [] { return CinquePiani(1e13); }, false},
+        {"cantilever x5e10", [] { return Mensola(5e10, 0); }, false},
+    };
+    for (const Voce& v : voci) {
+        SCOPED_TRACE(v.nome);
+        const quad::Modello m = v.modello();
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        std::string testo;
+        const std::vector<int> nominati = Esegui(m, &testo);
+        std::printf("%s: %s\n", v.nome, testo.empty() ? "solved" : testo.c_str());
+        if (v.risolto) {
+            EXPECT_TRUE(nominati.empty()) << testo;
+            EXPECT_TRUE(testo.empty()) << testo;
+        }
+        if (nominati.empty()) {
+            EXPECT_EQ(Confronta(m, r), "");
+            continue;
+        }
+        EXPECT_NE(nominati.front(), 0) << "refused without naming a case: " << testo;
+        const quad::Esito doppio = quad::Risolvi(m, true);
+        for (int c : nominati)
+            if (c > 0) std::printf("  case %d: the double model is off by %.2g\n", c, ErroreDoppio(m, r, doppio, c - 1));
+    }
+}
+
+// A case's verdict is its own: empty cases before it and the cases' order
+// change nothing, whatever the draw of the run before.
+TEST_F(ForzeRigidi, AVerdictDoesNotMoveWithTheCasesBesideIt) {
+    for (bool assiale : {false, true}) {
+        SCOPED_TRACE(assiale ? "axial load" : "push");
+        const std::vector<int> solo = Esegui(Mensola(5e10, 0, assiale));
+        const std::vector<int> dopo = Esegui(Mensola(5e10, 11, assiale));
+        EXPECT_EQ(solo.empty(), dopo.empty());
+        if (!solo.empty()) {
+            EXPECT_EQ(solo, std::vector<int>{1});
+            EXPECT_EQ(dopo, std::vector<int>{12});
+        }
+    }
+    quad::Modello m = CinquePiani(1e13);
+    const std::vector<int> avanti = Esegui(m);
+    std::reverse(m.casi.begin(), m.casi.end());
+    std::vector<int> indietro = Esegui(m);
+    for (int& c : indietro) c = c == 0 ? 0 : 4 - c;
+    std::sort(indietro.begin(), indietro.end());
+    EXPECT_EQ(avanti, indietro);
+}
+
+// A pin-jointed triangle (beams with both end rotations released: its
+// joints turn only against the releases' springs) beside a cantilever post
+// whose slenderness sets a contrast of scales that makes the run judge the
+// kinematics. The triangle's joints are pins, not a mechanism: solved as
+// the reference gives it (the truss forces by statics, 9.014 kN of
+// compression in the rafters and 7.5 kN of tension in the tie), whatever
+// the post.
+TEST_F(ForzeRigidi, APinJointedTriangleBesideASlenderPostIsNotSingular) {
+    for (double J : {1e-7, 1e-6, 1e-5})
+        for (double f : {1.0, 1e2, 1e4, 1e6}) {
+            SCOPED_TRACE(testing::Message() << "post I " << J << " x" << f);
+            quad::Modello m;
+            m.sezioni = {{E, 2e-3, 2e-5}, {E, 1e-3 * f, J * f}};
+            m.nodi = {{0, 0, 1, 1, 0}, {6, 0, 0, 1, 0}, {3, 2}, {10, 0, 1, 1, 1}, {10, 3}};
+            m.aste = {{0, 1, 0, true}, {0, 2, 0, true}, {2, 1, 0, true}, {3, 4, 1}};
+            m.casi = {{{{2, 0, -10e3, 0}, {4, 1e3, 0, 0}}, {}}};
+            const quad::Esito r = quad::Risolvi(m);
+            ASSERT_TRUE(r.definita);
+            std::string testo;
+            EXPECT_TRUE(Esegui(m, &testo).empty()) << testo;
+            EXPECT_EQ(testo, "");
+            if (!testo.empty()) continue;
+            EXPECT_EQ(Confronta(m, r), "");
+            // End forces along the member's axis: a rafter's start pushed,
+            // the tie's end pulled.
+            EXPECT_NEAR(Forza(elementi[1], 1, 1), 10e3 / (2 * 2 / std::sqrt(13.0)), 1.0);
+            EXPECT_NEAR(Forza(elementi[0], 4, 1), 7.5e3, 1.0);
+        }
+}
+
+// Random frames whose supports settle, members 10^k times stiffer (one
+// member, the beams, or every member; k uniform in 0..13), two or three
+// cases: every case of a solved run within 1e-2 of the reference, displacements,
+// end forces and reactions; a refused run names its cases. Counted: the
+// cases named though the double model (each element matrix rounded to
+// double, solved exactly) lies within 1e-3 of the exact one.
+TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
+    std::mt19937 gen(20261216);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    std::vector<std::string> errori;
+    int risolti = 0, nominati = 0, nominatiRisolvibili = 0, casi = 0, interi = 0;
+    for (int v = 0; v < 300; ++v) {
+        quad::Modello m;
+        std::ostringstream d;
+        const double f = std::pow(10.0, 13 * u(gen));
+        m.sezioni = {Per(HEB200, 0.5 + u(gen)), Per(IPE400, 0.5 + u(gen))};
+        const int campate = intero(1, 3), piani = intero(1, 3);
+        const double b = 4 + 3 * u(gen), h = 3 + 1.5 * u(gen);
+        const int tipo = intero(0, 2); // bases fixed, pinned, or mixed
+        for (int p = 0; p <= piani; ++p)
+            for (int c = 0; c <= campate; ++c) {
+                quad::Nodo n{c * b, p * h};
+                if (p == 0) {
+                    n.Dx = n.Dy = 1;
+                    n.r = tipo == 0 || (tipo == 2 && c % 2 == 0);
+                    if (u(gen) < 0.6) n.dy = -0.03 * u(gen);
+                    if (u(gen) < 0.2) n.dx = 0.02 * (u(gen) - 0.5);
+                    if (n.r && u(gen) < 0.2) n.dr = 0.004 * (u(gen) - 0.5);
+                }
+                m.nodi.push_back(n);
+            }
+        const int w = campate + 1;
+        std::vector<int> colonne, travi;
+        for (int p = 0; p < piani; ++p)
+            for (int c = 0; c <= campate; ++c) {
+                colonne.push_back(static_cast<int>(m.aste.size()));
+                m.aste.push_back({p * w + c, (p + 1) * w + c, 0});
+            }
+        for (int p = 1; p <= piani; ++p)
+            for (int c = 0; c < campate; ++c) {
+                travi.push_back(static_cast<int>(m.aste.size()));
+                m.aste.push_back({p * w + c, p * w + c + 1, 1});
+            }
+        if (u(gen) < 0.3) {
+            m.sezioni.push_back({E, 12.3e-4, 72.25e-8, true});
+            m.aste.push_back({0, piani * w + 1, 2});
+            d << "braced, ";
+        }
+        d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed");
+        const double scelta = u(gen);
+        if (scelta < 0.3) {
+            for (auto& z : m.sezioni) z = Per(z, f);
+            d << ", every member x" << f;
+        } else if (scelta < 0.6) {
+            m.sezioni[1] = Per(m.sezioni[1], f);
+            d << ", beams x" << f;
+        } else {
+            const int k = intero(0, static_cast<int>(m.aste.size()) - 1);
+            m.sezioni.push_back(Per(m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)], f));
+            m.aste[static_cast<std::size_t>(k)].sez = static_cast<int>(m.sezioni.size()) - 1;
+            d << ", member " << k + 1 << " x" << f;
+        }
+        quad::Caso gravita, vento;
+        for (int k : travi) gravita.uniformi.push_back({k, -(5e3 + 25e3 * u(gen))});
+        for (int p = 1; p <= piani; ++p) vento.nodali.push_back({double(p * w), 2e3 + 20e3 * u(gen), 0, 0});
+        m.casi = {{}, gravita, vento};
+        if (u(gen) < 0.3) m.casi.erase(m.casi.begin() + intero(0, 2));
+        std::shuffle(m.casi.begin(), m.casi.end(), gen);
+        const std::string nome = "frame " + std::to_string(v) + " (" + d.str() + ")";
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita) << nome;
+        std::string testo;
+        const std::vector<int> nom = Esegui(m, &testo);
+        casi += static_cast<int>(m.casi.size());
+        if (nom.empty()) {
+            ++risolti;
+            if (!testo.empty()) errori.push_back(nome + ": solved with " + testo);
+            const std::string esito = Confronta(m, r);
+            if (!esito.empty()) errori.push_back(nome + ": " + esito);
+            continue;
+        }
+        std::vector<int> rifiutati = nom;
+        if (nom.front() == 0) {
+            // No factor the refinement could start from: every case refused.
+            if (testo != QString::fromLatin1(MsgContrastoRigidezze).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).toStdString())
+                errori.push_back(nome + ": refused naming no case: " + testo);
+            ++interi;
+            rifiutati.clear();
+            for (int c = 1; c <= static_cast<int>(m.casi.size()); ++c) rifiutati.push_back(c);
+        }
+        const quad::Esito doppio = quad::Risolvi(m, true);
+        for (int c : rifiutati) {
+            ++nominati;
+            const double e = ErroreDoppio(m, r, doppio, c - 1);
+            if (e <= 1e-3) {
+                ++nominatiRisolvibili;
+                std::printf("named though the double model is within %.1e: %s case %d\n", e, nome.c_str(), c);
+            }
+        }
+    }
+    std::ostringstream o;
+    for (const auto& e : errori) o << e << "\n";
+    EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
+    EXPECT_GT(risolti, 150);
+    std::printf("%d frames solved, %d refused whole; %d cases refused of %d (%d of them within 1e-3 in the double model)\n",
+                risolti, interi, nominati, casi, nominatiRisolvibili);
+}
+
+} // namespace
+} // namespace brumak::test
