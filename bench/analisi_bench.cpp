@@ -56,7 +56,40 @@ void BM_AnalisiStaticaTelaio(benchmark::State& state) {
     state.counters["peakMB"] = PiccoMemoriaMB();
 }
 
+// The same frame with one beam (mid-height, middle bay) 1e6 times stiffer
+// (rigida 1) or as it is (0): the judged run's kinematics, refinement of the
+// three cases in two doubles and their estimate against the plain solve.
+void BM_AnalisiStaticaTraveRigida(benchmark::State& state) {
+    const int S = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
+    CostruisciTelaio(S, B);
+    if (state.range(2) != 0) {
+        auto p = std::make_shared<Property>(*ListaProperties()(2));
+        p->iProp = 3;
+        p->Area *= 1e6;
+        p->Jota *= 1e6;
+        ListaProperties().Add(p, QStringLiteral("3"));
+        // Beams follow the columns, storey by storey.
+        const int colonne = S * (B + 1);
+        ListaElementi()(colonne + (S / 2 - 1) * B + B / 2 + 1)->iProperty = 3;
+    }
+    for (auto _ : state) {
+        Stato().TipoAnalisi = AnalisiLineareStatica;
+        EseguiAnalisi();
+        if (Stato().AnalisiFallita) throw std::runtime_error("analysis failed");
+        benchmark::DoNotOptimize(Stato().Spost.data());
+    }
+    state.counters["judged"] = SistemaCorrente().CinematicaGiudicata() != Cinematica::NonGiudicata;
+    state.counters["peakMB"] = PiccoMemoriaMB();
+}
+
 } // namespace
+
+BENCHMARK(BM_AnalisiStaticaTraveRigida)
+    ->ArgNames({"S", "B", "rigida"})
+    ->Args({300, 40, 0})
+    ->Args({300, 40, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_AnalisiStaticaTelaio)
     ->Args({10, 5})

@@ -3,8 +3,6 @@
 // end forces of a frame with a member made rigid by large numbers, whose terms
 // cancel far below what one double keeps.
 
-#include <cmath>
-
 namespace brumak {
 
 struct DoppioDoppio {
@@ -19,10 +17,14 @@ struct DoppioDoppio {
         const double e = (alto - (s - b)) + (a - b);
         Normalizza(s, e + basso);
     }
-    // this += a * b, the product taken exactly.
+    // this += a * b, the product taken exactly (Dekker's splitting: no fused
+    // multiply-add, which not every x86-64 processor has, nor a library call).
     void AggiungiProdotto(double a, double b) {
         const double p = a * b;
-        const double e = std::fma(a, b, -p);
+        double ah, al, bh, bl;
+        Dividi(a, ah, al);
+        Dividi(b, bh, bl);
+        const double e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
         Aggiungi(p);
         Aggiungi(e);
     }
@@ -37,6 +39,12 @@ struct DoppioDoppio {
     }
 
 private:
+    // a = alto + basso, each of 26 bits at most (|a| far below the overflow).
+    static void Dividi(double a, double& alto, double& basso) {
+        const double t = 134217729.0 * a; // 2^27 + 1
+        alto = t - (t - a);
+        basso = a - alto;
+    }
     void Normalizza(double s, double e) {
         alto = s + e;
         basso = e - (alto - s);

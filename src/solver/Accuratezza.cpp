@@ -20,6 +20,8 @@ namespace {
 
 constexpr int Vero = -1; // the flags of the shared state
 constexpr double Eps = std::numeric_limits<double>::epsilon();
+// The relative rounding below which an element's forces are taken in one double.
+constexpr double PrecisioneRapida = 1e-12;
 
 void SegnaFallita() { Stato().AnalisiFallita = Vero; }
 
@@ -279,23 +281,79 @@ public:
         std::vector<DoppioDoppio> somma(Indice(n_));
         for (int g = 0; g < n_; ++g)
             if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
-        for (const DatiElemento& e : el_)
+        for (const DatiElemento& e : el_) {
+            // The element's motion less its mean translation, which its
+            // matrix turns into no force exactly (the translation columns are
+            // exact opposites): in one double the forces then err by eps of
+            // what the element's own strain and turn make of them.
+            double d[6];
+            Relativo(e, x1, x2, d);
+            double F[6], limite = 0, massimo = 0;
+            for (int p = 0; p < 6; ++p) {
+                double v = 0, a = 0;
+                for (int q = 0; q < 6; ++q) {
+                    v += e.K[p][q] * d[q];
+                    a += std::abs(e.K[p][q] * d[q]);
+                }
+                F[p] = v;
+                limite = std::max(limite, a);
+                massimo = std::max(massimo, std::abs(v));
+            }
+            if (16 * Eps * limite <= PrecisioneRapida * massimo) {
+                for (int p = 0; p < 6; ++p) {
+                    const int gp = e.gdl[p] - 1;
+                    if (!vincolato_[Indice(gp)]) somma[Indice(gp)].Aggiungi(-F[p]);
+                }
+                continue;
+            }
             for (int p = 0; p < 6; ++p) {
                 const int gp = e.gdl[p] - 1;
                 if (vincolato_[Indice(gp)]) continue;
                 DoppioDoppio& s = somma[Indice(gp)];
+                // x2 is a correction far below x1: its products, in one
+                // double, err by eps of themselves only.
+                double correzione = 0;
                 for (int q = 0; q < 6; ++q) {
                     const int gq = e.gdl[q] - 1;
                     s.AggiungiProdotto(-e.K[p][q], x1[gq]);
-                    s.AggiungiProdotto(-e.K[p][q], x2[gq]);
+                    correzione -= e.K[p][q] * x2[gq];
                 }
+                s.Aggiungi(correzione);
             }
+        }
         for (int g = 0; g < n_; ++g) r[g] = vincolato_[Indice(g)] ? 0.0 : somma[Indice(g)].Valore();
     }
 
-    // The element's local end forces Kf T (x1 + x2), without span loads, in
-    // two doubles.
-    static void Forze(const DatiElemento& e, const double* x1, const double* x2, double (&f)[6]) {
+    // The element's local end forces Kf T (x1 + x2), without span loads:
+    // in one double when its rounding bound keeps them within `precisione`
+    // of their largest (a member that the motion does not strain against its
+    // stiffness), else in two doubles.
+    static void Forze(const DatiElemento& e, const double* x1, const double* x2, double (&f)[6],
+                      double precisione = 0.0) {
+        if (precisione > 0) {
+            double d[6], dl[6], adl[6];
+            Relativo(e, x1, x2, d);
+            for (int k = 0; k < 6; k += 3) {
+                const double X = d[k], Y = d[k + 1];
+                dl[k] = e.c * X + e.s * Y;
+                dl[k + 1] = -e.s * X + e.c * Y;
+                dl[k + 2] = d[k + 2];
+                adl[k] = adl[k + 1] = std::abs(X) + std::abs(Y);
+                adl[k + 2] = std::abs(dl[k + 2]);
+            }
+            double massimo = 0, limite = 0;
+            for (int r = 0; r < 6; ++r) {
+                double v = 0, a = 0;
+                for (int k = 0; k < 6; ++k) {
+                    v += e.Kf[r][k] * dl[k];
+                    a += std::abs(e.Kf[r][k]) * adl[k];
+                }
+                f[r] = v;
+                massimo = std::max(massimo, std::abs(v));
+                limite = std::max(limite, a);
+            }
+            if (16 * Eps * limite <= precisione * massimo) return;
+        }
         DoppioDoppio dl[6];
         for (int k = 0; k < 6; k += 3) {
             const int gx = e.gdl[k] - 1, gy = e.gdl[k + 1] - 1, gr = e.gdl[k + 2] - 1;
@@ -311,6 +369,22 @@ public:
             DoppioDoppio v;
             for (int k = 0; k < 6; ++k) v.AggiungiProdotto(e.Kf[r][k], dl[k]);
             f[r] = v.Valore();
+        }
+    }
+
+    // The element's motion (x1 + x2 at its freedoms) less its mean
+    // translation, each part taken apart so that x2 keeps its digits.
+    static void Relativo(const DatiElemento& e, const double* x1, const double* x2, double (&d)[6]) {
+        for (int t = 0; t < 3; ++t) {
+            const int a = e.gdl[t] - 1, b = e.gdl[3 + t] - 1;
+            if (t == 2) {
+                d[2] = x1[a] + x2[a];
+                d[5] = x1[b] + x2[b];
+                continue;
+            }
+            const double m1 = 0.5 * (x1[a] + x1[b]), m2 = 0.5 * (x2[a] + x2[b]);
+            d[t] = (x1[a] - m1) + (x2[a] - m2);
+            d[3 + t] = (x1[b] - m1) + (x2[b] - m2);
         }
     }
 
@@ -343,7 +417,7 @@ Scale ScaleColonna(const ModelloRaffinato& m, const double* b, const double* x1,
     }
     for (const DatiElemento& e : m.Elementi()) {
         double f[6];
-        ModelloRaffinato::Forze(e, x1, x2, f);
+        ModelloRaffinato::Forze(e, x1, x2, f, 1e-3);
         for (int r = 0; r < 6; ++r) s.forze = std::max(s.forze, std::abs(f[r]) / m.Peso(r));
     }
     s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
@@ -375,23 +449,43 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
     return v;
 }
 
+// One correction of the columns (n x k) of x1 + x2 against b, by the factor
+// MK holds and the residuals in two doubles.
+void Correggi(const ModelloRaffinato& m, const SistemaGlobale& MK, const std::vector<double>& b,
+              std::vector<double>& x1, std::vector<double>& x2, int k) {
+    const std::size_t nn = Indice(m.n());
+    std::vector<double> r(nn * Indice(k));
+    for (std::size_t c = 0; c < Indice(k); ++c)
+        m.Residuo(b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
+    MK.RisolviFattorizzato(r.data(), k, m.n());
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        DoppioDoppio v{x1[i], x2[i]};
+        v.Aggiungi(r[i]);
+        x1[i] = v.alto;
+        x2[i] = v.basso;
+    }
+}
+
 // Columns (n x k, column-major, program order) of the right sides b and of
 // the solution as x1 + x2: refined by the factor MK holds, the residuals in
 // two doubles, until a correction moves no quantity by more than
-// ConvergenzaRaffinamento of the column's scales or the corrections stop shrinking. The
-// error left in each column, relative to its scales: the last correction
-// times rho / (1 - rho), rho the rate of the last two; infinite when the
-// corrections do not shrink and are not at rounding.
-constexpr double ConvergenzaRaffinamento = 1e-13;
-
+// `convergenza` of the column's scales (that correction is the error left)
+// or the corrections stop shrinking (`prima`: each column's first
+// correction, the error of the plain solve). Otherwise the error left in a column,
+// relative to its scales: the last correction times rho / (1 - rho), rho
+// the rate of the last two; infinite when the corrections do not shrink and
+// are not at rounding.
 std::vector<double> Raffina(const ModelloRaffinato& m, const SistemaGlobale& MK, const std::vector<double>& b,
-                            std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi) {
+                            std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
+                            double convergenza, std::vector<double>& prima) {
+    prima.assign(Indice(k), std::numeric_limits<double>::infinity());
     const int n = m.n();
     const std::size_t nn = Indice(n);
     std::vector<double> errore(Indice(k), std::numeric_limits<double>::infinity());
     std::vector<double> precedente(Indice(k), 0.0);
     std::vector<bool> attiva(Indice(k), true);
     std::vector<double> r(nn * Indice(k), 0.0);
+    std::vector<Scale> scale(Indice(k));
     for (int passo = 1; passo <= passiMassimi; ++passo) {
         bool qualcuna = false;
         for (int c = 0; c < k; ++c) {
@@ -408,7 +502,10 @@ std::vector<double> Raffina(const ModelloRaffinato& m, const SistemaGlobale& MK,
         for (int c = 0; c < k; ++c) {
             if (!attiva[Indice(c)]) continue;
             const std::size_t o = Indice(c) * nn;
-            const Scale s = ScaleColonna(m, b.data() + o, x1.data() + o, x2.data() + o);
+            // The scales of the first solve, made afresh once it is corrected:
+            // a stiff member's forces from the first are rounding.
+            if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, b.data() + o, x1.data() + o, x2.data() + o);
+            const Scale& s = scale[Indice(c)];
             const double delta = MassimoRelativo(m, r.data() + o, s);
             // x1 + x2 kept as two doubles: a correction far below x1 keeps its digits.
             for (std::size_t g = 0; g < nn; ++g) {
@@ -417,11 +514,12 @@ std::vector<double> Raffina(const ModelloRaffinato& m, const SistemaGlobale& MK,
                 x1[o + g] = v.alto;
                 x2[o + g] = v.basso;
             }
+            if (passo == 1) prima[Indice(c)] = delta;
             if (!std::isfinite(delta)) {
                 attiva[Indice(c)] = false;
                 continue;
             }
-            if (delta <= ConvergenzaRaffinamento) {
+            if (delta <= convergenza) {
                 errore[Indice(c)] = delta;
                 attiva[Indice(c)] = false;
                 continue;
@@ -454,9 +552,11 @@ std::vector<double> Raffina(const ModelloRaffinato& m, const SistemaGlobale& MK,
 // Deviazioni spreads of it, at most its bound. The same for every run of the model; no case
 // changes another's.
 constexpr double Deviazioni = 3;
+constexpr double SogliaStima = 1e-4;
 
 std::vector<double> ErroreModello(const ModelloRaffinato& m, const SistemaGlobale& MK, const std::vector<double>& X1,
-                                  const std::vector<double>& X2, const std::vector<Scale>& scale, int k) {
+                                  const std::vector<double>& X2, const std::vector<Scale>& scale, int k,
+                                  const std::vector<bool>& stimare) {
     const int n = m.n();
     const std::size_t nn = Indice(n);
     const auto& el = m.Elementi();
@@ -493,7 +593,9 @@ std::vector<double> ErroreModello(const ModelloRaffinato& m, const SistemaGlobal
         y1 = rhs;
         MK.RisolviFattorizzato(y1.data(), k, n);
         y2.assign(nn * kk, 0.0);
-        Raffina(m, MK, rhs, y1, y2, k, 3);
+        // An estimate wants a digit or two: one correction, where the
+        // cases' own refinement converged.
+        Correggi(m, MK, rhs, y1, y2, k);
     };
     // A v over the case's scales (v the sources, 6e + p): its largest
     // quantity and where (0..n-1 a displacement, n + 6e + r an end force).
@@ -519,7 +621,7 @@ std::vector<double> ErroreModello(const ModelloRaffinato& m, const SistemaGlobal
             if (s.forze > 0)
                 for (std::size_t e = 0; e < ne; ++e) {
                     double f[6];
-                    ModelloRaffinato::Forze(el[e], y1.data() + o, y2.data() + o, f);
+                    ModelloRaffinato::Forze(el[e], y1.data() + o, y2.data() + o, f, 1e-3);
                     for (int r = 0; r < 6; ++r) {
                         const double q = std::abs(f[r] + locale(el[e], v.data() + c * ns + 6 * e, r)) / m.Peso(r) / s.forze;
                         if (q > valore[c]) valore[c] = q, dove[c] = n + static_cast<int>(6 * e) + r;
@@ -529,11 +631,12 @@ std::vector<double> ErroreModello(const ModelloRaffinato& m, const SistemaGlobal
     };
     std::vector<double> stima(kk, 0.0), valore;
     std::vector<int> riga, dove;
-    std::vector<bool> attiva(kk, true);
+    std::vector<bool> attiva = stimare;
+    if (std::find(attiva.begin(), attiva.end(), true) == attiva.end()) return stima;
     // A w: every source at its bound, one sign.
     applica(w, valore, riga);
     for (std::size_t c = 0; c < kk; ++c)
-        if (valore[c] == 0) attiva[c] = false;
+        if (valore[c] == 0 || !stimare[c]) attiva[c] = false;
     for (int giro = 0; giro < 2; ++giro) {
         // Row i of A: w times (the direct term, minus K^-1 C' e_i at the
         // source's freedom); its absolute sum, the row's bound.
@@ -699,11 +802,20 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
             // The restrained freedoms at their imposed values, exactly.
             x1[i] = m.Vincolato(g - 1) ? m.Imposto(g - 1) : X(g, c);
         }
-    const std::vector<double> soluzione = Raffina(m, MK, b, x1, x2, colonne, 12);
+    std::vector<double> prima;
+    const std::vector<double> soluzione = Raffina(m, MK, b, x1, x2, colonne, 12, 1e-10, prima);
     std::vector<Scale> scale(k);
     for (std::size_t c = 0; c < k; ++c)
         scale[c] = ScaleColonna(m, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
-    const std::vector<double> modello = ErroreModello(m, MK, x1, x2, scale, colonne);
+    // A plain solve within SogliaStima of the refined one: the model's
+    // rounding, which moves the solution less than the factor's own (its
+    // translations exact, the factor's backward error at least eps |K|),
+    // is taken as ten times that, and not estimated apart.
+    std::vector<bool> stimare(k);
+    for (std::size_t c = 0; c < k; ++c) stimare[c] = !(prima[c] <= SogliaStima);
+    std::vector<double> modello = ErroreModello(m, MK, x1, x2, scale, colonne, stimare);
+    for (std::size_t c = 0; c < k; ++c)
+        if (!stimare[c]) modello[c] = 10 * prima[c];
 
     Basso.ReDim(1, n, 1, colonne);
     QList<int> incerti;
