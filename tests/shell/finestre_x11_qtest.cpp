@@ -266,6 +266,8 @@ class FinestreX11Test : public QObject {
         Comando(QStringLiteral("legend"), [this] { MostraLegenda(main_.get()); }, controllate);
         Comando(QStringLiteral("envelope"), [this] { main_->Voce(QStringLiteral("mnuResultsItem"), 2)->trigger(); },
                 controllate);
+        // Result Files, to open a file and to delete files.
+        for (int i : {0, 1}) Voce("mnuResultsItem", i, controllate);
         Comando(QStringLiteral("spectrum"), [this] { MostraFinestraSpettro(main_.get()); }, controllate);
         Comando(QStringLiteral("site search"), [this] {
             auto* ricerca = new FrmSpettroNTC(main_.get());
