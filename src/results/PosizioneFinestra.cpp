@@ -291,7 +291,14 @@ private:
         if (stato_ == Stato::Attesa && !spostamento && richiesta_) return;
         if (!nativa_ || !finestra_.isVisible() || !nativa_->isExposed() || !Incorniciata(finestra_)) return;
         if (stato_ == Stato::Risposta) {
-            if (spostamento) stato_ = Stato::Finita;
+            if (spostamento) {
+                // The frame stays where it is now: where the program asked,
+                // or where the user moved it meanwhile (the window manager
+                // ignores a program's request during a drag), which the
+                // program's next resize must not undo.
+                stato_ = Stato::Finita;
+                chiesta_ = nativa_->framePosition();
+            }
             return;
         }
         Bordi(finestra_); // remembered for the next window
