@@ -8,6 +8,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -112,7 +114,42 @@ bool ApritoreCad::Disponibile() const {
 #endif
 }
 
-bool ApritoreCad::Apri(const QString& percorso) { return QDesktopServices::openUrl(QUrl::fromLocalFile(percorso)); }
+QString ApritoreCad::Programma(const QString& percorso) const {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QMimeType tipo = QMimeDatabase().mimeTypeForFile(percorso, QMimeDatabase::MatchExtension);
+    QStringList nomi = {tipo.name()};
+    nomi << tipo.aliases();
+    for (const QString& nome : nomi) {
+        QProcess p;
+        p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), nome});
+        // A bound for a tool that hangs, far above what it takes.
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished(1000);
+            continue;
+        }
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) continue;
+        const QString programma = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        if (!programma.isEmpty()) return programma;
+    }
+    return {};
+#else
+    Q_UNUSED(percorso);
+    return QStringLiteral("default");
+#endif
+}
+
+bool ApritoreCad::Apri(const QString& percorso) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // xdg-open reports nothing useful: started, it may fall back to a web
+    // browser or fail in the background. So a file no program is set for is
+    // told at once, and the path goes as a plain argument, never to a shell.
+    if (Programma(percorso).isEmpty()) return false;
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {percorso});
+#else
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(percorso));
+#endif
+}
 
 QString ApritoreCad::Cartella() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 

@@ -5,7 +5,8 @@
 // model space and the entities added to it, each with its colour index. The
 // model space collects the entities; ZoomExtents (the last call of a drawing
 // into the CAD program) writes them as a DXF file in the user's data folder
-// and opens that file with the desktop's program for DXF files. Where no such
+// and opens that file with the desktop's program for DXF files (xdg-open, once
+// xdg-mime names a program for the type). Where no such
 // program can be started the user is told that AutoCAD cannot be opened.
 
 #include "common/Vettore.h"
@@ -73,7 +74,11 @@ public:
     virtual ~ApritoreCad() = default;
     // Whether a program for DXF files can be started at all.
     virtual bool Disponibile() const;
-    // Opens the file with the desktop's program for DXF files; false when none started.
+    // The desktop's program for files of the type of `percorso` (its
+    // desktop entry), empty when none is set.
+    virtual QString Programma(const QString& percorso) const;
+    // Opens the file with the desktop's program for DXF files; false when
+    // none is set or it could not be started.
     virtual bool Apri(const QString& percorso);
     // Folder of the file: the user's data folder.
     virtual QString Cartella() const;

@@ -5,6 +5,7 @@
 #include "model/FinestreModello.h"
 #include "model/StatoModello.h"
 #include "nonlinear/FrmDrain.h"
+#include "results/CorniceFinestra.h"
 #include "results/FileRisultati.h"
 #include "results/FrmEcho.h"
 
@@ -22,6 +23,7 @@ FrmFileRisultati::FrmFileRisultati(int apriRisultati, const QString& percorsoMod
     : QDialog(genitore), gestione_(percorsoModello) {
     setObjectName(QStringLiteral("frmDrain"));
     setWindowTitle(QStringLiteral("Result Files"));
+    CorniceFissa(*this);
     auto* colonna = new QVBoxLayout(this);
 
     auto* caselle = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "results/CorniceFinestra.h"
 
+#include "results/PosizioneFinestra.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QSize>
@@ -29,7 +31,11 @@ protected:
         if (evento->type() == QEvent::Show && !evento->spontaneous()) {
             if (w->minimumSize() != w->size() || w->maximumSize() != w->size()) w->setFixedSize(w->size());
         } else if (evento->type() == QEvent::LayoutRequest && w->isVisible() && w->layout()) {
-            const QSize serve = w->size().expandedTo(w->layout()->totalMinimumSize());
+            // Never beyond the screen's available area: a window shrunk to
+            // fit it stays so.
+            QSize serve = w->size().expandedTo(w->layout()->totalMinimumSize());
+            if (const QSize massima = MisuraMassima(*w); massima.isValid())
+                serve = serve.boundedTo(massima).expandedTo(w->size());
             if (serve != w->size()) FissaMisura(*w, serve);
         }
         return false;

@@ -121,15 +121,24 @@ enum class Modo {
 };
 
 // Puts the frame of `finestra` at `voluta` kept inside `area`, shrinking the
-// window (never below its minimum size) when the frame does not fit.
+// window when the frame does not fit: a resizable one never below its
+// minimum size, a fixed one (minimum and maximum size the same) to the area,
+// held at its new size, so that none of it is left off the screen.
 void Colloca(QWidget& finestra, const QRect& voluta, const QRect& area, Modo modo) {
     if (!area.isValid()) return;
     const QRect cornice = CorniceAttesa(finestra);
     const QMargins bordi = Bordi(finestra);
     QRect r = CorniceNelloSchermo(voluta, area);
     if (r.size() != voluta.size()) {
-        const QSize dimensione = r.size().shrunkBy(bordi).expandedTo(finestra.minimumSize());
-        if (dimensione != finestra.size()) finestra.resize(dimensione);
+        const bool fissa = finestra.minimumSize() == finestra.maximumSize();
+        QSize dimensione = r.size().shrunkBy(bordi);
+        if (fissa) {
+            dimensione = dimensione.boundedTo(finestra.size());
+            if (dimensione != finestra.size()) finestra.setFixedSize(dimensione);
+        } else {
+            dimensione = dimensione.expandedTo(finestra.minimumSize());
+            if (dimensione != finestra.size()) finestra.resize(dimensione);
+        }
         r = CorniceNelloSchermo(QRect(r.topLeft(), finestra.size().grownBy(bordi)), area);
     }
     // A window that fits is left where it is unless asked: a position set
@@ -142,6 +151,11 @@ void Colloca(QWidget& finestra, const QRect& voluta, const QRect& area, Modo mod
 } // namespace
 
 QRect AreaDisponibile(const QWidget& finestra) { return AreaPresso(CorniceAttesa(finestra).center(), finestra); }
+
+QSize MisuraMassima(const QWidget& finestra) {
+    const QRect area = AreaDisponibile(finestra);
+    return area.isValid() ? area.size().shrunkBy(Bordi(finestra)) : QSize();
+}
 
 void TieniNelloSchermo(QWidget& finestra) {
     if (!finestra.isWindow() || !Libera(finestra)) return;
@@ -277,7 +291,14 @@ private:
         if (stato_ == Stato::Attesa && !spostamento && richiesta_) return;
         if (!nativa_ || !finestra_.isVisible() || !nativa_->isExposed() || !Incorniciata(finestra_)) return;
         if (stato_ == Stato::Risposta) {
-            if (spostamento) stato_ = Stato::Finita;
+            if (spostamento) {
+                // The frame stays where it is now: where the program asked,
+                // or where the user moved it meanwhile (the window manager
+                // ignores a program's request during a drag), which the
+                // program's next resize must not undo.
+                stato_ = Stato::Finita;
+                chiesta_ = nativa_->framePosition();
+            }
             return;
         }
         Bordi(finestra_); // remembered for the next window
@@ -291,13 +312,29 @@ private:
             voluta = *angolo_;
         else if (Libera(finestra_) && area.isValid() && !area.contains(cornice))
             voluta = CorniceNelloSchermo(cornice, area).topLeft();
-        if (voluta == cornice.topLeft()) {
+        // A frame larger than the area is shrunk even where it stands: in
+        // the corner it is meant for, its bottom would be off the screen.
+        const bool grande = Libera(finestra_) && area.isValid() &&
+                            (cornice.width() > area.width() || cornice.height() > area.height());
+        if (voluta == cornice.topLeft() && !grande) {
             stato_ = Stato::Finita;
             return;
         }
         stato_ = Stato::Risposta;
-        if (cornice.width() > area.width() || cornice.height() > area.height()) TieniNelloSchermo(finestra_);
-        else Chiedi(voluta);
+        if (!grande) {
+            Chiedi(voluta);
+            return;
+        }
+        const QSize prima = finestra_.size();
+        const auto chiestaPrima = chiesta_;
+        chiesta_.reset();
+        TieniNelloSchermo(finestra_);
+        // Nothing asked of the window manager (a window that cannot shrink):
+        // no answer will come.
+        if (stato_ == Stato::Risposta && finestra_.size() == prima && !chiesta_) {
+            chiesta_ = chiestaPrima;
+            stato_ = Stato::Finita;
+        }
     }
 
     QWidget& finestra_;

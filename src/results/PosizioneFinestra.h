@@ -6,6 +6,7 @@
 // when the program resizes it.
 
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -25,9 +26,16 @@ QRect CorniceCentrata(const QRect& cornice, const QRect& riferimento, const QRec
 // without a screen.
 QRect AreaDisponibile(const QWidget& finestra);
 
+// The largest size of the top-level `finestra` whose frame (the one it has,
+// or will get once framed) fits the available area of its screen; empty
+// without a screen.
+QSize MisuraMassima(const QWidget& finestra);
+
 // Moves the top-level `finestra` so that its frame lies inside the available
-// area of its screen, shrinking it (never below its minimum size) when it is
-// larger than the area. A maximised or full-screen window is left alone.
+// area of its screen, shrinking it when it is larger than the area: a
+// resizable window never below its minimum size, a fixed one (minimum and
+// maximum size the same) to the area, and held there, so that all of it shows.
+// A maximised or full-screen window is left alone.
 void TieniNelloSchermo(QWidget& finestra);
 
 // Centres the top-level `finestra` on the window of `riferimento` (on the

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace brumak;
 using brumak::test::AmbienteDisegno;
@@ -190,4 +192,62 @@ TEST_F(CadLayer, ADrawingThatDoesNotReachAFullDiskIsReported) {
 
 TEST(CadFolder, DefaultIsTheUsersDataFolder) {
     EXPECT_EQ(ApritoreCad().Cartella(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+// The desktop's opener itself, with the desktop's tools replaced on PATH: a
+// DXF file no program is set for is reported with its place, and one that has
+// a program is handed to xdg-open as one plain argument (a path with a space
+// and a quote).
+TEST(CadDesktop, TheFileGoesToTheProgramSetForDxfOrTheUserIsTold) {
+    struct Caso {
+        const char* programma;  // what xdg-mime answers for the DXF type
+        bool aperto;
+    };
+    for (const Caso c : {Caso{"", false}, Caso{"cad.desktop", true}}) {
+        SCOPED_TRACE(c.programma);
+        QTemporaryDir strumenti, dati;
+        ASSERT_TRUE(strumenti.isValid() && dati.isValid());
+        const QString registro = strumenti.filePath(QStringLiteral("aperto.txt"));
+        auto scrivi = [&](const char* nome, const QByteArray& testo) {
+            QFile f(strumenti.filePath(QString::fromLatin1(nome)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(testo);
+            f.close();
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        };
+        scrivi("xdg-mime", QByteArray("#!/bin/sh\n[ \"$1 $2\" = \"query default\" ] || exit 1\n"
+                                      "case \"$3\" in *dxf*) echo ") + c.programma + ";; esac\nexit 0\n");
+        scrivi("xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + registro.toLocal8Bit() + ".tmp\"\nmv \"" +
+                               registro.toLocal8Bit() + ".tmp\" \"" + registro.toLocal8Bit() + "\"\n");
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", strumenti.path().toLocal8Bit() + ':' + path);
+        class Qui : public ApritoreCad {
+        public:
+            QString cartella;
+            QString Cartella() const override { return cartella; }
+        } apritore;
+        apritore.cartella = dati.filePath(QStringLiteral("a b'c"));
+        InstallaApritoreCad(&apritore);
+        brumak::test::MessaggiRegistrati msg;
+        ASSERT_TRUE(ApreAutocad());
+        Autocad().AppAutocad->ZoomExtents();
+        const QString file = Autocad().AppAutocad->FileScritto();
+        InstallaApritoreCad(nullptr);
+        AzzeraAutocad();
+        ASSERT_TRUE(QFile::exists(file));
+        if (c.aperto) {
+            EXPECT_TRUE(msg.registro.empty());
+            // Waits for the opener to have written what it was given.
+            QDeadlineTimer limite(120000);
+            while (!QFile::exists(registro) && !limite.hasExpired()) QThread::msleep(10);
+            QFile f(registro);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromLocal8Bit(f.readAll()), QStringLiteral("1|") + file);
+        } else {
+            ASSERT_EQ(msg.registro.size(), 1u);
+            EXPECT_EQ(msg.registro[0].testo, MessaggioDisegnoNonAperto(file));
+            EXPECT_FALSE(QFile::exists(registro));
+        }
+        qputenv("PATH", path);
+    }
 }

@@ -79,7 +79,8 @@ private slots:
     }
 
     // Larger than the screen: cut to it, as far as its minimum size allows;
-    // what cannot be cut keeps its title bar on the screen.
+    // what cannot be cut keeps its title bar on the screen. A fixed window
+    // is cut to the screen and held at its new size: all of it shows.
     void largerThanTheScreen() {
         QWidget libera;
         libera.setMinimumSize(200, 100);
@@ -92,9 +93,18 @@ private slots:
         fissa.setFixedSize(500, 1100);
         fissa.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fissa));
-        QCOMPARE(fissa.size(), QSize(500, 1100));
-        QCOMPARE(fissa.frameGeometry().top(), 0);
-        QVERIFY(fissa.frameGeometry().left() >= 0 && fissa.frameGeometry().right() < 1600);
+        QVERIFY2(Schermo.contains(fissa.frameGeometry()), Testo(fissa.frameGeometry()));
+        QCOMPARE(fissa.frameGeometry().height(), Schermo.height());
+        QCOMPARE(fissa.width(), 500);
+        QCOMPARE(fissa.minimumSize(), fissa.size());
+        QCOMPARE(fissa.maximumSize(), fissa.size());
+
+        QWidget rigida(&principale_, Qt::Tool);
+        rigida.setMinimumSize(300, 1100);
+        rigida.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rigida));
+        QCOMPARE(rigida.height(), 1100);
+        QCOMPARE(rigida.frameGeometry().top(), 0);
     }
 
     // A dialog places itself (centred on its owner, or on the screen without

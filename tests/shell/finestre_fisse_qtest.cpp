@@ -67,7 +67,8 @@ QString NonFissa(const QWidget& w) {
 // The windows whose frame is fixed.
 const QStringList Fisse = {"FrmInformation", "FrmGlobal",  "FrmCreate",   "FrmAttributes", "FrmProperty",
                            "FrmInfor",       "FrmLegend",  "FrmDeformata", "FrmDiagrammi", "FrmGraphInp",
-                           "FrmGraph",       "FrmInviluppo", "FrmDrain",  "FrmSpettro",    "FrmSpettroNTC"};
+                           "FrmGraph",       "FrmInviluppo", "FrmDrain",  "FrmSpettro",    "FrmSpettroNTC",
+                           "FrmFileRisultati"};
 
 } // namespace
 
@@ -194,6 +195,7 @@ private slots:
         Comando(QStringLiteral("graph request"),
                 [this] { MostraFinestraInPrimoPiano(new FrmGraphInp(main_.get()), main_.get()); });
         Comando(QStringLiteral("envelope"), [this] { main_->Voce(QStringLiteral("mnuResultsItem"), 2)->trigger(); });
+        for (int i : {0, 1}) Voce("mnuResultsItem", i);
         Voce("mnuSolveItem", 3);
         Comando(QStringLiteral("spectrum"), [this] { MostraFinestraSpettro(main_.get()); });
         Comando(QStringLiteral("site search"), [this] {
@@ -205,7 +207,7 @@ private slots:
 
         for (const char* attesa : {"FrmInformation", "FrmGlobal", "FrmCreate", "FrmAttributes", "FrmProperty",
                                    "FrmDrain", "FrmDeformata", "FrmDiagrammi", "FrmGraphInp", "FrmInviluppo",
-                                   "FrmSpettro", "FrmSpettroNTC"})
+                                   "FrmSpettro", "FrmSpettroNTC", "FrmFileRisultati"})
             QVERIFY2(viste_.contains(QLatin1String(attesa)),
                      qPrintable(QStringLiteral("not seen: ") + QLatin1String(attesa) + QStringLiteral(" in ") +
                                 viste_.join(QLatin1Char(' '))));

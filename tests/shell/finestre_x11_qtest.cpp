@@ -1,7 +1,8 @@
-// Under a real window manager (openbox on Xvfb, screens of 1600 x 1000 and
-// 1280 x 800), as a user sees the program: every tool window and the query
-// window open with their whole frame, title bar included, inside the work
-// area, with the main window where it opens, pushed above the top of the
+// Under a real window manager (openbox on Xvfb, screens of 1600 x 1000,
+// 1280 x 800 and 1024 x 600), as a user sees the program: every tool window
+// and the query window open with their whole frame, title bar included,
+// inside the work area and no button of theirs cut off, the pages of the
+// fixed windows too, with the main window where it opens, pushed above the top of the
 // screen and near the lower right corner; the windows that have no minimise
 // or maximise button ask the window manager for none, and the fixed ones
 // cannot be maximised; a modal question or dialog stands above the tool
@@ -15,16 +16,19 @@
 #include "shell/FormStrumenti.h"
 #include "shell/FrmCreate.h"
 #include "shell/FrmGraphInp.h"
+#include "shell/FrmProperty.h"
 #include "shell/MDIFormMain.h"
 #include "shell/MessaggiQt.h"
 #include "spectra/FrmSpettro.h"
 #include "spectra/FrmSpettroNTC.h"
 
 #include "AvvioFinestra.h"
+#include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
 #include "ServerX.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -32,6 +36,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -179,12 +184,17 @@ class FinestreX11Test : public QObject {
     void Misura(QWidget& w, const QString& comando, QStringList& controllate, bool senzaPulsanti, bool fissa) {
         const auto f = Collocata(w);
         if (!f) {
-            Guasto(comando + QStringLiteral(": never framed"));
+            Guasto(comando + QStringLiteral(": ") + QLatin1String(w.metaObject()->className()) +
+                   QStringLiteral(" never framed"));
             return;
         }
         if (!area_.contains(f->cornice))
             Guasto(comando + QStringLiteral(": frame ") + Testo(f->cornice) + QStringLiteral(" outside the work area ") +
                    Testo(area_));
+        // All of it shows: no button is cut off by the window's edge.
+        for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->visibleRegion().boundingRect() != b->rect())
+                Guasto(comando + QStringLiteral(": button \"") + b->text() + QStringLiteral("\" cut off"));
         if (controllate.contains(comando)) return;
         controllate << comando;
         if (senzaPulsanti && !SenzaMinMax(Id(w))) Guasto(comando + QStringLiteral(": minimise or maximise button"));
@@ -266,6 +276,8 @@ class FinestreX11Test : public QObject {
         Comando(QStringLiteral("legend"), [this] { MostraLegenda(main_.get()); }, controllate);
         Comando(QStringLiteral("envelope"), [this] { main_->Voce(QStringLiteral("mnuResultsItem"), 2)->trigger(); },
                 controllate);
+        // Result Files, to open a file and to delete files.
+        for (int i : {0, 1}) Voce("mnuResultsItem", i, controllate);
         Comando(QStringLiteral("spectrum"), [this] { MostraFinestraSpettro(main_.get()); }, controllate);
         Comando(QStringLiteral("site search"), [this] {
             auto* ricerca = new FrmSpettroNTC(main_.get());
@@ -285,6 +297,11 @@ private slots:
         dialoghi_ = std::make_unique<test::DialoghiFinti>();
         main_ = std::make_unique<MDIFormMain>();
         main_->show();
+        // As it stands while a notice of its start is shown.
+        const auto avvio = Collocata(*main_);
+        QVERIFY(avvio);
+        QVERIFY2(area_.contains(avvio->cornice), qPrintable(QStringLiteral("main window at start ") +
+                                                            Testo(avvio->cornice)));
         test::AvviaFinestra(*main_);
         test::MessaggiRegistrati msg;
         QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
@@ -311,6 +328,49 @@ private slots:
         QVERIFY(SpostaPrincipale(angolo + (f->cliente.topLeft() - f->cornice.topLeft())));
         ApriTutte(controllate);
 
+        QVERIFY2(guasti_.isEmpty(), qPrintable(QString::number(guasti_.size()) + QStringLiteral(" faults, listed above")));
+    }
+
+    // The fixed windows that change their size with their page, each page as
+    // it is shown: its frame on the screen and all of it shown, on a screen
+    // too small for its natural size too.
+    void fixedWindowsShowAllOfThemselvesOnEachPage() {
+        test::MessaggiRegistrati msg;
+        QStringList controllate;
+        guasti_.clear();
+        // The external solver's pages need its folder.
+        QDir().mkpath(test::CartellaSolutore());
+        const auto via = qScopeGuard([] { QDir(test::CartellaSolutore()).removeRecursively(); });
+        for (const char* nome : {"D2DX.EXE", "D2DX.BAT"})
+            QVERIFY(QFile(test::CartellaSolutore() + QLatin1String(nome)).open(QIODevice::WriteOnly));
+        for (int i : {0, 1, 2, 7, 8}) Voce("mnuDrainItem", i, controllate);
+        struct Carta {
+            const char* nome;
+            std::function<void(FrmProperty&)> apri, chiudi;
+        };
+        const Carta carte[] = {
+            {"New", [](FrmProperty& d) { d.cmdNewProp->click(); }, [](FrmProperty& d) { d.cmdOkNew[1]->click(); }},
+            {"Section editor", [](FrmProperty& d) { d.cmdGeo[1]->click(); },
+             [](FrmProperty& d) { d.cmdAnnullaEdit->click(); }},
+            {"Non linear", [](FrmProperty& d) { d.cmdNonLinear->click(); }, [](FrmProperty&) {}},
+        };
+        for (const Carta& c : carte) {
+            const QString nome = QStringLiteral("Property, card ") + QLatin1String(c.nome);
+            Comando(nome, [&] {
+                main_->MenuBarra(QStringLiteral("mnuProperty"))->trigger();
+                auto* d = qobject_cast<FrmProperty*>(FormStrumenti());
+                QVERIFY(d);
+                QVERIFY(Collocata(*d));
+                c.apri(*d);
+                Misura(*d, nome, controllate, true, true);
+                c.chiudi(*d);
+                Misura(*d, nome + QStringLiteral(", closed"), controllate, true, true);
+            }, controllate);
+        }
+        main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        Comando(QStringLiteral("envelope"), [this] { main_->Voce(QStringLiteral("mnuResultsItem"), 2)->trigger(); },
+                controllate);
         QVERIFY2(guasti_.isEmpty(), qPrintable(QString::number(guasti_.size()) + QStringLiteral(" faults, listed above")));
     }
 
@@ -460,7 +520,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    return brumak::test::EseguiSuServerX<FinestreX11Test>(argc, argv, {QSize(1600, 1000), QSize(1280, 800)});
+    return brumak::test::EseguiSuServerX<FinestreX11Test>(argc, argv, {QSize(1600, 1000), QSize(1280, 800), QSize(1024, 600)});
 }
 
 #include "finestre_x11_qtest.moc"

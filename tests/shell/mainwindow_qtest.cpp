@@ -1,4 +1,5 @@
 // The main window: start-up, menus, toolbars, selector, language file, file commands.
+#include "SchermoVirtuale.h"
 #include "common/Cartelle.h"
 #include "common/Gdl.h"
 #include "common/MessaggiLingua.h"
@@ -1063,5 +1064,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+// On a screen wide enough for the window as it opens: on a narrower one it
+// is cut to the screen.
+int main(int argc, char** argv) { return brumak::test::EseguiSuSchermo1600x1000<MainWindowTest>(argc, argv); }
 #include "mainwindow_qtest.moc"
