@@ -149,6 +149,10 @@ bool Convergenza::EntroArrotondamento(ProblemaAutovalori& P, const double* x, do
     return r * r <= FattoreMargine * g * eta;
 }
 
+double Convergenza::SpostamentoSotto(double l, int prova) {
+    return l * (1 - ScostamentoSpostamento * std::pow(CrescitaScostamento, prova));
+}
+
 bool Convergenza::CopiaDiUnModo(ProblemaAutovalori& P, const double* x, double l, const Matrice<double>& V, int m) {
     const std::size_t n = static_cast<std::size_t>(P.n());
     std::vector<double> kx(n), bx(n), kv(n), bv(n);
