@@ -51,7 +51,7 @@ bool AutovaloriDensi(ProblemaAutovalori& P, StatoAutovalori& S, int n, int nModi
                      Matrice<double>& Autovettori, int& info, int* nScelti = nullptr);
 
 // ---- refinement (Raffinamento.cpp)
-// Counts a pair refined, in the run's state and in the process's tally.
+// Counts a pair refined in the run's state.
 void ContaRaffinata(StatoAutovalori& S);
 // What refining a weak pair gave.
 enum class Raffinamento {

@@ -1,24 +1,13 @@
 #include "solver/AutovaloriInterni.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace brumak {
-
-namespace {
-std::atomic<long long> raffinateNelProcesso{0};
-} // namespace
-
-long long CoppieRaffinate() { return raffinateNelProcesso.load(std::memory_order_relaxed); }
-
 namespace autovalori {
 
-void ContaRaffinata(StatoAutovalori& S) {
-    ++S.Raffinate;
-    raffinateNelProcesso.fetch_add(1, std::memory_order_relaxed);
-}
+void ContaRaffinata(StatoAutovalori& S) { ++S.Raffinate; }
 
 // How much of a mode kept x holds: the largest |v'K x| / sqrt(v'K v x'K x)
 // over the columns v (1..m) of V with v'K v > 0; NaN when x'K x is 0.
