@@ -20,7 +20,6 @@
 #include "model/StatoModello.h"
 #include "results/FileRisultati.h"
 #include "solver/Analisi.h"
-#include "solver/Arpack.h"
 
 #include <QTemporaryDir>
 
@@ -73,28 +72,30 @@ void BM_TelaioAltoBuckling(benchmark::State& state) {
     if (Stato().AnalisiFallita) throw std::runtime_error("linear static analysis failed");
     FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
     if (Stato().AnalisiFallita) throw std::runtime_error("linear static results not written");
+    // The pairs refined by every buckling analysis of the process.
+    long long raffinateTutte = 0;
     for (int k = 0; k < prima; ++k) {
         BucklingUnaVolta();
         EseguiAnalisi();
         if (Stato().AnalisiFallita || Stato().nSoluzioni != 10) throw std::runtime_error("buckling failed");
+        raffinateTutte += Stato().CoppieRaffinate;
     }
-    long long raffinatePrima = 0;
     double piccoPrima = 0, residentePrima = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BucklingUnaVolta();
-        raffinatePrima = CoppieRaffinate(); // refined
         piccoPrima = PiccoMemoriaMB();
         residentePrima = MemoriaResidenteMB();
         state.ResumeTiming();
         EseguiAnalisi();
         if (Stato().AnalisiFallita || Stato().nSoluzioni != 10) throw std::runtime_error("buckling failed");
         benchmark::DoNotOptimize(Stato().Autovalori.data());
+        raffinateTutte += Stato().CoppieRaffinate;
     }
     state.counters["lambda1"] = Stato().Autovalori(1);
     state.counters["lambda10"] = Stato().Autovalori(10);
-    state.counters["refined"] = static_cast<double>(CoppieRaffinate() - raffinatePrima); // refined
-    state.counters["refinedAll"] = static_cast<double>(CoppieRaffinate()); // refined
+    state.counters["refined"] = Stato().CoppieRaffinate;
+    state.counters["refinedAll"] = static_cast<double>(raffinateTutte);
     state.counters["peakMB"] = PiccoMemoriaMB();
     // Before the timed run: the process's peak so far and what it holds.
     state.counters["peakBeforeMB"] = piccoPrima;
@@ -106,7 +107,7 @@ void BM_TelaioAltoFrequenze(benchmark::State& state) {
     auto& s = Stato();
     FrequenzeDieciModi(state);
     state.counters["f1Hz"] = s.Autovalori(1);
-    state.counters["refinedAll"] = static_cast<double>(CoppieRaffinate()); // refined
+    state.counters["refinedAll"] = s.CoppieRaffinate;
     state.counters["peakMB"] = PiccoMemoriaMB();
 }
 

@@ -97,6 +97,9 @@ struct StatoModello {
     int ModoRisultati = 0;    // flag
     QString VersioneFileRisultati;
     Vettore<double> Autovalori;              // Hz (type 3) or load factors (type 1)
+    // Pairs the eigen runs of the last buckling or frequency analysis
+    // refined by inverse iteration (a figure for the benchmarks).
+    int CoppieRaffinate = 0;
     Vettore<double> PartecipazioneFrequenze; // 1..nSoluzioni
     Vettore<double> PartecipazioneSpettrale; // 1..nModi
     int ModoDominante = 0;

@@ -211,7 +211,7 @@ namespace {
 // eigenvalue left above its shift may return one of the modes found already.
 bool ModoAggiuntivoNuovo(ProblemaAutovalori& P, double l, const double* x, double ultimo, const Matrice<double>& V,
                          int trovati) {
-    if (!std::isfinite(l) || l < ultimo - 1e-9 * std::abs(ultimo)) return false;
+    if (!std::isfinite(l) || Convergenza::SottoUltimoModo(l, ultimo)) return false;
     return !Convergenza::CopiaDiUnModo(P, x, l, V, trovati);
 }
 
@@ -320,18 +320,8 @@ void RunDeflazionata(ProblemaAutovalori& P, StatoAutovalori& S, int nMasse, int 
         X = Matrice<double>(n, 1);
         std::copy(y.begin(), y.end(), X.data());
         // One step from a random vector: refined, away from the modes found.
-        if (!(R(1, 2) <= Convergenza::LimiteRaffinamento)) {
-            double l2 = R(1, 1), r2 = R(1, 2);
-            if (!(r2 <= Convergenza::LimiteResiduo)) r2 = std::numeric_limits<double>::infinity();
-            const Raffinamento esito = RaffinaSeMeglio(P, S, mode, sigma, l2, X.data(), r2, Vt, trovati);
-            if (esito == Raffinamento::Preso) {
-                R(1, 1) = l2;
-                R(1, 2) = r2;
-            } else if (esito == Raffinamento::Fallito &&
-                       !Convergenza::EntroArrotondamento(P, X.data(), R(1, 1), R(1, 2), AutovaloriColonne(P, Vt, trovati))) {
-                R(1, 2) = std::numeric_limits<double>::quiet_NaN();
-            }
-        }
+        if (Convergenza::Debole(R(1, 2)) && !RaffinaDebole(P, S, mode, sigma, R(1, 1), X.data(), R(1, 2), Vt, trovati))
+            R(1, 2) = std::numeric_limits<double>::quiet_NaN();
         Risultato(R, 1, l, X, k, info);
         if (info != 0) {
             k = 0;
@@ -355,20 +345,13 @@ void RunDeflazionata(ProblemaAutovalori& P, StatoAutovalori& S, int nMasse, int 
         P.MoltiplicaK(x, kx.data());
         P.MoltiplicaB(x, bx.data());
         const double xKx = Prodotto(x, kx.data(), n), xBx = Prodotto(x, bx.data(), n);
-        if (!(xKx > 1e-6 * prima) || !(xBx != 0)) continue;
+        if (!Convergenza::RestaUnModo(xKx, prima) || !(xBx != 0)) continue;
         double lambda = xKx / xBx;
         NormalizzaComeLaLibreria(P, mode, x);
         double r = Convergenza::Residuo(P, x, lambda);
         // Weak: refined near its eigenvalue, away from the modes kept.
-        if (!(r <= Convergenza::LimiteRaffinamento)) {
-            double r2 = r <= Convergenza::LimiteResiduo ? r : std::numeric_limits<double>::infinity();
-            const Raffinamento esito = RaffinaSeMeglio(P, S, mode, sigma, lambda, x, r2, base, trovati + tenuti);
-            if (esito == Raffinamento::Preso) r = r2;
-            else if (esito == Raffinamento::Fallito &&
-                     !Convergenza::EntroArrotondamento(P, x, lambda, r, AutovaloriColonne(P, base, trovati + tenuti)))
-                continue;
-        }
-        if (!(r <= Convergenza::LimiteResiduo)) continue;
+        if (Convergenza::Debole(r) && !RaffinaDebole(P, S, mode, sigma, lambda, x, r, base, trovati + tenuti)) continue;
+        if (!Convergenza::Passa(r)) continue;
         ++tenuti;
         l(tenuti) = lambda;
         double* destinazione = X.data() + static_cast<std::ptrdiff_t>(tenuti - 1) * n;

@@ -135,11 +135,6 @@ void AutovaloreUnaMassa(int n, ProblemaAutovalori& P, Matrice<double>& Risultati
 void FiltraAutovalori(Vettore<double>& Autovalori, const Vettore<double>& Residui, Matrice<double>& Autovettori,
                       int& nTrovati, int& info);
 
-// The pairs the driver has refined by inverse iteration in this process,
-// all runs together (a figure for benchmarks; each run's own count is its
-// StatoAutovalori's).
-long long CoppieRaffinate();
-
 // "errore! info = " code, and for a known code a second line; for
 // CodiceConteggioModi it tells the check's result (ModiMancanti).
 QString TestoErroreArpack(int info, int mancanti = 0);

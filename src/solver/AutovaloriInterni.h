@@ -51,7 +51,7 @@ bool AutovaloriDensi(ProblemaAutovalori& P, StatoAutovalori& S, int n, int nModi
                      Matrice<double>& Autovettori, int& info, int* nScelti = nullptr);
 
 // ---- refinement (Raffinamento.cpp)
-// Counts a pair refined, in the run's state and in the process's tally.
+// Counts a pair refined in the run's state.
 void ContaRaffinata(StatoAutovalori& S);
 // What refining a weak pair gave.
 enum class Raffinamento {
@@ -61,6 +61,8 @@ enum class Raffinamento {
 };
 bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<double>& x, const Matrice<double>& altri, int m);
 std::vector<double> AutovaloriColonne(ProblemaAutovalori& P, const Matrice<double>& V, int m);
+bool RaffinaDebole(ProblemaAutovalori& P, StatoAutovalori& S, int mode, double sigma, double& l, double* x, double& r,
+                   const Matrice<double>& altri, int m);
 Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, StatoAutovalori& S, int mode, double sigma, double& l, double* x, double& r,
                              const Matrice<double>& altri, int m);
 void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<double>& R, Matrice<double>& X, int righe, int mode,

@@ -58,6 +58,7 @@ void EspandiAutovettori(Matrice<double>& V, int nModi, int nGdl, const std::vect
 
 void AnalisiBuckling(SistemaGlobale& MK) {
     auto& s = Stato();
+    s.CoppieRaffinate = 0;
     const int nGdl = MK.nGdl();
 
     const std::vector<int> gdl = RiduciGdlVincolati(MK);
@@ -98,6 +99,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     // Both runs on the one problem share its dense solution and counts.
     StatoAutovalori stato;
     EsitoRun run1 = CalcolaAutovaloriBuckling(nKg, nR, P, stato, nev, 0.0, 3, TuttiNegativi, fattore);
+    s.CoppieRaffinate = stato.Raffinate;
     if (run1.info == CodiceMatriceSingolare) {
         // K itself has no factor: a mechanism, or a contrast the solve cannot resolve.
         RiferisciSenzaFattore(MK);
@@ -106,6 +108,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     // When run 1 was solved densely, run 2 takes its modes from the same
     // solution, kept with the problem.
     EsitoRun run2 = CalcolaAutovaloriBuckling(nKg, nR, P, stato, nev, 1.0, 4, TuttiNegativi, fattore);
+    s.CoppieRaffinate = stato.Raffinate;
 
     EsitoRun* scelto = nullptr;
     if (run1.info != 0 && run2.info != 0) {

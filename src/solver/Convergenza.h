@@ -9,6 +9,8 @@
 #include "solver/Inerzia.h"
 #include "solver/ProblemaAutovalori.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace brumak {
@@ -56,6 +58,21 @@ public:
     // Inverse iteration settles when its quotient moves less than this,
     // relative; a second pass from the result takes it the rest of the way.
     static constexpr double AssestamentoRaffinamento = 1e-6;
+    // A shift exactly on an eigenvalue has no factors: the next tries stand
+    // this far below it, relative, and each further try this many times
+    // further (still far nearer than any other mode).
+    static constexpr double ScostamentoSpostamento = 1e-9;
+    static constexpr double CrescitaScostamento = 100;
+
+    // ---- new modes from further runs
+    // A vector K-orthogonalised to the modes kept holds a mode of its own
+    // when this share of its x'K x is left: less is what the rounding of the
+    // modes kept left in it.
+    static constexpr double QuotaPropria = 1e-6;
+    // The extra run's mode is no lower mode found again when its eigenvalue
+    // is not below the last one found by more than this, relative: a mode
+    // repeated with it differs by its rounding only.
+    static constexpr double ScartoUltimoModo = 1e-9;
 
     // ---- copies of a mode kept (CopiaDiUnModo)
     // Two modes of distinct eigenvalues are K-orthogonal, but what rounding
@@ -86,6 +103,23 @@ public:
     // eigenvalue across the point, even one rounding barely moves.
     static constexpr double QuotaCrescitaConteggio = 0.1;
 
+    // ---- the eigenvalues around a pair
+    // What an error bound knows of the eigenvalues beside a pair: the others
+    // found ('valori'), and the interval (basso, alto) in which they are all
+    // there are besides the pair's own. Beyond its ends anything may lie, as
+    // near as the ends themselves.
+    struct Intorno {
+        std::vector<double> valori;
+        double basso = -std::numeric_limits<double>::infinity();
+        double alto = std::numeric_limits<double>::infinity();
+    };
+    // Those of a pair beside the others a run shifted at sigma found: a run
+    // finds the modes next above its shift, and the count check finds any
+    // missing from the shift up to the largest found (the run is then solved
+    // again); above the largest nothing has been counted, so the highest
+    // mode found (a pair not below all the others) has no known gap above.
+    static Intorno IntornoDellaRun(std::vector<double> valori, double sigma);
+
     // ---- the judgements
     // A pair's residual: ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||)
     // less what the rounding of the products alone reaches, or PesoRayleigh
@@ -95,6 +129,17 @@ public:
     static double Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme = nullptr);
     static bool Passa(double residuo) { return residuo <= LimiteResiduo; }
     static bool Debole(double residuo) { return !(residuo <= LimiteRaffinamento); }
+    // Refinement has taken a pair as far as rounding lets it go when its
+    // residual's square is within its eigenvalue's uncertainty.
+    static bool RaffinataAbbastanza(double residuo, double incertezza) { return residuo * residuo <= incertezza; }
+    // The shift of the try 'prova' (0, 1, 2) after one on l had no factors.
+    static double SpostamentoSotto(double l, int prova);
+    // Whether K-orthogonalising a vector to the modes kept left a mode of
+    // its own: x'K x 'dopo' against 'prima'.
+    static bool RestaUnModo(double dopo, double prima) { return dopo > QuotaPropria * prima; }
+    // Whether the eigenvalue l of an extra run lies below 'ultimo', the
+    // largest the first run found.
+    static bool SottoUltimoModo(double l, double ultimo) { return l < ultimo - ScartoUltimoModo * std::abs(ultimo); }
     // The relative uncertainty rounding leaves in the eigenvalue l of a
     // vector: u (|x|'|K||x| + |l| |x|'|B||x|) / x'K x; NaN when x'K x is not
     // positive.
@@ -102,15 +147,21 @@ public:
     static double Incertezza(ProblemaAutovalori& P, const double* x, double l);
     // Whether the pair (l, x, residual r) is as good as rounding allows: the
     // error left in its eigenvalue within FattoreMargine times its
-    // uncertainty. 'vicini' are the other eigenvalues found, for the gap.
-    static bool EntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
-                                    const std::vector<double>& vicini);
+    // uncertainty. 'vicini' are the eigenvalues around it, for the gap.
+    static bool EntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini);
+    // Whether the pair is kept as it is, with no refinement: converged to
+    // the library's tolerance, or not weak and as good as rounding allows.
+    static bool Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini) {
+        return r <= TolleranzaLibreria || (!Debole(r) && EntroArrotondamento(P, x, l, r, vicini));
+    }
     // A bound on the relative error of the Rayleigh quotient of x from the
     // factors P holds of K - s B (positive definite), with the gap to the
-    // nearest of 'vicini' (none nearer than the quotient itself, relative):
-    // Kato and Temple's, in the inner product of K - s B. Infinity when P
-    // holds no such factors.
-    static double ErroreLimitato(ProblemaAutovalori& P, const double* x, const std::vector<double>& vicini);
+    // nearest eigenvalue 'vicini' knows of or to the nearer end of their
+    // interval: Kato and Temple's, in the inner product of K - s B; with an
+    // end within the residual's reach (the highest mode a run found), the
+    // residual's own, which needs no gap. Infinity when P holds no such
+    // factors or the quotient is not above s.
+    static double ErroreLimitato(ProblemaAutovalori& P, const double* x, const Intorno& vicini);
     // Whether x, a mode of eigenvalue l, is one of the modes kept (columns
     // 1..m of V): its K-cosine with one of them above what the rounding of
     // both leaves at their distance. True when x'K x is not positive.

@@ -92,8 +92,11 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
         return s.PDeltaFrequenze == 1 ? Esito::OltreCaricoCritico : Esito::Nessuno;
     };
     Esito esito = Esito::Nessuno;
+    StatoAutovalori stato;
+    s.CoppieRaffinate = 0;
     try {
-        CalcolaAutovaloriArpack(nMasse, nR, nModi, P, lambda, V, sigma, 3, info, nTrovati, &mancanti);
+        CalcolaAutovaloriArpack(nMasse, nR, nModi, P, stato, lambda, V, sigma, 3, info, nTrovati, &mancanti);
+        s.CoppieRaffinate = stato.Raffinate;
     } catch (const std::runtime_error&) {
         // The one-mass solve found no positive definite stiffness; any other
         // failure of a sound K goes on to the dispatcher.

@@ -1,24 +1,13 @@
 #include "solver/AutovaloriInterni.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace brumak {
-
-namespace {
-std::atomic<long long> raffinateNelProcesso{0};
-} // namespace
-
-long long CoppieRaffinate() { return raffinateNelProcesso.load(std::memory_order_relaxed); }
-
 namespace autovalori {
 
-void ContaRaffinata(StatoAutovalori& S) {
-    ++S.Raffinate;
-    raffinateNelProcesso.fetch_add(1, std::memory_order_relaxed);
-}
+void ContaRaffinata(StatoAutovalori& S) { ++S.Raffinate; }
 
 // How much of a mode kept x holds: the largest |v'K x| / sqrt(v'K v x'K x)
 // over the columns v (1..m) of V with v'K v > 0; NaN when x'K x is 0.
@@ -76,7 +65,7 @@ bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<d
         for (int prova = 0; prova < 3 && !fattorizzata; ++prova) {
             fattorizzata = Fattorizza(P, S, sigma);
             // Exactly on the eigenvalue: a little below it serves as well.
-            if (!fattorizzata) sigma = l * (1 - 1e-9 * std::pow(100.0, prova));
+            if (!fattorizzata) sigma = Convergenza::SpostamentoSotto(l, prova);
         }
         // Shifts next to an eigenvalue that cannot be factorised: the first
         // round's estimate gives none; a later one stands, still checked below.
@@ -108,6 +97,24 @@ bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<d
     return !Convergenza::CopiaDiUnModo(P, x.data(), l, altri, m);
 }
 
+// A weak pair of a run beside the modes kept (columns 1..m of altri):
+// refined as RaffinaSeMeglio does, (l, x, r) the refined pair's when taken.
+// False when it is no mode: refinement failed, and the pair as it was is
+// not as good as rounding allows.
+bool RaffinaDebole(ProblemaAutovalori& P, StatoAutovalori& S, int mode, double sigma, double& l, double* x, double& r,
+                   const Matrice<double>& altri, int m) {
+    double l2 = l, r2 = Convergenza::Passa(r) ? r : std::numeric_limits<double>::infinity();
+    switch (RaffinaSeMeglio(P, S, mode, sigma, l2, x, r2, altri, m)) {
+    case Raffinamento::Preso:
+        l = l2;
+        r = r2;
+        return true;
+    case Raffinamento::GiaMigliore: return true;
+    case Raffinamento::Fallito: break;
+    }
+    return Convergenza::EntroArrotondamento(P, x, l, r, Convergenza::IntornoDellaRun(AutovaloriColonne(P, altri, m), sigma));
+}
+
 // The eigenvalues of the columns 1..m of V (their Rayleigh quotients).
 std::vector<double> AutovaloriColonne(ProblemaAutovalori& P, const Matrice<double>& V, int m) {
     const int n = P.n();
@@ -124,10 +131,10 @@ std::vector<double> AutovaloriColonne(ProblemaAutovalori& P, const Matrice<doubl
 // x'K x = 1), when it passes the residual test and is no worse. A noisy
 // estimate can be drawn across the run's shift sigma, to a mode the run did
 // not ask for (a negative factor in place of a positive one): not taken.
-// A weak pair whose refinement fails is kept only when its residual is
-// within the rounding of its own products (CoppiaEntroArrotondamento): else its
-// eigenvalue may be off by far more than rounding allows although its
-// residual passes the test.
+// A weak pair whose refinement fails is kept only when it is as good as
+// rounding allows (Convergenza::EntroArrotondamento): else its eigenvalue
+// may be off by far more than rounding allows although its residual passes
+// the test.
 Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, StatoAutovalori& S, int mode, double sigma, double& l, double* x, double& r,
                              const Matrice<double>& altri, int m) {
     const int n = P.n();
@@ -157,7 +164,7 @@ Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, StatoAutovalori& S, int mode
         z.swap(w);
         l2 = lw;
         r2 = rw;
-        if (r2 * r2 <= Convergenza::Incertezza(P, z.data(), l2)) break;
+        if (Convergenza::RaffinataAbbastanza(r2, Convergenza::Incertezza(P, z.data(), l2))) break;
     }
     if (!(r2 <= Convergenza::LimiteResiduo)) return Raffinamento::Fallito;
     // Rounding leaves the refined pair no better: the pair was as good.
@@ -175,7 +182,7 @@ Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, StatoAutovalori& S, int mode
 // passes as good here too, normalised as this run's library would. True
 // when taken; (l, x, r) are then the earlier pair's.
 bool DaUnModoCerto(ProblemaAutovalori& P, StatoAutovalori& S, std::vector<char>& usato, int mode, double sigma, double& l,
-                   double* x, double& r, const std::vector<double>& vicini) {
+                   double* x, double& r, const Convergenza::Intorno& vicini) {
     const int n = P.n();
     std::vector<double> kx(static_cast<std::size_t>(n)), kv(kx.size());
     P.MoltiplicaK(x, kx.data());
@@ -194,9 +201,7 @@ bool DaUnModoCerto(ProblemaAutovalori& P, StatoAutovalori& S, std::vector<char>&
         double lw = certo.lambda;
         if (!NormalizzaComeLaLibreria(P, mode, w.data())) continue;
         const double rw = Convergenza::Residuo(P, w.data(), lw);
-        if (!(rw <= Convergenza::TolleranzaLibreria) &&
-            !(!Convergenza::Debole(rw) && Convergenza::EntroArrotondamento(P, w.data(), lw, rw, vicini)))
-            continue;
+        if (!Convergenza::Buona(P, w.data(), lw, rw, vicini)) continue;
         usato[c] = 1;
         l = lw;
         r = rw;
@@ -218,12 +223,13 @@ void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<doub
     const int n = P.n();
     const std::size_t nn = static_cast<std::size_t>(n);
     auto colonna = [&](int r) { return X.data() + static_cast<std::ptrdiff_t>(r - 1) * static_cast<std::ptrdiff_t>(nn); };
-    // The eigenvalues of the other pairs that pass the residual test.
+    // The eigenvalues of the other pairs that pass the residual test, and
+    // what the run knows of those beside them.
     auto vicini = [&](int r) {
         std::vector<double> l;
         for (int q = 1; q <= righe; ++q)
             if (q != r && R(q, 2) <= Convergenza::LimiteResiduo) l.push_back(R(q, 1));
-        return l;
+        return Convergenza::IntornoDellaRun(std::move(l), sigma);
     };
     // Good: a small residual, and one whose error in the eigenvalue is
     // within what rounding allows (a residual of 1e-6 beside a mode a
@@ -232,9 +238,7 @@ void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<doub
     // the residual's square, is far below any mode's rounding a hundredth away.
     std::vector<char> buoni(static_cast<std::size_t>(righe) + 1, 0);
     for (int r = 1; r <= righe; ++r)
-        buoni[static_cast<std::size_t>(r)] =
-            R(r, 2) <= Convergenza::TolleranzaLibreria ||
-            (R(r, 2) <= Convergenza::LimiteRaffinamento && Convergenza::EntroArrotondamento(P, colonna(r), R(r, 1), R(r, 2), vicini(r)));
+        buoni[static_cast<std::size_t>(r)] = Convergenza::Buona(P, colonna(r), R(r, 1), R(r, 2), vicini(r));
     auto buono = [&](int r) { return buoni[static_cast<std::size_t>(r)] != 0; };
     std::vector<int> scartati;
     for (int r = 1; r <= righe; ++r) {
@@ -263,7 +267,7 @@ void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<doub
     std::vector<char> certoUsato(S.Certi.size(), 0);
     for (int r : scartati) {
         double l = R(r, 1), residuo = R(r, 2);
-        if (!(residuo <= Convergenza::LimiteResiduo)) residuo = std::numeric_limits<double>::infinity();
+        if (!Convergenza::Passa(residuo)) residuo = std::numeric_limits<double>::infinity();
         if (DaUnModoCerto(P, S, certoUsato, mode, sigma, l, colonna(r), residuo, vicini(r))) {
             R(r, 1) = l;
             R(r, 2) = residuo;
