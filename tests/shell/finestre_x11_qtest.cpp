@@ -477,6 +477,9 @@ private slots:
     // main window's centre).
     void noWindowOpensEntirelyBeneathTheToolWindow() {
         test::MessaggiRegistrati msg;
+        // The portal again: a test before may have left another model.
+        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
+                                cartella_.filePath(QStringLiteral("PortalRisultati.bmk"))));
         main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();
         QCOMPARE(Stato().AnalisiFallita, 0);
         auto pulsante = [this](const char* chiave, const char* classe) {
