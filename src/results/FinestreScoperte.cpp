@@ -105,35 +105,55 @@ QRect Cornice(const QWidget& w, const QMargins& noti) {
     return w.geometry().marginsAdded(m.isNull() ? noti : m);
 }
 
+// Places `w` by PostoScoperto among the program's windows shown.
+void Scopri(QWidget& w) {
+    const bool sopra = SempreSopra(w);
+    QList<const QWidget*> altre;
+    QMargins noti;
+    for (const QWidget* t : QApplication::topLevelWidgets()) {
+        if (t == &w || !Candidata(*t)) continue;
+        if (noti.isNull()) noti = Margini(*t);
+        if (SempreSopra(*t) || t->parentWidget()) altre << t;
+    }
+    QList<QRect> sempreSopra, sotto;
+    for (const QWidget* t : altre) (SempreSopra(*t) ? sempreSopra : sotto) << Cornice(*t, noti);
+    if ((sopra ? sotto : sempreSopra).isEmpty()) return;
+    const QRect cornice = Cornice(w, noti);
+    const QPoint posto = PostoScoperto(cornice, sopra, sempreSopra, sotto, AreaDisponibile(w));
+    // Moved by the difference: right whatever Qt knows yet of the frame.
+    if (posto != cornice.topLeft()) w.move(w.pos() + (posto - cornice.topLeft()));
+}
+
+constexpr const char* InAttesa = "brumak_ScopertaInAttesa";
+
 class GuardiaScoperte : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        // After the window's own show handling: a dialog has centred itself.
-        if (evento->type() != QEvent::ShowToParent || evento->spontaneous() || !oggetto->isWidgetType()) return false;
+        const QEvent::Type tipo = evento->type();
+        if (tipo != QEvent::ShowToParent && tipo != QEvent::Move && tipo != QEvent::Resize) return false;
+        if (!oggetto->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(oggetto);
-        if (!Candidata(*w) || w->property(Collocata).toBool()) return false;
+        if (!w->isWindow()) return false;
+        if (tipo != QEvent::ShowToParent) {
+            // Placed again once the window manager's first placement is
+            // over: it may have put the window elsewhere, or the windows
+            // around it may have been framed only since.
+            if (!w->property(InAttesa).toBool() || !w->isVisible() || !CollocazioneFinita(*w)) return false;
+            w->setProperty(InAttesa, QVariant());
+            Scopri(*w);
+            return false;
+        }
+        // After the window's own show handling: a dialog has centred itself.
+        if (evento->spontaneous() || !Candidata(*w) || w->property(Collocata).toBool()) return false;
         // The main window and the windows of no owner are placed by the
         // system; a window is placed once.
         if (!w->parentWidget() && !SempreSopra(*w)) return false;
         w->setProperty(Collocata, true);
-        const bool sopra = SempreSopra(*w);
-        QList<const QWidget*> altre;
-        QMargins noti;
-        for (const QWidget* t : QApplication::topLevelWidgets()) {
-            if (t == w || !Candidata(*t)) continue;
-            if (noti.isNull()) noti = Margini(*t);
-            if (SempreSopra(*t) || t->parentWidget()) altre << t;
-        }
-        QList<QRect> sempreSopra, sotto;
-        for (const QWidget* t : altre) (SempreSopra(*t) ? sempreSopra : sotto) << Cornice(*t, noti);
-        if ((sopra ? sotto : sempreSopra).isEmpty()) return false;
-        const QRect cornice = Cornice(*w, noti);
-        const QPoint posto = PostoScoperto(cornice, sopra, sempreSopra, sotto, AreaDisponibile(*w));
-        // Moved by the difference: right whatever Qt knows yet of the frame.
-        if (posto != cornice.topLeft()) w->move(w->pos() + (posto - cornice.topLeft()));
+        w->setProperty(InAttesa, true);
+        Scopri(*w);
         return false;
     }
 };
