@@ -1,6 +1,8 @@
 #include "common/DialoghiFile.h"
 #include "graphics/StampaEsporta.h"
+#include "results/FinestreScoperte.h"
 #include "results/PosizioneFinestra.h"
+#include "results/RitornoFuoco.h"
 #include "shell/DialoghiQt.h"
 #include "shell/MDIFormMain.h"
 #include "shell/MessaggiQt.h"
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     brumak::InstallaDialogoStampa(&stampa);
     brumak::InstallaSpettroVerifica();
     brumak::InstallaFinestreNelloSchermo();
+    brumak::InstallaFinestreScoperte();
+    brumak::InstallaRitornoFuoco();
 
     int rc = 0;
     {

@@ -69,8 +69,15 @@ bool InvioSulPulsante(QObject* oggetto, QEvent* evento) {
     auto* pulsante = qobject_cast<QPushButton*>(oggetto);
     const auto* tasto = static_cast<QKeyEvent*>(evento);
     if (!pulsante || !Invio(*tasto) || (tasto->modifiers() & ~Qt::KeypadModifier)) return false;
-    if (pulsante->isEnabled()) pulsante->click();
+    // Once a press: the repeats of a key held down are taken and do nothing.
+    if (!tasto->isAutoRepeat() && pulsante->isEnabled()) pulsante->click();
     return true;
+}
+
+bool InvioRipetuto(QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress) return false;
+    const auto* tasto = static_cast<QKeyEvent*>(evento);
+    return tasto->isAutoRepeat() && Invio(*tasto);
 }
 
 TastiDialogo::TastiDialogo(QWidget* finestra, bool invioAvanza)
@@ -104,6 +111,16 @@ bool InvioPulsanti::eventFilter(QObject* oggetto, QEvent* evento) {
     if (evento->type() != QEvent::KeyPress) return false;
     auto* w = qobject_cast<QWidget*>(oggetto);
     return w && finestra_->isAncestorOf(w) && InvioSulPulsante(w, evento);
+}
+
+InvioNonRipetuto::InvioNonRipetuto(QWidget* finestra) : QObject(finestra), finestra_(finestra) {
+    qApp->installEventFilter(this);
+}
+
+bool InvioNonRipetuto::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (!InvioRipetuto(evento)) return false;
+    auto* w = qobject_cast<QWidget*>(oggetto);
+    return w && (w == finestra_ || finestra_->isAncestorOf(w));
 }
 
 void ChiudeProgramma() {

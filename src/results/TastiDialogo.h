@@ -35,8 +35,11 @@ void FormattaTextBox(QLineEdit* casella);
 
 // Enter on a focused command button presses it, as Space does; a button that
 // is no dialog default would otherwise let Enter go by, or pass it to the
-// dialog's default button. For an eventFilter: true when taken.
+// dialog's default button. Enter held down presses it once: its repeats are
+// taken. For an eventFilter: true when taken.
 bool InvioSulPulsante(QObject* oggetto, QEvent* evento);
+// A repeat of Enter held down.
+bool InvioRipetuto(QEvent* evento);
 
 // Applies ControllaKeyDown and ControllaKeyPress to every key of the window's
 // controls, and InvioSulPulsante. `invioAvanza`: Enter moves to the next
@@ -59,6 +62,21 @@ class InvioPulsanti : public QObject {
     Q_OBJECT
 public:
     explicit InvioPulsanti(QWidget* finestra);
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    QWidget* finestra_;
+};
+
+// Takes the repeats of Enter held down in the window: a box or dialog asked
+// while Enter is held (the key pressed a button that asks) is answered only
+// by a fresh press, not by the key that opened it.
+class InvioNonRipetuto : public QObject {
+    Q_OBJECT
+public:
+    explicit InvioNonRipetuto(QWidget* finestra);
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

@@ -1,5 +1,7 @@
 #include "shell/DialoghiQt.h"
 
+#include "results/TastiDialogo.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -49,6 +51,7 @@ std::optional<QString> Mostra(QFileDialog::AcceptMode modo, const QString& carte
     if (!cartella.isEmpty() && QDir(cartella).exists()) d.setDirectory(cartella);
     // A proposed name of "*" only sets the filter.
     if (!nomeFile.isEmpty() && !nomeFile.startsWith(QLatin1Char('*'))) d.selectFile(nomeFile);
+    new InvioNonRipetuto(&d);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return d.selectedFiles().constFirst();
 }
@@ -74,6 +77,7 @@ std::optional<QString> DialoghiFileQt::ScegliFileDaSalvare(const QString& cartel
 bool DialogoStampaQt::Mostra(QPrinter& stampante) {
     QPrintDialog d(&stampante, QApplication::activeWindow());
     d.setOption(QAbstractPrintDialog::PrintToFile, true);
+    new InvioNonRipetuto(&d);
     return d.exec() == QDialog::Accepted;
 }
 

@@ -48,6 +48,16 @@ void NascostaApposta(QWidget* finestra, bool nascosta) {
     finestra->setVisible(!nascosta);
 }
 
+std::function<void(bool)> FuoriMentreChiede(QWidget* finestra) {
+    return [w = QPointer<QWidget>(finestra)](bool visibile) {
+        if (!w) return;
+        w->setVisible(visibile);
+        if (!visibile) return;
+        w->raise();
+        w->activateWindow();
+    };
+}
+
 void AzzeraFormStrumenti() { Corrente() = nullptr; }
 
 } // namespace brumak

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace brumak {
 
 // The current tool window, or nullptr.
@@ -26,6 +28,11 @@ void RiattivaFinestraStrumenti();
 // Hides (true) or shows again (false) the tool window, keeping it the tool
 // window meanwhile: the graph request behind its chart still takes the picks.
 void NascostaApposta(QWidget* finestra, bool nascosta);
+
+// For MessaggioSopraForm: hides `finestra` while the question is asked and
+// shows it again with the focus, which the window manager would otherwise
+// give to the main window.
+std::function<void(bool)> FuoriMentreChiede(QWidget* finestra);
 
 // Forgets the tool window without closing it (a window that unloads itself).
 void AzzeraFormStrumenti();

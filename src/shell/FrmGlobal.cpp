@@ -180,7 +180,7 @@ void FrmGlobal::cmdNewLoadClick() {
 void FrmGlobal::cmdDeleteLoadClick() {
     const int k = lstLoadCases->currentRow() + 1;
     if (!lavoro_->ControllaCancellazione(k)) return;
-    const auto visibile = [this](bool v) { setVisible(v); };
+    const auto visibile = FuoriMentreChiede(this);
     if (MessaggioSopraForm(visibile, QStringLiteral("Are you shure?"), vbOKCancel) != vbOK) return;
     lavoro_->Cancella(k);
     RiempiListaLoadCases();

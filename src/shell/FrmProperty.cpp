@@ -868,7 +868,7 @@ void FrmProperty::Copia() {
 
 void FrmProperty::Elimina() {
     Properties& lista = ListaProperties();
-    auto visibile = [this](bool v) { setVisible(v); };
+    const auto visibile = FuoriMentreChiede(this);
     if (lista.Count() <= 1) {
         MessaggioSopraForm(visibile, QStringLiteral("Property 1 can't be removed"), vbExclamation);
         return;

@@ -1,5 +1,7 @@
 #include "shell/MessaggiQt.h"
 
+#include "results/TastiDialogo.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -36,6 +38,7 @@ int MessaggiQt::MsgBox(const QString& testo, int stile, const QString& titolo) {
     box.setStandardButtons(tutti);
     std::size_t predefinito = (stile & vbDefaultButton3) ? 2 : (stile & vbDefaultButton2) ? 1 : 0;
     if (predefinito < pulsanti.size()) box.setDefaultButton(pulsanti[predefinito].b);
+    new InvioNonRipetuto(&box);
     box.exec();
     auto premuto = box.standardButton(box.clickedButton());
     for (auto& p : pulsanti)
@@ -48,11 +51,14 @@ int MessaggiQt::MsgBox(const QString& testo, int stile, const QString& titolo) {
 
 std::optional<QString> MessaggiQt::InputBox(const QString& domanda, const QString& titolo,
                                             const QString& predefinito) {
-    bool ok = false;
-    QString t = QInputDialog::getText(QApplication::activeWindow(),
-                                      titolo.isEmpty() ? QString::fromLatin1(TitoloProgramma) : titolo, domanda,
-                                      QLineEdit::Normal, predefinito, &ok);
-    if (!ok) return std::nullopt;
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(titolo.isEmpty() ? QString::fromLatin1(TitoloProgramma) : titolo);
+    d.setLabelText(domanda);
+    d.setInputMode(QInputDialog::TextInput);
+    d.setTextValue(predefinito);
+    new InvioNonRipetuto(&d);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    const QString t = d.textValue();
     return t;
 }
 

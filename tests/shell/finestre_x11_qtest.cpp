@@ -15,8 +15,13 @@
 #include "shell/DialoghiQt.h"
 #include "shell/FormStrumenti.h"
 #include "shell/FrmCreate.h"
+#include "shell/FinestraAiuto.h"
+#include "shell/FrmGlobal.h"
 #include "shell/FrmGraphInp.h"
 #include "shell/FrmProperty.h"
+#include "shell/ProprietaLogica.h"
+#include "results/FinestreScoperte.h"
+#include "results/RitornoFuoco.h"
 #include "shell/MDIFormMain.h"
 #include "shell/MessaggiQt.h"
 #include "spectra/FrmSpettro.h"
@@ -33,11 +38,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegion>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -150,6 +158,13 @@ class FinestreX11Test : public QObject {
     void Guasto(const QString& testo) {
         guasti_ << QString::fromLocal8Bit(qgetenv("BRUMAK_SCHERMO_X")) + QStringLiteral(": ") + testo;
         qWarning("%s", qPrintable(guasti_.back()));
+    }
+
+    // The visible window of that class.
+    static QWidget* Aperta(const char* classe) {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->inherits(classe)) return t;
+        return nullptr;
     }
 
     // The client of `w` moved where a user drags it, through the window
@@ -290,6 +305,8 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         InstallaFinestreNelloSchermo();
+        InstallaFinestreScoperte();
+        InstallaRitornoFuoco();
         InstallaSpettroVerifica();
         area_ = test::AreaLavoroX();
         QVERIFY(area_.isValid());
@@ -511,6 +528,137 @@ private slots:
         altro.waitForFinished();
         InstallaServizioMessaggi(nullptr);
         QVERIFY2(esito.isEmpty(), qPrintable(esito));
+    }
+
+    // A window of the program beneath its tool window, kept on top, cannot
+    // be raised above it: whichever of the two opens second, the one beneath
+    // is never entirely hidden (Result Setting and Peek both open on the
+    // main window's centre).
+    void noWindowOpensEntirelyBeneathTheToolWindow() {
+        test::MessaggiRegistrati msg;
+        // The portal again: a test before may have left another model.
+        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
+                                cartella_.filePath(QStringLiteral("PortalRisultati.bmk"))));
+        main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();
+        QCOMPARE(Stato().AnalisiFallita, 0);
+        auto pulsante = [this](const char* chiave, const char* classe) {
+            return [this, chiave, classe]() -> QWidget* {
+                main_->Pulsante(QStringLiteral("ToolbarUp"), QString::fromLatin1(chiave))->trigger();
+                return Aperta(classe);
+            };
+        };
+        struct Finestra {
+            const char* nome;
+            std::function<QWidget*()> apri;
+        };
+        const Finestra impostazioni{"Result Setting", pulsante("MNV", "brumak::FrmDiagrammi")};
+        const Finestra peek{"Peek", pulsante("Peek", "brumak::FrmPeek")};
+        const Finestra grafici{"Graph request", [this]() -> QWidget* {
+                                   MostraFinestraInPrimoPiano(new FrmGraphInp(main_.get()), main_.get());
+                                   return FormStrumenti();
+                               }};
+        const Finestra aiuto{"Help", [this]() -> QWidget* { return MostraAiuto(main_.get()); }};
+        // The window beneath, the tool window, which opens first.
+        const struct {
+            Finestra sotto, sopra;
+            bool sottoPrima;
+        } casi[] = {
+            {impostazioni, peek, true}, {impostazioni, peek, false}, {impostazioni, grafici, true},
+            {aiuto, peek, true},        {aiuto, peek, false},
+        };
+        QStringList sepolte;
+        for (const auto& c : casi) {
+            const QString nome = QStringLiteral("%1 %2 %3")
+                                     .arg(QString::fromLatin1(c.sottoPrima ? c.sotto.nome : c.sopra.nome),
+                                          QStringLiteral("then"),
+                                          QString::fromLatin1(c.sottoPrima ? c.sopra.nome : c.sotto.nome));
+            QPointer<QWidget> prima = (c.sottoPrima ? c.sotto : c.sopra).apri();
+            QVERIFY2(prima && Collocata(*prima), qPrintable(nome));
+            QPointer<QWidget> seconda = (c.sottoPrima ? c.sopra : c.sotto).apri();
+            QVERIFY2(seconda && Collocata(*seconda), qPrintable(nome));
+            QVERIFY2(prima && prima->isVisible(), qPrintable(nome + QStringLiteral(": the first window closed")));
+            QWidget* sotto = c.sottoPrima ? prima : seconda;
+            QWidget* sopra = c.sottoPrima ? seconda : prima;
+            QVERIFY(sopra->windowFlags() & Qt::WindowStaysOnTopHint);
+            const auto fs = Collocata(*sotto), fo = Collocata(*sopra);
+            QVERIFY(fs && fo);
+            if ((QRegion(fs->cornice) - QRegion(fo->cornice)).isEmpty())
+                sepolte << nome + QStringLiteral(": ") + Testo(fs->cornice) + QStringLiteral(" under ") +
+                               Testo(fo->cornice);
+            for (QWidget* w : {sotto, sopra}) w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QVERIFY2(sepolte.isEmpty(), qPrintable(sepolte.join(QLatin1Char('\n'))));
+    }
+
+    // A question asked over a tool window gives the focus back to that
+    // window once answered, whether the window stays shown under the box or
+    // steps aside while it is asked.
+    void theFocusGoesBackToTheWindowAQuestionWasAskedOver() {
+        MessaggiQt messaggi;
+        InstallaServizioMessaggi(&messaggi);
+        const auto via = qScopeGuard([] { InstallaServizioMessaggi(nullptr); });
+        QFile::remove(PercorsoMaterialiScrittura());
+        struct Caso {
+            const char* nome;
+            std::function<QWidget*()> apri;
+            std::function<void(QWidget&)> chiedi;  // presses what asks the question
+        };
+        auto proprieta = [this]() -> QWidget* {
+            main_->MenuBarra(QStringLiteral("mnuProperty"))->trigger();
+            return FormStrumenti();
+        };
+        auto casiCarico = [this]() -> QWidget* {
+            main_->Voce(QStringLiteral("mnuGlobalItem"), 0)->trigger();
+            return FormStrumenti();
+        };
+        const Caso casi[] = {
+            {"materials file missing", proprieta,
+             [](QWidget& w) { static_cast<FrmProperty&>(w).cmdMaterials->click(); }},
+            {"delete a property", proprieta, [](QWidget& w) { static_cast<FrmProperty&>(w).cmdDelete->click(); }},
+            {"delete a load case", casiCarico,
+             [](QWidget& w) {
+                 auto& g = static_cast<FrmGlobal&>(w);
+                 g.cmdNewLoad->click();
+                 g.cmdDeleteLoad->click();
+             }},
+        };
+        QStringList altrove;
+        for (const Caso& c : casi) {
+            const QString nome = QString::fromLatin1(c.nome);
+            QPointer<QWidget> finestra = c.apri();
+            QVERIFY2(finestra && Collocata(*finestra), c.nome);
+            QVERIFY2(Attendi([&] { return QApplication::activeWindow() == finestra.data(); }), c.nome);
+            bool chiesta = false;
+            QTimer modali;
+            connect(&modali, &QTimer::timeout, this, [&] {
+                QWidget* modale = QApplication::activeModalWidget();
+                if (!modale) return;
+                modali.stop();
+                chiesta = true;
+                // Answered once the user has it.
+                Attendi([modale] { return QApplication::activeWindow() == modale; });
+                if (auto* d = qobject_cast<QDialog*>(modale)) d->reject();
+                else modale->close();
+            });
+            modali.start(50);
+            c.chiedi(*finestra);
+            modali.stop();
+            QVERIFY2(chiesta, c.nome);
+            QVERIFY2(finestra, c.nome);
+            // The focus comes back (a window the window manager falls back
+            // to first may have it meanwhile); the bound only makes a focus
+            // that never comes back fail rather than hang.
+            if (!Attendi([&] { return !finestra || QApplication::activeWindow() == finestra.data(); }) || !finestra) {
+                QWidget* attiva = QApplication::activeWindow();
+                altrove << nome + QStringLiteral(": ") +
+                               (attiva ? QString::fromLatin1(attiva->metaObject()->className()) : QStringLiteral("none"));
+                break;
+            }
+            if (finestra) finestra->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QVERIFY2(altrove.isEmpty(), qPrintable(altrove.join(QLatin1Char('\n'))));
     }
 
     void cleanupTestCase() {

@@ -13,6 +13,8 @@
 #include "shell/FrmGraphInp.h"
 #include "shell/FrmScalaDiagrammi.h"
 #include "shell/MDIFormMain.h"
+#include "shell/MessaggiQt.h"
+#include "model/Modello.h"
 #include "spectra/FrmSpettro.h"
 #include "spectra/FrmSpettroNTC.h"
 
@@ -26,6 +28,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -144,6 +149,24 @@ struct Spie {
         return r;
     }
 };
+
+// Enter held down on the focused control: pressed, repeated by the keyboard,
+// released; each event goes where the focus is then.
+void TieniInvio(int ripetizioni = 3) {
+    auto invia = [](QEvent::Type tipo, bool ripetuto) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) return;
+        QKeyEvent e(tipo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), ripetuto);
+        QApplication::sendEvent(w, &e);
+        QApplication::processEvents();
+    };
+    invia(QEvent::KeyPress, false);
+    for (int i = 0; i < ripetizioni; ++i) {
+        invia(QEvent::KeyRelease, true);
+        invia(QEvent::KeyPress, true);
+    }
+    invia(QEvent::KeyRelease, false);
+}
 
 } // namespace
 
@@ -265,6 +288,90 @@ private slots:
             c.predefinito ? QStringList{QString::fromLatin1(c.predefinito) + QStringLiteral("x1")} : QStringList{};
         QCOMPARE(spie.Premuti(), attesi);
         ChiudiTutte();
+    }
+
+    void enterHeldDown_data() {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<bool>("suPulsante");
+        for (int i = 0; i < static_cast<int>(Casi().size()); ++i) {
+            const Caso& c = Casi()[static_cast<std::size_t>(i)];
+            QTest::newRow(c.nome) << i << true;
+            if (c.casella)
+                QTest::newRow(qPrintable(QString::fromLatin1(c.nome) + QStringLiteral(", text box"))) << i << false;
+        }
+    }
+
+    // Enter held down acts as one press: on a button it presses it once (the
+    // create window's Apply makes one node, not one per repeat); in a text
+    // box it presses what one press would, though its repeats may have moved
+    // the focus on to a button.
+    void enterHeldDown() {
+        QFETCH(int, caso);
+        QFETCH(bool, suPulsante);
+        const Caso& c = Casi()[static_cast<std::size_t>(caso)];
+        test::MessaggiRegistrati msg;
+        ChiudiTutte();
+        QPointer<QWidget> f = Apri(c);
+        QVERIFY2(f, qPrintable(QStringLiteral("the window did not open; messages: ") + msg.Testi().join(QLatin1Char('|'))));
+        const int nodi = ListaNodi().Count();
+        QWidget* controllo = suPulsante ? static_cast<QWidget*>(Pulsante(*f, QString::fromLatin1(c.pulsante)))
+                                        : static_cast<QWidget*>(Casella(*f, QString::fromLatin1(c.casella)));
+        QVERIFY(controllo && controllo->isVisible() && controllo->isEnabled());
+        const Spie spie(*f);
+        controllo->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), controllo);
+        // The button may close its window.
+        const QString nome = suPulsante && controllo->objectName().isEmpty()
+                                 ? static_cast<QPushButton*>(controllo)->text()
+                                 : controllo->objectName();
+        TieniInvio();
+        QStringList attesi;
+        if (suPulsante && c.premuto) attesi << nome + QStringLiteral("x1");
+        if (!suPulsante && c.predefinito) attesi << QString::fromLatin1(c.predefinito) + QStringLiteral("x1");
+        QCOMPARE(spie.Premuti(), attesi);
+        if (QString::fromLatin1(c.nome) == QLatin1String("create node"))
+            QCOMPARE(ListaNodi().Count(), nodi + (suPulsante ? 1 : 0));
+        ChiudiTutte();
+    }
+
+    // A question asked while Enter is held is answered only by a fresh
+    // press: the repeats of the key that asked it do not answer it.
+    void aQuestionIsNotAnsweredByEnterHeldDown() {
+        MessaggiQt messaggi;
+        InstallaServizioMessaggi(&messaggi);
+        const auto via = qScopeGuard([] { InstallaServizioMessaggi(nullptr); });
+        for (const bool domanda : {true, false}) {
+            QString aperta, dopoRipetizioni;
+            QTimer attesa;
+            QObject::connect(&attesa, &QTimer::timeout, [&] {
+                QWidget* box = QApplication::activeModalWidget();
+                QWidget* fuoco = box ? box->focusWidget() : nullptr;
+                if (!fuoco) return;
+                attesa.stop();
+                aperta = QString::fromLatin1(box->metaObject()->className());
+                auto ripeti = [fuoco](QEvent::Type tipo) {
+                    QKeyEvent e(tipo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+                    QApplication::sendEvent(fuoco, &e);
+                };
+                for (int i = 0; i < 3; ++i) {
+                    ripeti(QEvent::KeyRelease);
+                    ripeti(QEvent::KeyPress);
+                }
+                QApplication::processEvents();
+                dopoRipetizioni = box->isVisible() ? QStringLiteral("open") : QStringLiteral("answered");
+                // The key let go and pressed again.
+                if (box->isVisible()) QTest::keyClick(fuoco, Qt::Key_Return);
+            });
+            attesa.start(20);
+            if (domanda) {
+                QCOMPARE(MsgBox(QStringLiteral("Delete?"), vbOKCancel + vbQuestion), vbOK);
+            } else {
+                const auto testo = InputBox(QStringLiteral("Name"), QString(), QStringLiteral("P1"));
+                QCOMPARE(testo, std::optional<QString>(QStringLiteral("P1")));
+            }
+            QVERIFY(!aperta.isEmpty());
+            QCOMPARE(dopoRipetizioni, QStringLiteral("open"));
+        }
     }
 
     void cleanupTestCase() {

@@ -1,0 +1,170 @@
+#include "results/FinestreScoperte.h"
+
+#include "results/PosizioneFinestra.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QRegion>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
+#include <tuple>
+
+namespace brumak {
+
+namespace {
+
+// `r` moved the least that puts it inside `area`, keeping its size (a frame
+// larger than the area keeps its top left corner inside).
+QRect Dentro(QRect r, const QRect& area) {
+    if (!area.isValid()) return r;
+    if (r.right() > area.right()) r.moveRight(area.right());
+    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+    if (r.left() < area.left()) r.moveLeft(area.left());
+    if (r.top() < area.top()) r.moveTop(area.top());
+    return r;
+}
+
+qint64 Superficie(const QRegion& regione) {
+    qint64 s = 0;
+    for (const QRect& r : regione) s += qint64(r.width()) * r.height();
+    return s;
+}
+
+} // namespace
+
+QPoint PostoScoperto(const QRect& cornice, bool sopra, const QList<QRect>& sempreSopra, const QList<QRect>& sotto,
+                     const QRect& area) {
+    // Windows entirely hidden, the surface hidden, the distance moved.
+    auto costo = [&](const QRect& c) {
+        QRegion coperta;
+        for (const QRect& r : sempreSopra) coperta += r;
+        if (sopra) coperta += c;
+        QList<QRect> esposte = sotto;
+        if (!sopra) esposte << c;
+        int sepolte = 0;
+        qint64 nascosta = 0;
+        for (const QRect& e : esposte) {
+            if (e.isEmpty()) continue;
+            const QRegion vista = QRegion(e) - coperta;
+            if (vista.isEmpty()) ++sepolte;
+            nascosta += qint64(e.width()) * e.height() - Superficie(vista);
+        }
+        const QPoint d = c.topLeft() - cornice.topLeft();
+        return std::make_tuple(sepolte, nascosta, qint64(std::abs(d.x())) + std::abs(d.y()));
+    };
+    QRect migliore = cornice;
+    auto meglio = costo(cornice);
+    if (std::get<0>(meglio) == 0 && std::get<1>(meglio) == 0) return cornice.topLeft();
+    // Beside each window it meets: on its left, right, top or bottom, the
+    // other coordinate kept.
+    for (const QRect& o : sopra ? sotto : sempreSopra) {
+        const QRect accanto[] = {
+            cornice.translated(o.left() - 1 - cornice.right(), 0),
+            cornice.translated(o.right() + 1 - cornice.left(), 0),
+            cornice.translated(0, o.top() - 1 - cornice.bottom()),
+            cornice.translated(0, o.bottom() + 1 - cornice.top()),
+        };
+        for (const QRect& a : accanto) {
+            const QRect c = Dentro(a, area);
+            const auto k = costo(c);
+            if (k < meglio) {
+                meglio = k;
+                migliore = c;
+            }
+        }
+    }
+    return migliore.topLeft();
+}
+
+namespace {
+
+constexpr const char* Collocata = "brumak_Scoperta";
+
+bool Candidata(const QWidget& w) {
+    if (!w.isWindow() || !w.isVisible() || w.isModal() || w.testAttribute(Qt::WA_DontShowOnScreen)) return false;
+    switch (w.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Tool: return true;
+    default: return false;
+    }
+}
+
+bool SempreSopra(const QWidget& w) { return w.windowFlags() & Qt::WindowStaysOnTopHint; }
+
+QMargins Margini(const QWidget& w) { return w.windowHandle() ? w.windowHandle()->frameMargins() : QMargins(); }
+
+// The frame of `w`: its own once framed, else the one `noti` gives.
+QRect Cornice(const QWidget& w, const QMargins& noti) {
+    const QMargins m = Margini(w);
+    if (w.windowFlags() & Qt::FramelessWindowHint) return w.geometry();
+    return w.geometry().marginsAdded(m.isNull() ? noti : m);
+}
+
+// Places `w` by PostoScoperto among the program's windows shown.
+void Scopri(QWidget& w) {
+    const bool sopra = SempreSopra(w);
+    QList<const QWidget*> altre;
+    QMargins noti;
+    for (const QWidget* t : QApplication::topLevelWidgets()) {
+        if (t == &w || !Candidata(*t)) continue;
+        if (noti.isNull()) noti = Margini(*t);
+        if (SempreSopra(*t) || t->parentWidget()) altre << t;
+    }
+    QList<QRect> sempreSopra, sotto;
+    for (const QWidget* t : altre) (SempreSopra(*t) ? sempreSopra : sotto) << Cornice(*t, noti);
+    if ((sopra ? sotto : sempreSopra).isEmpty()) return;
+    const QRect cornice = Cornice(w, noti);
+    const QPoint posto = PostoScoperto(cornice, sopra, sempreSopra, sotto, AreaDisponibile(w));
+    // Moved by the difference: right whatever Qt knows yet of the frame.
+    if (posto != cornice.topLeft()) w.move(w.pos() + (posto - cornice.topLeft()));
+}
+
+constexpr const char* InAttesa = "brumak_ScopertaInAttesa";
+
+class GuardiaScoperte : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if (tipo != QEvent::ShowToParent && tipo != QEvent::Move && tipo != QEvent::Resize) return false;
+        if (!oggetto->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(oggetto);
+        if (!w->isWindow()) return false;
+        if (tipo != QEvent::ShowToParent) {
+            // Placed again once the window manager's first placement is
+            // over: it may have put the window elsewhere, or the windows
+            // around it may have been framed only since.
+            if (!w->property(InAttesa).toBool() || !w->isVisible() || !CollocazioneFinita(*w)) return false;
+            w->setProperty(InAttesa, QVariant());
+            Scopri(*w);
+            return false;
+        }
+        // After the window's own show handling: a dialog has centred itself.
+        if (evento->spontaneous() || !Candidata(*w) || w->property(Collocata).toBool()) return false;
+        // The main window and the windows of no owner are placed by the
+        // system; a window is placed once.
+        if (!w->parentWidget() && !SempreSopra(*w)) return false;
+        w->setProperty(Collocata, true);
+        w->setProperty(InAttesa, true);
+        Scopri(*w);
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallaFinestreScoperte() {
+    static QPointer<GuardiaScoperte> guardia;
+    if (!qApp || guardia) return;
+    guardia = new GuardiaScoperte(qApp);
+    qApp->installEventFilter(guardia);
+}
+
+} // namespace brumak

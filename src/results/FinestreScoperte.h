@@ -1,0 +1,31 @@
+#pragma once
+// The program keeps its tool windows above every other window of its own: a
+// window that opens beneath one of them could never be raised, and one that
+// opens entirely beneath it could not even be reached. So a window is placed,
+// when it first opens, where it leaves the program's other windows in view:
+// a window kept on top where it hides none of the others, any other where no
+// window kept on top hides it. Only its first placement: what the user moves
+// afterwards is left alone.
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+namespace brumak {
+
+// Where the frame `cornice` of a window opening goes, inside `area`: `sopra`
+// says it is kept on top. `sempreSopra` are the frames of the other windows
+// kept on top, `sotto` those of the windows beneath them (the main window is
+// not among them). The place, among the one it has and those beside each
+// window it meets, that leaves fewest windows entirely hidden, then the
+// least of them hidden, then the nearest; its own place when it hides
+// nothing and nothing hides it.
+QPoint PostoScoperto(const QRect& cornice, bool sopra, const QList<QRect>& sempreSopra, const QList<QRect>& sotto,
+                     const QRect& area);
+
+// Installs, for the application's life, the guard that places each window of
+// the program by PostoScoperto when it first opens. Needs a QApplication;
+// calling it again does nothing.
+void InstallaFinestreScoperte();
+
+} // namespace brumak

@@ -1,0 +1,79 @@
+#include "results/RitornoFuoco.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <utility>
+
+namespace brumak {
+
+namespace {
+
+class GuardiaFuoco : public QObject {
+public:
+    explicit GuardiaFuoco(QObject* genitore) : QObject(genitore) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &GuardiaFuoco::FuocoCambiato);
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::Show && tipo != QEvent::Hide) || evento->spontaneous() || !oggetto->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(oggetto);
+        if (!w->isWindow()) return false;
+        aperte_.removeIf([](const auto& a) { return !a.first; });
+        if (tipo == QEvent::Show) {
+            if (!w->isModal()) return false;
+            attesa_ = nullptr;
+            QWidget* attiva = QApplication::activeWindow();
+            if (attiva && attiva != w) aperte_.append(std::make_pair(QPointer<QWidget>(w), QPointer<QWidget>(attiva)));
+            return false;
+        }
+        for (qsizetype i = 0; i < aperte_.size(); ++i) {
+            if (aperte_[i].first != w) continue;
+            const QPointer<QWidget> proprietario = aperte_[i].second;
+            aperte_.removeAt(i);
+            // Another window the user or the program activated meanwhile
+            // keeps the focus.
+            QWidget* attiva = QApplication::activeWindow();
+            if (!proprietario || (attiva && attiva != w)) break;
+            // Asked once the window manager has put the focus where it
+            // falls back to: asked before, it may answer the request first
+            // and fall back after it.
+            attesa_ = proprietario;
+            break;
+        }
+        return false;
+    }
+
+private:
+    void FuocoCambiato(QWindow* finestra) {
+        if (!finestra || !attesa_) return;
+        // The first window the focus goes to once the modal one has closed.
+        const QPointer<QWidget> proprietario = attesa_;
+        attesa_ = nullptr;
+        if (proprietario->isVisible() && proprietario->windowHandle() != finestra) proprietario->activateWindow();
+    }
+
+    // Each modal window shown, with the window active when it opened.
+    QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> aperte_;
+    // The window that gets the focus back once the window manager has
+    // placed it after a modal window closed.
+    QPointer<QWidget> attesa_;
+};
+
+} // namespace
+
+void InstallaRitornoFuoco() {
+    static QPointer<GuardiaFuoco> guardia;
+    if (!qApp || guardia) return;
+    guardia = new GuardiaFuoco(qApp);
+    qApp->installEventFilter(guardia);
+}
+
+} // namespace brumak
