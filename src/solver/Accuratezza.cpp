@@ -399,11 +399,11 @@ private:
 
 // The scales a column's quantities are read against: its largest
 // displacement (rotations across the model) and its largest end force or
-// load (moments over the model's size), the latter at least a millionth of
-// what a motion of that size makes in the softest member: a rigid motion
-// with no load (a settlement of a determinate frame) has forces only of the
+// load (moments over the model's size), the latter at least 1e-4 of what
+// a motion of that size makes in the softest member: a rigid motion with no
+// load (a settlement of a determinate frame) has forces only of the
 // rounding of the stiff member's terms, which no double model resolves.
-constexpr double PavimentoForze = 1e-6;
+constexpr double PavimentoForze = 1e-4;
 
 struct Scale {
     double spostamenti = 0, forze = 0;

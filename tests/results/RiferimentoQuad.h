@@ -258,8 +258,11 @@ inline Esito Risolvi(const Modello& m, bool doppio = false) {
             if (libero[static_cast<std::size_t>(g)] >= 0) u[static_cast<std::size_t>(g)] = B[static_cast<std::size_t>(libero[static_cast<std::size_t>(g)]) * nc + c];
         std::vector<std::array<Q, 6>> forze;
         std::vector<Q> reazioni(static_cast<std::size_t>(N), 0);
-        for (int g = 0; g < N; ++g)
-            if (vincolato[static_cast<std::size_t>(g)]) reazioni[static_cast<std::size_t>(g)] = -F[static_cast<std::size_t>(c)][static_cast<std::size_t>(g)];
+        // Minus the nodal loads at the support (the span loads' share is in
+        // the end forces, with the fixed-end forces).
+        for (const auto& f : m.casi[static_cast<std::size_t>(c)].nodali)
+            for (int t = 0; t < 3; ++t)
+                if (vincolato[static_cast<std::size_t>(3 * f[0] + t)]) reazioni[static_cast<std::size_t>(3 * f[0] + t)] -= f[1 + t];
         for (std::size_t k = 0; k < el.size(); ++k) {
             const ElementoQ& e = el[k];
             Q dl[6], fg[6];
@@ -295,7 +298,8 @@ inline Esito Risolvi(const Modello& m, bool doppio = false) {
 // The scales a case is read against: its largest displacement (rotations
 // times the model's size) and its largest end force or load (moments over
 // the size), at least a millionth of what that displacement makes in the
-// softest member.
+// softest member (the program judges against a ten-thousandth: this is
+// the stricter reading).
 struct Scale {
     double spostamenti = 0, forze = 0;
 };

@@ -323,6 +323,38 @@ TEST_F(ForzeRigidi, TheReviewsFramesAreSolvedOrTheirCasesNamed) {
     }
 }
 
+// Determinate frames: their end forces follow from equilibrium alone, so
+// no rounding of a stiff member's terms moves them, and a settlement only
+// turns the frame. A beam on two supports of a soft and a stiff half, its
+// roller settling, loaded or not; a cantilever with a stiff segment, its
+// base turning. Solved as the reference gives them, with no message, up
+// to 1e10; at 1e12 a settlement alone leaves forces of the stiff member's
+// rounding against none, and its cases may be named.
+TEST_F(ForzeRigidi, ADeterminateFrameKeepsItsForcesWhateverItsStiffMember) {
+    for (double f : {1e6, 1e8, 1e10, 1e12}) {
+        SCOPED_TRACE(testing::Message() << "x" << f);
+        quad::Modello trave;
+        trave.sezioni = {HEB200, Per(HEB200, f)};
+        trave.nodi = {{0, 0, 1, 1, 0}, {3, 0}, {6, 0, 0, 1, 0, 0, -0.01}};
+        trave.aste = {{0, 1, 0}, {1, 2, 1}};
+        trave.casi = {{}, {{}, {{0, -10e3}, {1, -10e3}}}};
+        quad::Modello mensola;
+        mensola.sezioni = {HEB200, Per(HEB200, f)};
+        mensola.nodi = {{0, 0, 1, 1, 1, 0, 0, 0.002}, {0, 3}, {0, 6}, {0, 9}};
+        mensola.aste = {{0, 1, 0}, {1, 2, 1}, {2, 3, 0}};
+        mensola.casi = {{}, {{{3, 5e3, -20e3, 0}}, {}}};
+        for (const quad::Modello* m : {&trave, &mensola}) {
+            const quad::Esito r = quad::Risolvi(*m);
+            ASSERT_TRUE(r.definita);
+            std::string testo;
+            const std::vector<int> nominati = Esegui(*m, &testo);
+            if (f <= 1e10) EXPECT_TRUE(nominati.empty()) << testo;
+            if (nominati.empty()) EXPECT_EQ(Confronta(*m, r), "");
+            else EXPECT_NE(nominati.front(), 0) << testo;
+        }
+    }
+}
+
 // A case's verdict is its own: empty cases before it and the cases' order
 // change nothing, whatever the draw of the run before.
 TEST_F(ForzeRigidi, AVerdictDoesNotMoveWithTheCasesBesideIt) {
