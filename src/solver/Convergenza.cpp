@@ -87,7 +87,18 @@ double Convergenza::Incertezza(ProblemaAutovalori& P, const double* x, double l)
 // t is formed before the solve, so the solve's own error scales eps^2
 // rather than adding to it; the rounding of t itself adds a few eps of
 // |B||x| + |nu| |A||x|, whose square is far below any uncertainty.
-double Convergenza::ErroreLimitato(ProblemaAutovalori& P, const double* x, const std::vector<double>& vicini) {
+Convergenza::Intorno Convergenza::IntornoDellaRun(std::vector<double> valori, double sigma) {
+    Intorno i;
+    i.basso = sigma;
+    // None found besides the pair: nothing known above it.
+    i.alto = -std::numeric_limits<double>::infinity();
+    for (double v : valori)
+        if (std::isfinite(v)) i.alto = std::max(i.alto, v);
+    i.valori = std::move(valori);
+    return i;
+}
+
+double Convergenza::ErroreLimitato(ProblemaAutovalori& P, const double* x, const Intorno& vicini) {
     constexpr double nessuno = std::numeric_limits<double>::infinity();
     double s = 0;
     if (!P.FattoriDefiniti(s)) return nessuno;
@@ -97,6 +108,16 @@ double Convergenza::ErroreLimitato(ProblemaAutovalori& P, const double* x, const
     const double xAx = f.xKx - s * f.xBx;
     if (!(xAx > 0) || !(f.xBx != 0) || !std::isfinite(xAx)) return nessuno;
     const double nu = f.xBx / xAx;
+    // The factors are positive definite: no eigenvalue lies in (0, s], and
+    // those above s are the positive nu. The eigenvalues beyond the ends of
+    // the interval vicini knows, at alto and above (infinite ones at nu 0,
+    // those below 0 at nu below 0), lie at nu up to 1 / (alto - s); those
+    // from s up to basso, when it is above s, at 1 / (basso - s) and more.
+    // The gap is no wider than the distance to them (the highest mode a run
+    // found has its end at itself).
+    if (!(nu > 0)) return nessuno;
+    double estremi = vicini.alto > s ? nu - 1 / (vicini.alto - s) : 0.0;
+    if (vicini.basso > s) estremi = std::min(estremi, 1 / (vicini.basso - s) - nu);
     // t = B x - nu (K x - s B x), into bx; A^-1 t into kx.
     for (std::size_t i = 0; i < n; ++i) bx[i] = (1 + nu * s) * bx[i] - nu * kx[i];
     kx = bx;
@@ -104,21 +125,26 @@ double Convergenza::ErroreLimitato(ProblemaAutovalori& P, const double* x, const
     const double eps2 = std::abs(Prodotto(bx.data(), kx.data(), n)) / xAx;
     if (!std::isfinite(eps2)) return nessuno;
     const double eps = std::sqrt(eps2);
-    // The gap: to the nearest other eigenvalue outside the pair's own reach
-    // (within eps of nu lies an eigenvalue; those there are its cluster),
-    // and no farther than |nu| (an eigenvalue far away or infinite sits
-    // near 0 in nu).
-    double delta = std::abs(nu);
-    for (double v : vicini) {
-        if (!std::isfinite(v) || v == s) continue;
-        const double d = std::abs(nu - 1 / (v - s));
-        if (d > eps) delta = std::min(delta, d);
+    // Within eps of nu lies an eigenvalue, whatever the others. With an end
+    // of what is known within that reach, the eigenvalue there may be one
+    // beyond it: eps itself is then the bound (the count check tells a mode
+    // found for one it missed). Otherwise the gap is to the nearest other
+    // eigenvalue outside the pair's own reach (those within eps of nu are
+    // its cluster), and no farther than the ends.
+    double erroreNu = eps;
+    if (estremi > eps) {
+        double delta = estremi;
+        for (double v : vicini.valori) {
+            if (!std::isfinite(v) || v == s) continue;
+            const double d = std::abs(nu - 1 / (v - s));
+            if (d > eps) delta = std::min(delta, d);
+        }
+        erroreNu = eps2 / delta;
     }
-    const double erroreNu = eps2 / delta;
-    if (!(erroreNu < std::abs(nu))) return nessuno;
+    if (!(erroreNu < nu)) return nessuno;
     // lambda - s = 1 / nu: its error over the eigenvalue's own size.
     const double lambda = s + 1 / nu;
-    return erroreNu / (std::abs(nu) * (std::abs(nu) - erroreNu)) / std::abs(lambda);
+    return erroreNu / (nu * (nu - erroreNu)) / std::abs(lambda);
 }
 
 // With the factors of K - s B held (positive definite), Kato and Temple's
@@ -133,7 +159,7 @@ double Convergenza::ErroreLimitato(ProblemaAutovalori& P, const double* x, const
 // never converged (a residual of 1e-3 beside a mode a hundredth away) is
 // not good, whatever the residual test says.
 bool Convergenza::EntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
-                                      const std::vector<double>& vicini) {
+                                      const Intorno& vicini) {
     if (!Passa(r)) return false;
     const double eta = Incertezza(P, x, l);
     const double limitato = ErroreLimitato(P, x, vicini);
@@ -141,11 +167,21 @@ bool Convergenza::EntroArrotondamento(ProblemaAutovalori& P, const double* x, do
     double g = 1;
     // Eigenvalues within the residual's own reach are the pair's cluster (a
     // repeated eigenvalue): the distance that counts is to the others.
-    for (double v : vicini) {
+    for (double v : vicini.valori) {
         if (!std::isfinite(v) || v == 0) continue;
         const double d = std::abs(l - v) / std::max(std::abs(l), std::abs(v));
         if (d > r) g = std::min(g, d);
     }
+    // Beyond the ends of what is known an eigenvalue may stand as near as
+    // they are, or within the residual's reach (the highest mode found):
+    // the estimate is then the residual itself.
+    auto estremo = [&](double distanza, double e) {
+        if (distanza == std::numeric_limits<double>::infinity()) return; // nothing beyond that end
+        const double d = std::isfinite(e) ? distanza / std::max(std::abs(l), std::abs(e)) : distanza;
+        g = std::min(g, std::max(d, r));
+    };
+    estremo(vicini.alto - l, vicini.alto);
+    estremo(l - vicini.basso, vicini.basso);
     return r * r <= FattoreMargine * g * eta;
 }
 

@@ -10,6 +10,7 @@
 #include "solver/ProblemaAutovalori.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace brumak {
@@ -102,6 +103,23 @@ public:
     // eigenvalue across the point, even one rounding barely moves.
     static constexpr double QuotaCrescitaConteggio = 0.1;
 
+    // ---- the eigenvalues around a pair
+    // What an error bound knows of the eigenvalues beside a pair: the others
+    // found ('valori'), and the interval (basso, alto) in which they are all
+    // there are besides the pair's own. Beyond its ends anything may lie, as
+    // near as the ends themselves.
+    struct Intorno {
+        std::vector<double> valori;
+        double basso = -std::numeric_limits<double>::infinity();
+        double alto = std::numeric_limits<double>::infinity();
+    };
+    // Those of a pair beside the others a run shifted at sigma found: a run
+    // finds the modes next above its shift, and the count check finds any
+    // missing from the shift up to the largest found (the run is then solved
+    // again); above the largest nothing has been counted, so the highest
+    // mode found (a pair not below all the others) has no known gap above.
+    static Intorno IntornoDellaRun(std::vector<double> valori, double sigma);
+
     // ---- the judgements
     // A pair's residual: ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||)
     // less what the rounding of the products alone reaches, or PesoRayleigh
@@ -129,20 +147,21 @@ public:
     static double Incertezza(ProblemaAutovalori& P, const double* x, double l);
     // Whether the pair (l, x, residual r) is as good as rounding allows: the
     // error left in its eigenvalue within FattoreMargine times its
-    // uncertainty. 'vicini' are the other eigenvalues found, for the gap.
-    static bool EntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
-                                    const std::vector<double>& vicini);
+    // uncertainty. 'vicini' are the eigenvalues around it, for the gap.
+    static bool EntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini);
     // Whether the pair is kept as it is, with no refinement: converged to
     // the library's tolerance, or not weak and as good as rounding allows.
-    static bool Buona(ProblemaAutovalori& P, const double* x, double l, double r, const std::vector<double>& vicini) {
+    static bool Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini) {
         return r <= TolleranzaLibreria || (!Debole(r) && EntroArrotondamento(P, x, l, r, vicini));
     }
     // A bound on the relative error of the Rayleigh quotient of x from the
     // factors P holds of K - s B (positive definite), with the gap to the
-    // nearest of 'vicini' (none nearer than the quotient itself, relative):
-    // Kato and Temple's, in the inner product of K - s B. Infinity when P
-    // holds no such factors.
-    static double ErroreLimitato(ProblemaAutovalori& P, const double* x, const std::vector<double>& vicini);
+    // nearest eigenvalue 'vicini' knows of or to the nearer end of their
+    // interval: Kato and Temple's, in the inner product of K - s B; with an
+    // end within the residual's reach (the highest mode a run found), the
+    // residual's own, which needs no gap. Infinity when P holds no such
+    // factors or the quotient is not above s.
+    static double ErroreLimitato(ProblemaAutovalori& P, const double* x, const Intorno& vicini);
     // Whether x, a mode of eigenvalue l, is one of the modes kept (columns
     // 1..m of V): its K-cosine with one of them above what the rounding of
     // both leaves at their distance. True when x'K x is not positive.

@@ -112,7 +112,7 @@ bool RaffinaDebole(ProblemaAutovalori& P, StatoAutovalori& S, int mode, double s
     case Raffinamento::GiaMigliore: return true;
     case Raffinamento::Fallito: break;
     }
-    return Convergenza::EntroArrotondamento(P, x, l, r, AutovaloriColonne(P, altri, m));
+    return Convergenza::EntroArrotondamento(P, x, l, r, Convergenza::IntornoDellaRun(AutovaloriColonne(P, altri, m), sigma));
 }
 
 // The eigenvalues of the columns 1..m of V (their Rayleigh quotients).
@@ -182,7 +182,7 @@ Raffinamento RaffinaSeMeglio(ProblemaAutovalori& P, StatoAutovalori& S, int mode
 // passes as good here too, normalised as this run's library would. True
 // when taken; (l, x, r) are then the earlier pair's.
 bool DaUnModoCerto(ProblemaAutovalori& P, StatoAutovalori& S, std::vector<char>& usato, int mode, double sigma, double& l,
-                   double* x, double& r, const std::vector<double>& vicini) {
+                   double* x, double& r, const Convergenza::Intorno& vicini) {
     const int n = P.n();
     std::vector<double> kx(static_cast<std::size_t>(n)), kv(kx.size());
     P.MoltiplicaK(x, kx.data());
@@ -223,12 +223,13 @@ void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<doub
     const int n = P.n();
     const std::size_t nn = static_cast<std::size_t>(n);
     auto colonna = [&](int r) { return X.data() + static_cast<std::ptrdiff_t>(r - 1) * static_cast<std::ptrdiff_t>(nn); };
-    // The eigenvalues of the other pairs that pass the residual test.
+    // The eigenvalues of the other pairs that pass the residual test, and
+    // what the run knows of those beside them.
     auto vicini = [&](int r) {
         std::vector<double> l;
         for (int q = 1; q <= righe; ++q)
             if (q != r && R(q, 2) <= Convergenza::LimiteResiduo) l.push_back(R(q, 1));
-        return l;
+        return Convergenza::IntornoDellaRun(std::move(l), sigma);
     };
     // Good: a small residual, and one whose error in the eigenvalue is
     // within what rounding allows (a residual of 1e-6 beside a mode a

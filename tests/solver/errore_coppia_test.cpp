@@ -200,7 +200,7 @@ TEST(ErroreCoppia, KatoTempleBoundHoldsOnRandomPencilsAlsoWithARigidSpring) {
         const LD esatto = p.lambda[static_cast<std::size_t>(i)];
         const LD q = Quoziente(p, x);
         const double errore = static_cast<double>(std::abs(q - esatto) / std::abs(esatto));
-        const double bound = Convergenza::ErroreLimitato(P, x.data(), vicini);
+        const double bound = Convergenza::ErroreLimitato(P, x.data(), Convergenza::Intorno{vicini});
         const double eta = Convergenza::Incertezza(P, x.data(), static_cast<double>(q));
         // What rounding reaches in forming the bound's residual.
         EXPECT_LE(errore, bound + eta) << "bound " << bound << " eta " << eta;
@@ -273,13 +273,13 @@ TEST(ErroreCoppia, APairSpoiledOnlyAlongAStiffModeIsWithinRounding) {
             continue;
         ++provati;
         ASSERT_LE(errore(x), Convergenza::FattoreMargine * eta);
-        EXPECT_TRUE(Convergenza::EntroArrotondamento(P, x.data(), l, r, vicini)) << "residual " << r;
+        EXPECT_TRUE(Convergenza::EntroArrotondamento(P, x.data(), l, r, Convergenza::Intorno{vicini})) << "residual " << r;
         // Along the soft neighbour, a share 1e-5: an error near 1e-10.
         std::vector<double> y = spoilt(vicino, 1e-5);
         double ly = static_cast<double>(Quoziente(p, y));
         const double ry = Convergenza::Residuo(P, y.data(), ly);
         if (errore(y) > Convergenza::FattoreMargine * Convergenza::Incertezza(P, y.data(), ly))
-            EXPECT_FALSE(Convergenza::EntroArrotondamento(P, y.data(), ly, ry, vicini)) << "error " << errore(y) << " eta " << Convergenza::Incertezza(P, y.data(), ly) << " r " << ry << " g " << g << " kt " << Convergenza::ErroreLimitato(P, y.data(), vicini);
+            EXPECT_FALSE(Convergenza::EntroArrotondamento(P, y.data(), ly, ry, Convergenza::Intorno{vicini})) << "error " << errore(y) << " eta " << Convergenza::Incertezza(P, y.data(), ly) << " r " << ry << " g " << g << " kt " << Convergenza::ErroreLimitato(P, y.data(), Convergenza::Intorno{vicini});
     }
     EXPECT_GT(provati, 20);
 }
