@@ -562,10 +562,12 @@ std::vector<double> ErroreModello(const ModelloRaffinato& m, const SistemaGlobal
     const auto& el = m.Elementi();
     const std::size_t ne = el.size(), ns = 6 * ne;
     const std::size_t kk = Indice(k);
+    if (std::find(stimare.begin(), stimare.end(), true) == stimare.end()) return std::vector<double>(kk, 0.0);
     // The sources' bounds, per case: element e, global component p at 6e + p.
     std::vector<double> w(ns * kk, 0.0);
     for (std::size_t c = 0; c < kk; ++c)
         for (std::size_t e = 0; e < ne; ++e) {
+            if (!stimare[c]) break;
             const DatiElemento& de = el[e];
             double d[6];
             for (int q = 0; q < 6; ++q) d[q] = X1[c * nn + Indice(de.gdl[q] - 1)] + X2[c * nn + Indice(de.gdl[q] - 1)];
@@ -632,7 +634,6 @@ std::vector<double> ErroreModello(const ModelloRaffinato& m, const SistemaGlobal
     std::vector<double> stima(kk, 0.0), valore;
     std::vector<int> riga, dove;
     std::vector<bool> attiva = stimare;
-    if (std::find(attiva.begin(), attiva.end(), true) == attiva.end()) return stima;
     // A w: every source at its bound, one sign.
     applica(w, valore, riga);
     for (std::size_t c = 0; c < kk; ++c)
