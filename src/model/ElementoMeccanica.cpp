@@ -13,7 +13,6 @@
 
 #include "common/Messaggi.h"
 
-#include "common/DoppioDoppio.h"
 #include "common/Errori.h"
 #include "common/Gdl.h"
 #include "common/FileRecord.h"
@@ -273,65 +272,17 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
         const auto& R = CaricoLettura(c).ReazioniIncastro;
         for (int r = 0; r < 6; ++r) f[r] = R(r + 1);
     }
-    // With basso, the motion less the element's mean translation (which K
-    // turns into no force exactly): in one double when that keeps the forces
-    // to 1e-12 of their largest, else in two doubles.
-    bool doppio = basso != nullptr;
     if (basso) {
-        double d[6];
-        for (int t = 0; t < 3; ++t) {
-            const int a = gdl[t], b = gdl[3 + t];
-            if (t == 2) {
-                d[2] = Spost(a, j) + (*basso)(a, j);
-                d[5] = Spost(b, j) + (*basso)(b, j);
-                continue;
-            }
-            const double m1 = 0.5 * (Spost(a, j) + Spost(b, j)), m2 = 0.5 * ((*basso)(a, j) + (*basso)(b, j));
-            d[t] = (Spost(a, j) - m1) + ((*basso)(a, j) - m2);
-            d[3 + t] = (Spost(b, j) - m1) + ((*basso)(b, j) - m2);
+        // Spost + basso: a member made rigid by large numbers takes its
+        // forces from a deformation below Spost's last digit.
+        double x1[6], x2[6], g[6];
+        for (int q = 0; q < 6; ++q) {
+            x1[q] = Spost(gdl[q], j);
+            x2[q] = (*basso)(gdl[q], j);
         }
-        double dl[6], adl[6], g[6], limite = 0, massimo = 0;
-        for (int e = 0; e < 6; e += 3) {
-            dl[e] = co * d[e] + si * d[e + 1];
-            dl[e + 1] = -si * d[e] + co * d[e + 1];
-            dl[e + 2] = d[e + 2];
-            adl[e] = adl[e + 1] = std::abs(d[e]) + std::abs(d[e + 1]);
-            adl[e + 2] = std::abs(d[e + 2]);
-        }
-        for (int r = 0; r < 6; ++r) {
-            double v = 0, a = 0;
-            for (int k = 0; k < 6; ++k) {
-                v += K[r][k] * dl[k];
-                a += std::abs(K[r][k]) * adl[k];
-            }
-            g[r] = v;
-            limite = std::max(limite, a);
-            massimo = std::max(massimo, std::abs(v));
-        }
-        if (16 * std::numeric_limits<double>::epsilon() * limite <= 1e-12 * massimo) {
-            for (int r = 0; r < 6; ++r) f[r] += g[r];
-            doppio = false;
-        }
-    }
-    if (doppio) {
-        // The same sums in two doubles, the displacements as Spost + basso.
-        DoppioDoppio dl[6];
-        for (int e = 0; e < 6; e += 3)
-            for (const Matrice<double>* M : {&Spost, basso}) {
-                const double X = (*M)(gdl[e], j), Y = (*M)(gdl[e + 1], j);
-                dl[e].AggiungiProdotto(co, X);
-                dl[e].AggiungiProdotto(si, Y);
-                dl[e + 1].AggiungiProdotto(-si, X);
-                dl[e + 1].AggiungiProdotto(co, Y);
-                dl[e + 2].Aggiungi((*M)(gdl[e + 2], j));
-            }
-        for (int r = 0; r < 6; ++r) {
-            DoppioDoppio v;
-            v.Aggiungi(f[r]);
-            for (int k = 0; k < 6; ++k) v.AggiungiProdotto(K[r][k], dl[k]);
-            f[r] = v.Valore();
-        }
-    } else if (!basso) {
+        ForzeEstremitaLocali(K, co, si, x1, x2, 1e-12, g);
+        for (int r = 0; r < 6; ++r) f[r] += g[r];
+    } else {
         double dl[6];
         for (int e = 0; e < 6; e += 3) {
             const double X = Spost(gdl[e], j), Y = Spost(gdl[e + 1], j);

@@ -1,6 +1,10 @@
 #include "model/RigidezzaElemento.h"
 
+#include "common/DoppioDoppio.h"
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace brumak {
@@ -65,6 +69,57 @@ void Trasformazione6(double (&T)[6][6], double c, double s) {
     }
 }
 } // namespace
+
+void MotoRelativo(const double (&x1)[6], const double (&x2)[6], double (&d)[6]) {
+    for (int t = 0; t < 2; ++t) {
+        const double m1 = 0.5 * (x1[t] + x1[3 + t]), m2 = 0.5 * (x2[t] + x2[3 + t]);
+        d[t] = (x1[t] - m1) + (x2[t] - m2);
+        d[3 + t] = (x1[3 + t] - m1) + (x2[3 + t] - m2);
+    }
+    d[2] = x1[2] + x2[2];
+    d[5] = x1[5] + x2[5];
+}
+
+void ForzeEstremitaLocali(const double (&K)[6][6], double c, double s, const double (&x1)[6],
+                          const double (&x2)[6], double precisione, double (&f)[6]) {
+    if (precisione > 0) {
+        double d[6], dl[6], adl[6];
+        MotoRelativo(x1, x2, d);
+        for (int k = 0; k < 6; k += 3) {
+            dl[k] = c * d[k] + s * d[k + 1];
+            dl[k + 1] = -s * d[k] + c * d[k + 1];
+            dl[k + 2] = d[k + 2];
+            adl[k] = adl[k + 1] = std::abs(d[k]) + std::abs(d[k + 1]);
+            adl[k + 2] = std::abs(d[k + 2]);
+        }
+        double massimo = 0, limite = 0;
+        for (int r = 0; r < 6; ++r) {
+            double v = 0, a = 0;
+            for (int k = 0; k < 6; ++k) {
+                v += K[r][k] * dl[k];
+                a += std::abs(K[r][k]) * adl[k];
+            }
+            f[r] = v;
+            massimo = std::max(massimo, std::abs(v));
+            limite = std::max(limite, a);
+        }
+        if (16 * std::numeric_limits<double>::epsilon() * limite <= precisione * massimo) return;
+    }
+    DoppioDoppio dl[6];
+    for (int k = 0; k < 6; k += 3)
+        for (const auto* x : {&x1, &x2}) {
+            dl[k].AggiungiProdotto(c, (*x)[k]);
+            dl[k].AggiungiProdotto(s, (*x)[k + 1]);
+            dl[k + 1].AggiungiProdotto(-s, (*x)[k]);
+            dl[k + 1].AggiungiProdotto(c, (*x)[k + 1]);
+            dl[k + 2].Aggiungi((*x)[k + 2]);
+        }
+    for (int r = 0; r < 6; ++r) {
+        DoppioDoppio v;
+        for (int k = 0; k < 6; ++k) v.AggiungiProdotto(K[r][k], dl[k]);
+        f[r] = v.Valore();
+    }
+}
 
 void RuotaInGlobale6(double (&K)[6][6], double c, double s) {
     double T[6][6], W[6][6];

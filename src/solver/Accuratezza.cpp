@@ -286,8 +286,9 @@ public:
             // matrix turns into no force exactly (the translation columns are
             // exact opposites): in one double the forces then err by eps of
             // what the element's own strain and turn make of them.
-            double d[6];
-            Relativo(e, x1, x2, d);
+            double a1[6], a2[6], d[6];
+            Raccogli(e, x1, x2, a1, a2);
+            MotoRelativo(a1, a2, d);
             double F[6], limite = 0, massimo = 0;
             for (int p = 0; p < 6; ++p) {
                 double v = 0, a = 0;
@@ -324,67 +325,20 @@ public:
         for (int g = 0; g < n_; ++g) r[g] = vincolato_[Indice(g)] ? 0.0 : somma[Indice(g)].Valore();
     }
 
-    // The element's local end forces Kf T (x1 + x2), without span loads:
-    // in one double when its rounding bound keeps them within `precisione`
-    // of their largest (a member that the motion does not strain against its
-    // stiffness), else in two doubles.
+    // The element's local end forces Kf T (x1 + x2), without span loads
+    // (ForzeEstremitaLocali).
     static void Forze(const DatiElemento& e, const double* x1, const double* x2, double (&f)[6],
                       double precisione = 0.0) {
-        if (precisione > 0) {
-            double d[6], dl[6], adl[6];
-            Relativo(e, x1, x2, d);
-            for (int k = 0; k < 6; k += 3) {
-                const double X = d[k], Y = d[k + 1];
-                dl[k] = e.c * X + e.s * Y;
-                dl[k + 1] = -e.s * X + e.c * Y;
-                dl[k + 2] = d[k + 2];
-                adl[k] = adl[k + 1] = std::abs(X) + std::abs(Y);
-                adl[k + 2] = std::abs(dl[k + 2]);
-            }
-            double massimo = 0, limite = 0;
-            for (int r = 0; r < 6; ++r) {
-                double v = 0, a = 0;
-                for (int k = 0; k < 6; ++k) {
-                    v += e.Kf[r][k] * dl[k];
-                    a += std::abs(e.Kf[r][k]) * adl[k];
-                }
-                f[r] = v;
-                massimo = std::max(massimo, std::abs(v));
-                limite = std::max(limite, a);
-            }
-            if (16 * Eps * limite <= precisione * massimo) return;
-        }
-        DoppioDoppio dl[6];
-        for (int k = 0; k < 6; k += 3) {
-            const int gx = e.gdl[k] - 1, gy = e.gdl[k + 1] - 1, gr = e.gdl[k + 2] - 1;
-            for (const double* x : {x1, x2}) {
-                dl[k].AggiungiProdotto(e.c, x[gx]);
-                dl[k].AggiungiProdotto(e.s, x[gy]);
-                dl[k + 1].AggiungiProdotto(-e.s, x[gx]);
-                dl[k + 1].AggiungiProdotto(e.c, x[gy]);
-                dl[k + 2].Aggiungi(x[gr]);
-            }
-        }
-        for (int r = 0; r < 6; ++r) {
-            DoppioDoppio v;
-            for (int k = 0; k < 6; ++k) v.AggiungiProdotto(e.Kf[r][k], dl[k]);
-            f[r] = v.Valore();
-        }
+        double a[6], b[6];
+        Raccogli(e, x1, x2, a, b);
+        ForzeEstremitaLocali(e.Kf, e.c, e.s, a, b, precisione, f);
     }
 
-    // The element's motion (x1 + x2 at its freedoms) less its mean
-    // translation, each part taken apart so that x2 keeps its digits.
-    static void Relativo(const DatiElemento& e, const double* x1, const double* x2, double (&d)[6]) {
-        for (int t = 0; t < 3; ++t) {
-            const int a = e.gdl[t] - 1, b = e.gdl[3 + t] - 1;
-            if (t == 2) {
-                d[2] = x1[a] + x2[a];
-                d[5] = x1[b] + x2[b];
-                continue;
-            }
-            const double m1 = 0.5 * (x1[a] + x1[b]), m2 = 0.5 * (x2[a] + x2[b]);
-            d[t] = (x1[a] - m1) + (x2[a] - m2);
-            d[3 + t] = (x1[b] - m1) + (x2[b] - m2);
+    // The element's six freedoms of x1 and x2.
+    static void Raccogli(const DatiElemento& e, const double* x1, const double* x2, double (&a)[6], double (&b)[6]) {
+        for (int q = 0; q < 6; ++q) {
+            a[q] = x1[e.gdl[q] - 1];
+            b[q] = x2[e.gdl[q] - 1];
         }
     }
 
