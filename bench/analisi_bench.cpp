@@ -57,20 +57,26 @@ void BM_AnalisiStaticaTelaio(benchmark::State& state) {
 }
 
 // The same frame with one beam (mid-height, middle bay) 1e6 times stiffer
-// (rigida 1) or as it is (0): the judged run's kinematics, refinement of the
-// three cases in two doubles and their estimate against the plain solve.
+// (rigida 1), or 1e10 times with the bases settling unevenly (2), so that the
+// plain solve is far off and the model's rounding is estimated apart, or as
+// it is (0): the judged run's kinematics, refinement of the three cases in
+// two doubles and their estimate against the plain solve. Counters: the
+// solves the refinement made with the factor and the cases it estimated.
 void BM_AnalisiStaticaTraveRigida(benchmark::State& state) {
     const int S = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
     CostruisciTelaio(S, B);
     if (state.range(2) != 0) {
         auto p = std::make_shared<Property>(*ListaProperties()(2));
         p->iProp = 3;
-        p->Area *= 1e6;
-        p->Jota *= 1e6;
+        const double f = state.range(2) == 1 ? 1e6 : 1e10;
+        p->Area *= f;
+        p->Jota *= f;
         ListaProperties().Add(p, QStringLiteral("3"));
         // Beams follow the columns, storey by storey.
         const int colonne = S * (B + 1);
         ListaElementi()(colonne + (S / 2 - 1) * B + B / 2 + 1)->iProperty = 3;
+        if (state.range(2) == 2)
+            for (int f = 1; f <= B + 1; ++f) ListaNodi()(f)->DistorsioneY = -0.01 * (f % 3);
     }
     for (auto _ : state) {
         Stato().TipoAnalisi = AnalisiLineareStatica;
@@ -79,6 +85,8 @@ void BM_AnalisiStaticaTraveRigida(benchmark::State& state) {
         benchmark::DoNotOptimize(Stato().Spost.data());
     }
     state.counters["judged"] = SistemaCorrente().CinematicaGiudicata() != Cinematica::NonGiudicata;
+    state.counters["solves"] = SistemaCorrente().RaffinamentoCasi().soluzioni;
+    state.counters["estimated"] = SistemaCorrente().RaffinamentoCasi().casiStimati;
     state.counters["peakMB"] = PiccoMemoriaMB();
 }
 
@@ -88,6 +96,7 @@ BENCHMARK(BM_AnalisiStaticaTraveRigida)
     ->ArgNames({"S", "B", "rigida"})
     ->Args({300, 40, 0})
     ->Args({300, 40, 1})
+    ->Args({300, 40, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -403,15 +403,25 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
     return v;
 }
 
+// The factor a judged system holds, its solves counted.
+struct Fattore {
+    const SistemaGlobale& sistema;
+    int soluzioni = 0;
+    void Risolvi(double* x, int k, int n) {
+        ++soluzioni;
+        sistema.RisolviFattorizzato(x, k, n);
+    }
+};
+
 // One correction of the columns (n x k) of x1 + x2 against b, by the factor
 // MK holds and the residuals in two doubles.
-void Correggi(const ModelloRaffinato& m, const SistemaGlobale& MK, const std::vector<double>& b,
+void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
               std::vector<double>& x1, std::vector<double>& x2, int k) {
     const std::size_t nn = Indice(m.n());
     std::vector<double> r(nn * Indice(k));
     for (std::size_t c = 0; c < Indice(k); ++c)
         m.Residuo(b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
-    MK.RisolviFattorizzato(r.data(), k, m.n());
+    MK.Risolvi(r.data(), k, m.n());
     for (std::size_t i = 0; i < r.size(); ++i) {
         DoppioDoppio v{x1[i], x2[i]};
         v.Aggiungi(r[i]);
@@ -429,7 +439,7 @@ void Correggi(const ModelloRaffinato& m, const SistemaGlobale& MK, const std::ve
 // relative to its scales: the last correction times rho / (1 - rho), rho
 // the rate of the last two; infinite when the corrections do not shrink and
 // are not at rounding.
-std::vector<double> Raffina(const ModelloRaffinato& m, const SistemaGlobale& MK, const std::vector<double>& b,
+std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
                             double convergenza, std::vector<double>& prima) {
     prima.assign(Indice(k), std::numeric_limits<double>::infinity());
@@ -452,7 +462,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, const SistemaGlobale& MK,
             }
         }
         if (!qualcuna) break;
-        MK.RisolviFattorizzato(r.data(), k, n);
+        MK.Risolvi(r.data(), k, n);
         for (int c = 0; c < k; ++c) {
             if (!attiva[Indice(c)]) continue;
             const std::size_t o = Indice(c) * nn;
@@ -508,7 +518,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, const SistemaGlobale& MK,
 constexpr double Deviazioni = 3;
 constexpr double SogliaStima = 1e-4;
 
-std::vector<double> ErroreModello(const ModelloRaffinato& m, const SistemaGlobale& MK, const std::vector<double>& X1,
+std::vector<double> ErroreModello(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& X1,
                                   const std::vector<double>& X2, const std::vector<Scale>& scale, int k,
                                   const std::vector<bool>& stimare) {
     const int n = m.n();
@@ -547,7 +557,7 @@ std::vector<double> ErroreModello(const ModelloRaffinato& m, const SistemaGlobal
     // y = K^-1 rhs, refined.
     auto risolvi = [&]() {
         y1 = rhs;
-        MK.RisolviFattorizzato(y1.data(), k, n);
+        MK.Risolvi(y1.data(), k, n);
         y2.assign(nn * kk, 0.0);
         // An estimate wants a digit or two: one correction, where the
         // cases' own refinement converged.
@@ -758,7 +768,8 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
             x1[i] = m.Vincolato(g - 1) ? m.Imposto(g - 1) : X(g, c);
         }
     std::vector<double> prima;
-    const std::vector<double> soluzione = Raffina(m, MK, b, x1, x2, colonne, 12, 1e-10, prima);
+    Fattore fattore{MK};
+    const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, colonne, 12, 1e-10, prima);
     std::vector<Scale> scale(k);
     for (std::size_t c = 0; c < k; ++c)
         scale[c] = ScaleColonna(m, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
@@ -768,7 +779,9 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     // is taken as ten times that, and not estimated apart.
     std::vector<bool> stimare(k);
     for (std::size_t c = 0; c < k; ++c) stimare[c] = !(prima[c] <= SogliaStima);
-    std::vector<double> modello = ErroreModello(m, MK, x1, x2, scale, colonne, stimare);
+    std::vector<double> modello = ErroreModello(m, fattore, x1, x2, scale, colonne, stimare);
+    MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
+    MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
     for (std::size_t c = 0; c < k; ++c)
         if (!stimare[c]) modello[c] = 10 * prima[c];
 

@@ -65,6 +65,7 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
     n_ = 3 * nNodi;
     tolleranzaPivot_ = TolleranzaPivot;
     cinematica_ = Cinematica::NonGiudicata;
+    raffinamento_ = Raffinamento();
     // The farthest pair of freedoms of two linked nodes: X of one, rotation of the other.
     kd_ = n_ > 0 ? std::min(3 * bandaNodi + 2, n_ - 1) : 0;
     nCasi_ = nCasi;

@@ -128,6 +128,14 @@ public:
     // NonGiudicata from Dimensiona on, which DimensionaCome copies.
     void ImpostaCinematica(Cinematica c) { cinematica_ = c; }
     Cinematica CinematicaGiudicata() const { return cinematica_; }
+    // What the refinement of the load cases of a judged model did (solves
+    // with the factor, cases whose model rounding was estimated apart):
+    // zero from Dimensiona on, set by RaffinaGiudicaCasi.
+    struct Raffinamento {
+        int soluzioni = 0, casiStimati = 0;
+    };
+    Raffinamento& RaffinamentoCasi() { return raffinamento_; }
+    const Raffinamento& RaffinamentoCasi() const { return raffinamento_; }
 
     // Sizes the system for nNodi nodes (3 freedoms each) whose element links
     // are 'collegamenti' (pairs of program node numbers), and nCasi load cases.
@@ -296,6 +304,7 @@ private:
     int n_ = 0, kd_ = 0, nCasi_ = 0;
     double tolleranzaPivot_ = TolleranzaPivot;
     Cinematica cinematica_ = Cinematica::NonGiudicata;
+    Raffinamento raffinamento_;
     bool identita_ = true;          // band order is the program's order: the maps below are empty
     std::vector<int> gdlInterno_;   // program freedom - 1 -> 0-based band position
     std::vector<int> gdlProgramma_; // 0-based band position -> program freedom - 1
