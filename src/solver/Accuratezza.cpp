@@ -745,8 +745,7 @@ bool RifiutaModiIncerti(const SistemaGlobale& MK, const Matrice<double>& X, int 
     return true;
 }
 
-bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
-                        std::vector<GiudizioCaso>* giudizi) {
+bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
     Basso = Matrice<double>();
     if (MK.CinematicaGiudicata() == Cinematica::NonGiudicata || colonne < 1) return false;
     const int n = MK.nGdl();
@@ -787,7 +786,6 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
 
     Basso.ReDim(1, n, 1, colonne);
     QList<int> incerti;
-    std::vector<GiudizioCaso> esito(k);
     for (int c = 1; c <= colonne; ++c) {
         for (int g = 1; g <= n; ++g) {
             const std::size_t i = Indice(c - 1) * nn + Indice(g - 1);
@@ -795,12 +793,9 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
             X(g, c) = x.alto;
             Basso(g, c) = x.basso;
         }
-        GiudizioCaso& giudizio = esito[Indice(c - 1)];
-        giudizio.Soluzione = soluzione[Indice(c - 1)];
-        giudizio.Modello = modello[Indice(c - 1)];
-        if (!(giudizio.Errore() <= LimiteIncertezza)) incerti.append(c);
+        const double errore = soluzione[Indice(c - 1)] + modello[Indice(c - 1)];
+        if (!(errore <= LimiteIncertezza)) incerti.append(c);
     }
-    if (giudizi) *giudizi = esito;
     if (incerti.isEmpty()) return false;
     if (MK.CinematicaGiudicata() == Cinematica::Meccanismo) MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
     else MsgBox(TestoCasiIncerti(incerti), vbCritical);

@@ -79,16 +79,6 @@ inline constexpr double TolleranzaPivotRaffinata = 0.0;
 // Sets it on a system its run judged sound.
 void TolleranzaPerRaffinamento(SistemaGlobale& MK);
 
-// What the refinement of a case found: the error it estimates, relative to
-// the case's own displacements and end forces, from the solve (how far the
-// refinement is from converged) and from rounding the model's terms to
-// double (their effect, bounded through K^-1 and the end forces).
-struct GiudizioCaso {
-    double Soluzione = 0;
-    double Modello = 0;
-    double Errore() const { return Soluzione + Modello; }
-};
-
 // A judged model, its load cases (columns 1..colonne of X) solved by the
 // factor MK holds. Each case is refined in two doubles: residuals and end
 // forces from the element matrices, so that a settlement carried rigidly by
@@ -98,8 +88,8 @@ struct GiudizioCaso {
 // is judged for itself, with no random draw. When some case keeps fewer
 // digits than LimiteIncertezza allows, or the model is a mechanism that
 // K - G let through, the run is refused with a message that names the cases
-// and true. Giudizi, when given, receives each case's judgement.
-bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
-                        std::vector<GiudizioCaso>* giudizi = nullptr);
+// and true. A case's error is the refinement's own (its last correction and
+// rate) plus what rounding the model's terms to double leaves.
+bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso);
 
 } // namespace brumak
