@@ -190,11 +190,54 @@ inline bool Risolvi(std::vector<Q> A, int n, std::vector<Q>& B, int k) {
 
 } // namespace dettaglio
 
-inline Esito Risolvi(const Modello& m, bool doppio = false) {
+// Second order (secondo >= 0, a case): every case solved with K - G, G the
+// consistent geometric matrix of each element's start axial force in the
+// linear solve of case `secondo` (N / (30 L) [36, 3L, ...] on a beam, N / L
+// on a truss's transverse freedoms), and the end forces (K - G') d with G'
+// that G whose row 2 is 2 G(2, 3) / L and its negative (the shear across the
+// turned chord), as the program defines them. Nodal loads only.
+inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
     using namespace dettaglio;
     Esito r;
     const int N = 3 * static_cast<int>(m.nodi.size());
-    const std::vector<ElementoQ> el = Elementi(m, doppio);
+    std::vector<ElementoQ> el = Elementi(m, doppio);
+    // Per element, the local geometric matrix of the end forces (zero in a
+    // linear solve).
+    std::vector<std::array<std::array<Q, 6>, 6>> geoForze(el.size(), std::array<std::array<Q, 6>, 6>{});
+    if (secondo >= 0) {
+        const Esito lineare = Risolvi(m, doppio);
+        if (!lineare.definita) return r;
+        for (std::size_t e = 0; e < el.size(); ++e) {
+            ElementoQ& x = el[e];
+            const Q Nq = lineare.forze[static_cast<std::size_t>(secondo)][e][0], L = x.L;
+            Q G[6][6] = {};
+            if (x.kl[2][2] == 0) {
+                G[1][1] = G[4][4] = Nq / L;
+                G[1][4] = G[4][1] = -Nq / L;
+            } else {
+                const Q f = Nq / 30 / L;
+                const Q t[6][6] = {{0, 0, 0, 0, 0, 0},          {0, 36, 3 * L, 0, -36, 3 * L},
+                                   {0, 3 * L, 4 * L * L, 0, -3 * L, -L * L}, {0, 0, 0, 0, 0, 0},
+                                   {0, -36, -3 * L, 0, 36, -3 * L}, {0, 3 * L, -L * L, 0, -3 * L, 4 * L * L}};
+                for (int i = 0; i < 6; ++i)
+                    for (int j = 0; j < 6; ++j) G[i][j] = f * t[i][j];
+            }
+            if (doppio)
+                for (auto& riga : G)
+                    for (Q& v : riga) v = static_cast<double>(v);
+            // K - G in local axes and, turned, in global ones.
+            Q kl[6][6], T[6][6], kg[6][6];
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) kl[i][j] = x.kl[i][j] - G[i][j];
+            Ruota<Q>(x.T[0][0], x.T[0][1], kl, T, kg);
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) x.k[i][j] = doppio ? Q(static_cast<double>(kg[i][j])) : kg[i][j];
+            G[1][1] = 2 * G[1][2] / L;
+            G[1][4] = -G[1][1];
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) geoForze[e][static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = G[i][j];
+        }
+    }
     std::vector<bool> vincolato(static_cast<std::size_t>(N), false), rotazioneTrave(m.nodi.size(), false);
     for (std::size_t e = 0; e < el.size(); ++e)
         if (el[e].kl[2][2] != 0) {
@@ -276,7 +319,9 @@ inline Esito Risolvi(const Modello& m, bool doppio = false) {
             std::array<Q, 6> f{};
             for (int i = 0; i < 6; ++i) {
                 Q v = 0;
-                for (int j = 0; j < 6; ++j) v += e.kl[i][j] * dl[j] - e.T[i][j] * fe[static_cast<std::size_t>(j)];
+                for (int j = 0; j < 6; ++j)
+                    v += (e.kl[i][j] - geoForze[k][static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) * dl[j] -
+                         e.T[i][j] * fe[static_cast<std::size_t>(j)];
                 f[static_cast<std::size_t>(i)] = v;
             }
             for (int i = 0; i < 6; ++i) {
