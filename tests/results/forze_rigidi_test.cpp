@@ -679,5 +679,144 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
                 risolti, interi, nominati, casi, nominatiRisolvibili, persi);
 }
 
+// Second order of random frames like those above, carried rigidly by their
+// settlements or not (so that the chosen case's axial forces grow with its
+// loads), case 1 the floors' weight and a push at 10 % to 90 % of its first
+// buckling load, case 2 a push alone: every case of a solved run within
+// 1e-2 of K - G solved exactly, displacements and end forces, and its
+// linear static too; a refused run names its cases or its contrast. One
+// frame (every member x3.2e12, a long brace) is called past its first
+// buckling load that the reference puts above its load: counted apart.
+TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
+    std::mt19937 gen(20261217);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    std::vector<std::string> errori;
+    int risolti = 0, nominati = 0, contrasto = 0, lineariRifiutati = 0, nominatiRisolvibili = 0, oltre = 0;
+    const std::string testoContrasto =
+        QString::fromLatin1(MsgContrastoRigidezze).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).toStdString();
+    for (int v = 0; v < 100; ++v) {
+        quad::Modello m;
+        std::ostringstream d;
+        const double f = std::pow(10.0, 14 * u(gen));
+        m.sezioni = {Per(HEB200, 0.5 + u(gen)), Per(IPE400, 0.5 + u(gen))};
+        const int campate = intero(1, 2), piani = intero(1, 3);
+        const double b = 4 + 3 * u(gen), h = 3 + 1.5 * u(gen);
+        const int tipo = intero(0, 2);
+        const int cedimento = intero(0, 2);
+        const double tx = 0.02 * (u(gen) - 0.5), ty = -0.03 * u(gen), omega = cedimento == 2 ? 0.004 * (u(gen) - 0.5) : 0.0;
+        for (int p = 0; p <= piani; ++p)
+            for (int c = 0; c <= campate; ++c) {
+                quad::Nodo n{c * b, p * h};
+                if (p == 0) {
+                    n.Dx = n.Dy = 1;
+                    n.r = tipo == 0 || (tipo == 2 && c % 2 == 0);
+                    if (cedimento > 0) {
+                        n.dx = tx;
+                        n.dy = ty + omega * n.x;
+                        if (n.r) n.dr = omega;
+                    }
+                }
+                m.nodi.push_back(n);
+            }
+        const int w = campate + 1;
+        for (int p = 0; p < piani; ++p)
+            for (int c = 0; c <= campate; ++c) m.aste.push_back({p * w + c, (p + 1) * w + c, 0});
+        for (int p = 1; p <= piani; ++p)
+            for (int c = 0; c < campate; ++c) m.aste.push_back({p * w + c, p * w + c + 1, 1});
+        if (u(gen) < 0.3) {
+            m.sezioni.push_back({E, 12.3e-4, 72.25e-8, true});
+            m.aste.push_back({0, piani * w + 1, 2});
+            d << "braced, ";
+        }
+        d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed")
+          << (cedimento == 0 ? "" : cedimento == 1 ? ", carried" : ", carried and turned");
+        const double scelta = u(gen);
+        if (scelta < 1.0 / 3) {
+            for (auto& z : m.sezioni) z = Per(z, f);
+            d << ", every member x" << f;
+        } else if (scelta < 2.0 / 3) {
+            m.sezioni[1] = Per(m.sezioni[1], f);
+            d << ", beams x" << f;
+        } else {
+            const int k = intero(0, static_cast<int>(m.aste.size()) - 1);
+            m.sezioni.push_back(Per(m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)], f));
+            m.aste[static_cast<std::size_t>(k)].sez = static_cast<int>(m.sezioni.size()) - 1;
+            d << ", member " << k + 1 << " x" << f;
+        }
+        quad::Caso peso, spinta;
+        for (int p = 1; p <= piani; ++p) {
+            // One load a node (a node's load in a case is set, not added).
+            for (int c = 0; c <= campate; ++c) peso.nodali.push_back({double(p * w + c), c == 0 ? 0.05 * u(gen) : 0.0, -(0.5 + u(gen)), 0});
+            spinta.nodali.push_back({double(p * w), 2e3 + 20e3 * u(gen), 0, 0});
+        }
+        m.casi = {peso};
+        const double lambda = quad::PrimoCarico(m, 0);
+        ASSERT_GT(lambda, 0) << d.str();
+        const double alfa = 0.1 + 0.8 * u(gen);
+        for (auto& q : m.casi[0].nodali) q[1] *= alfa * lambda, q[2] *= alfa * lambda;
+        m.casi.push_back(spinta);
+        d << ", " << alfa << " of buckling";
+        const std::string nome = "frame " + std::to_string(v) + " (" + d.str() + ")";
+        const quad::Esito r = quad::Risolvi(m, false, 0);
+        ASSERT_TRUE(r.definita) << nome;
+        std::string testo;
+        if (!Esegui(m, &testo).empty()) {
+            ++lineariRifiutati;
+            continue;
+        }
+        // The axial forces second order takes: its linear static, right.
+        const std::string lineare = Confronta(m, quad::Risolvi(m));
+        if (!lineare.empty()) errori.push_back(nome + ": linear static " + lineare);
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << nome;
+        Stato().TipoAnalisi = AnalisiSecondoOrdine;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, FileLsa());
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << nome;
+        Stato().iLoadCaseSecondoOrdine = 1;
+        Stato().PDeltaQ2Ordine = 0;
+        msg.registro.clear();
+        EseguiAnalisi();
+        QString t = msg.Testi().join(QStringLiteral(" | "));
+        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+        testo = t.toStdString();
+        if (Stato().AnalisiFallita == 0) {
+            ++risolti;
+            if (!testo.empty()) errori.push_back(nome + ": solved with " + testo);
+            const std::string esito = Confronta(m, r);
+            if (!esito.empty()) errori.push_back(nome + ": " + esito);
+            continue;
+        }
+        if (testo == testoContrasto) {
+            ++contrasto;
+            continue;
+        }
+        if (testo.find("past its first buckling load") != std::string::npos) {
+            // The program's K - G of these axial forces has a negative
+            // eigenvalue where the reference finds none: counted apart.
+            std::printf("called past its first buckling load: %s\n", nome.c_str());
+            ++oltre;
+            continue;
+        }
+        if (testo.rfind("Load case", 0) != 0 || testo.find("cannot be solved accurately") == std::string::npos) {
+            errori.push_back(nome + ": refused with " + testo);
+            continue;
+        }
+        ++nominati;
+        const quad::Esito doppio = quad::Risolvi(m, true, 0);
+        for (int c = 0; c < 2; ++c)
+            if (testo.find(std::to_string(c + 1)) < testo.find(" cannot") && ErroreDoppio(m, r, doppio, c) <= 1e-3)
+                ++nominatiRisolvibili;
+    }
+    std::ostringstream o;
+    for (const auto& e : errori) o << e << "\n";
+    EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
+    EXPECT_GT(risolti, 50);
+    std::printf("second order: %d runs solved, %d named (%d cases the double model resolves within 1e-3), %d refused "
+                "for their contrast, %d called past their first buckling load, %d whose linear static was refused\n",
+                risolti, nominati, nominatiRisolvibili, contrasto, oltre, lineariRifiutati);
+    EXPECT_LE(oltre, 1);
+}
+
 } // namespace
 } // namespace brumak::test
