@@ -1,6 +1,7 @@
 #include "solver/Accuratezza.h"
 
 #include "common/DoppioDoppio.h"
+#include "common/Gdl.h"
 #include "common/Messaggi.h"
 #include "model/Modello.h"
 #include "model/MotoElemento.h"
@@ -206,56 +207,25 @@ private:
 // displacements hold eps of themselves, settlements and rigid motions
 // included, so an element's forces err by eps sum_q |K(p, q) x_q| at least;
 // against the case's forces (its loads, or what its elements carry) that
-// is what rounding leaves of them. A case under SogliaPerdita has nothing
-// to lose: its solve keeps far more digits than it is read with. A stiff
-// frame that a settlement carries, every member stiff or one, loses them
-// all.
+// is what rounding leaves of them, before the solve's own error grows it.
+// A case under SogliaPerdita has nothing to lose: a plain solve of an
+// ordinary frame stays near 1e-13, and the 1e6 left below LimiteIncertezza
+// covers what the factor's error adds. A stiff frame that a settlement
+// carries, every member stiff or one, loses them all.
 constexpr double SogliaPerdita = 1e-8;
 
-class PerditaForze : public Blocchi6 {
+// Restrained freedoms and loads, nothing else.
+class CarichiVincoli : public Blocchi6 {
 public:
-    PerditaForze(const Matrice<double>& X, int n, int colonne, double dimensione)
-        : X_(X), colonne_(colonne), dimensione_(dimensione), vincolato_(Indice(n), false),
-          perdita_(Indice(colonne), 0.0), forze_(Indice(colonne), 0.0) {
-        mn_.ReDim(1, n, 1, colonne);
+    CarichiVincoli(int n, int colonne) : vincolato(Indice(n), false) {
+        if (n > 0) mn_.ReDim(1, n, 1, colonne);
     }
-    void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
-        for (int c = 1; c <= colonne_; ++c) {
-            double x[6];
-            for (int p = 0; p < 6; ++p) x[p] = X_(gdl[p], c);
-            double& perdita = perdita_[Indice(c - 1)];
-            double& forze = forze_[Indice(c - 1)];
-            for (int p = 0; p < 6; ++p) {
-                double v = 0, a = 0;
-                for (int q = 0; q < 6; ++q) {
-                    const double t = St[p][q] * x[q];
-                    v += t;
-                    a += std::abs(t);
-                }
-                const double peso = p % 3 == 2 ? dimensione_ : 1.0;
-                perdita = std::max(perdita, a / peso);
-                forze = std::max(forze, std::abs(v) / peso);
-            }
-        }
-    }
+    void AggiungiBlocco6(const int (&)[6], const double (&)[6][6]) override {}
     Matrice<double>& MN() override { return mn_; }
-    void InserisciVincolo(int k, double, bool) override { vincolato_[Indice(k - 1)] = true; }
-    // Whether case c (1-based) has digits to lose, read against its loads
-    // (on the free freedoms) and the forces its elements carry.
-    bool DaRaffinare(int c) const {
-        double scala = forze_[Indice(c - 1)];
-        for (int g = 1; g <= mn_.UBound(1); ++g)
-            if (!vincolato_[Indice(g - 1)])
-                scala = std::max(scala, std::abs(mn_(g, c)) / ((g - 1) % 3 == 2 ? dimensione_ : 1.0));
-        return Eps * perdita_[Indice(c - 1)] > SogliaPerdita * scala;
-    }
+    void InserisciVincolo(int k, double, bool) override { vincolato[Indice(k - 1)] = true; }
+    std::vector<bool> vincolato;
 
 private:
-    const Matrice<double>& X_;
-    int colonne_;
-    double dimensione_;
-    std::vector<bool> vincolato_;
-    std::vector<double> perdita_, forze_;
     Matrice<double> mn_;
 };
 
@@ -268,19 +238,59 @@ double DimensioneModello() {
 }
 
 // The load cases (1-based) whose plain solve X can lose digits of their
-// forces.
-std::vector<int> CasiDaRaffinare(const Matrice<double>& X, int n, int colonne, int TipoAnal) {
-    PerditaForze perdita(X, n, colonne, DimensioneModello());
-    ListaElementi().AssemblaMK(perdita, TipoAnal);
-    ListaNodi().MatNotiCarichiNodali(perdita.MN());
-    ListaElementi().AggiungiCarichiElem(perdita.MN(), TipoAnal);
-    ListaNodi().InserisciVincoli(perdita, false);
+// forces. Each element is read by its section's terms (EA / L, 12 EJ / L^3,
+// 6 EJ / L^2, 4 EJ / L), which bound its matrix's in any axes, a geometric
+// part (below the buckling load, below them) and springs included; the
+// forces it carries, of an element without releases, from the same terms
+// in local axes. One pass over the elements: no matrix is built.
+std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>& MN, int n, int colonne, int TipoAnal) {
+    const double D = DimensioneModello();
+    // The loads: the system's own where nothing is imposed (its restrained
+    // rows zero); with settlements those hold what they moved there.
+    const bool imposti = std::any_of(ListaNodi().begin(), ListaNodi().end(), [](const NodoPtr& p) {
+        return p->DistorsioneX != 0 || p->DistorsioneY != 0 || p->DistorsioneR != 0;
+    });
+    CarichiVincoli cv(imposti ? n : 0, imposti ? colonne : 0);
+    if (imposti) {
+        ListaNodi().MatNotiCarichiNodali(cv.MN());
+        ListaElementi().AggiungiCarichiElem(cv.MN(), TipoAnal);
+        ListaNodi().InserisciVincoli(cv, false);
+    }
+    const Matrice<double>& carichi = imposti ? cv.MN() : MN;
+    std::vector<double> perdita(Indice(colonne), 0.0), forze(Indice(colonne), 0.0);
+    for (int c = 1; c <= colonne; ++c)
+        for (int g = 1; g <= n; ++g)
+            if (!imposti || !cv.vincolato[Indice(g - 1)])
+                forze[Indice(c - 1)] = std::max(forze[Indice(c - 1)], std::abs(carichi(g, c)) / ((g - 1) % 3 == 2 ? D : 1.0));
+    for (const auto& el : ListaElementi()) {
+        const DatiRigidezza d = el->DatiRigidezzaEl();
+        const double L = d.Luce;
+        if (!(L > 0)) continue;
+        const double ea = std::abs(d.EA) / L, ej = d.tipo == TipoTruss ? 0.0 : std::abs(d.EJ);
+        const double t = 12 * ej / (L * L * L), m = 6 * ej / (L * L), r = 4 * ej / L, r2 = 2 * ej / L;
+        const int gdl[6] = {GdlX(el->iStart), GdlY(el->iStart), GdlRotazione(el->iStart),
+                            GdlX(el->iEnd),   GdlY(el->iEnd),   GdlRotazione(el->iEnd)};
+        for (int c = 1; c <= colonne; ++c) {
+            double x[6];
+            for (int q = 0; q < 6; ++q) x[q] = X(gdl[q], c);
+            const double T = std::abs(x[0]) + std::abs(x[1]) + std::abs(x[3]) + std::abs(x[4]);
+            const double R = std::abs(x[2]) + std::abs(x[5]);
+            double& p = perdita[Indice(c - 1)];
+            p = std::max({p, (ea + t) * T + m * R, (m * T + r * R) / D});
+            if (d.SvincoliPresenti) continue;
+            double dl[6];
+            InLocale(x, el->CosBeam, el->SinBeam, dl);
+            const double a = dl[1] - dl[4];
+            double& f = forze[Indice(c - 1)];
+            f = std::max({f, ea * std::abs(dl[3] - dl[0]), std::abs(t * a + m * (dl[2] + dl[5])),
+                          std::abs(m * a + r * dl[2] + r2 * dl[5]) / D, std::abs(m * a + r2 * dl[2] + r * dl[5]) / D});
+        }
+    }
     std::vector<int> casi;
     for (int c = 1; c <= colonne; ++c)
-        if (perdita.DaRaffinare(c)) casi.push_back(c);
+        if (Eps * perdita[Indice(c - 1)] > SogliaPerdita * forze[Indice(c - 1)]) casi.push_back(c);
     return casi;
 }
-
 
 // The model as its solve sees it: each element's matrix in global axes as
 // assembled, its end-force matrix in local axes, its direction and chord;
@@ -903,7 +913,7 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     if (MK.CinematicaGiudicata() != Cinematica::NonGiudicata)
         for (int c = 1; c <= colonne; ++c) casi.push_back(c);
     else
-        casi = CasiDaRaffinare(X, n, colonne, TipoAnal);
+        casi = CasiDaRaffinare(X, MK.MN(), n, colonne, TipoAnal);
     if (casi.empty()) return false;
     const std::size_t nn = Indice(n);
     const std::size_t k = casi.size();
