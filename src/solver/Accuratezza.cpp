@@ -519,7 +519,7 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
     return v;
 }
 
-// The factor a judged system holds, its solves counted.
+// The factor the system holds, its solves counted.
 struct Fattore {
     const SistemaGlobale& sistema;
     int soluzioni = 0;
