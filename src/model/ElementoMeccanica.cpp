@@ -288,7 +288,7 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
             ForzeEstremitaLocali(K, co, si, x1, x2, PrecisioneForzeRapide, g);
         } else {
             const auto &a = ListaNodi().Item(iStart), &b = ListaNodi().Item(iEnd);
-            ForzeDaDeformazione(K, CordaDi(a->x, a->y, b->x, b->y, Luce), x1, x2, g);
+            ForzeDaDeformazione(K, CordaDi(a->x, a->y, b->x, b->y, Luce), co, si, x1, x2, PrecisioneForzeRapide, g);
         }
         for (int r = 0; r < 6; ++r) f[r] += g[r];
     } else {

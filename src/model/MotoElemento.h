@@ -39,8 +39,11 @@ void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[
 
 // The local end forces K d of that deformation, K the element's local
 // matrix (one that makes no force of a rigid motion: elastic, releases and
-// springs included, no geometric part).
-void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, const double (&x1)[6], const double (&x2)[6],
-                         double (&f)[6]);
+// springs included, no geometric part), (c, s) its direction. In one double
+// where the rounding bound of that keeps them within `precisione` of their
+// largest (never with 0: an element that moved far more than it deformed
+// does not), else from the deformation in two doubles.
+void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
+                         const double (&x2)[6], double precisione, double (&f)[6]);
 
 } // namespace brumak

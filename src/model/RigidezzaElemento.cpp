@@ -143,11 +143,49 @@ void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[
     }
 }
 
-void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, const double (&x1)[6], const double (&x2)[6],
-                         double (&f)[6]) {
-    double d[6];
-    Deformazione(corda, x1, x2, d);
+namespace {
+// The forces K d of a deformation (0, 0, d2, d3, 0, d5).
+void ForzeDi(const double (&K)[6][6], const double (&d)[6], double (&f)[6]) {
     for (int r = 0; r < 6; ++r) f[r] = K[r][2] * d[2] + K[r][3] * d[3] + K[r][5] * d[5];
+}
+
+// The deformation in one double, with c and s for the chord, and what
+// rounding may leave of each of its terms over eps (a: 2, 3, 5).
+void DeformazioneRapida(double c, double s, double L, const double (&x1)[6], const double (&x2)[6], double (&d)[6],
+                        double (&a)[6]) {
+    // A difference of two doubles errs by eps of itself: the ends' common
+    // motion costs nothing; what their sum and the parts' sum leave does.
+    const double a1X = x1[3] - x1[0], a2X = x2[3] - x2[0], a1Y = x1[4] - x1[1], a2Y = x2[4] - x2[1];
+    const double rX = a1X + a2X, rY = a1Y + a2Y;
+    const double eX = std::abs(a1X) + std::abs(a2X) + std::abs(rX), eY = std::abs(a1Y) + std::abs(a2Y) + std::abs(rY);
+    const double psi = (-s * rX + c * rY) / L, ePsi = (eX + eY) / L + std::abs(psi);
+    for (int k = 0; k < 6; ++k) d[k] = a[k] = 0;
+    d[3] = c * rX + s * rY;
+    a[3] = eX + eY;
+    for (int k = 2; k < 6; k += 3) {
+        const double theta = x1[k] + x2[k];
+        d[k] = theta - psi;
+        a[k] = ePsi + std::abs(theta) + std::abs(d[k]);
+    }
+}
+} // namespace
+
+void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
+                         const double (&x2)[6], double precisione, double (&f)[6]) {
+    double d[6];
+    if (precisione > 0) {
+        double a[6];
+        DeformazioneRapida(c, s, corda.L, x1, x2, d, a);
+        ForzeDi(K, d, f);
+        double limite = 0, massimo = 0;
+        for (int r = 0; r < 6; ++r) {
+            limite = std::max(limite, std::abs(K[r][2]) * a[2] + std::abs(K[r][3]) * a[3] + std::abs(K[r][5]) * a[5]);
+            massimo = std::max(massimo, std::abs(f[r]));
+        }
+        if (RapidoBasta(limite, massimo, precisione)) return;
+    }
+    Deformazione(corda, x1, x2, d);
+    ForzeDi(K, d, f);
 }
 
 void ForzeEstremitaLocali(const double (&K)[6][6], double c, double s, const double (&x1)[6],

@@ -383,7 +383,7 @@ public:
                 // The deformation's forces turned into global axes: they
                 // keep eps of themselves, however far the element moved.
                 double f[6], F[6];
-                ForzeDaDeformazione(e.Kf, e.corda, a1, a2, f);
+                ForzeDaDeformazione(e.Kf, e.corda, e.c, e.s, a1, a2, PrecisioneForzeRapide, f);
                 InGlobale(f, e.c, e.s, F);
                 Sottrai(e, F, somma);
                 continue;
@@ -431,7 +431,7 @@ public:
     void Forze(const DatiElemento& e, const double* x1, const double* x2, double (&f)[6], double precisione) const {
         double a[6], b[6];
         Raccogli(e, x1, x2, a, b);
-        if (deformazione_) ForzeDaDeformazione(e.Kf, e.corda, a, b, f);
+        if (deformazione_) ForzeDaDeformazione(e.Kf, e.corda, e.c, e.s, a, b, precisione, f);
         else ForzeEstremitaLocali(e.Kf, e.c, e.s, a, b, precisione, f);
     }
 
