@@ -120,6 +120,25 @@ protected:
         return nominati;
     }
 
+    // After a solved linear static: analysis tipo (second order or Linear
+    // Buckling, both of case 1) from its file; the messages.
+    std::string Dopo(int tipo) {
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+        EXPECT_EQ(Stato().AnalisiFallita, 0);
+        Stato().TipoAnalisi = tipo;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, FileLsa());
+        EXPECT_EQ(Stato().AnalisiFallita, 0);
+        if (Stato().AnalisiFallita) return "not read back";
+        Stato().iLoadCaseSecondoOrdine = Stato().iLoadCaseBuckling = 1;
+        Stato().PDeltaQ2Ordine = 0;
+        Stato().nModiBuckling = 3;
+        msg.registro.clear();
+        EseguiAnalisi();
+        QString t = msg.Testi().join(QStringLiteral(" | "));
+        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+        return t.toStdString();
+    }
+
     // The case's largest error (0-based c), each quantity against the case's
     // scale of its kind: displacements, end forces, reactions.
     double Errore(const quad::Modello& m, const quad::Esito& r, int c, std::string* dove = nullptr) const {
@@ -684,15 +703,14 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
 // loads), case 1 the floors' weight and a push at 10 % to 90 % of its first
 // buckling load, case 2 a push alone: every case of a solved run within
 // 1e-2 of K - G solved exactly, displacements and end forces, and its
-// linear static too; a refused run names its cases or its contrast. One
-// frame (every member x3.2e12, a long brace) is called past its first
-// buckling load that the reference puts above its load: counted apart.
+// linear static too; a refused run names its cases or its contrast, and
+// none is called past its first buckling load.
 TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
     std::mt19937 gen(20261217);
     std::uniform_real_distribution<double> u(0, 1);
     auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
     std::vector<std::string> errori;
-    int risolti = 0, nominati = 0, contrasto = 0, lineariRifiutati = 0, nominatiRisolvibili = 0, oltre = 0;
+    int risolti = 0, nominati = 0, contrasto = 0, lineariRifiutati = 0, nominatiRisolvibili = 0;
     const std::string testoContrasto =
         QString::fromLatin1(MsgContrastoRigidezze).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).toStdString();
     for (int v = 0; v < 100; ++v) {
@@ -751,10 +769,19 @@ TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
             spinta.nodali.push_back({double(p * w), 2e3 + 20e3 * u(gen), 0, 0});
         }
         m.casi = {peso};
-        const double lambda = quad::PrimoCarico(m, 0);
+        // The factor of the loads' own axial forces: settlements that carry
+        // the frame rigidly make none exactly, but as doubles they are rigid
+        // only to their rounding, which a stiff frame turns into forces as
+        // large as these unit loads. Scaled by the factor, the loads swamp
+        // them: the case's own factor is 1 / alfa, to the 1e-4 each factor
+        // is bisected to.
+        quad::Modello fermo = m;
+        for (auto& n : fermo.nodi) n.dx = n.dy = n.dr = 0;
+        const double lambda = quad::PrimoCarico(fermo, 0);
         ASSERT_GT(lambda, 0) << d.str();
         const double alfa = 0.1 + 0.8 * u(gen);
         for (auto& q : m.casi[0].nodali) q[1] *= alfa * lambda, q[2] *= alfa * lambda;
+        ASSERT_NEAR(quad::PrimoCarico(m, 0) * alfa, 1, 1e-3) << d.str();
         m.casi.push_back(spinta);
         d << ", " << alfa << " of buckling";
         const std::string nome = "frame " + std::to_string(v) + " (" + d.str() + ")";
@@ -768,18 +795,7 @@ TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
         // The axial forces second order takes: its linear static, right.
         const std::string lineare = Confronta(m, quad::Risolvi(m));
         if (!lineare.empty()) errori.push_back(nome + ": linear static " + lineare);
-        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
-        ASSERT_EQ(Stato().AnalisiFallita, 0) << nome;
-        Stato().TipoAnalisi = AnalisiSecondoOrdine;
-        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, FileLsa());
-        ASSERT_EQ(Stato().AnalisiFallita, 0) << nome;
-        Stato().iLoadCaseSecondoOrdine = 1;
-        Stato().PDeltaQ2Ordine = 0;
-        msg.registro.clear();
-        EseguiAnalisi();
-        QString t = msg.Testi().join(QStringLiteral(" | "));
-        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
-        testo = t.toStdString();
+        testo = Dopo(AnalisiSecondoOrdine);
         if (Stato().AnalisiFallita == 0) {
             ++risolti;
             if (!testo.empty()) errori.push_back(nome + ": solved with " + testo);
@@ -789,13 +805,6 @@ TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
         }
         if (testo == testoContrasto) {
             ++contrasto;
-            continue;
-        }
-        if (testo.find("past its first buckling load") != std::string::npos) {
-            // The program's K - G of these axial forces has a negative
-            // eigenvalue where the reference finds none: counted apart.
-            std::printf("called past its first buckling load: %s\n", nome.c_str());
-            ++oltre;
             continue;
         }
         if (testo.rfind("Load case", 0) != 0 || testo.find("cannot be solved accurately") == std::string::npos) {
@@ -813,9 +822,80 @@ TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
     EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
     EXPECT_GT(risolti, 50);
     std::printf("second order: %d runs solved, %d named (%d cases the double model resolves within 1e-3), %d refused "
-                "for their contrast, %d called past their first buckling load, %d whose linear static was refused\n",
-                risolti, nominati, nominatiRisolvibili, contrasto, oltre, lineariRifiutati);
-    EXPECT_LE(oltre, 1);
+                "for their contrast, %d whose linear static was refused\n",
+                risolti, nominati, nominatiRisolvibili, contrasto, lineariRifiutati);
+}
+
+// One bay, three storeys, the left base fixed and the right one pinned, a
+// brace from the left base to the top right corner, both bases carried
+// and turned rigidly; every member f times stiffer. Case 1 the floors'
+// weight (unit loads), case 2 a push at the top.
+quad::Modello ControventatoTrePiani(double f) {
+    quad::Modello m;
+    m.sezioni = {Per(HEB200, f), Per(IPE400, f), Per(L80x8, f)};
+    const double b = 4.5, h = 3.5, tx = -0.0055, ty = -0.03, omega = -0.0015;
+    for (int p = 0; p <= 3; ++p)
+        for (int c = 0; c <= 1; ++c) {
+            quad::Nodo n{c * b, p * h};
+            if (p == 0) {
+                n.Dx = n.Dy = 1;
+                n.r = c == 0;
+                n.dx = tx;
+                n.dy = ty + omega * n.x;
+                if (n.r) n.dr = omega;
+            }
+            m.nodi.push_back(n);
+        }
+    for (int p = 0; p < 3; ++p)
+        for (int c = 0; c <= 1; ++c) m.aste.push_back({2 * p + c, 2 * p + 2 + c, 0});
+    for (int p = 1; p <= 3; ++p) m.aste.push_back({2 * p, 2 * p + 1, 1});
+    m.aste.push_back({0, 7, 2});
+    quad::Caso peso, spinta;
+    for (int p = 1; p <= 3; ++p) {
+        peso.nodali.push_back({double(2 * p), 0.045, -0.53, 0});
+        peso.nodali.push_back({double(2 * p + 1), 0, -0.83, 0});
+    }
+    spinta.nodali.push_back({6, 10e3, 0, 0});
+    m.casi = {peso, spinta};
+    return m;
+}
+
+// The braced frame stiff all over (x3.16e12) whose settlements a double
+// keeps rigid only to its rounding, which the stiffness turns into forces
+// as large as the unit weights: its first buckling load is taken from the
+// frame as built (x1), times the stiffness. Its weight at 0.9 of that load
+// is solved in second order within 1e-2 of K - G solved exactly, with no
+// message, and Linear Buckling gives 1 / 0.9; at 1.1 second order calls it
+// past its first buckling load.
+TEST_F(ForzeRigidi, AStiffRigidlySettledFrameBucklesAtItsScaledLoad) {
+    const double f = 3.16e12;
+    // In the frame as built the settlements' rounding makes forces of
+    // 1e-12 of its loads; the factor is bisected to 1e-6 and the double
+    // model's terms move it by less.
+    const double lambda = f * quad::PrimoCarico(ControventatoTrePiani(1), 0, 1e-6);
+    ASSERT_GT(lambda, 0);
+    for (const double alfa : {0.9, 1.1}) {
+        SCOPED_TRACE(alfa);
+        quad::Modello m = ControventatoTrePiani(f);
+        for (auto& q : m.casi[0].nodali) q[1] *= alfa * lambda, q[2] *= alfa * lambda;
+        std::string testo;
+        ASSERT_TRUE(Esegui(m, &testo).empty()) << testo;
+        testo = Dopo(AnalisiSecondoOrdine);
+        if (alfa > 1) {
+            EXPECT_NE(Stato().AnalisiFallita, 0);
+            EXPECT_NE(testo.find("Load case 1 is past its first buckling load"), std::string::npos) << testo;
+            continue;
+        }
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << testo;
+        EXPECT_EQ(testo, "");
+        const quad::Esito r = quad::Risolvi(m, false, 0);
+        ASSERT_TRUE(r.definita);
+        EXPECT_EQ(Confronta(m, r), "");
+        ASSERT_TRUE(Esegui(m, &testo).empty()) << testo;
+        testo = Dopo(AnalisiBuckling);
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << testo;
+        EXPECT_NEAR(Stato().Autovalori(1) * alfa, 1, 1e-4);
+    }
 }
 
 } // namespace
