@@ -6,6 +6,8 @@
 #include "model/DestinazioneAssemblaggio.h"
 #include "model/Elemento.h"
 #include "model/InviluppoModello.h"
+#include "model/Modello.h"
+#include "model/MotoElemento.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
 #include "model/RigidezzaGeometrica.h"
@@ -260,7 +262,7 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
     const int j = s.iResultsCase;
     const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
                         GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
-    // Local displacements: T^T times the global ones, T two blocks (c, -s; s, c).
+    // Local displacements: T^T times the global ones (InLocale).
     const double co = CosBeam, si = SinBeam;
 
     // Modes carry no span load.
@@ -280,16 +282,19 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
             x1[q] = Spost(gdl[q], j);
             x2[q] = (*basso)(gdl[q], j);
         }
-        ForzeEstremitaLocali(K, co, si, x1, x2, 1e-12, g);
+        // Without a geometric part, from the deformation: a rigid motion
+        // makes no force.
+        if (RigidezzaConGeometrica()) {
+            ForzeEstremitaLocali(K, co, si, x1, x2, PrecisioneForzeRapide, g);
+        } else {
+            const auto &a = ListaNodi().Item(iStart), &b = ListaNodi().Item(iEnd);
+            ForzeDaDeformazione(K, CordaDi(a->x, a->y, b->x, b->y, Luce), co, si, x1, x2, PrecisioneForzeRapide, g);
+        }
         for (int r = 0; r < 6; ++r) f[r] += g[r];
     } else {
-        double dl[6];
-        for (int e = 0; e < 6; e += 3) {
-            const double X = Spost(gdl[e], j), Y = Spost(gdl[e + 1], j);
-            dl[e] = co * X + si * Y;
-            dl[e + 1] = -si * X + co * Y;
-            dl[e + 2] = Spost(gdl[e + 2], j);
-        }
+        double x[6], dl[6];
+        for (int q = 0; q < 6; ++q) x[q] = Spost(gdl[q], j);
+        InLocale(x, co, si, dl);
         for (int r = 0; r < 6; ++r)
             for (int k = 0; k < 6; ++k) f[r] += K[r][k] * dl[k];
     }

@@ -1,6 +1,7 @@
 #include "model/RigidezzaElemento.h"
 
 #include "common/DoppioDoppio.h"
+#include "model/MotoElemento.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,15 +81,120 @@ void MotoRelativo(const double (&x1)[6], const double (&x2)[6], double (&d)[6]) 
     d[5] = x1[5] + x2[5];
 }
 
+bool RapidoBasta(double limite, double massimo, double precisione) {
+    return 16 * std::numeric_limits<double>::epsilon() * limite <= precisione * massimo;
+}
+
+void InLocale(const double (&x)[6], double c, double s, double (&dl)[6]) {
+    for (int k = 0; k < 6; k += 3) {
+        dl[k] = c * x[k] + s * x[k + 1];
+        dl[k + 1] = -s * x[k] + c * x[k + 1];
+        dl[k + 2] = x[k + 2];
+    }
+}
+
+Corda CordaDi(double xi, double yi, double xj, double yj, double L) {
+    return {SommaEsatta(xj, -xi), SommaEsatta(yj, -yi), L};
+}
+
+namespace {
+// a * b, both in two doubles, to two doubles' precision.
+DoppioDoppio Prodotto(const DoppioDoppio& a, const DoppioDoppio& b) {
+    DoppioDoppio p;
+    p.AggiungiProdotto(a.alto, b);
+    p.AggiungiProdotto(a.basso, b.alto);
+    return p;
+}
+// a / b in two doubles: the quotient's rounding corrected once.
+DoppioDoppio Quoziente(const DoppioDoppio& a, const DoppioDoppio& b) {
+    const double q = a.alto / b.alto;
+    DoppioDoppio r = a;
+    r.AggiungiProdotto(-q, b);
+    return SommaEsatta(q, r.Valore() / b.alto);
+}
+} // namespace
+
+void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], double (&d)[6]) {
+    // The ends' relative motion in global axes.
+    DoppioDoppio rel[2];
+    for (int t = 0; t < 2; ++t) {
+        rel[t].Aggiungi(x1[3 + t]);
+        rel[t].Aggiungi(-x1[t]);
+        rel[t].Aggiungi(x2[3 + t]);
+        rel[t].Aggiungi(-x2[t]);
+    }
+    // Along the chord times L, and across it times L.
+    DoppioDoppio lungo = Prodotto(corda.dx, rel[0]), traverso = Prodotto(corda.dx, rel[1]);
+    lungo.Aggiungi(Prodotto(corda.dy, rel[1]));
+    DoppioDoppio meno = Prodotto(corda.dy, rel[0]);
+    meno.alto = -meno.alto;
+    meno.basso = -meno.basso;
+    traverso.Aggiungi(meno);
+    DoppioDoppio L2 = Prodotto(corda.dx, corda.dx);
+    L2.Aggiungi(Prodotto(corda.dy, corda.dy));
+    const DoppioDoppio psi = Quoziente(traverso, L2);
+    for (int k = 0; k < 6; ++k) d[k] = 0;
+    d[3] = lungo.Valore() / corda.L;
+    for (int k = 2; k < 6; k += 3) {
+        DoppioDoppio phi = SommaEsatta(x1[k], x2[k]);
+        phi.Aggiungi(-psi.alto);
+        phi.Aggiungi(-psi.basso);
+        d[k] = phi.Valore();
+    }
+}
+
+namespace {
+// The forces K d of a deformation (0, 0, d2, d3, 0, d5).
+void ForzeDi(const double (&K)[6][6], const double (&d)[6], double (&f)[6]) {
+    for (int r = 0; r < 6; ++r) f[r] = K[r][2] * d[2] + K[r][3] * d[3] + K[r][5] * d[5];
+}
+
+// The deformation in one double, with c and s for the chord, and what
+// rounding may leave of each of its terms over eps (a: 2, 3, 5).
+void DeformazioneRapida(double c, double s, double L, const double (&x1)[6], const double (&x2)[6], double (&d)[6],
+                        double (&a)[6]) {
+    // A difference of two doubles errs by eps of itself: the ends' common
+    // motion costs nothing; what their sum and the parts' sum leave does.
+    const double a1X = x1[3] - x1[0], a2X = x2[3] - x2[0], a1Y = x1[4] - x1[1], a2Y = x2[4] - x2[1];
+    const double rX = a1X + a2X, rY = a1Y + a2Y;
+    const double eX = std::abs(a1X) + std::abs(a2X) + std::abs(rX), eY = std::abs(a1Y) + std::abs(a2Y) + std::abs(rY);
+    const double psi = (-s * rX + c * rY) / L, ePsi = (eX + eY) / L + std::abs(psi);
+    for (int k = 0; k < 6; ++k) d[k] = a[k] = 0;
+    d[3] = c * rX + s * rY;
+    a[3] = eX + eY;
+    for (int k = 2; k < 6; k += 3) {
+        const double theta = x1[k] + x2[k];
+        d[k] = theta - psi;
+        a[k] = ePsi + std::abs(theta) + std::abs(d[k]);
+    }
+}
+} // namespace
+
+void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
+                         const double (&x2)[6], double precisione, double (&f)[6]) {
+    double d[6];
+    if (precisione > 0) {
+        double a[6];
+        DeformazioneRapida(c, s, corda.L, x1, x2, d, a);
+        ForzeDi(K, d, f);
+        double limite = 0, massimo = 0;
+        for (int r = 0; r < 6; ++r) {
+            limite = std::max(limite, std::abs(K[r][2]) * a[2] + std::abs(K[r][3]) * a[3] + std::abs(K[r][5]) * a[5]);
+            massimo = std::max(massimo, std::abs(f[r]));
+        }
+        if (RapidoBasta(limite, massimo, precisione)) return;
+    }
+    Deformazione(corda, x1, x2, d);
+    ForzeDi(K, d, f);
+}
+
 void ForzeEstremitaLocali(const double (&K)[6][6], double c, double s, const double (&x1)[6],
                           const double (&x2)[6], double precisione, double (&f)[6]) {
     if (precisione > 0) {
         double d[6], dl[6], adl[6];
         MotoRelativo(x1, x2, d);
+        InLocale(d, c, s, dl);
         for (int k = 0; k < 6; k += 3) {
-            dl[k] = c * d[k] + s * d[k + 1];
-            dl[k + 1] = -s * d[k] + c * d[k + 1];
-            dl[k + 2] = d[k + 2];
             adl[k] = adl[k + 1] = std::abs(d[k]) + std::abs(d[k + 1]);
             adl[k + 2] = std::abs(d[k + 2]);
         }
@@ -103,7 +209,7 @@ void ForzeEstremitaLocali(const double (&K)[6][6], double c, double s, const dou
             massimo = std::max(massimo, std::abs(v));
             limite = std::max(limite, a);
         }
-        if (16 * std::numeric_limits<double>::epsilon() * limite <= precisione * massimo) return;
+        if (RapidoBasta(limite, massimo, precisione)) return;
     }
     DoppioDoppio dl[6];
     for (int k = 0; k < 6; k += 3)

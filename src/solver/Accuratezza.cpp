@@ -1,8 +1,10 @@
 #include "solver/Accuratezza.h"
 
 #include "common/DoppioDoppio.h"
+#include "common/Gdl.h"
 #include "common/Messaggi.h"
 #include "model/Modello.h"
+#include "model/MotoElemento.h"
 #include "model/RigidezzaElemento.h"
 #include "model/StatoModello.h"
 
@@ -20,8 +22,6 @@ namespace {
 
 constexpr int Vero = -1; // the flags of the shared state
 constexpr double Eps = std::numeric_limits<double>::epsilon();
-// The relative rounding below which an element's forces are taken in one double.
-constexpr double PrecisioneRapida = 1e-12;
 
 void SegnaFallita() { Stato().AnalisiFallita = Vero; }
 
@@ -203,20 +203,114 @@ private:
 
 // ---- load cases
 
+// What the end forces of each load case of a plain solve can lose. The
+// displacements hold eps of themselves, settlements and rigid motions
+// included, so an element's forces err by eps sum_q |K(p, q) x_q| at least;
+// against the case's forces (its loads, or what its elements carry) that
+// is what rounding leaves of them, before the solve's own error grows it.
+// A case under SogliaPerdita has nothing to lose: a plain solve of an
+// ordinary frame stays near 1e-13, and the 1e6 left below LimiteIncertezza
+// covers what the factor's error adds. A stiff frame that a settlement
+// carries, every member stiff or one, loses them all.
+constexpr double SogliaPerdita = 1e-8;
+
+// Restrained freedoms and loads, nothing else.
+class CarichiVincoli : public Blocchi6 {
+public:
+    CarichiVincoli(int n, int colonne) : vincolato(Indice(n), false) {
+        if (n > 0) mn_.ReDim(1, n, 1, colonne);
+    }
+    void AggiungiBlocco6(const int (&)[6], const double (&)[6][6]) override {}
+    Matrice<double>& MN() override { return mn_; }
+    void InserisciVincolo(int k, double, bool) override { vincolato[Indice(k - 1)] = true; }
+    std::vector<bool> vincolato;
+
+private:
+    Matrice<double> mn_;
+};
+
+// The model's size, across which a rotation is read as a translation.
+double DimensioneModello() {
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    ListaNodi().MaxMin(xMin, xMax, yMin, yMax);
+    const double d = std::max(xMax - xMin, yMax - yMin);
+    return d > 0 ? d : 1.0;
+}
+
+// The load cases (1-based) whose plain solve X can lose digits of their
+// forces. Each element is read by its section's terms (EA / L, 12 EJ / L^3,
+// 6 EJ / L^2, 4 EJ / L), which bound its matrix's in any axes, a geometric
+// part (below the buckling load, below them) and springs included; the
+// forces it carries, of an element without releases, from the same terms
+// in local axes. One pass over the elements: no matrix is built.
+std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>& MN, int n, int colonne, int TipoAnal) {
+    const double D = DimensioneModello();
+    // The loads: the system's own where nothing is imposed (its restrained
+    // rows zero); with settlements those hold what they moved there.
+    const bool imposti = std::any_of(ListaNodi().begin(), ListaNodi().end(), [](const NodoPtr& p) {
+        return p->DistorsioneX != 0 || p->DistorsioneY != 0 || p->DistorsioneR != 0;
+    });
+    CarichiVincoli cv(imposti ? n : 0, imposti ? colonne : 0);
+    if (imposti) {
+        ListaNodi().MatNotiCarichiNodali(cv.MN());
+        ListaElementi().AggiungiCarichiElem(cv.MN(), TipoAnal);
+        ListaNodi().InserisciVincoli(cv, false);
+    }
+    const Matrice<double>& carichi = imposti ? cv.MN() : MN;
+    std::vector<double> perdita(Indice(colonne), 0.0), forze(Indice(colonne), 0.0);
+    for (int c = 1; c <= colonne; ++c)
+        for (int g = 1; g <= n; ++g)
+            if (!imposti || !cv.vincolato[Indice(g - 1)])
+                forze[Indice(c - 1)] = std::max(forze[Indice(c - 1)], std::abs(carichi(g, c)) / ((g - 1) % 3 == 2 ? D : 1.0));
+    for (const auto& el : ListaElementi()) {
+        const DatiRigidezza d = el->DatiRigidezzaEl();
+        const double L = d.Luce;
+        if (!(L > 0)) continue;
+        const double ea = std::abs(d.EA) / L, ej = d.tipo == TipoTruss ? 0.0 : std::abs(d.EJ);
+        const double t = 12 * ej / (L * L * L), m = 6 * ej / (L * L), r = 4 * ej / L, r2 = 2 * ej / L;
+        const int gdl[6] = {GdlX(el->iStart), GdlY(el->iStart), GdlRotazione(el->iStart),
+                            GdlX(el->iEnd),   GdlY(el->iEnd),   GdlRotazione(el->iEnd)};
+        for (int c = 1; c <= colonne; ++c) {
+            double x[6];
+            for (int q = 0; q < 6; ++q) x[q] = X(gdl[q], c);
+            const double T = std::abs(x[0]) + std::abs(x[1]) + std::abs(x[3]) + std::abs(x[4]);
+            const double R = std::abs(x[2]) + std::abs(x[5]);
+            double& p = perdita[Indice(c - 1)];
+            p = std::max({p, (ea + t) * T + m * R, (m * T + r * R) / D});
+            if (d.SvincoliPresenti) continue;
+            double dl[6];
+            InLocale(x, el->CosBeam, el->SinBeam, dl);
+            const double a = dl[1] - dl[4];
+            double& f = forze[Indice(c - 1)];
+            f = std::max({f, ea * std::abs(dl[3] - dl[0]), std::abs(t * a + m * (dl[2] + dl[5])),
+                          std::abs(m * a + r * dl[2] + r2 * dl[5]) / D, std::abs(m * a + r2 * dl[2] + r * dl[5]) / D});
+        }
+    }
+    std::vector<int> casi;
+    for (int c = 1; c <= colonne; ++c)
+        if (Eps * perdita[Indice(c - 1)] > SogliaPerdita * forze[Indice(c - 1)]) casi.push_back(c);
+    return casi;
+}
+
 // The model as its solve sees it: each element's matrix in global axes as
-// assembled, its end-force matrix in local axes and its direction; the
-// restraints with their imposed values; the loads.
+// assembled, its end-force matrix in local axes, its direction and chord;
+// the restraints with their imposed values; the loads. Without a geometric
+// part (linear static) an element's forces are taken from its deformation,
+// which no rigid motion makes in any precision; with one (second order,
+// whose geometric part a rigid turn does load) from its matrix on its
+// motion less its mean translation.
 struct DatiElemento {
     int gdl[6];
     double K[6][6];
     double Kf[6][6];
     double c, s;
+    Corda corda;
 };
 
 class ModelloRaffinato : public DestinazioneAssemblaggio {
 public:
-    ModelloRaffinato(int n, int casi)
-        : n_(n), vincolato_(Indice(n), false), imposto_(Indice(n), 0.0) {
+    ModelloRaffinato(int n, int casi, bool deformazione)
+        : n_(n), deformazione_(deformazione), vincolato_(Indice(n), false), imposto_(Indice(n), 0.0) {
         mn_.ReDim(1, n, 1, casi);
     }
     void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
@@ -243,7 +337,8 @@ public:
         imposto_[Indice(k - 1)] = delta;
     }
 
-    // The end-force matrices and directions, element by element as assembled.
+    // The end-force matrices, directions and chords, element by element as
+    // assembled.
     void Completa() {
         const auto& lista = ListaElementi();
         if (static_cast<int>(el_.size()) != lista.Count()) throw std::logic_error("one block per element");
@@ -254,42 +349,51 @@ public:
             el->RigidezzaEndForces(e.Kf);
             e.c = el->CosBeam;
             e.s = el->SinBeam;
+            const auto &a = ListaNodi().Item(el->iStart), &b = ListaNodi().Item(el->iEnd);
+            e.corda = CordaDi(a->x, a->y, b->x, b->y, el->Luce);
             const DatiRigidezza d = el->DatiRigidezzaEl();
             const double L = d.Luce > 0 ? d.Luce : 1.0;
             const double k = std::max(std::abs(d.EA) / L, 12 * std::abs(d.EJ) / (L * L * L));
             if (k > 0) minimo = std::min(minimo, k);
         }
         rigidezzaMinima_ = std::isfinite(minimo) ? minimo : 0.0;
-        double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-        ListaNodi().MaxMin(xMin, xMax, yMin, yMax);
-        dimensione_ = std::max(xMax - xMin, yMax - yMin);
-        if (!(dimensione_ > 0)) dimensione_ = 1.0;
+        dimensione_ = DimensioneModello();
     }
 
     int n() const { return n_; }
     bool Vincolato(int g0) const { return vincolato_[Indice(g0)]; }
     double Imposto(int g0) const { return imposto_[Indice(g0)]; }
     const std::vector<DatiElemento>& Elementi() const { return el_; }
+    bool DaDeformazione() const { return deformazione_; }
     double Dimensione() const { return dimensione_; }
     double RigidezzaMinima() const { return rigidezzaMinima_; }
     // Rotations read as the translations they make across the model.
     double Peso(int g0) const { return g0 % 3 == 2 ? dimensione_ : 1.0; }
 
     // r = b - K (x1 + x2) on the free freedoms (zero on the restrained),
-    // summed in two doubles from the element matrices.
+    // summed in two doubles element by element.
     void Residuo(const double* b, const double* x1, const double* x2, double* r) const {
         std::vector<DoppioDoppio> somma(Indice(n_));
         for (int g = 0; g < n_; ++g)
             if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
         for (const DatiElemento& e : el_) {
+            double a1[6], a2[6];
+            Raccogli(e, x1, x2, a1, a2);
+            if (deformazione_) {
+                // The deformation's forces turned into global axes: they
+                // keep eps of themselves, however far the element moved.
+                double f[6], F[6];
+                ForzeDaDeformazione(e.Kf, e.corda, e.c, e.s, a1, a2, PrecisioneForzeRapide, f);
+                InGlobale(f, e.c, e.s, F);
+                Sottrai(e, F, somma);
+                continue;
+            }
             // The element's motion less its mean translation, which its
             // matrix turns into no force exactly (the translation columns are
             // exact opposites): in one double the forces then err by eps of
             // what the element's own strain and turn make of them.
-            double a1[6], a2[6], d[6];
-            Raccogli(e, x1, x2, a1, a2);
+            double d[6], F[6], limite = 0, massimo = 0;
             MotoRelativo(a1, a2, d);
-            double F[6], limite = 0, massimo = 0;
             for (int p = 0; p < 6; ++p) {
                 double v = 0, a = 0;
                 for (int q = 0; q < 6; ++q) {
@@ -300,11 +404,8 @@ public:
                 limite = std::max(limite, a);
                 massimo = std::max(massimo, std::abs(v));
             }
-            if (16 * Eps * limite <= PrecisioneRapida * massimo) {
-                for (int p = 0; p < 6; ++p) {
-                    const int gp = e.gdl[p] - 1;
-                    if (!vincolato_[Indice(gp)]) somma[Indice(gp)].Aggiungi(-F[p]);
-                }
+            if (RapidoBasta(limite, massimo, PrecisioneForzeRapide)) {
+                Sottrai(e, F, somma);
                 continue;
             }
             for (int p = 0; p < 6; ++p) {
@@ -315,9 +416,8 @@ public:
                 // double, err by eps of themselves only.
                 double correzione = 0;
                 for (int q = 0; q < 6; ++q) {
-                    const int gq = e.gdl[q] - 1;
-                    s.AggiungiProdotto(-e.K[p][q], x1[gq]);
-                    correzione -= e.K[p][q] * x2[gq];
+                    s.AggiungiProdotto(-e.K[p][q], a1[q]);
+                    correzione -= e.K[p][q] * a2[q];
                 }
                 s.Aggiungi(correzione);
             }
@@ -325,13 +425,14 @@ public:
         for (int g = 0; g < n_; ++g) r[g] = vincolato_[Indice(g)] ? 0.0 : somma[Indice(g)].Valore();
     }
 
-    // The element's local end forces Kf T (x1 + x2), without span loads
-    // (ForzeEstremitaLocali).
-    static void Forze(const DatiElemento& e, const double* x1, const double* x2, double (&f)[6],
-                      double precisione = 0.0) {
+    // The element's local end forces of x1 + x2, without span loads: from
+    // its deformation, or Kf T (x1 + x2) (ForzeEstremitaLocali) to
+    // `precisione` of their largest.
+    void Forze(const DatiElemento& e, const double* x1, const double* x2, double (&f)[6], double precisione) const {
         double a[6], b[6];
         Raccogli(e, x1, x2, a, b);
-        ForzeEstremitaLocali(e.Kf, e.c, e.s, a, b, precisione, f);
+        if (deformazione_) ForzeDaDeformazione(e.Kf, e.corda, e.c, e.s, a, b, precisione, f);
+        else ForzeEstremitaLocali(e.Kf, e.c, e.s, a, b, precisione, f);
     }
 
     // The element's six freedoms of x1 and x2.
@@ -342,8 +443,25 @@ public:
         }
     }
 
+    // Local to global on each node's block: F = T f.
+    static void InGlobale(const double (&f)[6], double c, double s, double (&F)[6]) {
+        for (int k = 0; k < 6; k += 3) {
+            F[k] = c * f[k] - s * f[k + 1];
+            F[k + 1] = s * f[k] + c * f[k + 1];
+            F[k + 2] = f[k + 2];
+        }
+    }
+
 private:
+    void Sottrai(const DatiElemento& e, const double (&F)[6], std::vector<DoppioDoppio>& somma) const {
+        for (int p = 0; p < 6; ++p) {
+            const int gp = e.gdl[p] - 1;
+            if (!vincolato_[Indice(gp)]) somma[Indice(gp)].Aggiungi(-F[p]);
+        }
+    }
+
     int n_;
+    bool deformazione_;
     std::vector<DatiElemento> el_;
     std::vector<bool> vincolato_;
     std::vector<double> imposto_;
@@ -358,6 +476,8 @@ private:
 // load (a settlement of a determinate frame) has forces only of the
 // rounding of the stiff member's terms, which no double model resolves.
 constexpr double PavimentoForze = 1e-4;
+// A scale wants a digit or two: forces to this of their largest.
+constexpr double PrecisioneScale = 1e-3;
 
 struct Scale {
     double spostamenti = 0, forze = 0;
@@ -371,7 +491,7 @@ Scale ScaleColonna(const ModelloRaffinato& m, const double* b, const double* x1,
     }
     for (const DatiElemento& e : m.Elementi()) {
         double f[6];
-        ModelloRaffinato::Forze(e, x1, x2, f, 1e-3);
+        m.Forze(e, x1, x2, f, PrecisioneScale);
         for (int r = 0; r < 6; ++r) s.forze = std::max(s.forze, std::abs(f[r]) / m.Peso(r));
     }
     s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
@@ -386,15 +506,11 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
         for (int g = 0; g < m.n(); ++g) v = std::max(v, m.Peso(g) * std::abs(y[g]) / s.spostamenti);
     if (s.forze > 0) {
         for (const DatiElemento& e : m.Elementi()) {
-            double dl[6], f;
-            for (int k = 0; k < 6; k += 3) {
-                const double X = y[e.gdl[k] - 1], Y = y[e.gdl[k + 1] - 1];
-                dl[k] = e.c * X + e.s * Y;
-                dl[k + 1] = -e.s * X + e.c * Y;
-                dl[k + 2] = y[e.gdl[k + 2] - 1];
-            }
+            double x[6], dl[6];
+            for (int q = 0; q < 6; ++q) x[q] = y[e.gdl[q] - 1];
+            InLocale(x, e.c, e.s, dl);
             for (int r = 0; r < 6; ++r) {
-                f = 0;
+                double f = 0;
                 for (int k = 0; k < 6; ++k) f += e.Kf[r][k] * dl[k];
                 v = std::max(v, std::abs(f) / m.Peso(r) / s.forze);
             }
@@ -403,7 +519,7 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
     return v;
 }
 
-// The factor a judged system holds, its solves counted.
+// The factor the system holds, its solves counted.
 struct Fattore {
     const SistemaGlobale& sistema;
     int soluzioni = 0;
@@ -412,6 +528,18 @@ struct Fattore {
         sistema.RisolviFattorizzato(x, k, n);
     }
 };
+
+// x1 + x2 += r over [da, a), kept as two doubles: a correction far below
+// x1 keeps its digits.
+void AggiungiCorrezione(std::vector<double>& x1, std::vector<double>& x2, const std::vector<double>& r,
+                        std::size_t da, std::size_t a) {
+    for (std::size_t i = da; i < a; ++i) {
+        DoppioDoppio v{x1[i], x2[i]};
+        v.Aggiungi(r[i]);
+        x1[i] = v.alto;
+        x2[i] = v.basso;
+    }
+}
 
 // One correction of the columns (n x k) of x1 + x2 against b, by the factor
 // MK holds and the residuals in two doubles.
@@ -422,12 +550,7 @@ void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
     for (std::size_t c = 0; c < Indice(k); ++c)
         m.Residuo(b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
     MK.Risolvi(r.data(), k, m.n());
-    for (std::size_t i = 0; i < r.size(); ++i) {
-        DoppioDoppio v{x1[i], x2[i]};
-        v.Aggiungi(r[i]);
-        x1[i] = v.alto;
-        x2[i] = v.basso;
-    }
+    AggiungiCorrezione(x1, x2, r, 0, r.size());
 }
 
 // Columns (n x k, column-major, program order) of the right sides b and of
@@ -435,10 +558,10 @@ void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
 // two doubles, until a correction moves no quantity by more than
 // `convergenza` of the column's scales (that correction is the error left)
 // or the corrections stop shrinking (`prima`: each column's first
-// correction, the error of the plain solve). Otherwise the error left in a column,
-// relative to its scales: the last correction times rho / (1 - rho), rho
-// the rate of the last two; infinite when the corrections do not shrink and
-// are not at rounding.
+// correction, the error of the plain solve). Otherwise the error left in a
+// column, relative to its scales: the last correction times rho / (1 - rho),
+// rho the rate of the last two; infinite when the corrections do not
+// shrink (rho of 0.9 or more: they are not converging to anything).
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
                             double convergenza, std::vector<double>& prima) {
@@ -469,15 +592,8 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             // The scales of the first solve, made afresh once it is corrected:
             // a stiff member's forces from the first are rounding.
             if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, b.data() + o, x1.data() + o, x2.data() + o);
-            const Scale& s = scale[Indice(c)];
-            const double delta = MassimoRelativo(m, r.data() + o, s);
-            // x1 + x2 kept as two doubles: a correction far below x1 keeps its digits.
-            for (std::size_t g = 0; g < nn; ++g) {
-                DoppioDoppio v{x1[o + g], x2[o + g]};
-                v.Aggiungi(r[o + g]);
-                x1[o + g] = v.alto;
-                x2[o + g] = v.basso;
-            }
+            const double delta = MassimoRelativo(m, r.data() + o, scale[Indice(c)]);
+            AggiungiCorrezione(x1, x2, r, o, o + nn);
             if (passo == 1) prima[Indice(c)] = delta;
             if (!std::isfinite(delta)) {
                 attiva[Indice(c)] = false;
@@ -490,8 +606,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             }
             if (passo > 1) {
                 const double rho = delta / precedente[Indice(c)];
-                if (rho < 0.9) errore[Indice(c)] = delta * rho / (1 - rho);
-                else errore[Indice(c)] = delta <= 1e-10 ? 10 * delta : std::numeric_limits<double>::infinity();
+                errore[Indice(c)] = rho < 0.9 ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
                 if (rho > 0.5) attiva[Indice(c)] = false;
             }
             precedente[Indice(c)] = delta;
@@ -501,177 +616,218 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
 }
 
 // What rounding the model's terms to double leaves of each case, bounded.
-// Each element term is off by eps of itself; on the element's motion less
-// its mean translation (which the rounded matrix still leaves without force:
-// its translation columns are exact opposites) it gives the element forces
-// s_e (global axes) at most w_e,p = eps sum_q |K_e(p, q)| |x_q - t_q|. To
-// first order they move the displacements by dx = -K^-1 sum_e s_e and the end
-// forces of element e by T s_e + Kf T dx_e: a determinate frame's forces do
-// not move at all, a stiff member's own terms mostly strain it alone. The
-// error of quantity i (displacements and end forces over the case's scales)
-// is at most sum_j |A_ij| w_j, A that map, and its spread, the terms' errors
-// independent, sqrt(sum_j (A_ij w_j)^2). The row that reaches furthest is
-// found by Hager's method (as LAPACK's condition estimators: A and A'
-// alternately on sign vectors), every solve refined; the estimate is
-// Deviazioni spreads of it, at most its bound. The same for every run of the model; no case
+// Each element term is off by eps of itself; on what makes the element's
+// forces (its deformation; or its motion less its mean translation, which
+// the rounded matrix still leaves without force: its translation columns
+// are exact opposites) it gives the element forces s_e (global axes) at
+// most w_e,p. To first order they move the displacements by
+// dx = -K^-1 sum_e s_e and the end forces of element e by T' s_e + Kf T dx_e:
+// a determinate frame's forces do not move at all, a stiff member's own
+// terms mostly strain it alone. The error of quantity i (displacements and
+// end forces over the case's scales) is at most sum_j |A_ij| w_j, A that
+// map, and its spread, the terms' errors independent,
+// sqrt(sum_j (A_ij w_j)^2). The row that reaches furthest is found by
+// Hager's method (as LAPACK's condition estimators: A and A' alternately on
+// sign vectors), every solve refined; the estimate is Deviazioni spreads of
+// it, at most its bound. The same for every run of the model; no case
 // changes another's.
 constexpr double Deviazioni = 3;
 constexpr double SogliaStima = 1e-4;
 
-std::vector<double> ErroreModello(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& X1,
-                                  const std::vector<double>& X2, const std::vector<Scale>& scale, int k,
-                                  const std::vector<bool>& stimare) {
-    const int n = m.n();
-    const std::size_t nn = Indice(n);
-    const auto& el = m.Elementi();
-    const std::size_t ne = el.size(), ns = 6 * ne;
-    const std::size_t kk = Indice(k);
-    if (std::find(stimare.begin(), stimare.end(), true) == stimare.end()) return std::vector<double>(kk, 0.0);
-    // The sources' bounds, per case: element e, global component p at 6e + p.
-    std::vector<double> w(ns * kk, 0.0);
-    for (std::size_t c = 0; c < kk; ++c)
-        for (std::size_t e = 0; e < ne; ++e) {
-            if (!stimare[c]) break;
-            const DatiElemento& de = el[e];
-            double d[6];
-            for (int q = 0; q < 6; ++q) d[q] = X1[c * nn + Indice(de.gdl[q] - 1)] + X2[c * nn + Indice(de.gdl[q] - 1)];
-            for (int t = 0; t < 2; ++t) {
-                const double media = 0.5 * (d[t] + d[3 + t]);
-                d[t] -= media;
-                d[3 + t] -= media;
-            }
-            for (int p = 0; p < 6; ++p) {
-                double v = 0;
-                for (int q = 0; q < 6; ++q) v += std::abs(de.K[p][q]) * std::abs(d[q]);
-                w[c * ns + 6 * e + Indice(p)] = Eps * v;
-            }
-        }
-    // Local component r of global element forces s (6 values).
-    auto locale = [](const DatiElemento& e, const double* s, int r) {
-        const int b = r < 3 ? 0 : 3, i = r - b;
-        if (i == 0) return e.c * s[b] + e.s * s[b + 1];
-        if (i == 1) return -e.s * s[b] + e.c * s[b + 1];
-        return s[b + 2];
-    };
-    std::vector<double> y1, y2, rhs;
-    // y = K^-1 rhs, refined.
-    auto risolvi = [&]() {
-        y1 = rhs;
-        MK.Risolvi(y1.data(), k, n);
-        y2.assign(nn * kk, 0.0);
-        // An estimate wants a digit or two: one correction, where the
-        // cases' own refinement converged.
-        Correggi(m, MK, rhs, y1, y2, k);
-    };
-    // A v over the case's scales (v the sources, 6e + p): its largest
-    // quantity and where (0..n-1 a displacement, n + 6e + r an end force).
-    auto applica = [&](const std::vector<double>& v, std::vector<double>& valore, std::vector<int>& dove) {
-        rhs.assign(nn * kk, 0.0);
-        for (std::size_t c = 0; c < kk; ++c)
-            for (std::size_t e = 0; e < ne; ++e)
-                for (int p = 0; p < 6; ++p) {
-                    const int g = el[e].gdl[p] - 1;
-                    if (!m.Vincolato(g)) rhs[c * nn + Indice(g)] -= v[c * ns + 6 * e + Indice(p)];
-                }
-        risolvi();
-        valore.assign(kk, 0.0);
-        dove.assign(kk, 0);
-        for (std::size_t c = 0; c < kk; ++c) {
-            const Scale& s = scale[c];
-            const std::size_t o = c * nn;
-            if (s.spostamenti > 0)
-                for (int g = 0; g < n; ++g) {
-                    const double q = m.Peso(g) * std::abs(y1[o + Indice(g)] + y2[o + Indice(g)]) / s.spostamenti;
-                    if (q > valore[c]) valore[c] = q, dove[c] = g;
-                }
-            if (s.forze > 0)
-                for (std::size_t e = 0; e < ne; ++e) {
-                    double f[6];
-                    ModelloRaffinato::Forze(el[e], y1.data() + o, y2.data() + o, f, 1e-3);
-                    for (int r = 0; r < 6; ++r) {
-                        const double q = std::abs(f[r] + locale(el[e], v.data() + c * ns + 6 * e, r)) / m.Peso(r) / s.forze;
-                        if (q > valore[c]) valore[c] = q, dove[c] = n + static_cast<int>(6 * e) + r;
-                    }
-                }
-        }
-    };
-    std::vector<double> stima(kk, 0.0), valore;
-    std::vector<int> riga, dove;
-    std::vector<bool> attiva = stimare;
-    // A w: every source at its bound, one sign.
-    applica(w, valore, riga);
-    for (std::size_t c = 0; c < kk; ++c)
-        if (valore[c] == 0 || !stimare[c]) attiva[c] = false;
-    for (int giro = 0; giro < 2; ++giro) {
-        // Row i of A: w times (the direct term, minus K^-1 C' e_i at the
-        // source's freedom); its absolute sum, the row's bound.
-        rhs.assign(nn * kk, 0.0);
-        for (std::size_t c = 0; c < kk; ++c) {
-            if (!attiva[c]) continue;
-            const std::size_t o = c * nn;
-            const Scale& s = scale[c];
-            const int i = riga[c];
-            if (i < n) {
-                rhs[o + Indice(i)] = m.Peso(i) / s.spostamenti;
-            } else {
-                const DatiElemento& e = el[Indice((i - n) / 6)];
-                const int r = (i - n) % 6;
-                const double a = 1.0 / (m.Peso(r) * s.forze);
-                for (int t = 0; t < 6; t += 3) {
-                    const double g0 = e.Kf[r][t] * a, g1 = e.Kf[r][t + 1] * a, g2 = e.Kf[r][t + 2] * a;
-                    rhs[o + Indice(e.gdl[t] - 1)] += e.c * g0 - e.s * g1;
-                    rhs[o + Indice(e.gdl[t + 1] - 1)] += e.s * g0 + e.c * g1;
-                    rhs[o + Indice(e.gdl[t + 2] - 1)] += g2;
+class StimaModello {
+public:
+    StimaModello(const ModelloRaffinato& m, Fattore& MK, const std::vector<Scale>& scale, int k)
+        : m_(m), MK_(MK), scale_(scale), k_(k), n_(m.n()), nn_(Indice(m.n())), kk_(Indice(k)),
+          ne_(m.Elementi().size()) {}
+
+    std::vector<double> Stima(const std::vector<double>& X1, const std::vector<double>& X2,
+                              const std::vector<bool>& stimare) {
+        std::vector<double> stima(kk_, 0.0);
+        if (std::find(stimare.begin(), stimare.end(), true) == stimare.end()) return stima;
+        Sorgenti(X1, X2, stimare);
+        std::vector<double> valore;
+        std::vector<int> riga, dove;
+        std::vector<bool> attiva = stimare;
+        // A w: every source at its bound, one sign; its furthest quantity
+        // is the first row tried.
+        Applica(w_, valore, riga);
+        for (std::size_t c = 0; c < kk_; ++c)
+            if (valore[c] == 0) attiva[c] = false;
+        for (int giro = 0; giro < 2; ++giro) {
+            std::vector<double> somma, segni;
+            Riga(riga, attiva, somma, segni, stima);
+            // A sign(row): the quantity it reaches furthest, the next row to try.
+            Applica(segni, valore, dove);
+            bool ancora = false;
+            for (std::size_t c = 0; c < kk_; ++c) {
+                if (!attiva[c]) continue;
+                if (dove[c] == riga[c] || valore[c] <= somma[c]) {
+                    attiva[c] = false;
+                } else {
+                    riga[c] = dove[c];
+                    ancora = true;
                 }
             }
-            for (std::size_t g = 0; g < nn; ++g)
-                if (m.Vincolato(static_cast<int>(g))) rhs[o + g] = 0.0;
+            if (!ancora) break;
         }
-        risolvi();
-        std::vector<double> segni(ns * kk, 0.0), somma(kk, 0.0), quadrati(kk, 0.0);
-        for (std::size_t c = 0; c < kk; ++c) {
-            if (!attiva[c]) continue;
-            const std::size_t o = c * nn;
-            const int i = riga[c];
-            for (std::size_t e = 0; e < ne; ++e)
-                for (int p = 0; p < 6; ++p) {
-                    const std::size_t j = c * ns + 6 * e + Indice(p);
-                    const int g = el[e].gdl[p] - 1;
-                    double a = -(y1[o + Indice(g)] + y2[o + Indice(g)]);
-                    if (i >= n && Indice((i - n) / 6) == e) {
-                        // T[r][p]: local r from global p, within one node's block.
-                        const int r = (i - n) % 6;
-                        if (r / 3 == p / 3) {
-                            const int ri = r % 3, pi = p % 3;
-                            const double T = ri == 2 || pi == 2 ? (ri == pi ? 1.0 : 0.0)
-                                             : ri == 0       ? (pi == 0 ? el[e].c : el[e].s)
-                                                             : (pi == 0 ? -el[e].s : el[e].c);
-                            a += T / (m.Peso(r) * scale[c].forze);
-                        }
-                    }
-                    a *= w[j];
-                    somma[c] += std::abs(a);
-                    quadrati[c] += a * a;
-                    segni[j] = a < 0 ? -w[j] : w[j];
-                }
-            stima[c] = std::max(stima[c], std::min(somma[c], Deviazioni * std::sqrt(quadrati[c])));
-        }
-        // A sign(row): the quantity it reaches furthest, the next row to try.
-        applica(segni, valore, dove);
-        bool ancora = false;
-        for (std::size_t c = 0; c < kk; ++c) {
-            if (!attiva[c]) continue;
-            if (dove[c] == riga[c] || valore[c] <= somma[c]) {
-                attiva[c] = false;
-            } else {
-                riga[c] = dove[c];
-                ancora = true;
-            }
-        }
-        if (!ancora) break;
+        return stima;
     }
-    return stima;
-}
+
+private:
+    // Source j: case c, element e, global component p.
+    std::size_t Sorgente(std::size_t c, std::size_t e, int p) const { return (c * ne_ + e) * 6 + Indice(p); }
+
+    // The sources' bounds w, per case: eps of each term on what it acts.
+    void Sorgenti(const std::vector<double>& X1, const std::vector<double>& X2, const std::vector<bool>& stimare) {
+        w_.assign(kk_ * ne_ * 6, 0.0);
+        const auto& el = m_.Elementi();
+        for (std::size_t c = 0; c < kk_; ++c) {
+            if (!stimare[c]) continue;
+            for (std::size_t e = 0; e < ne_; ++e) {
+                const DatiElemento& de = el[e];
+                double a1[6], a2[6], b[6];
+                ModelloRaffinato::Raccogli(de, X1.data() + c * nn_, X2.data() + c * nn_, a1, a2);
+                if (m_.DaDeformazione()) {
+                    // Kf's terms on the deformation, and the turn's: twice
+                    // eps of each local term, carried to global axes.
+                    double d[6], wl[6];
+                    Deformazione(de.corda, a1, a2, d);
+                    for (int r = 0; r < 6; ++r) {
+                        double v = 0;
+                        for (int q = 0; q < 6; ++q) v += std::abs(de.Kf[r][q]) * std::abs(d[q]);
+                        wl[r] = 2 * v;
+                    }
+                    const double c0 = std::abs(de.c), s0 = std::abs(de.s);
+                    for (int t = 0; t < 6; t += 3) {
+                        b[t] = c0 * wl[t] + s0 * wl[t + 1];
+                        b[t + 1] = s0 * wl[t] + c0 * wl[t + 1];
+                        b[t + 2] = wl[t + 2];
+                    }
+                } else {
+                    double d[6];
+                    MotoRelativo(a1, a2, d);
+                    for (int p = 0; p < 6; ++p) {
+                        double v = 0;
+                        for (int q = 0; q < 6; ++q) v += std::abs(de.K[p][q]) * std::abs(d[q]);
+                        b[p] = v;
+                    }
+                }
+                for (int p = 0; p < 6; ++p) w_[Sorgente(c, e, p)] = Eps * b[p];
+            }
+        }
+    }
+
+    // y = K^-1 rhs, with one correction: an estimate wants a digit or two.
+    void Risolvi() {
+        y1_ = rhs_;
+        MK_.Risolvi(y1_.data(), k_, n_);
+        y2_.assign(nn_ * kk_, 0.0);
+        Correggi(m_, MK_, rhs_, y1_, y2_, k_);
+    }
+
+    // A v over the case's scales (v on the sources): its largest quantity
+    // and where (0..n-1 a displacement, n + 6e + r an end force).
+    void Applica(const std::vector<double>& v, std::vector<double>& valore, std::vector<int>& dove) {
+        const auto& el = m_.Elementi();
+        rhs_.assign(nn_ * kk_, 0.0);
+        for (std::size_t c = 0; c < kk_; ++c)
+            for (std::size_t e = 0; e < ne_; ++e)
+                for (int p = 0; p < 6; ++p) {
+                    const int g = el[e].gdl[p] - 1;
+                    if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[Sorgente(c, e, p)];
+                }
+        Risolvi();
+        valore.assign(kk_, 0.0);
+        dove.assign(kk_, 0);
+        for (std::size_t c = 0; c < kk_; ++c) {
+            const Scale& s = scale_[c];
+            const std::size_t o = c * nn_;
+            auto nota = [&](double q, int i) {
+                if (q > valore[c]) valore[c] = q, dove[c] = i;
+            };
+            if (s.spostamenti > 0)
+                for (int g = 0; g < n_; ++g)
+                    nota(m_.Peso(g) * std::abs(y1_[o + Indice(g)] + y2_[o + Indice(g)]) / s.spostamenti, g);
+            if (!(s.forze > 0)) continue;
+            for (std::size_t e = 0; e < ne_; ++e) {
+                double f[6], sorgente[6], diretto[6];
+                m_.Forze(el[e], y1_.data() + o, y2_.data() + o, f, PrecisioneScale);
+                for (int p = 0; p < 6; ++p) sorgente[p] = v[Sorgente(c, e, p)];
+                InLocale(sorgente, el[e].c, el[e].s, diretto);
+                for (int r = 0; r < 6; ++r)
+                    nota(std::abs(f[r] + diretto[r]) / m_.Peso(r) / s.forze, n_ + static_cast<int>(6 * e) + r);
+            }
+        }
+    }
+
+    // Row i of A (riga, per active case), over w: the direct term of an end
+    // force, minus K^-1 C' e_i at each source's freedom. Its absolute sum
+    // (somma) and the estimate it gives (into stima); segni, its signs
+    // times w.
+    void Riga(const std::vector<int>& riga, const std::vector<bool>& attiva, std::vector<double>& somma,
+              std::vector<double>& segni, std::vector<double>& stima) {
+        const auto& el = m_.Elementi();
+        rhs_.assign(nn_ * kk_, 0.0);
+        for (std::size_t c = 0; c < kk_; ++c) {
+            if (!attiva[c]) continue;
+            const std::size_t o = c * nn_;
+            const Scale& s = scale_[c];
+            const int i = riga[c];
+            if (i < n_) {
+                rhs_[o + Indice(i)] = m_.Peso(i) / s.spostamenti;
+            } else {
+                // C' e_i: the end force's row of Kf T, over its scale.
+                const DatiElemento& e = el[Indice((i - n_) / 6)];
+                const int r = (i - n_) % 6;
+                const double a = 1.0 / (m_.Peso(r) * s.forze);
+                double fl[6], F[6];
+                for (int t = 0; t < 6; ++t) fl[t] = e.Kf[r][t] * a;
+                ModelloRaffinato::InGlobale(fl, e.c, e.s, F);
+                for (int p = 0; p < 6; ++p) rhs_[o + Indice(e.gdl[p] - 1)] += F[p];
+            }
+            for (std::size_t g = 0; g < nn_; ++g)
+                if (m_.Vincolato(static_cast<int>(g))) rhs_[o + g] = 0.0;
+        }
+        Risolvi();
+        segni.assign(kk_ * ne_ * 6, 0.0);
+        somma.assign(kk_, 0.0);
+        for (std::size_t c = 0; c < kk_; ++c) {
+            if (!attiva[c]) continue;
+            const std::size_t o = c * nn_;
+            const int i = riga[c];
+            // The direct term: the end force's local component of its own
+            // element's source, T' row r.
+            const bool forza = i >= n_;
+            const std::size_t eRiga = forza ? Indice((i - n_) / 6) : 0;
+            const int r = forza ? (i - n_) % 6 : 0;
+            double quadrati = 0;
+            for (std::size_t e = 0; e < ne_; ++e)
+                for (int p = 0; p < 6; ++p) {
+                    const std::size_t j = Sorgente(c, e, p);
+                    const int g = el[e].gdl[p] - 1;
+                    double a = -(y1_[o + Indice(g)] + y2_[o + Indice(g)]);
+                    if (forza && e == eRiga) {
+                        double unita[6] = {}, locale[6];
+                        unita[p] = 1;
+                        InLocale(unita, el[e].c, el[e].s, locale);
+                        a += locale[r] / (m_.Peso(r) * scale_[c].forze);
+                    }
+                    a *= w_[j];
+                    somma[c] += std::abs(a);
+                    quadrati += a * a;
+                    segni[j] = a < 0 ? -w_[j] : w_[j];
+                }
+            stima[c] = std::max(stima[c], std::min(somma[c], Deviazioni * std::sqrt(quadrati)));
+        }
+    }
+
+    const ModelloRaffinato& m_;
+    Fattore& MK_;
+    const std::vector<Scale>& scale_;
+    const int k_, n_;
+    const std::size_t nn_, kk_, ne_;
+    std::vector<double> w_, y1_, y2_, rhs_;
+};
 
 } // namespace
 
@@ -747,28 +903,39 @@ bool RifiutaModiIncerti(const SistemaGlobale& MK, const Matrice<double>& X, int 
 
 bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
     Basso = Matrice<double>();
-    if (MK.CinematicaGiudicata() == Cinematica::NonGiudicata || colonne < 1) return false;
+    MK.RaffinamentoCasi() = {};
+    if (colonne < 1) return false;
     const int n = MK.nGdl();
+    // A judged model's factor may hold pivots that only the refinement
+    // tells from rounding: all its cases. Otherwise the cases whose forces
+    // can lose digits; a model whose factor stood needs nothing more.
+    std::vector<int> casi;
+    if (MK.CinematicaGiudicata() != Cinematica::NonGiudicata)
+        for (int c = 1; c <= colonne; ++c) casi.push_back(c);
+    else
+        casi = CasiDaRaffinare(X, MK.MN(), n, colonne, TipoAnal);
+    if (casi.empty()) return false;
     const std::size_t nn = Indice(n);
-    const std::size_t k = Indice(colonne);
+    const std::size_t k = casi.size();
+    const int kc = static_cast<int>(k);
     // The model afresh, as the solve's assembly gives it.
-    ModelloRaffinato m(n, colonne);
+    ModelloRaffinato m(n, colonne, TipoAnal != AnalisiSecondoOrdine);
     ListaElementi().AssemblaMK(m, TipoAnal);
     ListaNodi().MatNotiCarichiNodali(m.MN());
     ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal);
     ListaNodi().InserisciVincoli(m, false);
     m.Completa();
     std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
-    for (int c = 1; c <= colonne; ++c)
+    for (std::size_t c = 0; c < k; ++c)
         for (int g = 1; g <= n; ++g) {
-            const std::size_t i = Indice(c - 1) * nn + Indice(g - 1);
-            b[i] = m.Vincolato(g - 1) ? 0.0 : m.MN()(g, c);
+            const std::size_t i = c * nn + Indice(g - 1);
+            b[i] = m.Vincolato(g - 1) ? 0.0 : m.MN()(g, casi[c]);
             // The restrained freedoms at their imposed values, exactly.
-            x1[i] = m.Vincolato(g - 1) ? m.Imposto(g - 1) : X(g, c);
+            x1[i] = m.Vincolato(g - 1) ? m.Imposto(g - 1) : X(g, casi[c]);
         }
     std::vector<double> prima;
     Fattore fattore{MK};
-    const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, colonne, 12, 1e-10, prima);
+    const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, 12, 1e-10, prima);
     std::vector<Scale> scale(k);
     for (std::size_t c = 0; c < k; ++c)
         scale[c] = ScaleColonna(m, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
@@ -778,7 +945,7 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     // is taken as ten times that, and not estimated apart.
     std::vector<bool> stimare(k);
     for (std::size_t c = 0; c < k; ++c) stimare[c] = !(prima[c] <= SogliaStima);
-    std::vector<double> modello = ErroreModello(m, fattore, x1, x2, scale, colonne, stimare);
+    std::vector<double> modello = StimaModello(m, fattore, scale, kc).Stima(x1, x2, stimare);
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
     for (std::size_t c = 0; c < k; ++c)
@@ -786,15 +953,15 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
 
     Basso.ReDim(1, n, 1, colonne);
     QList<int> incerti;
-    for (int c = 1; c <= colonne; ++c) {
+    for (std::size_t c = 0; c < k; ++c) {
         for (int g = 1; g <= n; ++g) {
-            const std::size_t i = Indice(c - 1) * nn + Indice(g - 1);
+            const std::size_t i = c * nn + Indice(g - 1);
             const DoppioDoppio x = SommaEsatta(x1[i], x2[i]);
-            X(g, c) = x.alto;
-            Basso(g, c) = x.basso;
+            X(g, casi[c]) = x.alto;
+            Basso(g, casi[c]) = x.basso;
         }
-        const double errore = soluzione[Indice(c - 1)] + modello[Indice(c - 1)];
-        if (!(errore <= LimiteIncertezza)) incerti.append(c);
+        const double errore = soluzione[c] + modello[c];
+        if (!(errore <= LimiteIncertezza)) incerti.append(casi[c]);
     }
     if (incerti.isEmpty()) return false;
     if (MK.CinematicaGiudicata() == Cinematica::Meccanismo) MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);

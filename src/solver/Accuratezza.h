@@ -69,9 +69,9 @@ void RiferisciSenzaFattore(SistemaGlobale& MK);
 // that K - G let through) and true.
 bool RifiutaModiIncerti(const SistemaGlobale& MK, const Matrice<double>& X, int colonne, int TipoAnal);
 
-// The tolerance of the pivots of the linear static solve of a judged sound
-// model: any positive pivot (second order keeps the resolved one, as its
-// pivots tell whether the load is past its first buckling load). Their refinement tells
+// The tolerance of the pivots of the static solves (linear and second
+// order) of a judged sound model: any positive pivot (a load past its first
+// buckling load leaves a negative one in K - G). Their refinement tells
 // whether the factor resolves the model: a pivot of rounding makes it fail
 // to converge, and the case is named; a model whose factor keeps the
 // refinement converging is solved, however small its pivots.
@@ -79,13 +79,18 @@ inline constexpr double TolleranzaPivotRaffinata = 0.0;
 // Sets it on a system its run judged sound.
 void TolleranzaPerRaffinamento(SistemaGlobale& MK);
 
-// A judged model, its load cases (columns 1..colonne of X) solved by the
-// factor MK holds. Each case is refined in two doubles: residuals and end
-// forces from the element matrices, so that a settlement carried rigidly by
-// a stiff member keeps the small deformation its forces come from. X gets
-// the displacements rounded to double and Basso (1..nGdl, 1..colonne) what
-// rounding left, for the end forces (Elementi::CalcolaStresses). Every case
-// is judged for itself, with no random draw. When some case keeps fewer
+// The load cases (columns 1..colonne of X) solved by the factor MK holds.
+// The cases that can lose digits are refined in two doubles: every case of
+// a judged model (its factor may hold pivots only the refinement tells from
+// rounding), and of any model the cases whose forces a plain solve rounds
+// away (a settlement that carries a stiff frame, every member stiff or
+// one). The residuals and end forces come from each element's deformation
+// (from its matrix on its motion in second order), so that a rigid motion
+// makes no force and the small deformation the forces come from keeps its
+// digits. X gets the displacements rounded to double and Basso (1..nGdl,
+// 1..colonne; unallocated when no case was refined) what rounding left,
+// for the end forces (Elementi::CalcolaStresses). Every refined case is
+// judged for itself, with no random draw. When some case keeps fewer
 // digits than LimiteIncertezza allows, or the model is a mechanism that
 // K - G let through, the run is refused with a message that names the cases
 // and true. A case's error is the refinement's own (its last correction and

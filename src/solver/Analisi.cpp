@@ -82,6 +82,20 @@ void AnalisiBucklingLineare(SistemaGlobale& sistema) {
     s.TipoAnalisi = AnalisiBuckling;
 }
 
+// Whether K - G (assembled afresh in MK's store, its content lost) has a
+// negative eigenvalue by its inertia: a judged model's factor, which took
+// any positive pivot, fails on a pivot of rounding too. Others: true (their
+// factor's failure with K definite tells it).
+bool InerziaOltreCarico(SistemaGlobale& MK) {
+    if (MK.CinematicaGiudicata() != Cinematica::Sana) return true;
+    MK.AzzeraMK();
+    ListaElementi().AssemblaMK(MK, AnalisiSecondoOrdine);
+    ListaNodi().InserisciVincoli(MK, false);
+    const Inerzia inerzia = MK.ContaAutovaloriNegativi();
+    MK.LiberaFattorizzazione();
+    return inerzia.Affidabile && inerzia.Negativi > 0;
+}
+
 // K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
 // one factorisation; no iteration. Below the case's first buckling load
 // K - G is positive definite: its Cholesky factorisation both proves that
@@ -95,13 +109,15 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     s.nSoluzioni = s.nLoadCases;
     bool risolto = false;
     if (!s.AnalisiFallita) {
-        // K - G keeps the resolved tolerance: a pivot of rounding must not
-        // pass for a load below the first buckling load, nor fail for one past it.
+        // A judged sound model takes any positive pivot, as the linear
+        // static does: the refinement tells whether the factor resolves
+        // K - G. A load past the first buckling load leaves a negative one.
+        TolleranzaPerRaffinamento(sistema);
         if (sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) {
             risolto = RisolviSistemaLineare(sistema, s.Spost) &&
                       !RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine, basso);
         } else {
-            if (RigidezzaElasticaDefinita(sistema)) {
+            if (RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema)) {
                 MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
                 SegnaFallita();
             } else {
@@ -218,7 +234,14 @@ bool RigidezzaElasticaDefinita(SistemaGlobale& MK) {
     MK.AzzeraMK();
     ListaElementi().AssemblaMK(MK, AnalisiLineareStatica);
     ListaNodi().InserisciVincoli(MK, false);
+    // K - G of a judged model took any positive pivot: its failure tells a
+    // load past the first buckling load only where K's own pivots stand
+    // above their rounding.
+    const double tolleranza = MK.TolleranzaPivotCorrente();
+    if (MK.CinematicaGiudicata() == Cinematica::Sana)
+        MK.ImpostaTolleranzaPivot(std::max(tolleranza, SistemaGlobale::TolleranzaPivotRisolta));
     const bool definita = MK.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita;
+    MK.ImpostaTolleranzaPivot(tolleranza);
     MK.LiberaFattorizzazione();
     return definita;
 }

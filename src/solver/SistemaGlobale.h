@@ -76,7 +76,7 @@ inline const char* MsgSistemaNonRisolvibile = "Sistema non risolvibile";
 // correct digits: not singular, and said so.
 inline const char* MsgContrastoRigidezze =
     "Global stiffness matrix cannot be solved accurately: the members' stiffnesses differ by more than the "
-    "solver resolves.\r\nA member 1e6 times stiffer than the others is rigid enough. Check data.";
+    "solver resolves.\r\nNo results. A member 1e6 times stiffer than the others is rigid enough. Check data.";
 
 // Whether the model held in a system has a mechanism, told by its
 // kinematics rather than by the size of a pivot (solver/Analisi.h):

@@ -190,11 +190,54 @@ inline bool Risolvi(std::vector<Q> A, int n, std::vector<Q>& B, int k) {
 
 } // namespace dettaglio
 
-inline Esito Risolvi(const Modello& m, bool doppio = false) {
+// Second order (secondo >= 0, a case): every case solved with K - G, G the
+// consistent geometric matrix of each element's start axial force in the
+// linear solve of case `secondo` (N / (30 L) [36, 3L, ...] on a beam, N / L
+// on a truss's transverse freedoms), and the end forces (K - G') d with G'
+// that G whose row 2 is 2 G(2, 3) / L and its negative (the shear across the
+// turned chord), as the program defines them. Nodal loads only.
+inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
     using namespace dettaglio;
     Esito r;
     const int N = 3 * static_cast<int>(m.nodi.size());
-    const std::vector<ElementoQ> el = Elementi(m, doppio);
+    std::vector<ElementoQ> el = Elementi(m, doppio);
+    // Per element, the local geometric matrix of the end forces (zero in a
+    // linear solve).
+    std::vector<std::array<std::array<Q, 6>, 6>> geoForze(el.size(), std::array<std::array<Q, 6>, 6>{});
+    if (secondo >= 0) {
+        const Esito lineare = Risolvi(m, doppio);
+        if (!lineare.definita) return r;
+        for (std::size_t e = 0; e < el.size(); ++e) {
+            ElementoQ& x = el[e];
+            const Q Nq = lineare.forze[static_cast<std::size_t>(secondo)][e][0], L = x.L;
+            Q G[6][6] = {};
+            if (x.kl[2][2] == 0) {
+                G[1][1] = G[4][4] = Nq / L;
+                G[1][4] = G[4][1] = -Nq / L;
+            } else {
+                const Q f = Nq / 30 / L;
+                const Q t[6][6] = {{0, 0, 0, 0, 0, 0},          {0, 36, 3 * L, 0, -36, 3 * L},
+                                   {0, 3 * L, 4 * L * L, 0, -3 * L, -L * L}, {0, 0, 0, 0, 0, 0},
+                                   {0, -36, -3 * L, 0, 36, -3 * L}, {0, 3 * L, -L * L, 0, -3 * L, 4 * L * L}};
+                for (int i = 0; i < 6; ++i)
+                    for (int j = 0; j < 6; ++j) G[i][j] = f * t[i][j];
+            }
+            if (doppio)
+                for (auto& riga : G)
+                    for (Q& v : riga) v = static_cast<double>(v);
+            // K - G in local axes and, turned, in global ones.
+            Q kl[6][6], T[6][6], kg[6][6];
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) kl[i][j] = x.kl[i][j] - G[i][j];
+            Ruota<Q>(x.T[0][0], x.T[0][1], kl, T, kg);
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) x.k[i][j] = doppio ? Q(static_cast<double>(kg[i][j])) : kg[i][j];
+            G[1][1] = 2 * G[1][2] / L;
+            G[1][4] = -G[1][1];
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) geoForze[e][static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = G[i][j];
+        }
+    }
     std::vector<bool> vincolato(static_cast<std::size_t>(N), false), rotazioneTrave(m.nodi.size(), false);
     for (std::size_t e = 0; e < el.size(); ++e)
         if (el[e].kl[2][2] != 0) {
@@ -276,7 +319,9 @@ inline Esito Risolvi(const Modello& m, bool doppio = false) {
             std::array<Q, 6> f{};
             for (int i = 0; i < 6; ++i) {
                 Q v = 0;
-                for (int j = 0; j < 6; ++j) v += e.kl[i][j] * dl[j] - e.T[i][j] * fe[static_cast<std::size_t>(j)];
+                for (int j = 0; j < 6; ++j)
+                    v += (e.kl[i][j] - geoForze[k][static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) * dl[j] -
+                         e.T[i][j] * fe[static_cast<std::size_t>(j)];
                 f[static_cast<std::size_t>(i)] = v;
             }
             for (int i = 0; i < 6; ++i) {
@@ -293,6 +338,88 @@ inline Esito Risolvi(const Modello& m, bool doppio = false) {
         r.reazioni.push_back(reazioni);
     }
     return r;
+}
+
+// The first buckling factor of case `caso` (0-based; nodal loads only): the
+// smallest lambda at which K - lambda G, G of the start axial forces of
+// the case's linear solve, stops being positive definite, to `relativa` of
+// itself by bisection on the pivots of an elimination without
+// interchanges; 0 when none is found up to 1e30 or the frame is singular.
+inline double PrimoCarico(const Modello& m, int caso, double relativa = 1e-4) {
+    using namespace dettaglio;
+    const Esito lineare = Risolvi(m);
+    if (!lineare.definita) return 0;
+    const std::vector<ElementoQ> el = Elementi(m, false);
+    const int N = 3 * static_cast<int>(m.nodi.size());
+    std::vector<int> libero(static_cast<std::size_t>(N), -1);
+    std::vector<bool> rotazioneTrave(m.nodi.size(), false);
+    for (std::size_t e = 0; e < el.size(); ++e)
+        if (el[e].kl[2][2] != 0) {
+            rotazioneTrave[static_cast<std::size_t>(m.aste[e].i)] = true;
+            rotazioneTrave[static_cast<std::size_t>(m.aste[e].j)] = true;
+        }
+    int n = 0;
+    for (std::size_t i = 0; i < m.nodi.size(); ++i) {
+        const Nodo& p = m.nodi[i];
+        const int cod[3] = {p.Dx, p.Dy, p.r || !rotazioneTrave[i]};
+        for (int t = 0; t < 3; ++t)
+            if (!cod[t]) libero[3 * i + static_cast<std::size_t>(t)] = n++;
+    }
+    std::vector<Q> K(static_cast<std::size_t>(n) * n, 0), G(static_cast<std::size_t>(n) * n, 0);
+    for (std::size_t e = 0; e < el.size(); ++e) {
+        const ElementoQ& x = el[e];
+        const Q Nq = lineare.forze[static_cast<std::size_t>(caso)][e][0], L = x.L;
+        Q gl[6][6] = {};
+        if (x.kl[2][2] == 0) {
+            gl[1][1] = gl[4][4] = Nq / L;
+            gl[1][4] = gl[4][1] = -Nq / L;
+        } else {
+            const Q f = Nq / 30 / L;
+            const Q t[6][6] = {{0, 0, 0, 0, 0, 0},          {0, 36, 3 * L, 0, -36, 3 * L},
+                               {0, 3 * L, 4 * L * L, 0, -3 * L, -L * L}, {0, 0, 0, 0, 0, 0},
+                               {0, -36, -3 * L, 0, 36, -3 * L}, {0, 3 * L, -L * L, 0, -3 * L, 4 * L * L}};
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) gl[i][j] = f * t[i][j];
+        }
+        Q T[6][6], gg[6][6];
+        Ruota<Q>(x.T[0][0], x.T[0][1], gl, T, gg);
+        for (int p = 0; p < 6; ++p) {
+            const int a = libero[static_cast<std::size_t>(x.g[p])];
+            if (a < 0) continue;
+            for (int q = 0; q < 6; ++q) {
+                const int b = libero[static_cast<std::size_t>(x.g[q])];
+                if (b < 0) continue;
+                K[static_cast<std::size_t>(a) * n + b] += x.k[p][q];
+                G[static_cast<std::size_t>(a) * n + b] += gg[p][q];
+            }
+        }
+    }
+    auto definita = [&](Q lambda) {
+        std::vector<Q> A(K.size());
+        for (std::size_t i = 0; i < A.size(); ++i) A[i] = K[i] - lambda * G[i];
+        for (int c = 0; c < n; ++c) {
+            const Q d = A[static_cast<std::size_t>(c) * n + c];
+            if (!(d > 0)) return false;
+            for (int r = c + 1; r < n; ++r) {
+                const Q f = A[static_cast<std::size_t>(r) * n + c] / d;
+                if (f == 0) continue;
+                for (int j = c; j < n; ++j) A[static_cast<std::size_t>(r) * n + j] -= f * A[static_cast<std::size_t>(c) * n + j];
+            }
+        }
+        return true;
+    };
+    if (!definita(0)) return 0;
+    double basso = 0, alto = 1;
+    while (definita(alto)) {
+        basso = alto;
+        alto *= 4;
+        if (alto > 1e30) return 0;
+    }
+    while (alto - basso > relativa * alto) {
+        const double medio = 0.5 * (basso + alto);
+        (definita(medio) ? basso : alto) = medio;
+    }
+    return basso;
 }
 
 // The scales a case is read against: its largest displacement (rotations

@@ -370,7 +370,7 @@ TEST_F(Cedimenti, SecondOrderKeepsTheRigidMotionOfASettlement) {
 }
 
 // A stiff member whose contrast leaves a loaded case without two digits
-// (a cantilever of twenty soft elements around one 1e11 times stiffer, as
+// (a cantilever of twenty soft elements around one 1e12 times stiffer, as
 // a chain of soft members behind a rigid one) beside a case that only
 // lifts the column's base along it: the run is refused, naming the loaded
 // case alone, whatever case stands beside it.
@@ -378,7 +378,7 @@ TEST_F(Cedimenti, OnlyTheCaseThatKeepsNoDigitsIsNamed) {
     auto& s = Stato();
     auto colonna = [](bool cedimento) {
         Modello m;
-        m.sezioni = {{7.81e-3, 5.696e-5}, {7.81e-3 * 1e11, 5.696e-5 * 1e11}};
+        m.sezioni = {{7.81e-3, 5.696e-5}, {7.81e-3 * 1e12, 5.696e-5 * 1e12}};
         m.nodi.push_back({0, 0, 1, 1, 1, 0, cedimento ? 0.02 : 0.0, 0});
         for (int k = 1; k <= 20; ++k) {
             m.nodi.push_back({0, 3.0 * k});

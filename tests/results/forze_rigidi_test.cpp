@@ -6,13 +6,18 @@
 // refuses the run. Settlements that carry a stiff member rigidly are the
 // hard part: the motion swamps the deformation the forces come from.
 #include "AnalisiSuFile.h"
+#include "Fixtures.h"
 #include "RiferimentoQuad.h"
+#include "model/FileModello.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -115,6 +120,25 @@ protected:
         return nominati;
     }
 
+    // After a solved linear static: analysis tipo (second order or Linear
+    // Buckling, both of case 1) from its file; the messages.
+    std::string Dopo(int tipo) {
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+        EXPECT_EQ(Stato().AnalisiFallita, 0);
+        Stato().TipoAnalisi = tipo;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, FileLsa());
+        EXPECT_EQ(Stato().AnalisiFallita, 0);
+        if (Stato().AnalisiFallita) return "not read back";
+        Stato().iLoadCaseSecondoOrdine = Stato().iLoadCaseBuckling = 1;
+        Stato().PDeltaQ2Ordine = 0;
+        Stato().nModiBuckling = 3;
+        msg.registro.clear();
+        EseguiAnalisi();
+        QString t = msg.Testi().join(QStringLiteral(" | "));
+        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+        return t.toStdString();
+    }
+
     // The case's largest error (0-based c), each quantity against the case's
     // scale of its kind: displacements, end forces, reactions.
     double Errore(const quad::Modello& m, const quad::Esito& r, int c, std::string* dove = nullptr) const {
@@ -134,14 +158,18 @@ protected:
                 nota(peso * std::abs(Stato().Spost(static_cast<int>(g) + 1, c + 1) - static_cast<double>(u[g])) / s.spostamenti,
                      "freedom " + std::to_string(g + 1));
         }
+        // Second order reads its result columns as they are stored, and
+        // gives no reactions of its own.
+        const bool secondo = Stato().TipoAnalisi == AnalisiSecondoOrdine;
         for (std::size_t e = 0; e < elementi.size(); ++e)
             for (int i = 0; i < 6; ++i) {
                 const double atteso = static_cast<double>(r.forze[static_cast<std::size_t>(c)][e][static_cast<std::size_t>(i)]);
-                nota(std::abs(Forza(elementi[e], i + 1, c + 1) - atteso) / (i % 3 == 2 ? D : 1.0) / s.forze,
-                     "element " + std::to_string(e + 1) + " force " + std::to_string(i + 1) + ": " +
-                         std::to_string(Forza(elementi[e], i + 1, c + 1)) + " for " + std::to_string(atteso));
+                const double v = secondo ? elementi[e]->ForzaEstremoColonna(i + 1, c + 1) : Forza(elementi[e], i + 1, c + 1);
+                nota(std::abs(v - atteso) / (i % 3 == 2 ? D : 1.0) / s.forze,
+                     "element " + std::to_string(e + 1) + " force " + std::to_string(i + 1) + ": " + std::to_string(v) +
+                         " for " + std::to_string(atteso));
             }
-        for (std::size_t k = 0; k < m.nodi.size(); ++k) {
+        for (std::size_t k = 0; k < m.nodi.size() && !secondo; ++k) {
             const auto& p = m.nodi[k];
             const int cod[3] = {p.Dx, p.Dy, p.r};
             for (int t = 0; t < 3; ++t) {
@@ -280,6 +308,44 @@ quad::Modello Mensola(double f, int vuoti, bool soloAssiale = false) {
     return m;
 }
 
+// The models of tests/fixtures/rigidi as the program wrote them, with the
+// same frame for the reference, typed from the file's values (its sections'
+// A and I as the file holds them, decimals and all).
+quad::Modello PortaleTuttoRigido() {
+    quad::Modello m;
+    m.sezioni = {{2.1e11, 1.49e10, 251700075}, {2.1e11, 7.27e9, 162700008.48}};
+    m.nodi = {{0, 0, 1, 1, 0, 0, -0.028}, {6, 0, 1, 1, 0, 0, -0.028}, {0, 3.5}, {6, 3.5}};
+    m.aste = {{0, 2, 0}, {1, 3, 0}, {2, 3, 1}};
+    m.casi = {{}, {{{2, 10e3, 0, 0}}, {}}};
+    return m;
+}
+quad::Modello PortaleE1e13() {
+    quad::Modello m;
+    m.sezioni = {{2.1e24, .00781, 8.13802083333333E-05}, {2.1e24, .00538, .000162760416666667}};
+    m.nodi = {{0, 0, 1, 1, 1, -0.004, -0.014}, {0, 4}, {6, 4}, {6, 0, 1, 1, 1, -0.004, -0.014}};
+    m.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}};
+    m.casi = {{{}, {{1, -30e3}}}};
+    return m;
+}
+quad::Modello PortaleCernieraRigida(bool vuoto) {
+    quad::Modello m;
+    m.sezioni = {{2.1e11, .0106, 8.13802083333333E-05}, {2.1e11, 7.27e9, 205993652.34375}};
+    m.nodi = {{0, 0, 1, 1, 0}, {6, 0, 1, 1, 0, 0, -0.006}, {0, 3.5}, {6, 3.5}};
+    m.aste = {{0, 2, 0}, {1, 3, 0}, {2, 3, 1}};
+    m.casi = {{{{2, 10e3, 0, 0}}, {}}};
+    if (vuoto) m.casi.push_back({});
+    return m;
+}
+quad::Modello DuePianiTraviRigide() {
+    quad::Modello m;
+    m.sezioni = {{2.1e11, .00781, 6.103515625E-05}, {2.1e11, 727000000, 20599365.234375}};
+    m.nodi = {{0, 0, 1, 1, 0, .003, -.0215}, {6.25, 0, 1, 1, 0, 0, -.005}, {0, 3.3}, {6.25, 3.3}, {0, 6.7}, {6.25, 6.7}};
+    m.aste = {{0, 2, 0}, {1, 3, 0}, {2, 3, 1}, {2, 4, 0}, {3, 5, 0}, {4, 5, 1}};
+    m.casi = {{{{2, 18500, -423567, 0}, {3, 0, -423567, 0}, {4, 24000, -423567, 0}, {5, 0, -423567, 0}}, {}},
+              {{{2, 18500, 0, 0}, {4, 24000, 0, 0}}, {}}};
+    return m;
+}
+
 // The review's frames: each case within 1e-2 of the reference or named;
 // those the refinement resolves are solved with no message.
 TEST_F(ForzeRigidi, TheReviewsFramesAreSolvedOrTheirCasesNamed) {
@@ -299,6 +365,9 @@ TEST_F(ForzeRigidi, TheReviewsFramesAreSolvedOrTheirCasesNamed) {
         {"two bays x1e12", [] { return DueCampate(1e12); }, true},
         {"five storeys x1e13", [] { return CinquePiani(1e13); }, false},
         {"cantilever x5e10", [] { return Mensola(5e10, 0); }, false},
+        {"cantilever x1e11", [] { return Mensola(1e11, 0); }, false},
+        {"cantilever x1e12", [] { return Mensola(1e12, 0); }, false},
+        {"cantilever x1e13", [] { return Mensola(1e13, 0); }, false},
     };
     for (const Voce& v : voci) {
         SCOPED_TRACE(v.nome);
@@ -321,6 +390,103 @@ TEST_F(ForzeRigidi, TheReviewsFramesAreSolvedOrTheirCasesNamed) {
         for (int c : nominati)
             if (c > 0) std::printf("  case %d: the double model is off by %.2g\n", c, ErroreDoppio(m, r, doppio, c - 1));
     }
+}
+
+// Stiff all over, or a stiff beam that a settlement turns, opened from
+// their files: a settlement carries the frame and swamps in one double the
+// deformation the forces come from (and no member contrast tells so when
+// every member is stiff). The pinned portal's load-free case carries the
+// settlement by a rigid turn: no force, nothing to name, and its lateral
+// case as the portal without it gives it. Solved with no message, every case as the reference
+// gives it, and as the closed forms give them: the pinned portal's lateral
+// case statics alone (the columns' axials -/+ 10 kN x 3.5 / 6, their
+// shears the load shared as the near-rigid frame shares it), the fixed
+// portal's columns half the beam's 180 kN. A rigid translation makes no
+// force: in the double model too (an element's translation columns are
+// exact opposites), so what is left of it is the refinement's rounding,
+// far below a millionth of the model's load.
+TEST_F(ForzeRigidi, FramesStiffAllOverOpenedFromTheirFilesKeepTheirForces) {
+    struct Voce {
+        const char* file;
+        quad::Modello modello;
+        std::vector<std::array<double, 4>> attese; // case, element, force (1..6), exact
+        std::vector<int> rigidi;                   // cases that only translate the frame
+        double carico;                             // the model's load, for those
+    };
+    const double N = 10e3 * 3.5 / 6;
+    const std::vector<std::array<double, 4>> laterale = {{1, 1, 1, N},      {1, 2, 1, -N},     {1, 1, 2, 5e3},
+                                                          {1, 2, 2, 5e3},    {1, 1, 6, 17.5e3}, {1, 2, 6, 17.5e3}};
+    const Voce voci[] = {
+        {"portal_all_stiff_1e12.bmk", PortaleTuttoRigido(),
+         {{2, 1, 1, N}, {2, 2, 1, -N}, {2, 1, 2, -5007.29}, {2, 2, 2, -4992.71}}, {1}, 10e3},
+        {"portal_all_stiff_E1e13.bmk", PortaleE1e13(), {{1, 1, 1, 90e3}, {1, 3, 1, 90e3}, {1, 1, 2, 20.16e3}, {1, 2, 3, 53.86e3}}, {}, 180e3},
+        {"pinned_portal_rigid_settlement_one_case.bmk", PortaleCernieraRigida(false), laterale, {}, 10e3},
+        {"pinned_portal_rigid_settlement.bmk", PortaleCernieraRigida(true), laterale, {2}, 10e3},
+    };
+    // Both pinned portals' lateral case, force by force.
+    std::vector<double> primo;
+    for (const Voce& v : voci) {
+        SCOPED_TRACE(v.file);
+        ASSERT_TRUE(ApriModello(Fixture(QStringLiteral("rigidi/") + QString::fromLatin1(v.file))));
+        ASSERT_EQ(ListaElementi().Count(), static_cast<int>(v.modello.aste.size()));
+        elementi.assign(ListaElementi().begin(), ListaElementi().end());
+        msg.registro.clear();
+        Stato().SolutoreInterno = true;
+        Stato().TipoAnalisi = AnalisiLineareStatica;
+        EseguiAnalisi();
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        EXPECT_TRUE(msg.Testi().isEmpty()) << msg.Testi().join(" | ").toStdString();
+        const quad::Esito r = quad::Risolvi(v.modello);
+        ASSERT_TRUE(r.definita);
+        EXPECT_EQ(Confronta(v.modello, r), "");
+        for (const auto& a : v.attese) {
+            const double f = Forza(elementi[static_cast<std::size_t>(a[1]) - 1], static_cast<int>(a[2]), static_cast<int>(a[0]));
+            EXPECT_NEAR(std::abs(f), std::abs(a[3]), 1e-3 * std::abs(a[3]))
+                << "case " << a[0] << " element " << a[1] << " force " << a[2];
+        }
+        for (int c : v.rigidi)
+            for (const auto& e : elementi)
+                for (int i = 1; i <= 6; ++i)
+                    EXPECT_LE(std::abs(Forza(e, i, c)), 1e-6 * v.carico * (i % 3 == 0 ? 6.0 : 1.0))
+                        << "case " << c << " element " << e->iElemento << " force " << i;
+        if (std::string(v.file).rfind("pinned", 0) != 0) continue;
+        std::vector<double> forze;
+        for (const auto& e : elementi)
+            for (int i = 1; i <= 6; ++i) forze.push_back(Forza(e, i, 1));
+        if (primo.empty()) primo = forze;
+        else
+            for (std::size_t i = 0; i < forze.size(); ++i) EXPECT_NEAR(forze[i], primo[i], 1e-6 * 10e3) << "force " << i;
+    }
+}
+
+// Two storeys whose beams are 1e11 times stiffer, on settling pinned
+// bases, opened from its file: second order of case 1 (29 % of its first
+// buckling load) is solved, as its linear static is, both cases within 1e-2
+// of K - G solved exactly with the axial forces of case 1.
+TEST_F(ForzeRigidi, SecondOrderOfStiffBeamsOpenedFromItsFileIsSolved) {
+    const QString copia = QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk"));
+    ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("rigidi/second_order_stiff_beams.bmk")), copia));
+    ASSERT_TRUE(ApriModello(copia));
+    CartellaLavoro() = cartella.path();
+    Stato().NomeModello = QStringLiteral("Prova");
+    Stato().SolutoreInterno = true;
+    ASSERT_EQ(Stato().iLoadCaseSecondoOrdine, 1);
+    elementi.assign(ListaElementi().begin(), ListaElementi().end());
+    const quad::Modello m = DuePianiTraviRigide();
+    ASSERT_EQ(elementi.size(), m.aste.size());
+    Risolvi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    EXPECT_EQ(Confronta(m, quad::Risolvi(m)), "") << "linear static";
+    Prepara(AnalisiSecondoOrdine);
+    if (HasFatalFailure()) return;
+    msg.registro.clear();
+    Stato().TipoAnalisi = AnalisiSecondoOrdine;
+    EseguiAnalisi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    EXPECT_TRUE(msg.Testi().isEmpty()) << msg.Testi().join(" | ").toStdString();
+    const quad::Esito r = quad::Risolvi(m, false, 0);
+    ASSERT_TRUE(r.definita);
+    EXPECT_EQ(Confronta(m, r), "");
 }
 
 // Determinate frames: their end forces follow from equilibrium alone, so
@@ -407,38 +573,51 @@ TEST_F(ForzeRigidi, APinJointedTriangleBesideASlenderPostIsNotSingular) {
         }
 }
 
-// Random frames whose supports settle, members 10^k times stiffer (one
-// member, the beams, or every member; k uniform in 0..13), two or three
-// cases: every case of a solved run within 1e-2 of the reference, displacements,
-// end forces and reactions; a refused run names its cases. Counted: the
-// cases named though the double model (each element matrix rounded to
-// double, solved exactly) lies within 1e-3 of the exact one.
+// Random frames whose supports settle each their own way or carry the
+// frame rigidly (moved alike, or turned as well), members 10^k times
+// stiffer (a third of them every member, the rest the beams or one member;
+// k uniform in 0..14), two or three cases: every case of a solved run
+// within 1e-2 of the reference, displacements, end forces and reactions; a
+// refused run names its cases. Counted: the cases named though the double
+// model (each element matrix rounded to double, solved exactly) lies within
+// 1e-3 of the exact one, and the cases a run lost with another's refusal.
 TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
     std::mt19937 gen(20261216);
     std::uniform_real_distribution<double> u(0, 1);
     auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
     std::vector<std::string> errori;
-    int risolti = 0, nominati = 0, nominatiRisolvibili = 0, casi = 0, interi = 0;
+    int risolti = 0, nominati = 0, nominatiRisolvibili = 0, casi = 0, interi = 0, persi = 0;
     for (int v = 0; v < 300; ++v) {
         quad::Modello m;
         std::ostringstream d;
-        const double f = std::pow(10.0, 13 * u(gen));
+        const double f = std::pow(10.0, 14 * u(gen));
         m.sezioni = {Per(HEB200, 0.5 + u(gen)), Per(IPE400, 0.5 + u(gen))};
         const int campate = intero(1, 3), piani = intero(1, 3);
         const double b = 4 + 3 * u(gen), h = 3 + 1.5 * u(gen);
         const int tipo = intero(0, 2); // bases fixed, pinned, or mixed
+        // Settlements each their own, or the frame carried rigidly: the
+        // bases moved alike, or turned about the first one as well.
+        const int cedimento = intero(0, 2);
+        const double tx = 0.02 * (u(gen) - 0.5), ty = -0.03 * u(gen), omega = cedimento == 2 ? 0.004 * (u(gen) - 0.5) : 0.0;
         for (int p = 0; p <= piani; ++p)
             for (int c = 0; c <= campate; ++c) {
                 quad::Nodo n{c * b, p * h};
                 if (p == 0) {
                     n.Dx = n.Dy = 1;
                     n.r = tipo == 0 || (tipo == 2 && c % 2 == 0);
-                    if (u(gen) < 0.6) n.dy = -0.03 * u(gen);
-                    if (u(gen) < 0.2) n.dx = 0.02 * (u(gen) - 0.5);
-                    if (n.r && u(gen) < 0.2) n.dr = 0.004 * (u(gen) - 0.5);
+                    if (cedimento == 0) {
+                        if (u(gen) < 0.6) n.dy = -0.03 * u(gen);
+                        if (u(gen) < 0.2) n.dx = 0.02 * (u(gen) - 0.5);
+                        if (n.r && u(gen) < 0.2) n.dr = 0.004 * (u(gen) - 0.5);
+                    } else {
+                        n.dx = tx;
+                        n.dy = ty + omega * n.x;
+                        if (n.r) n.dr = omega;
+                    }
                 }
                 m.nodi.push_back(n);
             }
+        d << (cedimento == 0 ? "" : cedimento == 1 ? "carried, " : "carried and turned, ");
         const int w = campate + 1;
         std::vector<int> colonne, travi;
         for (int p = 0; p < piani; ++p)
@@ -458,10 +637,10 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
         }
         d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed");
         const double scelta = u(gen);
-        if (scelta < 0.3) {
+        if (scelta < 1.0 / 3) {
             for (auto& z : m.sezioni) z = Per(z, f);
             d << ", every member x" << f;
-        } else if (scelta < 0.6) {
+        } else if (scelta < 2.0 / 3) {
             m.sezioni[1] = Per(m.sezioni[1], f);
             d << ", beams x" << f;
         } else {
@@ -498,6 +677,8 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
             rifiutati.clear();
             for (int c = 1; c <= static_cast<int>(m.casi.size()); ++c) rifiutati.push_back(c);
         }
+        // The cases that lose their results with the run though not named.
+        persi += static_cast<int>(m.casi.size() - rifiutati.size());
         const quad::Esito doppio = quad::Risolvi(m, true);
         for (int c : rifiutati) {
             ++nominati;
@@ -512,8 +693,209 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
     for (const auto& e : errori) o << e << "\n";
     EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
     EXPECT_GT(risolti, 150);
-    std::printf("%d frames solved, %d refused whole; %d cases refused of %d (%d of them within 1e-3 in the double model)\n",
-                risolti, interi, nominati, casi, nominatiRisolvibili);
+    std::printf("%d frames solved, %d refused whole; %d cases refused of %d (%d of them within 1e-3 in the double model), "
+                "%d cases lost to another's refusal\n",
+                risolti, interi, nominati, casi, nominatiRisolvibili, persi);
+}
+
+// Second order of random frames like those above, carried rigidly by their
+// settlements or not (so that the chosen case's axial forces grow with its
+// loads), case 1 the floors' weight and a push at 10 % to 90 % of its first
+// buckling load, case 2 a push alone: every case of a solved run within
+// 1e-2 of K - G solved exactly, displacements and end forces, and its
+// linear static too; a refused run names its cases or its contrast, and
+// none is called past its first buckling load.
+TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
+    std::mt19937 gen(20261217);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    std::vector<std::string> errori;
+    int risolti = 0, nominati = 0, contrasto = 0, lineariRifiutati = 0, nominatiRisolvibili = 0;
+    const std::string testoContrasto =
+        QString::fromLatin1(MsgContrastoRigidezze).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).toStdString();
+    for (int v = 0; v < 100; ++v) {
+        quad::Modello m;
+        std::ostringstream d;
+        const double f = std::pow(10.0, 14 * u(gen));
+        m.sezioni = {Per(HEB200, 0.5 + u(gen)), Per(IPE400, 0.5 + u(gen))};
+        const int campate = intero(1, 2), piani = intero(1, 3);
+        const double b = 4 + 3 * u(gen), h = 3 + 1.5 * u(gen);
+        const int tipo = intero(0, 2);
+        const int cedimento = intero(0, 2);
+        const double tx = 0.02 * (u(gen) - 0.5), ty = -0.03 * u(gen), omega = cedimento == 2 ? 0.004 * (u(gen) - 0.5) : 0.0;
+        for (int p = 0; p <= piani; ++p)
+            for (int c = 0; c <= campate; ++c) {
+                quad::Nodo n{c * b, p * h};
+                if (p == 0) {
+                    n.Dx = n.Dy = 1;
+                    n.r = tipo == 0 || (tipo == 2 && c % 2 == 0);
+                    if (cedimento > 0) {
+                        n.dx = tx;
+                        n.dy = ty + omega * n.x;
+                        if (n.r) n.dr = omega;
+                    }
+                }
+                m.nodi.push_back(n);
+            }
+        const int w = campate + 1;
+        for (int p = 0; p < piani; ++p)
+            for (int c = 0; c <= campate; ++c) m.aste.push_back({p * w + c, (p + 1) * w + c, 0});
+        for (int p = 1; p <= piani; ++p)
+            for (int c = 0; c < campate; ++c) m.aste.push_back({p * w + c, p * w + c + 1, 1});
+        if (u(gen) < 0.3) {
+            m.sezioni.push_back({E, 12.3e-4, 72.25e-8, true});
+            m.aste.push_back({0, piani * w + 1, 2});
+            d << "braced, ";
+        }
+        d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed")
+          << (cedimento == 0 ? "" : cedimento == 1 ? ", carried" : ", carried and turned");
+        const double scelta = u(gen);
+        if (scelta < 1.0 / 3) {
+            for (auto& z : m.sezioni) z = Per(z, f);
+            d << ", every member x" << f;
+        } else if (scelta < 2.0 / 3) {
+            m.sezioni[1] = Per(m.sezioni[1], f);
+            d << ", beams x" << f;
+        } else {
+            const int k = intero(0, static_cast<int>(m.aste.size()) - 1);
+            m.sezioni.push_back(Per(m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)], f));
+            m.aste[static_cast<std::size_t>(k)].sez = static_cast<int>(m.sezioni.size()) - 1;
+            d << ", member " << k + 1 << " x" << f;
+        }
+        quad::Caso peso, spinta;
+        for (int p = 1; p <= piani; ++p) {
+            // One load a node (a node's load in a case is set, not added).
+            for (int c = 0; c <= campate; ++c) peso.nodali.push_back({double(p * w + c), c == 0 ? 0.05 * u(gen) : 0.0, -(0.5 + u(gen)), 0});
+            spinta.nodali.push_back({double(p * w), 2e3 + 20e3 * u(gen), 0, 0});
+        }
+        m.casi = {peso};
+        // The factor of the loads' own axial forces: settlements that carry
+        // the frame rigidly make none exactly, but as doubles they are rigid
+        // only to their rounding, which a stiff frame turns into forces as
+        // large as these unit loads. Scaled by the factor, the loads swamp
+        // them: the case's own factor is 1 / alfa, to the 1e-4 each factor
+        // is bisected to.
+        quad::Modello fermo = m;
+        for (auto& n : fermo.nodi) n.dx = n.dy = n.dr = 0;
+        const double lambda = quad::PrimoCarico(fermo, 0);
+        ASSERT_GT(lambda, 0) << d.str();
+        const double alfa = 0.1 + 0.8 * u(gen);
+        for (auto& q : m.casi[0].nodali) q[1] *= alfa * lambda, q[2] *= alfa * lambda;
+        ASSERT_NEAR(quad::PrimoCarico(m, 0) * alfa, 1, 1e-3) << d.str();
+        m.casi.push_back(spinta);
+        d << ", " << alfa << " of buckling";
+        const std::string nome = "frame " + std::to_string(v) + " (" + d.str() + ")";
+        const quad::Esito r = quad::Risolvi(m, false, 0);
+        ASSERT_TRUE(r.definita) << nome;
+        std::string testo;
+        if (!Esegui(m, &testo).empty()) {
+            ++lineariRifiutati;
+            continue;
+        }
+        // The axial forces second order takes: its linear static, right.
+        const std::string lineare = Confronta(m, quad::Risolvi(m));
+        if (!lineare.empty()) errori.push_back(nome + ": linear static " + lineare);
+        testo = Dopo(AnalisiSecondoOrdine);
+        if (Stato().AnalisiFallita == 0) {
+            ++risolti;
+            if (!testo.empty()) errori.push_back(nome + ": solved with " + testo);
+            const std::string esito = Confronta(m, r);
+            if (!esito.empty()) errori.push_back(nome + ": " + esito);
+            continue;
+        }
+        if (testo == testoContrasto) {
+            ++contrasto;
+            continue;
+        }
+        if (testo.rfind("Load case", 0) != 0 || testo.find("cannot be solved accurately") == std::string::npos) {
+            errori.push_back(nome + ": refused with " + testo);
+            continue;
+        }
+        ++nominati;
+        const quad::Esito doppio = quad::Risolvi(m, true, 0);
+        for (int c = 0; c < 2; ++c)
+            if (testo.find(std::to_string(c + 1)) < testo.find(" cannot") && ErroreDoppio(m, r, doppio, c) <= 1e-3)
+                ++nominatiRisolvibili;
+    }
+    std::ostringstream o;
+    for (const auto& e : errori) o << e << "\n";
+    EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
+    EXPECT_GT(risolti, 50);
+    std::printf("second order: %d runs solved, %d named (%d cases the double model resolves within 1e-3), %d refused "
+                "for their contrast, %d whose linear static was refused\n",
+                risolti, nominati, nominatiRisolvibili, contrasto, lineariRifiutati);
+}
+
+// One bay, three storeys, the left base fixed and the right one pinned, a
+// brace from the left base to the top right corner, both bases carried
+// and turned rigidly; every member f times stiffer. Case 1 the floors'
+// weight (unit loads), case 2 a push at the top.
+quad::Modello ControventatoTrePiani(double f) {
+    quad::Modello m;
+    m.sezioni = {Per(HEB200, f), Per(IPE400, f), Per(L80x8, f)};
+    const double b = 4.5, h = 3.5, tx = -0.0055, ty = -0.03, omega = -0.0015;
+    for (int p = 0; p <= 3; ++p)
+        for (int c = 0; c <= 1; ++c) {
+            quad::Nodo n{c * b, p * h};
+            if (p == 0) {
+                n.Dx = n.Dy = 1;
+                n.r = c == 0;
+                n.dx = tx;
+                n.dy = ty + omega * n.x;
+                if (n.r) n.dr = omega;
+            }
+            m.nodi.push_back(n);
+        }
+    for (int p = 0; p < 3; ++p)
+        for (int c = 0; c <= 1; ++c) m.aste.push_back({2 * p + c, 2 * p + 2 + c, 0});
+    for (int p = 1; p <= 3; ++p) m.aste.push_back({2 * p, 2 * p + 1, 1});
+    m.aste.push_back({0, 7, 2});
+    quad::Caso peso, spinta;
+    for (int p = 1; p <= 3; ++p) {
+        peso.nodali.push_back({double(2 * p), 0.045, -0.53, 0});
+        peso.nodali.push_back({double(2 * p + 1), 0, -0.83, 0});
+    }
+    spinta.nodali.push_back({6, 10e3, 0, 0});
+    m.casi = {peso, spinta};
+    return m;
+}
+
+// The braced frame stiff all over (x3.16e12) whose settlements a double
+// keeps rigid only to its rounding, which the stiffness turns into forces
+// as large as the unit weights: its first buckling load is taken from the
+// frame as built (x1), times the stiffness. Its weight at 0.9 of that load
+// is solved in second order within 1e-2 of K - G solved exactly, with no
+// message, and Linear Buckling gives 1 / 0.9; at 1.1 second order calls it
+// past its first buckling load.
+TEST_F(ForzeRigidi, AStiffRigidlySettledFrameBucklesAtItsScaledLoad) {
+    const double f = 3.16e12;
+    // In the frame as built the settlements' rounding makes forces of
+    // 1e-12 of its loads; the factor is bisected to 1e-6 and the double
+    // model's terms move it by less.
+    const double lambda = f * quad::PrimoCarico(ControventatoTrePiani(1), 0, 1e-6);
+    ASSERT_GT(lambda, 0);
+    for (const double alfa : {0.9, 1.1}) {
+        SCOPED_TRACE(alfa);
+        quad::Modello m = ControventatoTrePiani(f);
+        for (auto& q : m.casi[0].nodali) q[1] *= alfa * lambda, q[2] *= alfa * lambda;
+        std::string testo;
+        ASSERT_TRUE(Esegui(m, &testo).empty()) << testo;
+        testo = Dopo(AnalisiSecondoOrdine);
+        if (alfa > 1) {
+            EXPECT_NE(Stato().AnalisiFallita, 0);
+            EXPECT_NE(testo.find("Load case 1 is past its first buckling load"), std::string::npos) << testo;
+            continue;
+        }
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << testo;
+        EXPECT_EQ(testo, "");
+        const quad::Esito r = quad::Risolvi(m, false, 0);
+        ASSERT_TRUE(r.definita);
+        EXPECT_EQ(Confronta(m, r), "");
+        ASSERT_TRUE(Esegui(m, &testo).empty()) << testo;
+        testo = Dopo(AnalisiBuckling);
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << testo;
+        EXPECT_NEAR(Stato().Autovalori(1) * alfa, 1, 1e-4);
+    }
 }
 
 } // namespace

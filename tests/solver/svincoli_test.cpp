@@ -230,6 +230,31 @@ TEST(Svincoli, SpringsAreBoundedAgainstTheReferenceStiffness) {
                  ErroreNumerato);
 }
 
+// The end forces of a refined case come from the element's deformation
+// alone, its rigid motion dropped: a released or sprung element's matrix
+// must make no force of a translation or a turn either, beyond the rounding
+// of its terms.
+TEST(Svincoli, NoReleaseMakesAForceOfARigidMotion) {
+    const double L = 3.7, EA = 6e8, EJ = 2e7;
+    const Vettore<double> codici[] = {Codici(-1, -1, 0, -1, -1, 0), Codici(-1, -1, 0, -1, -1, -1),
+                                      Codici(-1, -1, -1, -1, -1, 0), Codici(-1, -1, 3e6, -1, -1, 8e7),
+                                      Codici(2e8, -1, -1, -1, -1, 5e6), Codici(-1, 4e8, -1, -1, -1, -1)};
+    const double moti[][6] = {{1, 0, 0, 1, 0, 0}, {0, 1, 0, 0, 1, 0}, {0, 0, 1, 0, L, 1}, {0.3, -0.2, 1e-2, 0.3, -0.2 + 1e-2 * L, 1e-2}};
+    for (const auto& c : codici)
+        for (const auto& r : moti) {
+            Matrice<double> St;
+            MK_Svincoli(St, Trave(L, EA, EJ), c);
+            for (int i = 1; i <= 6; ++i) {
+                double f = 0, a = 0;
+                for (int j = 1; j <= 6; ++j) {
+                    f += St(i, j) * r[j - 1];
+                    a += std::abs(St(i, j) * r[j - 1]);
+                }
+                EXPECT_LE(std::abs(f), 1e-12 * a) << "row " << i;
+            }
+        }
+}
+
 TEST(Svincoli, AxialSpringsActInSeriesWithTheBar) {
     const double L = 3, EA = 6e5, EJ = 2e4, a = EA / L;
     struct Caso {
