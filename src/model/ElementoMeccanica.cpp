@@ -260,6 +260,8 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
     const int j = s.iResultsCase;
     const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
                         GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
+    double x[6];
+    for (int q = 0; q < 6; ++q) x[q] = Spost(gdl[q], j);
     // Local displacements: T^T times the global ones, T two blocks (c, -s; s, c).
     const double co = CosBeam, si = SinBeam;
 
@@ -275,21 +277,13 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
     if (basso) {
         // Spost + basso: a member made rigid by large numbers takes its
         // forces from a deformation below Spost's last digit.
-        double x1[6], x2[6], g[6];
-        for (int q = 0; q < 6; ++q) {
-            x1[q] = Spost(gdl[q], j);
-            x2[q] = (*basso)(gdl[q], j);
-        }
-        ForzeEstremitaLocali(K, co, si, x1, x2, 1e-12, g);
+        double x2[6], g[6];
+        for (int q = 0; q < 6; ++q) x2[q] = (*basso)(gdl[q], j);
+        ForzeEstremitaLocali(K, co, si, x, x2, 1e-12, g);
         for (int r = 0; r < 6; ++r) f[r] += g[r];
     } else {
-        double dl[6];
-        for (int e = 0; e < 6; e += 3) {
-            const double X = Spost(gdl[e], j), Y = Spost(gdl[e + 1], j);
-            dl[e] = co * X + si * Y;
-            dl[e + 1] = -si * X + co * Y;
-            dl[e + 2] = Spost(gdl[e + 2], j);
-        }
+        const double dl[6] = {co * x[0] + si * x[1], -si * x[0] + co * x[1], x[2],
+                              co * x[3] + si * x[4], -si * x[3] + co * x[4], x[5]};
         for (int r = 0; r < 6; ++r)
             for (int k = 0; k < 6; ++k) f[r] += K[r][k] * dl[k];
     }
@@ -298,7 +292,10 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
         f[0] = N;
         f[3] = N;
     }
-    for (int r = 0; r < 6; ++r) Iperstat_(r + 1, j) = f[r];
+    // Rows 1 to 6 of a column lie in a row: both ends checked, written at once
+    // (this runs for every element and every column of a run).
+    static_cast<void>(Iperstat_(6, j));
+    std::copy(f, f + 6, &Iperstat_(1, j));
 }
 
 void Elemento::IperstatSRSS() {
