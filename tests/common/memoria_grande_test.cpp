@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 using namespace brumak;
 
@@ -57,3 +61,47 @@ TEST(MemoriaGrande, UnderAddressSanitizerAReadPastALargeBlockIsCaught) {
         "heap-buffer-overflow");
 #endif
 }
+
+#if defined(__linux__) && !defined(BRUMAK_NO_MMAP) && !defined(BRUMAK_ASAN)
+namespace {
+// Resident kB of the mapping that holds p, from /proc/self/smaps; -1 when
+// no mapping holds it.
+long ResidenteKB(const void* p) {
+    std::ifstream f("/proc/self/smaps");
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    std::string riga;
+    bool dentro = false;
+    while (std::getline(f, riga)) {
+        std::uintptr_t da = 0, fino = 0;
+        char trattino = 0;
+        std::istringstream r(riga);
+        if (r >> std::hex >> da >> trattino >> fino && trattino == '-') {
+            dentro = da <= a && a < fino;
+            continue;
+        }
+        if (dentro && riga.rfind("Rss:", 0) == 0) return std::stol(riga.substr(4));
+    }
+    return -1;
+}
+} // namespace
+
+// A mapped block starts on a huge page's boundary, so that its whole huge
+// pages can be huge ones, and keeps resident what it is in small pages: a
+// block written whole holds its size, not its size rounded up to a huge page.
+TEST(MemoriaGrande, AWrittenBlockHoldsItsSizeNotWholeHugePages) {
+    for (std::size_t byte : {(std::size_t(3) << 20) + 1, std::size_t(5) << 19, std::size_t(4) << 20}) {
+        SCOPED_TRACE(byte);
+        char* p = static_cast<char*>(AllocaMemoriaGrande(byte, true));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (std::size_t(2) << 20), 0u);
+        std::memset(p, 1, byte);
+        const long kb = ResidenteKB(p);
+        const long atteso = static_cast<long>((byte + 4095) / 4096 * 4);
+        // All of the block, written, and not its last huge page rounded up
+        // (a whole MiB or more over for the first two sizes).
+        EXPECT_GE(kb, atteso);
+        EXPECT_LT(kb, atteso + 512) << "resident beyond the block's small pages";
+        LiberaMemoriaGrande(p, byte);
+    }
+}
+#endif
