@@ -23,11 +23,16 @@ constexpr std::size_t PaginaGrande = std::size_t(2) << 20;
 #ifdef BRUMAK_MAPPA
 constexpr std::size_t PaginaPiccola = 4096;
 
-// Bytes mapped for a block: from one huge page up, its size in small pages;
-// 0 below (malloc). A block is not rounded up to whole huge pages: the last
-// one, touched at all, would be resident whole (a matrix of 3 MB held 4).
+// Bytes mapped for a block: from one huge page up, its size in small pages,
+// or in whole huge pages when the part past the last whole one fills half of
+// one or more; 0 below (malloc). A huge page touched at all is resident
+// whole: a short part past the last whole one, on a huge page, would hold
+// more than it uses (a matrix of 3 MB held 4), and on small pages it costs
+// at most 256 faults.
 std::size_t ByteMappati(std::size_t byte) {
-    return byte >= PaginaGrande ? (byte + PaginaPiccola - 1) / PaginaPiccola * PaginaPiccola : 0;
+    if (byte < PaginaGrande) return 0;
+    if (byte % PaginaGrande >= PaginaGrande / 2) return (byte + PaginaGrande - 1) / PaginaGrande * PaginaGrande;
+    return (byte + PaginaPiccola - 1) / PaginaPiccola * PaginaPiccola;
 }
 #endif
 } // namespace

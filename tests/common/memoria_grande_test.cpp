@@ -86,22 +86,27 @@ long ResidenteKB(const void* p) {
 } // namespace
 
 // A mapped block starts on a huge page's boundary, so that its whole huge
-// pages can be huge ones, and keeps resident what it is in small pages: a
-// block written whole holds its size, not its size rounded up to a huge page.
+// pages can be huge ones. Past the last whole one, a part shorter than half
+// a huge page is kept on small pages: a block written whole then holds its
+// size, not its size rounded up to a huge page; a longer part is one more
+// huge page.
 TEST(MemoriaGrande, AWrittenBlockHoldsItsSizeNotWholeHugePages) {
-    for (std::size_t byte : {(std::size_t(3) << 20) + 1, std::size_t(5) << 19, std::size_t(4) << 20}) {
-        SCOPED_TRACE(byte);
-        char* p = static_cast<char*>(AllocaMemoriaGrande(byte, true));
+    constexpr std::size_t MiB = std::size_t(1) << 20;
+    struct Caso { std::size_t byte, residenti; };
+    for (const Caso& c : {Caso{11 * MiB / 4 + 1, 11 * MiB / 4 + 4096}, Caso{5 * MiB / 2, 5 * MiB / 2},
+                          Caso{4 * MiB, 4 * MiB}, Caso{3 * MiB + 1, 4 * MiB}}) {
+        SCOPED_TRACE(c.byte);
+        char* p = static_cast<char*>(AllocaMemoriaGrande(c.byte, true));
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (std::size_t(2) << 20), 0u);
-        std::memset(p, 1, byte);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (2 * MiB), 0u);
+        std::memset(p, 1, c.byte);
         const long kb = ResidenteKB(p);
-        const long atteso = static_cast<long>((byte + 4095) / 4096 * 4);
-        // All of the block, written, and not its last huge page rounded up
-        // (a whole MiB or more over for the first two sizes).
-        EXPECT_GE(kb, atteso);
-        EXPECT_LT(kb, atteso + 512) << "resident beyond the block's small pages";
-        LiberaMemoriaGrande(p, byte);
+        const long atteso = static_cast<long>(c.residenti / 1024);
+        // All of the block, written; where the system gives huge pages, not
+        // its last one rounded up (a whole MiB or more over for the first two).
+        EXPECT_GE(kb, static_cast<long>((c.byte + 4095) / 4096 * 4));
+        EXPECT_LE(kb, atteso) << "resident beyond the block's pages";
+        LiberaMemoriaGrande(p, c.byte);
     }
 }
 #endif
