@@ -60,21 +60,20 @@ void BM_AnalisiStaticaTelaio(benchmark::State& state) {
 // (rigida 1), or 1e10 times with the bases settling unevenly (2), so that the
 // plain solve is far off and the model's rounding is estimated apart, or as
 // it is (0): the judged run's kinematics, refinement of the three cases in
-// two doubles and their estimate against the plain solve. Rigida 3: every
-// member 1e12 times stiffer and the bases settling alike, refined with no
-// kinematics to judge. Counters: the
-// solves the refinement made with the factor and the cases it estimated.
+// two doubles and their estimate against the plain solve. With every member
+// 1e12 times stiffer and the bases settling unevenly (3) no member stands
+// apart, but the settlement's motion swamps the deformation the forces come
+// from. Counters: the solves the refinement made with the factor and the
+// cases it estimated.
 void BM_AnalisiStaticaTraveRigida(benchmark::State& state) {
     const int S = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
     CostruisciTelaio(S, B);
     if (state.range(2) == 3) {
-        // Every member 1e12 times stiffer, the bases settling alike: no
-        // contrast, yet each case's forces are refined.
         for (int k = 1; k <= 2; ++k) {
             ListaProperties()(k)->Area *= 1e12;
             ListaProperties()(k)->Jota *= 1e12;
         }
-        for (int f = 1; f <= B + 1; ++f) ListaNodi()(f)->DistorsioneY = -0.01;
+        for (int f = 1; f <= B + 1; ++f) ListaNodi()(f)->DistorsioneY = -0.01 * (f % 3);
     } else if (state.range(2) != 0) {
         auto p = std::make_shared<Property>(*ListaProperties()(2));
         p->iProp = 3;

@@ -4,11 +4,13 @@
 // starting data (outside the timing, as the menu does before the options
 // window), then the dispatcher runs the analysis. Peak resident memory of
 // the process is reported as a counter (run one benchmark per process to
-// read it per analysis), and so are the halves of band work the second
-// thread took (a busy machine leaves them to the caller). The buckling runs
-// without the second thread (third argument 0) and with it (1), whatever the
-// processors; 'cpus' counts those the process may use (under taskset -c 5,
-// one: the program itself then runs without the thread). Compare the two
+// read it per analysis), with the peak the linear static run left before
+// it (staticPeakMB: what buckling adds is the difference), and so are the
+// halves of band work the second thread took (a busy machine leaves them to
+// the caller). The buckling runs without the second thread (third argument
+// 0) and with it (1), whatever the processors; 'cpus' counts those the
+// process may use (under taskset -c 5, one: the program itself then runs
+// without the thread). Compare the two
 // in separate processes (--benchmark_filter=...thread2:0, then :1): the
 // first benchmark of a process also pays for the fresh pages.
 #include "TelaioBench.h"
@@ -70,6 +72,7 @@ void BM_Buckling10Modi(benchmark::State& state) {
     CostruisciTelaio(S, B);
     QTemporaryDir cartella;
     PreparaStatica(cartella);
+    state.counters["staticPeakMB"] = PiccoMemoriaMB();
     for (auto _ : state) {
         state.PauseTiming();
         LeggeStatica(AnalisiBuckling);

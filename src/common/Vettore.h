@@ -93,10 +93,15 @@ private:
     void richiedeAllocato() const {
         if (!allocato_) throw IndiceFuoriLimiti("array not allocated");
     }
+    // The check stays small enough to inline where elements are read in a
+    // loop; building the message is out of line.
     std::size_t indice(int i) const {
-        if (!allocato_ || i < lb_ || i - lb_ >= static_cast<int>(dati_.size()))
-            throw IndiceFuoriLimiti("index " + std::to_string(i) + " outside the array");
+        if (!allocato_ || i < lb_ || i - lb_ >= static_cast<int>(dati_.size())) [[unlikely]]
+            fuoriLimiti(i);
         return static_cast<std::size_t>(i - lb_);
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void fuoriLimiti(int i) {
+        throw IndiceFuoriLimiti("index " + std::to_string(i) + " outside the array");
     }
 
     int lb_ = 0;
@@ -168,10 +173,14 @@ private:
     void richiede() const {
         if (!allocato_) throw IndiceFuoriLimiti("matrix not allocated");
     }
+    // As Vettore's: the check inline, the message out of line.
     std::size_t indice(int i, int j) const {
-        if (!allocato_ || i < lb1_ || i - lb1_ >= nr_ || j < lb2_ || j - lb2_ >= nc_)
-            throw IndiceFuoriLimiti("index (" + std::to_string(i) + ", " + std::to_string(j) + ") outside the matrix");
+        if (!allocato_ || i < lb1_ || i - lb1_ >= nr_ || j < lb2_ || j - lb2_ >= nc_) [[unlikely]]
+            fuoriLimiti(i, j);
         return static_cast<std::size_t>(j - lb2_) * static_cast<std::size_t>(nr_) + static_cast<std::size_t>(i - lb1_);
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void fuoriLimiti(int i, int j) {
+        throw IndiceFuoriLimiti("index (" + std::to_string(i) + ", " + std::to_string(j) + ") outside the matrix");
     }
 
     // A matrix of every freedom by every case is megabytes, first touched

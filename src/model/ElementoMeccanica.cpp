@@ -262,6 +262,8 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
     const int j = s.iResultsCase;
     const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
                         GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
+    double x[6];
+    for (int q = 0; q < 6; ++q) x[q] = Spost(gdl[q], j);
     // Local displacements: T^T times the global ones (InLocale).
     const double co = CosBeam, si = SinBeam;
 
@@ -277,23 +279,19 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
     if (basso) {
         // Spost + basso: a member made rigid by large numbers takes its
         // forces from a deformation below Spost's last digit.
-        double x1[6], x2[6], g[6];
-        for (int q = 0; q < 6; ++q) {
-            x1[q] = Spost(gdl[q], j);
-            x2[q] = (*basso)(gdl[q], j);
-        }
+        double x2[6], g[6];
+        for (int q = 0; q < 6; ++q) x2[q] = (*basso)(gdl[q], j);
         // Without a geometric part, from the deformation: a rigid motion
         // makes no force.
         if (RigidezzaConGeometrica()) {
-            ForzeEstremitaLocali(K, co, si, x1, x2, PrecisioneForzeRapide, g);
+            ForzeEstremitaLocali(K, co, si, x, x2, PrecisioneForzeRapide, g);
         } else {
             const auto &a = ListaNodi().Item(iStart), &b = ListaNodi().Item(iEnd);
-            ForzeDaDeformazione(K, CordaDi(a->x, a->y, b->x, b->y, Luce), co, si, x1, x2, PrecisioneForzeRapide, g);
+            ForzeDaDeformazione(K, CordaDi(a->x, a->y, b->x, b->y, Luce), co, si, x, x2, PrecisioneForzeRapide, g);
         }
         for (int r = 0; r < 6; ++r) f[r] += g[r];
     } else {
-        double x[6], dl[6];
-        for (int q = 0; q < 6; ++q) x[q] = Spost(gdl[q], j);
+        double dl[6];
         InLocale(x, co, si, dl);
         for (int r = 0; r < 6; ++r)
             for (int k = 0; k < 6; ++k) f[r] += K[r][k] * dl[k];
@@ -303,7 +301,10 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
         f[0] = N;
         f[3] = N;
     }
-    for (int r = 0; r < 6; ++r) Iperstat_(r + 1, j) = f[r];
+    // Rows 1 to 6 of a column lie in a row: both ends checked, written at once
+    // (this runs for every element and every column of a run).
+    static_cast<void>(Iperstat_(6, j));
+    std::copy(f, f + 6, &Iperstat_(1, j));
 }
 
 void Elemento::IperstatSRSS() {

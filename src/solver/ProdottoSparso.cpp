@@ -115,15 +115,17 @@ void RiempiTermini(const LetturaBanda& l, int j0, int j1, int* prossimo, int bas
         });
 }
 
-// Room for n values on whole huge pages when they fill an eighth of one or
+// Room for n values on whole huge pages when they fill half of one or
 // more: the first touch is then one fault rather than one per 4 KiB page.
-// On a virtual machine the small faults of the frame of 37 000 freedoms'
-// terms took longer than reading its band; the room beyond n costs
-// resident memory, up to seven times n.
+// On a virtual machine small faults cost microseconds each. The room beyond
+// n is resident too, so smaller arrays stay in small pages: padding an
+// eighth of a page to a whole one made the frame of 37 000 freedoms hold
+// four times its terms (9 MB more in buckling, whose two matrices each have
+// three such arrays) to save about a millisecond of faults.
 template <class T>
 void SuPagineGrandi(VettoreGrande<T>& v, std::size_t n) {
     constexpr std::size_t PaginaGrande = std::size_t{2} << 20;
-    if (n * sizeof(T) >= PaginaGrande / 8) v.reserve(std::max(n, PaginaGrande / sizeof(T)));
+    if (n * sizeof(T) >= PaginaGrande / 2) v.reserve(std::max(n, PaginaGrande / sizeof(T)));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 
 using namespace brumak;
 
@@ -254,4 +255,38 @@ TEST(Matrici, LargeBuffersKeepValuesAcrossTheMappedSize) {
     for (int j = 1; j <= m; ++j)
         for (int i = 1; i <= n; i += 997) EXPECT_EQ(a(i, j), 0) << i << ", " << j;
     EXPECT_EQ(a(n, m), 0);
+}
+
+// Every bound is checked, each on its own side, and the index is named;
+// inside the bounds an element is at its column-major place.
+TEST(IndiciMatrice, AnIndexPastAnyBoundIsRefusedAndNamed) {
+    Matrice<int> m(0, 2, -1, 1); // 3 x 3
+    for (int j = -1; j <= 1; ++j)
+        for (int i = 0; i <= 2; ++i) m(i, j) = 10 * i + j;
+    EXPECT_EQ(m.data()[(1 - -1) * 3 + 2], m(2, 1));
+    struct Caso { int i, j; const char* nome; };
+    for (const Caso& c : {Caso{-1, 0, "(-1, 0)"}, Caso{3, 0, "(3, 0)"}, Caso{0, -2, "(0, -2)"}, Caso{0, 2, "(0, 2)"}}) {
+        SCOPED_TRACE(c.nome);
+        try {
+            (void)m(c.i, c.j);
+            ADD_FAILURE() << "no refusal";
+        } catch (const IndiceFuoriLimiti& e) {
+            EXPECT_NE(std::string(e.what()).find(c.nome), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW((void)Matrice<int>()(1, 1), IndiceFuoriLimiti);
+
+    Vettore<int> v(-1, 1);
+    v(-1) = 7;
+    EXPECT_EQ(v.data()[0], 7);
+    for (int i : {-2, 2}) {
+        SCOPED_TRACE(i);
+        try {
+            (void)v(i);
+            ADD_FAILURE() << "no refusal";
+        } catch (const IndiceFuoriLimiti& e) {
+            EXPECT_NE(std::string(e.what()).find("index " + std::to_string(i)), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW((void)Vettore<int>()(0), IndiceFuoriLimiti);
 }

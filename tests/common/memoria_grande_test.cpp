@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 using namespace brumak;
 
@@ -57,3 +61,52 @@ TEST(MemoriaGrande, UnderAddressSanitizerAReadPastALargeBlockIsCaught) {
         "heap-buffer-overflow");
 #endif
 }
+
+#if defined(__linux__) && !defined(BRUMAK_NO_MMAP) && !defined(BRUMAK_ASAN)
+namespace {
+// Resident kB of the mapping that holds p, from /proc/self/smaps; -1 when
+// no mapping holds it.
+long ResidenteKB(const void* p) {
+    std::ifstream f("/proc/self/smaps");
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    std::string riga;
+    bool dentro = false;
+    while (std::getline(f, riga)) {
+        std::uintptr_t da = 0, fino = 0;
+        char trattino = 0;
+        std::istringstream r(riga);
+        if (r >> std::hex >> da >> trattino >> fino && trattino == '-') {
+            dentro = da <= a && a < fino;
+            continue;
+        }
+        if (dentro && riga.rfind("Rss:", 0) == 0) return std::stol(riga.substr(4));
+    }
+    return -1;
+}
+} // namespace
+
+// A mapped block starts on a huge page's boundary, so that its whole huge
+// pages can be huge ones. Past the last whole one, a part shorter than half
+// a huge page is kept on small pages: a block written whole then holds its
+// size, not its size rounded up to a huge page; a longer part is one more
+// huge page.
+TEST(MemoriaGrande, AWrittenBlockHoldsItsSizeNotWholeHugePages) {
+    constexpr std::size_t MiB = std::size_t(1) << 20;
+    struct Caso { std::size_t byte, residenti; };
+    for (const Caso& c : {Caso{11 * MiB / 4 + 1, 11 * MiB / 4 + 4096}, Caso{5 * MiB / 2, 5 * MiB / 2},
+                          Caso{4 * MiB, 4 * MiB}, Caso{3 * MiB + 1, 4 * MiB}}) {
+        SCOPED_TRACE(c.byte);
+        char* p = static_cast<char*>(AllocaMemoriaGrande(c.byte, true));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (2 * MiB), 0u);
+        std::memset(p, 1, c.byte);
+        const long kb = ResidenteKB(p);
+        const long atteso = static_cast<long>(c.residenti / 1024);
+        // All of the block, written; where the system gives huge pages, not
+        // its last one rounded up (a whole MiB or more over for the first two).
+        EXPECT_GE(kb, static_cast<long>((c.byte + 4095) / 4096 * 4));
+        EXPECT_LE(kb, atteso) << "resident beyond the block's pages";
+        LiberaMemoriaGrande(p, c.byte);
+    }
+}
+#endif
