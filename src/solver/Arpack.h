@@ -59,12 +59,13 @@ void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
 // and V (n x nev, the eigenvectors in its first nconv columns). A pair within
 // LimiteResiduo takes its vector's Rayleigh quotient as eigenvalue. info: 0,
 // or ARPACK's code. nconv: the converged count.
-// 'inizio' (n values), when given, is the start vector instead of the
-// library's random one.
+// 'inizio' (n values), when given, is the start vector; otherwise it is
+// drawn uniform in (-1, 1) from 'seme', never from the library's own seed
+// (which the process shares): the same problem and seed give the same bits.
 // 'stato', when given, takes the count its factorisation gives for free.
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
                          Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info,
-                         const double* inizio = nullptr, StatoAutovalori* stato = nullptr);
+                         const double* inizio = nullptr, StatoAutovalori* stato = nullptr, unsigned seme = 1);
 
 // The count check of a run's modes: K - x B (K positive definite) has as
 // many negative eigenvalues as the pencil has eigenvalues in (0, x), so the
