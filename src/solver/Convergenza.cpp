@@ -155,15 +155,21 @@ double Convergenza::ErroreLimitato(ProblemaAutovalori& P, const double* x, const
 // relative distance to the nearest other eigenvalue), with no allowance
 // over it: measured against |K x| + |lambda| |B x|, the residual fell short
 // of the error by a third on a pencil of rigid links, and by five times on
-// a random pencil spoilt along the mode beside it. A library pair that
+// a random pencil spoilt along the mode beside it. So the estimate is the
+// last word only for a pair that refinement could not better; the run
+// refines a pair that only the estimate accepts (Buona). A library pair that
 // never converged (a residual of 1e-3 beside a mode a hundredth away) is
 // not good, whatever the residual test says.
-bool Convergenza::EntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
-                                      const Intorno& vicini) {
-    if (!Passa(r)) return false;
+Convergenza::Giudizio Convergenza::GiudicaArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
+                                                         const Intorno& vicini) {
+    if (!Passa(r)) return Giudizio::Fuori;
     const double eta = Incertezza(P, x, l);
     const double limitato = ErroreLimitato(P, x, vicini);
-    if (std::isfinite(limitato)) return limitato <= FattoreMargine * eta;
+    if (std::isfinite(limitato)) return limitato <= FattoreMargine * eta ? Giudizio::Limitato : Giudizio::Fuori;
+    return ErroreStimato(l, r, vicini) <= FattoreMargine * eta ? Giudizio::Stimato : Giudizio::Fuori;
+}
+
+double Convergenza::ErroreStimato(double l, double r, const Intorno& vicini) {
     double g = 1;
     // Eigenvalues within the residual's own reach are the pair's cluster (a
     // repeated eigenvalue): the distance that counts is to the others.
@@ -182,7 +188,13 @@ bool Convergenza::EntroArrotondamento(ProblemaAutovalori& P, const double* x, do
     };
     estremo(vicini.alto - l, vicini.alto);
     estremo(l - vicini.basso, vicini.basso);
-    return r * r <= FattoreMargine * g * eta;
+    return r * r / g;
+}
+
+bool Convergenza::Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini) {
+    if (r <= TolleranzaLibreria && ErroreStimato(l, r, vicini) <= FattoreStimaConvergente * Incertezza(P, x, l))
+        return true;
+    return !Debole(r) && GiudicaArrotondamento(P, x, l, r, vicini) == Giudizio::Limitato;
 }
 
 double Convergenza::SpostamentoSotto(double l, int prova) {

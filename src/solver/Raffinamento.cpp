@@ -62,7 +62,7 @@ bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<d
     for (int giro = 0; giro < 5; ++giro) {
         double sigma = l;
         bool fattorizzata = false;
-        for (int prova = 0; prova < 3 && !fattorizzata; ++prova) {
+        for (int prova = 0; prova < Convergenza::TentativiSpostamento && !fattorizzata; ++prova) {
             fattorizzata = Fattorizza(P, S, sigma);
             // Exactly on the eigenvalue: a little below it serves as well.
             if (!fattorizzata) sigma = Convergenza::SpostamentoSotto(l, prova);
