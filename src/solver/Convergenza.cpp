@@ -191,9 +191,19 @@ double Convergenza::ErroreStimato(double l, double r, const Intorno& vicini) {
     return r * r / g;
 }
 
+// A converged pair is judged by the gaps the run knows: to the other modes
+// found, and down to the shift. Above the highest mode found no count has
+// looked, and taking the residual itself as the gap there (as for a weak
+// pair) would send every run's last mode to a refinement's factorisation;
+// an eigenvalue unseen next to it leaves the quotient within the residual,
+// 1e-8, of an eigenvalue, and the count beyond the last mode finds a mode
+// missing below it.
 bool Convergenza::Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini) {
-    if (r <= TolleranzaLibreria && ErroreStimato(l, r, vicini) <= FattoreStimaConvergente * Incertezza(P, x, l))
-        return true;
+    if (r <= TolleranzaLibreria) {
+        Intorno noti = vicini;
+        noti.alto = std::numeric_limits<double>::infinity();
+        if (ErroreStimato(l, r, noti) <= FattoreStimaConvergente * Incertezza(P, x, l)) return true;
+    }
     return !Debole(r) && GiudicaArrotondamento(P, x, l, r, vicini) == Giudizio::Limitato;
 }
 

@@ -175,10 +175,11 @@ public:
     // or an end of what is known, where the residual itself stands).
     static double ErroreStimato(double l, double r, const Intorno& vicini);
     // Whether the pair is kept as it is, with no refinement: converged to
-    // the library's tolerance with its estimate within FattoreStimaConvergente
-    // times its uncertainty, or not weak and within what rounding allows by
-    // a bound. A pair the estimate alone accepts is refined: the estimate
-    // may fall short of the error.
+    // the library's tolerance with its estimate, over the gaps the run
+    // knows (not above the highest mode found), within
+    // FattoreStimaConvergente times its uncertainty, or not weak and within
+    // what rounding allows by a bound. A pair the estimate alone accepts is
+    // refined: the estimate may fall short of the error.
     static bool Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini);
     // A bound on the relative error of the Rayleigh quotient of x from the
     // factors P holds of K - s B (positive definite), with the gap to the
