@@ -202,7 +202,12 @@ bool Convergenza::Buona(ProblemaAutovalori& P, const double* x, double l, double
     if (r <= TolleranzaLibreria) {
         Intorno noti = vicini;
         noti.alto = std::numeric_limits<double>::infinity();
-        if (ErroreStimato(l, r, noti) <= FattoreStimaConvergente * Incertezza(P, x, l)) return true;
+        // The uncertainty is at least u (|x|'|K||x| >= x'K x): an estimate
+        // below that, as a converged pair's mostly is, needs no products.
+        const double stima = ErroreStimato(l, r, noti);
+        if (stima <= FattoreStimaConvergente * std::numeric_limits<double>::epsilon() ||
+            stima <= FattoreStimaConvergente * Incertezza(P, x, l))
+            return true;
     }
     return !Debole(r) && GiudicaArrotondamento(P, x, l, r, vicini) == Giudizio::Limitato;
 }
