@@ -63,7 +63,7 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
                          Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info,
                          const double* inizio, StatoAutovalori* stato, unsigned seme) {
     nconv = 0;
-    D = Matrice<double>(std::max(ncv, 1), 2);
+    D = Matrice<double>(std::max(ncv, 1), 3);
     V = Matrice<double>();
     info = 0;
     if (mode != 3 && mode != 4) throw std::invalid_argument("eigen mode other than 3 and 4");
@@ -173,12 +173,12 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
     // A vector whose residual shows nothing to remove is left as it is,
     // saving a solve, and keeps the residual that showed it.
     std::vector<double> y, by;
-    for (int r = 1; r <= D.UBound(1); ++r) D(r, 2) = std::numeric_limits<double>::quiet_NaN();
+    for (int r = 1; r <= D.UBound(1); ++r) D(r, 2) = D(r, 3) = std::numeric_limits<double>::quiet_NaN();
     for (int k = 0; k < nconv; ++k) {
         double* x = V.data() + static_cast<std::size_t>(k) * nn;
         const double ritz = d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])];
-        double lambda = ritz, norme = 0;
-        double residuo = Convergenza::Residuo(P, x, lambda, &norme);
+        double lambda = ritz, norme = 0, incertezza = 0;
+        double residuo = Convergenza::Residuo(P, x, lambda, &norme, &incertezza);
         if (mode == 3 && !(norme <= Convergenza::LimitePurezza)) {
             y.resize(nn);
             by.resize(nn);
@@ -192,9 +192,10 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
                 const double f = segno / std::sqrt(std::abs(yBy));
                 for (std::size_t i = 0; i < nn; ++i) x[i] = y[i] * f;
                 lambda = ritz;
-                residuo = Convergenza::Residuo(P, x, lambda);
+                residuo = Convergenza::Residuo(P, x, lambda, nullptr, &incertezza);
             }
         }
+        D(k + 1, 3) = incertezza;
         D(k + 1, 2) = residuo;
         D(k + 1, 1) = lambda;
     }
@@ -291,13 +292,14 @@ void RunLibreria(ProblemaAutovalori& P, StatoAutovalori& S, int n, int nModi, in
     for (int k = 1; k <= nconv; ++k) l[static_cast<std::size_t>(k - 1)] = D(k, 1);
     const std::vector<int> scelti = SceltiComeLaLibreria(l, nModi, sigma, mode);
     const int righe = std::max(nModi, 1);
-    Matrice<double> R(righe, 2);
-    for (int r = 1; r <= righe; ++r) R(r, 2) = std::numeric_limits<double>::quiet_NaN();
+    Matrice<double> R(righe, 3);
+    for (int r = 1; r <= righe; ++r) R(r, 2) = R(r, 3) = std::numeric_limits<double>::quiet_NaN();
     Autovettori = Matrice<double>(n, righe);
     for (std::size_t t = 0; t < scelti.size(); ++t) {
         const int k = scelti[t] + 1, c = static_cast<int>(t) + 1;
         R(c, 1) = D(k, 1);
         R(c, 2) = D(k, 2);
+        R(c, 3) = D(k, 3);
         for (int i = 1; i <= n; ++i) Autovettori(i, c) = V(i, k);
     }
     RaffinaCoppieDeboli(P, S, R, Autovettori, static_cast<int>(scelti.size()), mode, sigma);
@@ -450,7 +452,9 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalor
     // The count checks against the modes asked, also when a first run that
     // converged too few has lowered nModi.
     const int nChiesti = nModi;
-    Matrice<double> R(nModi, 2);
+    // Eigenvalue, residual and, from the library's runs, the eigenvalue's uncertainty.
+    Matrice<double> R(nModi, 3);
+    for (int r = 1; r <= nModi; ++r) R(r, 3) = std::numeric_limits<double>::quiet_NaN();
     StatoSoluzione stato;
     int scelti = 0;
     if (nMasse == 1) {
@@ -484,6 +488,7 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalor
         for (int r = 1; r <= righe; ++r) {
             R(r, 1) = D(r, 1);
             R(r, 2) = D(r, 2);
+            R(r, 3) = D(r, 3);
         }
         if (nev == nModi) {
             Autovettori = std::move(V);
@@ -505,6 +510,7 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalor
                 if (info2 == 0 && nconv >= 1 && ModoAggiuntivoNuovo(P, D2(1, 1), V2.data(), ultimo, Autovettori, righe)) {
                     R(nModi, 1) = D2(1, 1);
                     R(nModi, 2) = D2(1, 2);
+                    R(nModi, 3) = D2(1, 3);
                     for (int i = 1; i <= n; ++i) Autovettori(i, nModi) = V2(i, 1);
                 } else {
                     // No mode from it (none converged, or its shift fell on

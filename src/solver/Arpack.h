@@ -51,11 +51,12 @@ inline constexpr int OrdineMassimoDenso = 1000;
 // box when more modes than masses were asked for.
 void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
 
-// One library run: the D table (ncv x 2: eigenvalues ascending, residuals
+// One library run: the D table (ncv x 3: eigenvalues ascending, residuals
 // ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||), less what rounding
 // of the products alone reaches (FattoreArrotondamentoResiduo), or PesoRayleigh times
 // the gap to the Rayleigh quotient, |x'K x - lambda x'B x| / (|x|'|K||x| +
-// |lambda| |x|'|B||x|), when larger; NaN for the rows that did not converge)
+// |lambda| |x|'|B||x|), when larger; the eigenvalues' uncertainties
+// (Convergenza::Incertezza); NaN for the rows that did not converge)
 // and V (n x nev, the eigenvectors in its first nconv columns). A pair within
 // LimiteResiduo takes its vector's Rayleigh quotient as eigenvalue. info: 0,
 // or ARPACK's code. nconv: the converged count.

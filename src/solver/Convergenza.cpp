@@ -32,7 +32,7 @@ double Prodotto(const double* a, const double* b, std::size_t n) {
 // carries their rounding, not the error of the mode. K is positive definite,
 // so the quotient is stationary at an eigenvector and carries the square of
 // the vector's error, where a Ritz value carries the error of the basis.
-double Convergenza::Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme) {
+double Convergenza::Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme, double* incertezza) {
     const std::size_t n = static_cast<std::size_t>(P.n());
     std::vector<double> kx(n), bx(n);
     const FormeQuadratiche f = P.Prodotti(x, kx.data(), bx.data());
@@ -59,6 +59,7 @@ double Convergenza::Residuo(ProblemaAutovalori& P, const double* x, double& lamb
     const double scarto = quoziente > 0 ? std::abs(f.xKx - lambda * f.xBx) / quoziente : 0.0;
     const double residuo = std::max(r, PesoRayleigh * scarto);
     if (Passa(residuo) && f.xBx != 0 && std::isfinite(f.xKx / f.xBx)) lambda = f.xKx / f.xBx;
+    if (incertezza) *incertezza = Incertezza(f, lambda);
     return residuo;
 }
 
@@ -198,7 +199,8 @@ double Convergenza::ErroreStimato(double l, double r, const Intorno& vicini) {
 // an eigenvalue unseen next to it leaves the quotient within the residual,
 // 1e-8, of an eigenvalue, and the count beyond the last mode finds a mode
 // missing below it.
-bool Convergenza::Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini) {
+bool Convergenza::Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini,
+                        double incertezza) {
     if (r <= TolleranzaLibreria) {
         Intorno noti = vicini;
         noti.alto = std::numeric_limits<double>::infinity();
@@ -206,7 +208,7 @@ bool Convergenza::Buona(ProblemaAutovalori& P, const double* x, double l, double
         // below that, as a converged pair's mostly is, needs no products.
         const double stima = ErroreStimato(l, r, noti);
         if (stima <= FattoreStimaConvergente * std::numeric_limits<double>::epsilon() ||
-            stima <= FattoreStimaConvergente * Incertezza(P, x, l))
+            stima <= FattoreStimaConvergente * (std::isfinite(incertezza) ? incertezza : Incertezza(P, x, l)))
             return true;
     }
     return !Debole(r) && GiudicaArrotondamento(P, x, l, r, vicini) == Giudizio::Limitato;

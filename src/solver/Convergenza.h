@@ -137,8 +137,11 @@ public:
     // less what the rounding of the products alone reaches, or PesoRayleigh
     // times the gap to the Rayleigh quotient when larger. A pair that passes
     // (within LimiteResiduo) takes its vector's Rayleigh quotient as its
-    // eigenvalue. 'norme', when given, takes the first term alone.
-    static double Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme = nullptr);
+    // eigenvalue. 'norme', when given, takes the first term alone;
+    // 'incertezza' the eigenvalue's uncertainty (Incertezza) from the same
+    // products.
+    static double Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme = nullptr,
+                          double* incertezza = nullptr);
     static bool Passa(double residuo) { return residuo <= LimiteResiduo; }
     static bool Debole(double residuo) { return !(residuo <= LimiteRaffinamento); }
     // Refinement has taken a pair as far as rounding lets it go when its
@@ -179,8 +182,10 @@ public:
     // knows (not above the highest mode found), within
     // FattoreStimaConvergente times its uncertainty, or not weak and within
     // what rounding allows by a bound. A pair the estimate alone accepts is
-    // refined: the estimate may fall short of the error.
-    static bool Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini);
+    // refined: the estimate may fall short of the error. 'incertezza', when
+    // finite, is the pair's uncertainty as its residual found it.
+    static bool Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini,
+                      double incertezza = std::numeric_limits<double>::quiet_NaN());
     // A bound on the relative error of the Rayleigh quotient of x from the
     // factors P holds of K - s B (positive definite), with the gap to the
     // nearest eigenvalue 'vicini' knows of or to the nearer end of their
