@@ -171,6 +171,7 @@ Convergenza::Giudizio Convergenza::GiudicaArrotondamento(ProblemaAutovalori& P, 
 }
 
 double Convergenza::ErroreStimato(double l, double r, const Intorno& vicini) {
+    if (r == 0) return 0;
     double g = 1;
     // Eigenvalues within the residual's own reach are the pair's cluster (a
     // repeated eigenvalue): the distance that counts is to the others.
@@ -197,8 +198,7 @@ double Convergenza::ErroreStimato(double l, double r, const Intorno& vicini) {
 // looked, and taking the residual itself as the gap there (as for a weak
 // pair) would send every run's last mode to a refinement's factorisation;
 // an eigenvalue unseen next to it leaves the quotient within the residual,
-// 1e-8, of an eigenvalue, and the count beyond the last mode finds a mode
-// missing below it.
+// 1e-8, of an eigenvalue, far within the count's margin (1e-6 at least).
 bool Convergenza::Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini,
                         double incertezza) {
     if (r <= TolleranzaLibreria) {
