@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -34,11 +35,35 @@ void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv) {
     if (troppi) MsgBox(MsgNumeroModi(nMasse), vbInformation);
 }
 
+namespace {
+
+// Values uniform in (-1, 1), as the library draws its own, from a generator
+// of this unit (splitmix64): the same seed gives the same values on every
+// machine and whatever ran before in the process.
+class Casuali {
+public:
+    explicit Casuali(std::uint64_t seme) : stato_(seme) {}
+    void Riempi(double* x, int n) {
+        for (int i = 0; i < n; ++i) {
+            std::uint64_t z = (stato_ += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            z ^= z >> 31;
+            x[i] = 2 * (static_cast<double>(z >> 11) * 0x1p-53) - 1;
+        }
+    }
+
+private:
+    std::uint64_t stato_;
+};
+
+} // namespace
+
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
                          Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info,
-                         const double* inizio, StatoAutovalori* stato) {
+                         const double* inizio, StatoAutovalori* stato, unsigned seme) {
     nconv = 0;
-    D = Matrice<double>(std::max(ncv, 1), 2);
+    D = Matrice<double>(std::max(ncv, 1), 3);
     V = Matrice<double>();
     info = 0;
     if (mode != 3 && mode != 4) throw std::invalid_argument("eigen mode other than 3 and 4");
@@ -71,17 +96,25 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
     const QByteArray w = which.toUpper().toLatin1().leftJustified(2, ' ', true);
     const double tol = Convergenza::TolleranzaLibreria;
     int ido = 0;
-    // The starting vector is ARPACK's own random one (info 0 on entry), or the one given (info 1).
-    if (inizio) {
-        std::copy(inizio, inizio + n, resid.data());
-        info = 1;
-    }
+    // The start vector is always given (info 1): the library's own random
+    // one comes from a seed the whole process shares, so that the same model
+    // would give other digits, and modes of the other sign, after other runs.
+    // The random vectors it draws on meeting an invariant subspace come to
+    // the operator first (ido -1 after the start): they are replaced by the
+    // next of this run's own.
+    Casuali casuali(seme);
+    if (inizio) std::copy(inizio, inizio + n, resid.data());
+    else casuali.Riempi(resid.data(), n);
+    info = 1;
+    bool avvio = true;
     for (;;) {
         dsaupd_(&ido, "G", &n, w.constData(), &nev, &tol, resid.data(), &ncv, v.data(), &n, iparam, ipntr,
                 workd.data(), workl.data(), &lworkl, &info, 1, 2);
         double* x = workd.data() + ipntr[0] - 1;
         double* y = workd.data() + ipntr[1] - 1;
         if (ido == -1) {
+            if (!avvio) casuali.Riempi(x, n);
+            avvio = false;
             // y = (K - sigma B)^-1 B x (mode 3) or (K - sigma B)^-1 K x (mode 4).
             if (mode == 3) P.MoltiplicaB(x, y);
             else P.MoltiplicaK(x, y);
@@ -140,12 +173,12 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
     // A vector whose residual shows nothing to remove is left as it is,
     // saving a solve, and keeps the residual that showed it.
     std::vector<double> y, by;
-    for (int r = 1; r <= D.UBound(1); ++r) D(r, 2) = std::numeric_limits<double>::quiet_NaN();
+    for (int r = 1; r <= D.UBound(1); ++r) D(r, 2) = D(r, 3) = std::numeric_limits<double>::quiet_NaN();
     for (int k = 0; k < nconv; ++k) {
         double* x = V.data() + static_cast<std::size_t>(k) * nn;
         const double ritz = d[static_cast<std::size_t>(ordine[static_cast<std::size_t>(k)])];
-        double lambda = ritz, norme = 0;
-        double residuo = Convergenza::Residuo(P, x, lambda, &norme);
+        double lambda = ritz, norme = 0, incertezza = 0;
+        double residuo = Convergenza::Residuo(P, x, lambda, &norme, &incertezza);
         if (mode == 3 && !(norme <= Convergenza::LimitePurezza)) {
             y.resize(nn);
             by.resize(nn);
@@ -159,9 +192,10 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
                 const double f = segno / std::sqrt(std::abs(yBy));
                 for (std::size_t i = 0; i < nn; ++i) x[i] = y[i] * f;
                 lambda = ritz;
-                residuo = Convergenza::Residuo(P, x, lambda);
+                residuo = Convergenza::Residuo(P, x, lambda, nullptr, &incertezza);
             }
         }
+        D(k + 1, 3) = incertezza;
         D(k + 1, 2) = residuo;
         D(k + 1, 1) = lambda;
     }
@@ -243,28 +277,29 @@ void Risultato(const Matrice<double>& R, int nModi, Vettore<double>& Autovalori,
     }
 }
 
-// A library run of nev modes on a basis of ncv, from the library's next
-// random start vector; of the modes it returns, the first nModi in the order
-// the library takes them, ascending.
+// A library run of nev modes on a basis of ncv, from the start vector
+// 'inizio' or else the random one of 'seme'; of the modes it returns, the
+// first nModi in the order the library takes them, ascending.
 void RunLibreria(ProblemaAutovalori& P, StatoAutovalori& S, int n, int nModi, int nev, int ncv, double sigma, int mode,
                  Vettore<double>& Autovalori, Matrice<double>& Autovettori, int& nTrovati, int& info,
-                 const double* inizio = nullptr) {
+                 const double* inizio, unsigned seme = 1) {
     Matrice<double> D, V;
     int nconv = 0;
     nTrovati = 0;
-    CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info, inizio, &S);
+    CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info, inizio, &S, seme);
     if (info != 0) return;
     std::vector<double> l(static_cast<std::size_t>(nconv));
     for (int k = 1; k <= nconv; ++k) l[static_cast<std::size_t>(k - 1)] = D(k, 1);
     const std::vector<int> scelti = SceltiComeLaLibreria(l, nModi, sigma, mode);
     const int righe = std::max(nModi, 1);
-    Matrice<double> R(righe, 2);
-    for (int r = 1; r <= righe; ++r) R(r, 2) = std::numeric_limits<double>::quiet_NaN();
+    Matrice<double> R(righe, 3);
+    for (int r = 1; r <= righe; ++r) R(r, 2) = R(r, 3) = std::numeric_limits<double>::quiet_NaN();
     Autovettori = Matrice<double>(n, righe);
     for (std::size_t t = 0; t < scelti.size(); ++t) {
         const int k = scelti[t] + 1, c = static_cast<int>(t) + 1;
         R(c, 1) = D(k, 1);
         R(c, 2) = D(k, 2);
+        R(c, 3) = D(k, 3);
         for (int i = 1; i <= n; ++i) Autovettori(i, c) = V(i, k);
     }
     RaffinaCoppieDeboli(P, S, R, Autovettori, static_cast<int>(scelti.size()), mode, sigma);
@@ -417,7 +452,9 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalor
     // The count checks against the modes asked, also when a first run that
     // converged too few has lowered nModi.
     const int nChiesti = nModi;
-    Matrice<double> R(nModi, 2);
+    // Eigenvalue, residual and, from the library's runs, the eigenvalue's uncertainty.
+    Matrice<double> R(nModi, 3);
+    for (int r = 1; r <= nModi; ++r) R(r, 3) = std::numeric_limits<double>::quiet_NaN();
     StatoSoluzione stato;
     int scelti = 0;
     if (nMasse == 1) {
@@ -451,6 +488,7 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalor
         for (int r = 1; r <= righe; ++r) {
             R(r, 1) = D(r, 1);
             R(r, 2) = D(r, 2);
+            R(r, 3) = D(r, 3);
         }
         if (nev == nModi) {
             Autovettori = std::move(V);
@@ -472,6 +510,7 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalor
                 if (info2 == 0 && nconv >= 1 && ModoAggiuntivoNuovo(P, D2(1, 1), V2.data(), ultimo, Autovettori, righe)) {
                     R(nModi, 1) = D2(1, 1);
                     R(nModi, 2) = D2(1, 2);
+                    R(nModi, 3) = D2(1, 3);
                     for (int i = 1; i <= n; ++i) Autovettori(i, nModi) = V2(i, 1);
                 } else {
                     // No mode from it (none converged, or its shift fell on
@@ -531,7 +570,9 @@ void RisolviFinoAlConteggio(int nMasse, int n, int nModi, ProblemaAutovalori& P,
             const int nev2 = std::min({std::max(nModi, nTrovati + std::max(esito, 1)), nMasse - 1, n - 1});
             ncvNuovo = std::min({n, nMasse, std::max(2 * ncvNuovo, 2 * nev2 + 1)});
             if (nev2 < 1 || ncvNuovo <= nev2) break;
-            RunLibreria(P, S, n, nModi, nev2, ncvNuovo, sigma0, mode, l2, V2, trovati2, info2);
+            // From a start vector of its own, as the run before found too few.
+            RunLibreria(P, S, n, nModi, nev2, ncvNuovo, sigma0, mode, l2, V2, trovati2, info2, nullptr,
+                        static_cast<unsigned>(1 + tentativo));
         }
         if (info2 != 0 || trovati2 == 0) continue;
         const int esito2 = ModiMancanti(P, S, l2, trovati2, sigma0, nModi, Incertezze(P, l2, V2, trovati2, sigma0));

@@ -51,20 +51,22 @@ inline constexpr int OrdineMassimoDenso = 1000;
 // box when more modes than masses were asked for.
 void ControllaNumeroModi(int& nModi, int nMasse, int& nev, int& ncv);
 
-// One library run: the D table (ncv x 2: eigenvalues ascending, residuals
+// One library run: the D table (ncv x 3: eigenvalues ascending, residuals
 // ||K x - lambda B x|| / (||K x|| + |lambda| ||B x||), less what rounding
 // of the products alone reaches (FattoreArrotondamentoResiduo), or PesoRayleigh times
 // the gap to the Rayleigh quotient, |x'K x - lambda x'B x| / (|x|'|K||x| +
-// |lambda| |x|'|B||x|), when larger; NaN for the rows that did not converge)
+// |lambda| |x|'|B||x|), when larger; the eigenvalues' uncertainties
+// (Convergenza::Incertezza); NaN for the rows that did not converge)
 // and V (n x nev, the eigenvectors in its first nconv columns). A pair within
 // LimiteResiduo takes its vector's Rayleigh quotient as eigenvalue. info: 0,
 // or ARPACK's code. nconv: the converged count.
-// 'inizio' (n values), when given, is the start vector instead of the
-// library's random one.
+// 'inizio' (n values), when given, is the start vector; otherwise it is
+// drawn uniform in (-1, 1) from 'seme', never from the library's own seed
+// (which the process shares): the same problem and seed give the same bits.
 // 'stato', when given, takes the count its factorisation gives for free.
 void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, ProblemaAutovalori& P,
                          Matrice<double>& D, Matrice<double>& V, int& nconv, int ncv, int mode, int& info,
-                         const double* inizio = nullptr, StatoAutovalori* stato = nullptr);
+                         const double* inizio = nullptr, StatoAutovalori* stato = nullptr, unsigned seme = 1);
 
 // The count check of a run's modes: K - x B (K positive definite) has as
 // many negative eigenvalues as the pencil has eigenvalues in (0, x), so the

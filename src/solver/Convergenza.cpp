@@ -32,7 +32,7 @@ double Prodotto(const double* a, const double* b, std::size_t n) {
 // carries their rounding, not the error of the mode. K is positive definite,
 // so the quotient is stationary at an eigenvector and carries the square of
 // the vector's error, where a Ritz value carries the error of the basis.
-double Convergenza::Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme) {
+double Convergenza::Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme, double* incertezza) {
     const std::size_t n = static_cast<std::size_t>(P.n());
     std::vector<double> kx(n), bx(n);
     const FormeQuadratiche f = P.Prodotti(x, kx.data(), bx.data());
@@ -59,6 +59,7 @@ double Convergenza::Residuo(ProblemaAutovalori& P, const double* x, double& lamb
     const double scarto = quoziente > 0 ? std::abs(f.xKx - lambda * f.xBx) / quoziente : 0.0;
     const double residuo = std::max(r, PesoRayleigh * scarto);
     if (Passa(residuo) && f.xBx != 0 && std::isfinite(f.xKx / f.xBx)) lambda = f.xKx / f.xBx;
+    if (incertezza) *incertezza = Incertezza(f, lambda);
     return residuo;
 }
 
@@ -155,15 +156,22 @@ double Convergenza::ErroreLimitato(ProblemaAutovalori& P, const double* x, const
 // relative distance to the nearest other eigenvalue), with no allowance
 // over it: measured against |K x| + |lambda| |B x|, the residual fell short
 // of the error by a third on a pencil of rigid links, and by five times on
-// a random pencil spoilt along the mode beside it. A library pair that
+// a random pencil spoilt along the mode beside it. So the estimate is the
+// last word only for a pair that refinement could not better; the run
+// refines a pair that only the estimate accepts (Buona). A library pair that
 // never converged (a residual of 1e-3 beside a mode a hundredth away) is
 // not good, whatever the residual test says.
-bool Convergenza::EntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
-                                      const Intorno& vicini) {
-    if (!Passa(r)) return false;
+Convergenza::Giudizio Convergenza::GiudicaArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
+                                                         const Intorno& vicini) {
+    if (!Passa(r)) return Giudizio::Fuori;
     const double eta = Incertezza(P, x, l);
     const double limitato = ErroreLimitato(P, x, vicini);
-    if (std::isfinite(limitato)) return limitato <= FattoreMargine * eta;
+    if (std::isfinite(limitato)) return limitato <= FattoreMargine * eta ? Giudizio::Limitato : Giudizio::Fuori;
+    return ErroreStimato(l, r, vicini) <= FattoreMargine * eta ? Giudizio::Stimato : Giudizio::Fuori;
+}
+
+double Convergenza::ErroreStimato(double l, double r, const Intorno& vicini) {
+    if (r == 0) return 0;
     double g = 1;
     // Eigenvalues within the residual's own reach are the pair's cluster (a
     // repeated eigenvalue): the distance that counts is to the others.
@@ -182,7 +190,28 @@ bool Convergenza::EntroArrotondamento(ProblemaAutovalori& P, const double* x, do
     };
     estremo(vicini.alto - l, vicini.alto);
     estremo(l - vicini.basso, vicini.basso);
-    return r * r <= FattoreMargine * g * eta;
+    return r * r / g;
+}
+
+// A converged pair is judged by the gaps the run knows: to the other modes
+// found, and down to the shift. Above the highest mode found no count has
+// looked, and taking the residual itself as the gap there (as for a weak
+// pair) would send every run's last mode to a refinement's factorisation;
+// an eigenvalue unseen next to it leaves the quotient within the residual,
+// 1e-8, of an eigenvalue, far within the count's margin (1e-6 at least).
+bool Convergenza::Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini,
+                        double incertezza) {
+    if (r <= TolleranzaLibreria) {
+        Intorno noti = vicini;
+        noti.alto = std::numeric_limits<double>::infinity();
+        // The uncertainty is at least u (|x|'|K||x| >= x'K x): an estimate
+        // below that, as a converged pair's mostly is, needs no products.
+        const double stima = ErroreStimato(l, r, noti);
+        if (stima <= FattoreStimaConvergente * std::numeric_limits<double>::epsilon() ||
+            stima <= FattoreStimaConvergente * (std::isfinite(incertezza) ? incertezza : Incertezza(P, x, l)))
+            return true;
+    }
+    return !Debole(r) && GiudicaArrotondamento(P, x, l, r, vicini) == Giudizio::Limitato;
 }
 
 double Convergenza::SpostamentoSotto(double l, int prova) {

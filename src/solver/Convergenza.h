@@ -20,9 +20,16 @@ public:
     // ---- the library's run
     // The library's own convergence tolerance (relative, on its Ritz
     // estimates). A pair converged to it has an eigenvalue error of about
-    // its square, far below any mode's rounding a hundredth away: such a pair
-    // is good with no further test.
+    // its square over the gap to the next mode, far below any mode's
+    // rounding a hundredth away; nearer (a member made rigid by large numbers
+    // bunches modes), the gap decides (Buona).
     static constexpr double TolleranzaLibreria = 1e-8;
+    // A converged pair is kept on the residual's estimate of its error
+    // (r^2 / g) when that is within this many times its eigenvalue's
+    // uncertainty: a tenth of the count's allowance, as the estimate fell
+    // short of the true error by up to five times. Converged pairs of
+    // ordinary frames stand a thousand times below it.
+    static constexpr double FattoreStimaConvergente = 1;
     // A library vector whose residual (the first term of Residuo) is below
     // this has nothing for one more application of the operator to purify.
     static constexpr double LimitePurezza = 1e-9;
@@ -63,6 +70,11 @@ public:
     // further (still far nearer than any other mode).
     static constexpr double ScostamentoSpostamento = 1e-9;
     static constexpr double CrescitaScostamento = 100;
+    // Shifts tried in all, the last 1e-3 below: a link made rigid by 1e12
+    // leaves K - sigma B a pivot of exactly zero for every shift within its
+    // rounding of the eigenvalue, 1e-4 and more, and inverse iteration from
+    // 1e-3 still draws a mode a hundredth from the next.
+    static constexpr int TentativiSpostamento = 5;
 
     // ---- new modes from further runs
     // A vector K-orthogonalised to the modes kept holds a mode of its own
@@ -125,8 +137,11 @@ public:
     // less what the rounding of the products alone reaches, or PesoRayleigh
     // times the gap to the Rayleigh quotient when larger. A pair that passes
     // (within LimiteResiduo) takes its vector's Rayleigh quotient as its
-    // eigenvalue. 'norme', when given, takes the first term alone.
-    static double Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme = nullptr);
+    // eigenvalue. 'norme', when given, takes the first term alone;
+    // 'incertezza' the eigenvalue's uncertainty (Incertezza) from the same
+    // products.
+    static double Residuo(ProblemaAutovalori& P, const double* x, double& lambda, double* norme = nullptr,
+                          double* incertezza = nullptr);
     static bool Passa(double residuo) { return residuo <= LimiteResiduo; }
     static bool Debole(double residuo) { return !(residuo <= LimiteRaffinamento); }
     // Refinement has taken a pair as far as rounding lets it go when its
@@ -145,15 +160,32 @@ public:
     // positive.
     static double Incertezza(const FormeQuadratiche& f, double l);
     static double Incertezza(ProblemaAutovalori& P, const double* x, double l);
-    // Whether the pair (l, x, residual r) is as good as rounding allows: the
-    // error left in its eigenvalue within FattoreMargine times its
-    // uncertainty. 'vicini' are the eigenvalues around it, for the gap.
-    static bool EntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini);
-    // Whether the pair is kept as it is, with no refinement: converged to
-    // the library's tolerance, or not weak and as good as rounding allows.
-    static bool Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini) {
-        return r <= TolleranzaLibreria || (!Debole(r) && EntroArrotondamento(P, x, l, r, vicini));
+    // How the error left in a pair's eigenvalue stands against FattoreMargine
+    // times its uncertainty: beyond it, within it by a bound that holds
+    // (Kato and Temple's, ErroreLimitato), or within it by the residual's
+    // estimate only (r^2 / g, when the run holds no factors for the bound).
+    enum class Giudizio { Fuori, Stimato, Limitato };
+    static Giudizio GiudicaArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r,
+                                          const Intorno& vicini);
+    // Whether the pair (l, x, residual r) is as good as rounding allows, by
+    // a bound or failing one by the estimate. 'vicini' are the eigenvalues
+    // around it, for the gap.
+    static bool EntroArrotondamento(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini) {
+        return GiudicaArrotondamento(P, x, l, r, vicini) != Giudizio::Fuori;
     }
+    // The residual's estimate of the relative error of l: r^2 over the
+    // relative distance to the nearest eigenvalue outside its reach ('vicini',
+    // or an end of what is known, where the residual itself stands).
+    static double ErroreStimato(double l, double r, const Intorno& vicini);
+    // Whether the pair is kept as it is, with no refinement: converged to
+    // the library's tolerance with its estimate, over the gaps the run
+    // knows (not above the highest mode found), within
+    // FattoreStimaConvergente times its uncertainty, or not weak and within
+    // what rounding allows by a bound. A pair the estimate alone accepts is
+    // refined: the estimate may fall short of the error. 'incertezza', when
+    // finite, is the pair's uncertainty as its residual found it.
+    static bool Buona(ProblemaAutovalori& P, const double* x, double l, double r, const Intorno& vicini,
+                      double incertezza = std::numeric_limits<double>::quiet_NaN());
     // A bound on the relative error of the Rayleigh quotient of x from the
     // factors P holds of K - s B (positive definite), with the gap to the
     // nearest eigenvalue 'vicini' knows of or to the nearer end of their

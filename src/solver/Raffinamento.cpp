@@ -62,7 +62,7 @@ bool Raffina(ProblemaAutovalori& P, StatoAutovalori& S, double& l, std::vector<d
     for (int giro = 0; giro < 5; ++giro) {
         double sigma = l;
         bool fattorizzata = false;
-        for (int prova = 0; prova < 3 && !fattorizzata; ++prova) {
+        for (int prova = 0; prova < Convergenza::TentativiSpostamento && !fattorizzata; ++prova) {
             fattorizzata = Fattorizza(P, S, sigma);
             // Exactly on the eigenvalue: a little below it serves as well.
             if (!fattorizzata) sigma = Convergenza::SpostamentoSotto(l, prova);
@@ -238,7 +238,8 @@ void RaffinaCoppieDeboli(ProblemaAutovalori& P, StatoAutovalori& S, Matrice<doub
     // the residual's square, is far below any mode's rounding a hundredth away.
     std::vector<char> buoni(static_cast<std::size_t>(righe) + 1, 0);
     for (int r = 1; r <= righe; ++r)
-        buoni[static_cast<std::size_t>(r)] = Convergenza::Buona(P, colonna(r), R(r, 1), R(r, 2), vicini(r));
+        buoni[static_cast<std::size_t>(r)] = Convergenza::Buona(P, colonna(r), R(r, 1), R(r, 2), vicini(r),
+                                                                R.UBound(2) >= 3 ? R(r, 3) : std::numeric_limits<double>::quiet_NaN());
     auto buono = [&](int r) { return buoni[static_cast<std::size_t>(r)] != 0; };
     std::vector<int> scartati;
     for (int r = 1; r <= righe; ++r) {

@@ -283,3 +283,96 @@ TEST(ErroreCoppia, APairSpoiledOnlyAlongAStiffModeIsWithinRounding) {
     }
     EXPECT_GT(provati, 20);
 }
+
+// Two copies of a random chain of m masses, tied by a spring 'legame': each
+// mode of the chain splits into two whose gap grows with the tie.
+Pencil Gemelli(std::mt19937& gen, int m, double legame) {
+    Pencil uno = Casuale(gen, m, true, 1);
+    Pencil p;
+    p.n = 2 * m;
+    p.K = Matrice<double>(p.n, p.n);
+    p.B = Matrice<double>(p.n, p.n);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 1; i <= m; ++i) {
+            p.B(c * m + i, c * m + i) = uno.B(i, i);
+            for (int j = 1; j <= m; ++j) p.K(c * m + i, c * m + j) = uno.K(i, j);
+        }
+    p.K(1, 1) += legame;
+    p.K(m + 1, m + 1) += legame;
+    p.K(1, m + 1) -= legame;
+    p.K(m + 1, 1) -= legame;
+    Risolvi(p);
+    return p;
+}
+
+// Whatever a pair's residual, the driver keeps it as it is (Buona) only
+// when its eigenvalue is within the count's allowance, FattoreMargine times
+// its uncertainty. Each mode is spoilt along the mode nearest it by a share
+// that puts the residual's estimate r^2 / g near that allowance, from
+// residuals below the library's tolerance (beside a mode a few thousandths
+// away, an error of 1e-13 where rounding allows 1e-15) to 1e-6; with the
+// factors of K held (the bound decides) and without them (a run shifted
+// away from 0: the estimate alone, which falls short of the error by up to
+// five times, decides nothing).
+TEST(ErroreCoppia, APairKeptAsItIsIsWithinItsRoundingWhateverItsResidual) {
+    std::mt19937 gen(20261216);
+    std::uniform_real_distribution<double> u(0.3, 3);
+    int tenute[2][2] = {}, rifiutate[2][2] = {};
+    for (int caso = 0; caso < 400; ++caso) {
+        SCOPED_TRACE(caso);
+        // Half the pencils twins a few thousandths apart: residuals below
+        // the library's tolerance.
+        Pencil p = caso % 4 < 2 ? Gemelli(gen, 4 + caso % 5, std::pow(10.0, -2 - caso % 3))
+                                : Casuale(gen, 8 + caso % 9, true, caso % 3 == 0 ? 1 : 1e4);
+        const int n = p.n;
+        std::vector<int> ordine;
+        for (int j = 0; j < n; ++j)
+            if (p.lambda[static_cast<std::size_t>(j)] > 0) ordine.push_back(j);
+        std::sort(ordine.begin(), ordine.end(),
+                  [&](int a, int b) { return p.lambda[static_cast<std::size_t>(a)] < p.lambda[static_cast<std::size_t>(b)]; });
+        const std::size_t k = static_cast<std::size_t>(caso) % 3;
+        const int i = ordine[k], vicino = ordine[k + 1];
+        const LD li = p.lambda[static_cast<std::size_t>(i)];
+        std::vector<double> vicini;
+        for (int j = 0; j < n; ++j)
+            if (j != i) vicini.push_back(static_cast<double>(p.lambda[static_cast<std::size_t>(j)]));
+        const bool fattori = caso % 2 == 0;
+        ProblemaDenso P(p.K, p.B, n);
+        ASSERT_TRUE(P.FattorizzaSpostato(fattori ? 0.0 : static_cast<double>(p.lambda[static_cast<std::size_t>(ordine[0])]) / 2));
+        double s = 0;
+        ASSERT_EQ(P.FattoriDefiniti(s), fattori);
+        std::vector<double> x(static_cast<std::size_t>(n));
+        auto spoilt = [&](double c) {
+            for (int q = 0; q < n; ++q)
+                x[static_cast<std::size_t>(q)] = static_cast<double>(p.modi[static_cast<std::size_t>(i)][static_cast<std::size_t>(q)] +
+                                                                     c * p.modi[static_cast<std::size_t>(vicino)][static_cast<std::size_t>(q)]);
+            double l = static_cast<double>(Quoziente(p, x));
+            const double r = Convergenza::Residuo(P, x.data(), l);
+            return std::make_pair(l, r);
+        };
+        // K-normalised modes: a share c moves the quotient by about c^2 g.
+        const double g = static_cast<double>((p.lambda[static_cast<std::size_t>(vicino)] - li) / p.lambda[static_cast<std::size_t>(vicino)]);
+        spoilt(0);
+        const double eta = Convergenza::Incertezza(P, x.data(), static_cast<double>(li));
+        const double c = std::sqrt(Convergenza::FattoreMargine * eta * u(gen) / g);
+        const auto [l, r] = spoilt(c);
+        if (!Convergenza::Passa(r) || Convergenza::Debole(r)) continue;
+        const double errore = static_cast<double>(std::abs(Quoziente(p, x) - li) / li);
+        const double limite = Convergenza::FattoreMargine * Convergenza::Incertezza(P, x.data(), l);
+        const int basso = r <= Convergenza::TolleranzaLibreria ? 1 : 0;
+        if (Convergenza::Buona(P, x.data(), l, r, Convergenza::Intorno{vicini})) {
+            ++tenute[fattori][basso];
+            EXPECT_LE(errore, limite) << "residual " << r << ", gap " << g << (fattori ? ", factors held" : ", no factors");
+        } else {
+            ++rifiutate[fattori][basso];
+        }
+    }
+    // Every kind of pair occurs, with and without factors: those the bound
+    // keeps, and those below the library's tolerance kept and sent on.
+    for (int f = 0; f < 2; ++f) {
+        SCOPED_TRACE(f ? "factors held" : "no factors");
+        EXPECT_GT(rifiutate[f][0] + rifiutate[f][1], 10);
+        EXPECT_GT(tenute[f][1] + rifiutate[f][1], 10);
+    }
+    EXPECT_GT(tenute[1][0], 10);
+}

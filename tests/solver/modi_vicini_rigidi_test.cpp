@@ -10,6 +10,7 @@
 #include "MessaggiRegistrati.h"
 
 #include "solver/Arpack.h"
+#include "solver/AutovaloriInterni.h"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +199,46 @@ TEST(ModiViciniRigidi, EveryModeWithinItsRoundingOrTheRunSaysItIsShort) {
         }
     }
     EXPECT_LE(corte, corse / 20) << corte << " of " << corse << " runs said modes were missing";
+}
+
+// A weak pair of each pencil's lowest mode (the mode spoilt by a hundredth
+// of the next ones, as a run shifted far below them returns it) is refined
+// to within its rounding. A link made rigid by 1e10 and more leaves K - sigma
+// B a pivot of exactly zero for every shift within 1e-4 of such a mode, and
+// a refinement that tried no farther than 1e-7 below it failed, so that the
+// run said no mode had converged.
+TEST(ModiViciniRigidi, AWeakPairIsRefinedBesideItsRigidLinks) {
+    std::mt19937 gen(20261216);
+    int deboli = 0, rigidi = 0;
+    for (int v = 0; v < 300; ++v) {
+        const Pencil p = Casuale(gen);
+        const int n = p.K.Righe();
+        SCOPED_TRACE(testing::Message() << "pencil " << v << " (" << p.descrizione << ")");
+        const Riferimento r = Jacobi(p.K, p.m);
+        Matrice<double> M(n, n);
+        for (int i = 1; i <= n; ++i) M(i, i) = p.m[static_cast<std::size_t>(i - 1)];
+        ProblemaDenso P(p.K, M, n);
+        StatoAutovalori S;
+        std::vector<double> x(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            Lungo xi = r.x[0][static_cast<std::size_t>(i)];
+            for (std::size_t j = 1; j < 3; ++j) xi += 0.01L * r.x[j][static_cast<std::size_t>(i)];
+            x[static_cast<std::size_t>(i)] = static_cast<double>(xi);
+        }
+        const double sigma = 0.01;
+        autovalori::NormalizzaComeLaLibreria(P, 4, x.data());
+        double l = static_cast<double>(r.lambda[0]) * 1.001;
+        double residuo = Convergenza::Residuo(P, x.data(), l);
+        if (!Convergenza::Debole(residuo)) continue;
+        ++deboli;
+        const autovalori::Raffinamento esito =
+            autovalori::RaffinaSeMeglio(P, S, 4, sigma, l, x.data(), residuo, Matrice<double>(n, 1), 0);
+        ASSERT_EQ(esito, autovalori::Raffinamento::Preso) << "residual " << residuo;
+        const double atteso = static_cast<double>(r.lambda[0]);
+        const double limite = std::max(1e-9, 10 * Incertezza(p.K, p.m, r.x[0], r.lambda[0]));
+        EXPECT_LE(std::abs(l - atteso) / atteso, limite) << l << " for " << atteso;
+        if (p.descrizione.find("1e12") != std::string::npos) ++rigidi;
+    }
+    EXPECT_GT(deboli, 200);
+    EXPECT_GT(rigidi, 20);
 }
