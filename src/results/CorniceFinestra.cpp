@@ -2,8 +2,10 @@
 
 #include "results/PosizioneFinestra.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLayout>
+#include <QScrollArea>
 #include <QSize>
 #include <QWidget>
 
@@ -42,6 +44,37 @@ protected:
     }
 };
 
+// The scroll area of ContenutoScorrevole: it asks for the room of its
+// contents, so it scrolls only when the window is cut below it. A change of
+// what the contents ask for (a control shown or hidden) reaches the window.
+class AreaContenuto : public QScrollArea {
+public:
+    explicit AreaContenuto(QWidget* genitore) : QScrollArea(genitore) {
+        setObjectName(Nome());
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    static QString Nome() { return QStringLiteral("brumak_AreaContenuto"); }
+    void Contenuto(QWidget* w) {
+        setWidget(w);
+        w->installEventFilter(this);
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (oggetto == widget() && evento->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(oggetto, evento);
+    }
+};
+
+AreaContenuto* Area(const QWidget& finestra) {
+    return finestra.findChild<AreaContenuto*>(AreaContenuto::Nome(), Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
 
 void CorniceSenzaPulsanti(QWidget& finestra) {
@@ -70,12 +103,42 @@ void FissaMisura(QWidget& finestra, const QSize& misura) {
 
 void AdattaMisuraFissa(QWidget& finestra) {
     Libera(finestra);
+    AttivaLayout(finestra);
+    finestra.adjustSize();
+    finestra.setFixedSize(finestra.size());
+}
+
+void ContenutoScorrevole(QWidget& finestra) {
+    QLayout* l = finestra.layout();
+    if (!l || Area(finestra)) return;
+    QWidget* menu = l->menuBar();
+    if (menu) l->setMenuBar(nullptr);
+    auto* contenuto = new QWidget;
+    contenuto->setObjectName(QStringLiteral("brumak_Contenuto"));
+    // Takes the layout, and its widgets, off the window.
+    contenuto->setLayout(l);
+    auto* area = new AreaContenuto(&finestra);
+    area->Contenuto(contenuto);
+    auto* nuovo = new QVBoxLayout(&finestra);
+    nuovo->setContentsMargins(0, 0, 0, 0);
+    nuovo->setSpacing(0);
+    if (menu) nuovo->setMenuBar(menu);
+    nuovo->addWidget(area);
+    finestra.setProperty(ProprietaScorrevole, true);
+}
+
+void AttivaLayout(QWidget& finestra) {
+    if (AreaContenuto* a = Area(finestra)) {
+        if (QLayout* l = a->widget()->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+        a->updateGeometry();
+    }
     if (QLayout* l = finestra.layout()) {
         l->invalidate();
         l->activate();
     }
-    finestra.adjustSize();
-    finestra.setFixedSize(finestra.size());
 }
 
 } // namespace brumak

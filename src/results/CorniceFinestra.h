@@ -24,4 +24,15 @@ void FissaMisura(QWidget& finestra, const QSize& misura);
 // shrinking too) and held there.
 void AdattaMisuraFissa(QWidget& finestra);
 
+// Puts the contents of the window (its layout; a menu bar stays above them)
+// in a scroll area that asks for their own size and minimum size, so that
+// the window is sized as without it. A window cut to the screen then shows
+// its controls at their natural size and scrolls them, never squeezes them.
+// Called once the window's layout is built.
+void ContenutoScorrevole(QWidget& finestra);
+
+// Brings the window's layout up to date at once, that of its scrolled
+// contents first, so that its size hints are those of what it shows now.
+void AttivaLayout(QWidget& finestra);
+
 } // namespace brumak

@@ -6,10 +6,12 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 namespace brumak {
@@ -134,6 +136,17 @@ void Colloca(QWidget& finestra, const QRect& voluta, const QRect& area, Modo mod
         QSize dimensione = r.size().shrunkBy(bordi);
         if (fissa) {
             dimensione = dimensione.boundedTo(finestra.size());
+            if (finestra.property(ProprietaScorrevole).toBool()) {
+                // The side cut scrolls: its scroll bar takes room across,
+                // given back where the area has it.
+                const int barra = finestra.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &finestra);
+                const QSize spazio = area.size().shrunkBy(bordi);
+                if (dimensione.height() < finestra.height())
+                    dimensione.setWidth(std::max(dimensione.width(), std::min(finestra.width() + barra, spazio.width())));
+                if (dimensione.width() < finestra.width())
+                    dimensione.setHeight(
+                        std::max(dimensione.height(), std::min(finestra.height() + barra, spazio.height())));
+            }
             if (dimensione != finestra.size()) finestra.setFixedSize(dimensione);
         } else {
             dimensione = dimensione.expandedTo(finestra.minimumSize());

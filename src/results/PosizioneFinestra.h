@@ -53,6 +53,11 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento);
 // sits at the corner is moved down to put its frame there.
 void InAltoASinistra(QWidget& finestra);
 
+// Set (true) on a window whose contents scroll (ContenutoScorrevole): cut to
+// the screen on one side, it is given the room of the scroll bar on the
+// other, where the screen has it.
+inline constexpr const char* ProprietaScorrevole = "brumak_Scorrevole";
+
 // Installs, for the application's life, the guard that places every top-level
 // widget window just before it appears: one that nothing has placed is
 // centred on its owner window (on the screen when it has none), and every one

@@ -167,6 +167,7 @@ FrmProperty::FrmProperty(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Beam Property"));
     CorniceFissa(*this);
     CreaControlli();
+    ContenutoScorrevole(*this);
     InstallaVistaSezione(this);
     new TastiDialogo(this, false);
     Apertura();
