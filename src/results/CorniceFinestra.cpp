@@ -6,8 +6,11 @@
 #include <QEvent>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSize>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace brumak {
 
@@ -17,6 +20,9 @@ void Libera(QWidget& finestra) {
     finestra.setMinimumSize(0, 0);
     finestra.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
+
+// What the window's contents ask for.
+QSize MisuraNaturale(const QWidget& finestra) { return finestra.sizeHint().expandedTo(finestra.minimumSizeHint()); }
 
 // Holds the window at its size each time it is shown, before the window
 // system maps it: whatever sized it before (its layout, the program, the
@@ -31,7 +37,13 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
         auto* w = static_cast<QWidget*>(oggetto);
         if (evento->type() == QEvent::Show && !evento->spontaneous()) {
-            if (w->minimumSize() != w->size() || w->maximumSize() != w->size()) w->setFixedSize(w->size());
+            // A window nothing sized has been sized by Qt, which caps a
+            // window at two thirds of the screen: it gets its natural size,
+            // and the screen's bound is the guard's.
+            // Never below what its contents need.
+            QSize misura = w->testAttribute(Qt::WA_Resized) ? w->size() : MisuraNaturale(*w);
+            if (w->layout()) misura = misura.expandedTo(w->layout()->totalMinimumSize());
+            if (w->minimumSize() != misura || w->maximumSize() != misura) FissaMisura(*w, misura);
         } else if (evento->type() == QEvent::LayoutRequest && w->isVisible() && w->layout()) {
             // Never beyond the screen's available area: a window shrunk to
             // fit it stays so.
@@ -60,8 +72,17 @@ public:
         w->installEventFilter(this);
     }
     QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    // Cut on one side, the contents keep their natural size on the other
+    // beside the scroll bar: the window is asked for that room.
     QSize minimumSizeHint() const override {
-        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+        if (!widget()) return QScrollArea::minimumSizeHint();
+        const QSize minimo = widget()->minimumSizeHint();
+        QSize m = minimo;
+        if (height() < minimo.height())
+            m.setWidth(std::max(m.width(), widget()->sizeHint().width() + verticalScrollBar()->sizeHint().width()));
+        if (width() < minimo.width())
+            m.setHeight(std::max(m.height(), widget()->sizeHint().height() + horizontalScrollBar()->sizeHint().height()));
+        return m;
     }
 
 protected:
@@ -69,6 +90,19 @@ protected:
         if (oggetto == widget() && evento->type() == QEvent::LayoutRequest) updateGeometry();
         return QScrollArea::eventFilter(oggetto, evento);
     }
+    void resizeEvent(QResizeEvent* evento) override {
+        QScrollArea::resizeEvent(evento);
+        // Cut or no longer cut: the room asked of the window changes.
+        const QSize minimo = widget() ? widget()->minimumSizeHint() : QSize();
+        const bool tagliata = width() < minimo.width() || height() < minimo.height();
+        if (tagliata != tagliata_) {
+            tagliata_ = tagliata;
+            updateGeometry();
+        }
+    }
+
+private:
+    bool tagliata_ = false;
 };
 
 AreaContenuto* Area(const QWidget& finestra) {
@@ -104,8 +138,9 @@ void FissaMisura(QWidget& finestra, const QSize& misura) {
 void AdattaMisuraFissa(QWidget& finestra) {
     Libera(finestra);
     AttivaLayout(finestra);
-    finestra.adjustSize();
-    finestra.setFixedSize(finestra.size());
+    // Not adjustSize, which caps a window at two thirds of the screen: a
+    // window larger than the screen is cut to it, and scrolls, by the guard.
+    finestra.setFixedSize(MisuraNaturale(finestra));
 }
 
 void ContenutoScorrevole(QWidget& finestra) {
@@ -122,9 +157,12 @@ void ContenutoScorrevole(QWidget& finestra) {
     auto* nuovo = new QVBoxLayout(&finestra);
     nuovo->setContentsMargins(0, 0, 0, 0);
     nuovo->setSpacing(0);
+    // The window's size is the program's (the fixed window's rules), never
+    // the layout's: it would raise the window's minimum to the contents'
+    // whole height, past the screen.
+    nuovo->setSizeConstraint(QLayout::SetNoConstraint);
     if (menu) nuovo->setMenuBar(menu);
     nuovo->addWidget(area);
-    finestra.setProperty(ProprietaScorrevole, true);
 }
 
 void AttivaLayout(QWidget& finestra) {

@@ -6,12 +6,10 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <optional>
 
 namespace brumak {
@@ -136,17 +134,6 @@ void Colloca(QWidget& finestra, const QRect& voluta, const QRect& area, Modo mod
         QSize dimensione = r.size().shrunkBy(bordi);
         if (fissa) {
             dimensione = dimensione.boundedTo(finestra.size());
-            if (finestra.property(ProprietaScorrevole).toBool()) {
-                // The side cut scrolls: its scroll bar takes room across,
-                // given back where the area has it.
-                const int barra = finestra.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &finestra);
-                const QSize spazio = area.size().shrunkBy(bordi);
-                if (dimensione.height() < finestra.height())
-                    dimensione.setWidth(std::max(dimensione.width(), std::min(finestra.width() + barra, spazio.width())));
-                if (dimensione.width() < finestra.width())
-                    dimensione.setHeight(
-                        std::max(dimensione.height(), std::min(finestra.height() + barra, spazio.height())));
-            }
             if (dimensione != finestra.size()) finestra.setFixedSize(dimensione);
         } else {
             dimensione = dimensione.expandedTo(finestra.minimumSize());
@@ -368,6 +355,10 @@ void RicordaCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(
 void ChiediCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(finestra).Chiedi(punto); }
 
 } // namespace
+
+void PortaCornice(QWidget& finestra, const QPoint& punto) {
+    if (finestra.isWindow()) SpostaCornice(finestra, punto);
+}
 
 bool CollocazioneFinita(const QWidget& finestra) {
     const AttesaCornice* a = AttesaCornice::Trova(finestra);

@@ -43,6 +43,10 @@ void TieniNelloSchermo(QWidget& finestra);
 // keeps it inside as TieniNelloSchermo does.
 void CentraFinestra(QWidget& finestra, const QWidget* riferimento);
 
+// Puts the frame's top left corner of the shown top-level `finestra` at
+// `punto`, whatever Qt knows yet of the frame.
+void PortaCornice(QWidget& finestra, const QPoint& punto);
+
 // Puts the frame's top left corner of the top-level `finestra` at the top
 // left corner of the available area of its owner's screen (of the primary
 // screen without an owner). Called before the window is first shown. Until a
@@ -52,11 +56,6 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento);
 // mapped and framed the window after a showing, a window whose client area
 // sits at the corner is moved down to put its frame there.
 void InAltoASinistra(QWidget& finestra);
-
-// Set (true) on a window whose contents scroll (ContenutoScorrevole): cut to
-// the screen on one side, it is given the room of the scroll bar on the
-// other, where the screen has it.
-inline constexpr const char* ProprietaScorrevole = "brumak_Scorrevole";
 
 // Installs, for the application's life, the guard that places every top-level
 // widget window just before it appears: one that nothing has placed is

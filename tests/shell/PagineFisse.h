@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
@@ -88,6 +89,19 @@ inline QStringList ControlliSchiacciati(const QWidget& finestra) {
     return guasti;
 }
 
+// A window that scrolls on a side where its frame `cornice` is smaller than
+// the screen's `area`, or whose scrolled contents are narrower than they ask
+// for though the frame is narrower than the area (the room of the vertical
+// scroll bar was not given).
+inline bool ContenutoStretto(const QWidget& finestra, const QRect& cornice, const QRect& area) {
+    const bool largo = cornice.width() < area.width(), alto = cornice.height() < area.height();
+    for (const QScrollArea* a : finestra.findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        if ((largo && a->horizontalScrollBar()->isVisible()) || (alto && a->verticalScrollBar()->isVisible()) ||
+            (largo && a->widget() && a->widget()->width() < a->widget()->sizeHint().width()))
+            return true;
+    return false;
+}
+
 // A page of a fixed window, shown: `misura` looks at it once the window
 // system has placed it (`collocata`, which is false when it never was).
 using MisuraPagina = std::function<void(QWidget& finestra, const QString& pagina)>;
@@ -98,6 +112,9 @@ using MisuraPagina = std::function<void(QWidget& finestra, const QString& pagina
 inline void VisitaPagineFisse(MDIFormMain& main, const std::function<bool(QWidget&)>& collocata,
                               const MisuraPagina& misura) {
     auto vedi = [&](QWidget& w, const QString& pagina) {
+        // What a change of the page asks for passes up from layout to
+        // layout, an event at each step.
+        for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
         if (!collocata(w)) {
             misura(w, pagina + QStringLiteral(" (never placed)"));

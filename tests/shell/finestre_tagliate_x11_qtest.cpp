@@ -234,6 +234,9 @@ private slots:
             [&](QWidget& w, const QString& pagina) {
                 QString nomeFile = pagina;
                 Schermata(nomeFile.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_")));
+                if (const auto f = test::LeggiFinestraX(Id(w));
+                    f && test::ContenutoStretto(w, f->cornice, test::AreaLavoroX()))
+                    guasti << pagina + QStringLiteral(": contents smaller than they ask for");
                 for (const QString& g : test::ControlliSchiacciati(w))
                     guasti << pagina + QStringLiteral(" (") + QString::number(w.width()) + QLatin1Char('x') +
                                   QString::number(w.height()) + QStringLiteral("): ") + g;

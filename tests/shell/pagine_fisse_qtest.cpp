@@ -54,8 +54,10 @@ private slots:
             *main_, [](QWidget&) { return true; },
             [&](QWidget& w, const QString& pagina) {
                 if (pagina.contains(QStringLiteral("(n"))) guasti << pagina;
-                if (!area.contains(w.frameGeometry())) guasti << pagina + QStringLiteral(": off the screen");
+                if (!area.contains(w.frameGeometry())) guasti << pagina + QStringLiteral(": off the screen, ") + QString::number(w.frameGeometry().x()) + QLatin1Char(',') + QString::number(w.frameGeometry().y()) + QLatin1Char(' ') + QString::number(w.frameGeometry().width()) + QLatin1Char('x') + QString::number(w.frameGeometry().height());
                 if (w.height() < w.sizeHint().height()) tagliate << pagina;
+                if (test::ContenutoStretto(w, w.frameGeometry(), area))
+                    guasti << pagina + QStringLiteral(": contents smaller than they ask for");
                 for (const QString& g : test::ControlliSchiacciati(w))
                     guasti << pagina + QStringLiteral(" (") + QString::number(w.width()) + QLatin1Char('x') +
                                   QString::number(w.height()) + QStringLiteral("): ") + g;
