@@ -224,6 +224,34 @@ private slots:
         QVERIFY2(mosse.isEmpty(), qPrintable(mosse.join(QLatin1Char('\n'))));
     }
 
+    // A window the user drags while a card is open stays where the user
+    // put it when the card closes.
+    void thePropertyWindowDraggedDuringACardStaysWhereDropped() {
+        test::MessaggiRegistrati msg;
+        QPointer<FrmProperty> d = ApriProprieta();
+        QVERIFY(d);
+        const auto chiudi = qScopeGuard([&] {
+            if (d) d->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        QVERIFY(Collocata(*d));
+        QVERIFY(Clicca(*d->cmdMaterials));
+        const auto carta = Collocata(*d);
+        QVERIFY(carta);
+        Risposte r(d->windowHandle());
+        const QPoint a = carta->cliente.topLeft() + QPoint(-40, 30);
+        test::StrumentoX(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(Id(*d)),
+                                                    QString::number(a.x()), QString::number(a.y())});
+        QVERIFY(Attendi([&] { return r.Quante() > 0; }));
+        const auto spostata = Collocata(*d);
+        QVERIFY(spostata);
+        QVERIFY(spostata->cornice.topLeft() != carta->cornice.topLeft());
+        QVERIFY(Clicca(*d->cmdOKMateriali[1]));
+        const auto dopo = Collocata(*d);
+        QVERIFY(dopo);
+        QCOMPARE(dopo->cornice.topLeft(), spostata->cornice.topLeft());
+    }
+
     // Every page of the fixed windows, cut to the screen or not, shows each
     // control at least at its minimum size and none over another.
     void fixedWindowsKeepEveryControlWhole() {
