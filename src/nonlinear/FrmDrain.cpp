@@ -267,7 +267,7 @@ void FrmDrain::DimensionaPerPagina(QWidget* pagina, int larghezzaTwips, int alte
 void FrmDrain::Adatta() {
     if (!progetto_.isValid()) return;
     AttivaLayout(*this);
-    FissaMisura(*this, progetto_.expandedTo(sizeHint()));
+    FissaMisura(*this, progetto_.expandedTo(sizeHint()).expandedTo(minimumSizeHint()));
 }
 
 void FrmDrain::showEvent(QShowEvent* evento) {

@@ -71,18 +71,11 @@ public:
         setWidget(w);
         w->installEventFilter(this);
     }
-    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
     // Cut on one side, the contents keep their natural size on the other
     // beside the scroll bar: the window is asked for that room.
+    QSize sizeHint() const override { return ConBarre(widget() ? widget()->sizeHint() : QScrollArea::sizeHint()); }
     QSize minimumSizeHint() const override {
-        if (!widget()) return QScrollArea::minimumSizeHint();
-        const QSize minimo = widget()->minimumSizeHint();
-        QSize m = minimo;
-        if (height() < minimo.height())
-            m.setWidth(std::max(m.width(), widget()->sizeHint().width() + verticalScrollBar()->sizeHint().width()));
-        if (width() < minimo.width())
-            m.setHeight(std::max(m.height(), widget()->sizeHint().height() + horizontalScrollBar()->sizeHint().height()));
-        return m;
+        return ConBarre(widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint());
     }
 
 protected:
@@ -102,6 +95,16 @@ protected:
     }
 
 private:
+    QSize ConBarre(QSize m) const {
+        if (!widget()) return m;
+        const QSize minimo = widget()->minimumSizeHint(), naturale = widget()->sizeHint();
+        if (height() < minimo.height())
+            m.setWidth(std::max(m.width(), naturale.width() + verticalScrollBar()->sizeHint().width()));
+        if (width() < minimo.width())
+            m.setHeight(std::max(m.height(), naturale.height() + horizontalScrollBar()->sizeHint().height()));
+        return m;
+    }
+
     bool tagliata_ = false;
 };
 

@@ -768,7 +768,9 @@ void FrmProperty::ChiudiCarta() {
     }
     postoBase_.reset();
     MostraPagina(pagine->widget(0));
-    FissaMisura(*this, QSize(LarghezzaBase, AltezzaBase));
+    // Never below what the base view asks for now: measured before the
+    // dialog was first shown, its menu bar may have asked for less.
+    FissaMisura(*this, size().expandedTo(QSize(LarghezzaBase, AltezzaBase)));
     if (ritorno) PortaCornice(*this, *ritorno);
     mnuEdit->setVisible(true);
     mnuEdit->setEnabled(true);

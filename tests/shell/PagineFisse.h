@@ -89,16 +89,23 @@ inline QStringList ControlliSchiacciati(const QWidget& finestra) {
     return guasti;
 }
 
-// A window that scrolls on a side where its frame `cornice` is smaller than
-// the screen's `area`, or whose scrolled contents are narrower than they ask
-// for though the frame is narrower than the area (the room of the vertical
-// scroll bar was not given).
+// A window that scrolls on a side where the screen's `area` had room beside
+// its frame `cornice` for all its contents' minimum, or whose contents,
+// scrolled up and down, are narrower than they ask for where the area had
+// room across for them and the scroll bar.
 inline bool ContenutoStretto(const QWidget& finestra, const QRect& cornice, const QRect& area) {
-    const bool largo = cornice.width() < area.width(), alto = cornice.height() < area.height();
-    for (const QScrollArea* a : finestra.findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
-        if ((largo && a->horizontalScrollBar()->isVisible()) || (alto && a->verticalScrollBar()->isVisible()) ||
-            (largo && a->widget() && a->widget()->width() < a->widget()->sizeHint().width()))
+    for (const QScrollArea* a : finestra.findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QWidget* c = a->widget();
+        if (!c) continue;
+        const QSize vista = a->viewport()->size(), minimo = c->minimumSizeHint();
+        if (a->verticalScrollBar()->isVisible() && cornice.height() + minimo.height() - vista.height() <= area.height())
             return true;
+        if (a->horizontalScrollBar()->isVisible() && cornice.width() + minimo.width() - vista.width() <= area.width())
+            return true;
+        if (a->verticalScrollBar()->isVisible() && c->width() < c->sizeHint().width() &&
+            cornice.width() + c->sizeHint().width() - c->width() <= area.width())
+            return true;
+    }
     return false;
 }
 
