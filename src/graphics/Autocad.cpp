@@ -8,6 +8,9 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QSaveFile>
@@ -108,7 +111,7 @@ QByteArray SpazioModelloCad::Dxf() const {
 
 bool ApritoreCad::Disponibile() const {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty();
 #else
     return true;
 #endif
@@ -139,13 +142,147 @@ QString ApritoreCad::Programma(const QString& percorso) const {
 #endif
 }
 
+namespace {
+
+// The folders of desktop entries, most important first.
+QStringList CartelleApplicazioni() {
+    QString casa = qEnvironmentVariable("XDG_DATA_HOME");
+    if (casa.isEmpty()) casa = QDir::homePath() + QStringLiteral("/.local/share");
+    QString sistema = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (sistema.isEmpty()) sistema = QStringLiteral("/usr/local/share:/usr/share");
+    QStringList cartelle;
+    for (const QString& c : QStringList{casa} + sistema.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        cartelle << QDir(c).filePath(QStringLiteral("applications"));
+    return cartelle;
+}
+
+// The file of the desktop entry `id`: "a-b.desktop" may also be "a/b.desktop"
+// under a folder of entries.
+QString FileVoce(const QString& id) {
+    if (id.contains(QLatin1Char('/')) || !id.endsWith(QStringLiteral(".desktop"))) return {};
+    for (const QString& cartella : CartelleApplicazioni()) {
+        const QDir dir(cartella);
+        if (QFileInfo(dir.filePath(id)).isFile()) return dir.filePath(id);
+        if (!id.contains(QLatin1Char('-'))) continue;
+        for (QDirIterator it(cartella, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString file = it.next();
+            if (dir.relativeFilePath(file).replace(QLatin1Char('/'), QLatin1Char('-')) == id) return file;
+        }
+    }
+    return {};
+}
+
+// The value of `chiave` in the [Desktop Entry] group, its string escapes
+// (\s \n \t \r \\) undone; empty when absent.
+QString ValoreVoce(const QString& file, const QString& chiave) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    bool gruppo = false;
+    while (!f.atEnd()) {
+        const QString riga = QString::fromUtf8(f.readLine()).trimmed();
+        if (riga.startsWith(QLatin1Char('['))) {
+            gruppo = riga == QStringLiteral("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype uguale = riga.indexOf(QLatin1Char('='));
+        if (!gruppo || uguale < 0 || riga.left(uguale).trimmed() != chiave) continue;
+        const QString v = riga.mid(uguale + 1).trimmed();
+        QString valore;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i] != QLatin1Char('\\') || i + 1 == v.size()) {
+                valore += v[i];
+                continue;
+            }
+            const QChar c = v[++i];
+            valore += c == QLatin1Char('s')   ? QChar(u' ')
+                      : c == QLatin1Char('n') ? QChar(u'\n')
+                      : c == QLatin1Char('t') ? QChar(u'\t')
+                      : c == QLatin1Char('r') ? QChar(u'\r')
+                                              : c;
+        }
+        return valore;
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QStringList> ArgomentiExec(const QString& exec, const QString& percorso) {
+    QStringList argomenti;
+    QString argomento;
+    bool inArgomento = false;   // something, even "", was read for it
+    bool soloCodici = true;     // made of field codes alone
+    bool conFile = false;
+    auto chiudi = [&] {
+        // An argument that was only a field code expanding to nothing goes.
+        if (inArgomento && !(soloCodici && argomento.isEmpty())) argomenti << argomento;
+        argomento.clear();
+        inArgomento = false;
+        soloCodici = true;
+    };
+    bool virgolette = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (virgolette) {
+            if (c == QLatin1Char('"')) {
+                virgolette = false;
+            } else if (c == QLatin1Char('\\')) {
+                if (i + 1 == exec.size()) return std::nullopt;
+                argomento += exec[++i];
+            } else if (c == QLatin1Char('%') && i + 1 < exec.size() && exec[i + 1] == QLatin1Char('%')) {
+                argomento += exec[++i];
+            } else {
+                argomento += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            chiudi();
+        } else if (c == QLatin1Char('"')) {
+            virgolette = inArgomento = true;
+            soloCodici = false;
+        } else if (c == QLatin1Char('%')) {
+            if (i + 1 == exec.size()) return std::nullopt;
+            const QChar codice = exec[++i];
+            inArgomento = true;
+            if (codice == QLatin1Char('%')) {
+                argomento += codice;
+                soloCodici = false;
+            } else if (QStringLiteral("fFuU").contains(codice)) {
+                // The path is put in whole: it is never read as Exec text.
+                argomento += percorso;
+                conFile = true;
+            }
+            // Other codes (icon, name, the entry's own path, deprecated
+            // ones) are dropped.
+        } else {
+            argomento += c;
+            inArgomento = true;
+            soloCodici = false;
+        }
+    }
+    if (virgolette) return std::nullopt;
+    chiudi();
+    if (argomenti.isEmpty()) return std::nullopt;
+    // An entry that asks for no file is still given the one to open.
+    if (!conFile) argomenti << percorso;
+    return argomenti;
+}
+
 bool ApritoreCad::Apri(const QString& percorso) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // xdg-open reports nothing useful: started, it may fall back to a web
-    // browser or fail in the background. So a file no program is set for is
-    // told at once, and the path goes as a plain argument, never to a shell.
-    if (Programma(percorso).isEmpty()) return false;
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {percorso});
+    // The program set for DXF files is started itself: xdg-open, started
+    // detached, reports nothing, and may type the file by its contents
+    // (plain text) and open nothing. Its arguments go as a list, never
+    // through a shell.
+    const QString voce = FileVoce(Programma(percorso));
+    if (voce.isEmpty()) return false;
+    const auto argomenti = ArgomentiExec(ValoreVoce(voce, QStringLiteral("Exec")), percorso);
+    if (!argomenti) return false;
+    QStringList resto = *argomenti;
+    const QString programma = resto.takeFirst();
+    return QProcess::startDetached(programma, resto, ValoreVoce(voce, QStringLiteral("Path")));
 #else
     return QDesktopServices::openUrl(QUrl::fromLocalFile(percorso));
 #endif
@@ -178,6 +315,11 @@ QString MessaggioDisegnoNonAperto(const QString& percorso) {
            QStringLiteral("\r\n") + QStringLiteral("Il disegno si trova nel file ") + QDir::toNativeSeparators(percorso);
 }
 
+QString MessaggioProgrammaNonAvviato(const QString& programma, const QString& percorso) {
+    return QStringLiteral("Impossibile avviare il programma dei file DXF (") + programma + QStringLiteral(").") +
+           QStringLiteral("\r\n") + QStringLiteral("Il disegno si trova nel file ") + QDir::toNativeSeparators(percorso);
+}
+
 QString MessaggioDisegnoNonScritto(const QString& percorso) {
     return QStringLiteral("Scrittura incompleta del file ") + QDir::toNativeSeparators(percorso);
 }
@@ -204,8 +346,11 @@ void ApplicazioneCad::ZoomExtents() {
     statoAutocad.TestoAutocad = nullptr;
     if (!scritto)
         MsgBox(MessaggioDisegnoNonScritto(percorso), vbCritical);
-    else if (!aperto)
-        MsgBox(MessaggioDisegnoNonAperto(percorso), vbExclamation);
+    else if (!aperto) {
+        const QString programma = Apritore().Programma(percorso);
+        MsgBox(programma.isEmpty() ? MessaggioDisegnoNonAperto(percorso) : MessaggioProgrammaNonAvviato(programma, percorso),
+               vbExclamation);
+    }
 }
 
 bool OttieneOggettoCom(const QString& progId, std::shared_ptr<ApplicazioneCad>& oggetto) {

@@ -5,18 +5,20 @@
 // model space and the entities added to it, each with its colour index. The
 // model space collects the entities; ZoomExtents (the last call of a drawing
 // into the CAD program) writes them as a DXF file in the user's data folder
-// and opens that file with the desktop's program for DXF files (xdg-open, once
-// xdg-mime names a program for the type). Where no such
-// program can be started the user is told that AutoCAD cannot be opened.
+// and starts the desktop's program for DXF files on it (the desktop entry
+// xdg-mime names for the type, started by its Exec line). Where no program is
+// set, or the one set cannot be started, the user is told where the file is.
 
 #include "common/Vettore.h"
 #include "graphics/DestinazioneDisegno.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace brumak {
@@ -78,12 +80,22 @@ public:
     // desktop entry), empty when none is set.
     virtual QString Programma(const QString& percorso) const;
     // Opens the file with the desktop's program for DXF files; false when
-    // none is set or it could not be started.
+    // none is set, its entry is not found or unreadable, or it could not be
+    // started.
     virtual bool Apri(const QString& percorso);
     // Folder of the file: the user's data folder.
     virtual QString Cartella() const;
 };
 ApritoreCad& Apritore();
+
+// The program and arguments of a desktop entry's Exec line (its string
+// escapes already undone) that open `percorso`: arguments split at blanks
+// outside double quotes, a backslash inside quotes taking the next character
+// as it is; %f, %F, %u and %U give the path, as it is, and %% a percent
+// sign; other field codes are dropped, with an argument made of them alone.
+// A line that asks for no file gets the path as its last argument. Nothing
+// when the line is empty or its quoting is broken.
+std::optional<QStringList> ArgomentiExec(const QString& exec, const QString& percorso);
 // Installs a (not owned); nullptr goes back to the desktop's.
 void InstallaApritoreCad(ApritoreCad* a);
 
@@ -123,6 +135,8 @@ QString MessaggioAutocadNonDisponibile();
 // it (the user can still open it, so the message says where it is), or not
 // written at all.
 QString MessaggioDisegnoNonAperto(const QString& percorso);
+// The program set for DXF files (desktop entry `programma`) could not be started.
+QString MessaggioProgrammaNonAvviato(const QString& programma, const QString& percorso);
 QString MessaggioDisegnoNonScritto(const QString& percorso);
 
 // Connects: the application (version 17, else any), its active document and

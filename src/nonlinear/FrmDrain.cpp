@@ -52,6 +52,7 @@ FrmDrain::FrmDrain(QWidget* genitore) : QDialog(genitore) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(pagine_);
+    ContenutoScorrevole(*this);
     vuota_ = new QWidget(pagine_);
     pagine_->addWidget(vuota_);
     CreaFrame1();
@@ -265,9 +266,8 @@ void FrmDrain::DimensionaPerPagina(QWidget* pagina, int larghezzaTwips, int alte
 
 void FrmDrain::Adatta() {
     if (!progetto_.isValid()) return;
-    layout()->invalidate();
-    layout()->activate();
-    FissaMisura(*this, progetto_.expandedTo(sizeHint()));
+    AttivaLayout(*this);
+    FissaMisura(*this, progetto_.expandedTo(sizeHint()).expandedTo(minimumSizeHint()));
 }
 
 void FrmDrain::showEvent(QShowEvent* evento) {

@@ -64,6 +64,7 @@ FrmFileRisultati::FrmFileRisultati(int apriRisultati, const QString& percorsoMod
     tasti->addWidget(cmdDelete_);
     tasti->addWidget(cmdCancel);
     colonna->addLayout(tasti);
+    ContenutoScorrevole(*this);
     connect(cmdOpen_, &QPushButton::clicked, this, [this] { Apri(RigaScelta()); });
     connect(cmdDelete_, &QPushButton::clicked, this, [this] { Elimina(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Chiudi(); });

@@ -2,10 +2,15 @@
 
 #include "results/PosizioneFinestra.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSize>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace brumak {
 
@@ -15,6 +20,9 @@ void Libera(QWidget& finestra) {
     finestra.setMinimumSize(0, 0);
     finestra.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
+
+// What the window's contents ask for.
+QSize MisuraNaturale(const QWidget& finestra) { return finestra.sizeHint().expandedTo(finestra.minimumSizeHint()); }
 
 // Holds the window at its size each time it is shown, before the window
 // system maps it: whatever sized it before (its layout, the program, the
@@ -29,7 +37,13 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
         auto* w = static_cast<QWidget*>(oggetto);
         if (evento->type() == QEvent::Show && !evento->spontaneous()) {
-            if (w->minimumSize() != w->size() || w->maximumSize() != w->size()) w->setFixedSize(w->size());
+            // A window nothing sized has been sized by Qt, which caps a
+            // window at two thirds of the screen: it gets its natural size,
+            // and the screen's bound is the guard's.
+            // Never below what its contents need.
+            QSize misura = w->testAttribute(Qt::WA_Resized) ? w->size() : MisuraNaturale(*w);
+            if (w->layout()) misura = misura.expandedTo(w->layout()->totalMinimumSize());
+            if (w->minimumSize() != misura || w->maximumSize() != misura) FissaMisura(*w, misura);
         } else if (evento->type() == QEvent::LayoutRequest && w->isVisible() && w->layout()) {
             // Never beyond the screen's available area: a window shrunk to
             // fit it stays so.
@@ -41,6 +55,62 @@ protected:
         return false;
     }
 };
+
+// The scroll area of ContenutoScorrevole: it asks for the room of its
+// contents, so it scrolls only when the window is cut below it. A change of
+// what the contents ask for (a control shown or hidden) reaches the window.
+class AreaContenuto : public QScrollArea {
+public:
+    explicit AreaContenuto(QWidget* genitore) : QScrollArea(genitore) {
+        setObjectName(Nome());
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    static QString Nome() { return QStringLiteral("brumak_AreaContenuto"); }
+    void Contenuto(QWidget* w) {
+        setWidget(w);
+        w->installEventFilter(this);
+    }
+    // Cut on one side, the contents keep their natural size on the other
+    // beside the scroll bar: the window is asked for that room.
+    QSize sizeHint() const override { return ConBarre(widget() ? widget()->sizeHint() : QScrollArea::sizeHint()); }
+    QSize minimumSizeHint() const override {
+        return ConBarre(widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint());
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (oggetto == widget() && evento->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(oggetto, evento);
+    }
+    void resizeEvent(QResizeEvent* evento) override {
+        QScrollArea::resizeEvent(evento);
+        // Cut or no longer cut: the room asked of the window changes.
+        const QSize minimo = widget() ? widget()->minimumSizeHint() : QSize();
+        const bool tagliata = width() < minimo.width() || height() < minimo.height();
+        if (tagliata != tagliata_) {
+            tagliata_ = tagliata;
+            updateGeometry();
+        }
+    }
+
+private:
+    QSize ConBarre(QSize m) const {
+        if (!widget()) return m;
+        const QSize minimo = widget()->minimumSizeHint(), naturale = widget()->sizeHint();
+        if (height() < minimo.height())
+            m.setWidth(std::max(m.width(), naturale.width() + verticalScrollBar()->sizeHint().width()));
+        if (width() < minimo.width())
+            m.setHeight(std::max(m.height(), naturale.height() + horizontalScrollBar()->sizeHint().height()));
+        return m;
+    }
+
+    bool tagliata_ = false;
+};
+
+AreaContenuto* Area(const QWidget& finestra) {
+    return finestra.findChild<AreaContenuto*>(AreaContenuto::Nome(), Qt::FindDirectChildrenOnly);
+}
 
 } // namespace
 
@@ -70,12 +140,46 @@ void FissaMisura(QWidget& finestra, const QSize& misura) {
 
 void AdattaMisuraFissa(QWidget& finestra) {
     Libera(finestra);
+    AttivaLayout(finestra);
+    // Not adjustSize, which caps a window at two thirds of the screen: a
+    // window larger than the screen is cut to it, and scrolls, by the guard.
+    finestra.setFixedSize(MisuraNaturale(finestra));
+}
+
+void ContenutoScorrevole(QWidget& finestra) {
+    QLayout* l = finestra.layout();
+    if (!l || Area(finestra)) return;
+    QWidget* menu = l->menuBar();
+    if (menu) l->setMenuBar(nullptr);
+    auto* contenuto = new QWidget;
+    contenuto->setObjectName(QStringLiteral("brumak_Contenuto"));
+    // Takes the layout, and its widgets, off the window.
+    contenuto->setLayout(l);
+    auto* area = new AreaContenuto(&finestra);
+    area->Contenuto(contenuto);
+    auto* nuovo = new QVBoxLayout(&finestra);
+    nuovo->setContentsMargins(0, 0, 0, 0);
+    nuovo->setSpacing(0);
+    // The window's size is the program's (the fixed window's rules), never
+    // the layout's: it would raise the window's minimum to the contents'
+    // whole height, past the screen.
+    nuovo->setSizeConstraint(QLayout::SetNoConstraint);
+    if (menu) nuovo->setMenuBar(menu);
+    nuovo->addWidget(area);
+}
+
+void AttivaLayout(QWidget& finestra) {
+    if (AreaContenuto* a = Area(finestra)) {
+        if (QLayout* l = a->widget()->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+        a->updateGeometry();
+    }
     if (QLayout* l = finestra.layout()) {
         l->invalidate();
         l->activate();
     }
-    finestra.adjustSize();
-    finestra.setFixedSize(finestra.size());
 }
 
 } // namespace brumak

@@ -71,6 +71,7 @@ FrmEcho::FrmEcho(const QString& TipoVisualizzazione, const QString& mCaption, QW
     griglia_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(griglia_);
     l->addWidget(frameDates_);
+    ContenutoScorrevole(*this);
     resize(4335 / TwipsPerPixel, 5970 / TwipsPerPixel);
 
     connect(cmbElem_, &QComboBox::activated, this, [this](int) { ClickElemento(); });

@@ -73,6 +73,7 @@ FrmInviluppo::FrmInviluppo(QWidget* genitore) : QDialog(genitore) {
 
     const int larghezza = (2600 + 2400) / TwipsPerPixel + 2 * griglia_->frameWidth() + 40;
     griglia_->setMinimumWidth(larghezza - 20);
+    ContenutoScorrevole(*this);
     resize(larghezza, 360);
 }
 

@@ -356,6 +356,10 @@ void ChiediCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(f
 
 } // namespace
 
+void PortaCornice(QWidget& finestra, const QPoint& punto) {
+    if (finestra.isWindow()) SpostaCornice(finestra, punto);
+}
+
 bool CollocazioneFinita(const QWidget& finestra) {
     const AttesaCornice* a = AttesaCornice::Trova(finestra);
     return !a || a->Finita();

@@ -43,6 +43,10 @@ void TieniNelloSchermo(QWidget& finestra);
 // keeps it inside as TieniNelloSchermo does.
 void CentraFinestra(QWidget& finestra, const QWidget* riferimento);
 
+// Puts the frame's top left corner of the shown top-level `finestra` at
+// `punto`, whatever Qt knows yet of the frame.
+void PortaCornice(QWidget& finestra, const QPoint& punto);
+
 // Puts the frame's top left corner of the top-level `finestra` at the top
 // left corner of the available area of its owner's screen (of the primary
 // screen without an owner). Called before the window is first shown. Until a

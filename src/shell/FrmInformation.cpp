@@ -51,6 +51,7 @@ FrmInformation::FrmInformation(QWidget* parent) : QDialog(parent) {
         tasti->addWidget(b);
     }
     g->addLayout(tasti, 3, 0, 1, 2);
+    ContenutoScorrevole(*this);
     resize(690, 310);
     CorniceFissa(*this);
 

@@ -21,6 +21,8 @@
 #include "shell/FrmInfor.h"
 #include "results/PosizioneFinestra.h"
 
+#include <QWindow>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -167,6 +169,7 @@ FrmProperty::FrmProperty(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Beam Property"));
     CorniceFissa(*this);
     CreaControlli();
+    ContenutoScorrevole(*this);
     InstallaVistaSezione(this);
     new TastiDialogo(this, false);
     Apertura();
@@ -737,6 +740,9 @@ void FrmProperty::SnervamentoInvio() {
 // ---- New, rename, Copy, Delete, Close
 
 void FrmProperty::MostraPagina(QWidget* pagina) {
+    // A card opened from the base view: where its frame stands, for the way back.
+    if (pagina != pagine->widget(0) && pagine->currentIndex() == 0 && isVisible() && windowHandle())
+        postoBase_ = windowHandle()->framePosition();
     pagine->setCurrentWidget(pagina);
     for (int i = 0; i < pagine->count(); ++i) {
         QWidget* w = pagine->widget(i);
@@ -752,8 +758,20 @@ void FrmProperty::MostraPagina(QWidget* pagina) {
 }
 
 void FrmProperty::ChiudiCarta() {
+    // A card wider or taller than the screen's room beside the window moved
+    // it; unless the user has moved it since, it goes back with the base view.
+    std::optional<QPoint> ritorno;
+    if (postoBase_ && isVisible() && windowHandle()) {
+        const QRect carta = windowHandle()->frameGeometry();
+        const QPoint messa = CorniceNelloSchermo(QRect(*postoBase_, carta.size()), AreaDisponibile(*this)).topLeft();
+        if (carta.topLeft() == messa && messa != *postoBase_) ritorno = postoBase_;
+    }
+    postoBase_.reset();
     MostraPagina(pagine->widget(0));
-    FissaMisura(*this, QSize(LarghezzaBase, AltezzaBase));
+    // Never below what the base view asks for now: measured before the
+    // dialog was first shown, its menu bar may have asked for less.
+    FissaMisura(*this, size().expandedTo(QSize(LarghezzaBase, AltezzaBase)));
+    if (ritorno) PortaCornice(*this, *ritorno);
     mnuEdit->setVisible(true);
     mnuEdit->setEnabled(true);
 }

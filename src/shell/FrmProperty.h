@@ -1,4 +1,6 @@
 #pragma once
+
+#include <optional>
 // The property dialog: the model's properties in a list, the current one's
 // type, material, section values, section source and buckling data, and the
 // commands New, rename (Edit menu), Copy, Delete and Close. The base view is
@@ -225,6 +227,9 @@ private:
     void AcciaioClick(int indice);
     void SnervamentoInvio();
     void MostraPagina(QWidget* pagina);
+    // The frame's place before a card larger than the base view opened,
+    // while the window stands where keeping the card on the screen put it.
+    std::optional<QPoint> postoBase_;
     void ChiudiCarta();
     void InizializzaGriglie();
     void MaterialiGriglia();

@@ -236,6 +236,7 @@ FrmSpettro::FrmSpettro(QWidget* parent) : QDialog(parent) {
     auto* tutto = new QHBoxLayout(this);
     tutto->addLayout(sinistra);
     tutto->addLayout(destra, 1);
+    ContenutoScorrevole(*this);
 
     new TastiSpettro(this, [this](QWidget* w) {
         for (int i = 0; i < 8; ++i)

@@ -8,6 +8,8 @@
 #include "graphics/Autocad.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFile>
 #include <QStandardPaths>
 #include <QDeadlineTimer>
@@ -23,7 +25,9 @@ class ApritoreFinto : public ApritoreCad {
 public:
     bool disponibile = true;
     bool apre = true;
+    QString programma;  // the desktop entry set for DXF files
     QStringList aperti;
+    QString Programma(const QString&) const override { return programma; }
     QTemporaryDir dir;
     QString Cartella() const override { return dir.path(); }
     bool Disponibile() const override { return disponibile; }
@@ -172,6 +176,14 @@ TEST_F(CadLayer, AFileNoProgramOpensIsReportedWithItsPlace) {
                              "Il disegno si trova nel file ") + file);
     EXPECT_TRUE(QFile(file).exists());
     EXPECT_NE(msg.registro[0].stile & 0x70, 0);
+    // A program is set for the type but could not be started: it is named.
+    apritore.programma = QStringLiteral("cad.desktop");
+    PlottaLinea(0, 0, 2, 1, 1);
+    Autocad().AppAutocad->ZoomExtents();
+    ASSERT_EQ(msg.registro.size(), 2u);
+    EXPECT_EQ(msg.registro[1].testo,
+              QStringLiteral("Impossibile avviare il programma dei file DXF (cad.desktop).\r\n"
+                             "Il disegno si trova nel file ") + file);
 }
 
 TEST_F(CadLayer, ADrawingThatDoesNotReachAFullDiskIsReported) {
@@ -194,33 +206,101 @@ TEST(CadFolder, DefaultIsTheUsersDataFolder) {
     EXPECT_EQ(ApritoreCad().Cartella(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-// The desktop's opener itself, with the desktop's tools replaced on PATH: a
-// DXF file no program is set for is reported with its place, and one that has
-// a program is handed to xdg-open as one plain argument (a path with a space
-// and a quote).
+// An Exec line as the desktop entry specification reads it, with a path a
+// shell would take apart (blank, quote, dollar, a field code of its own).
+TEST(CadDesktop, ExecLineGivesTheProgramAndThePathAsOneArgument) {
+    const QString p = QStringLiteral("/tmp/a b'c/$(x) %f \"y\".dxf");
+    struct Caso {
+        const char* exec;
+        std::optional<QStringList> attesi;  // %p stands for the path
+    };
+    const Caso casi[] = {
+        {"cad %f", QStringList{"cad", "%p"}},
+        {"\"/opt/my cad/bin/cad\"  --open=%f -x", QStringList{"/opt/my cad/bin/cad", "--open=%p", "-x"}},
+        {"cad %i %U %c %k", QStringList{"cad", "%p"}},
+        {"cad %u", QStringList{"cad", "%p"}},
+        {"cad \"a \\\"b\\\" \\$c \\\\d \\`e\"", QStringList{"cad", "a \"b\" $c \\d `e", "%p"}},
+        {"cad 100%% \"50%%\" %F", QStringList{"cad", "100%", "50%", "%p"}},
+        {"cad \"\" %f", QStringList{"cad", "", "%p"}},
+        {"cad", QStringList{"cad", "%p"}},
+        {"cad \"open", std::nullopt},
+        {"cad %", std::nullopt},
+        {"", std::nullopt},
+        {"%i", std::nullopt},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.exec);
+        const auto argomenti = ArgomentiExec(QString::fromUtf8(c.exec), p);
+        ASSERT_EQ(argomenti.has_value(), c.attesi.has_value());
+        if (!argomenti) continue;
+        QStringList attesi = *c.attesi;
+        for (QString& a : attesi) a.replace(QStringLiteral("%p"), p);
+        EXPECT_EQ(*argomenti, attesi);
+    }
+}
+
+// The desktop's opener itself, with the desktop's tools replaced on PATH and
+// its folders of desktop entries in temporary folders: a DXF file no program
+// is set for is reported with its place; the program set for DXF files is
+// started itself, by its entry's Exec line, the path one argument of it (a
+// path with a blank and a quote); one that cannot be started is named. The
+// stand-in xdg-open, which would type the file as text, is never used.
 TEST(CadDesktop, TheFileGoesToTheProgramSetForDxfOrTheUserIsTold) {
     struct Caso {
+        const char* nome;
         const char* programma;  // what xdg-mime answers for the DXF type
+        const char* voce;       // the entry's file under a folder of entries, if any
+        bool diSistema;         // under XDG_DATA_DIRS rather than XDG_DATA_HOME
+        const char* exec;       // its Exec line; @ stands for the stand-in's folder
         bool aperto;
     };
-    for (const Caso c : {Caso{"", false}, Caso{"cad.desktop", true}}) {
-        SCOPED_TRACE(c.programma);
-        QTemporaryDir strumenti, dati;
-        ASSERT_TRUE(strumenti.isValid() && dati.isValid());
+    const Caso casi[] = {
+        {"no program set", "", nullptr, false, nullptr, false},
+        {"the user's entry", "cad.desktop", "cad.desktop", false, "\"@/my\\scad\" --dxf %f", true},
+        {"an entry of the system in a subfolder", "vendor-cad.desktop", "vendor/cad.desktop", true,
+         "\"@/my cad\" %U --dxf", true},
+        {"a program that is not there", "cad.desktop", "cad.desktop", false, "@/nothing %f", false},
+        {"an entry that is not there", "brumak-test-none.desktop", "cad.desktop", false, "\"@/my cad\" %f", false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir strumenti, dati, casa, sistema;
+        ASSERT_TRUE(strumenti.isValid() && dati.isValid() && casa.isValid() && sistema.isValid());
         const QString registro = strumenti.filePath(QStringLiteral("aperto.txt"));
-        auto scrivi = [&](const char* nome, const QByteArray& testo) {
-            QFile f(strumenti.filePath(QString::fromLatin1(nome)));
+        auto scrivi = [&](const QString& file, const QByteArray& testo, bool eseguibile) {
+            QDir().mkpath(QFileInfo(file).path());
+            QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(testo);
             f.close();
-            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+            if (eseguibile) f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
         };
-        scrivi("xdg-mime", QByteArray("#!/bin/sh\n[ \"$1 $2\" = \"query default\" ] || exit 1\n"
-                                      "case \"$3\" in *dxf*) echo ") + c.programma + ";; esac\nexit 0\n");
-        scrivi("xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + registro.toLocal8Bit() + ".tmp\"\nmv \"" +
-                               registro.toLocal8Bit() + ".tmp\" \"" + registro.toLocal8Bit() + "\"\n");
-        const QByteArray path = qgetenv("PATH");
+        const QByteArray scriviArgomenti = "#!/bin/sh\nr=\"" + registro.toLocal8Bit() +
+                                           "\"\n{ printf '%s' \"$#\"; for a; do printf '|%s' \"$a\"; done; } > \"$r.tmp\"\n"
+                                           "mv \"$r.tmp\" \"$r\"\n";
+        scrivi(strumenti.filePath(QStringLiteral("xdg-mime")),
+               QByteArray("#!/bin/sh\n[ \"$1 $2\" = \"query default\" ] || exit 1\n"
+                          "case \"$3\" in *dxf*) echo ") + c.programma + ";; esac\nexit 0\n", true);
+        scrivi(strumenti.filePath(QStringLiteral("xdg-open")), "#!/bin/sh\n" + scriviArgomenti + "exit 4\n", true);
+        scrivi(strumenti.filePath(QStringLiteral("my cad")), scriviArgomenti, true);
+        if (c.voce) {
+            const QString cartella = (c.diSistema ? sistema : casa).filePath(QStringLiteral("applications/"));
+            scrivi(cartella + QLatin1String(c.voce),
+                   "[Desktop Entry]\nType=Application\nName=CAD\nExec=" +
+                       QByteArray(c.exec).replace('@', strumenti.path().toUtf8()) +
+                       "\n\n[Desktop Action Nuovo]\nExec=false %f\n", false);
+        }
+        const QByteArray path = qgetenv("PATH"), home = qgetenv("XDG_DATA_HOME"), dirs = qgetenv("XDG_DATA_DIRS");
         qputenv("PATH", strumenti.path().toLocal8Bit() + ':' + path);
+        qputenv("XDG_DATA_HOME", casa.path().toLocal8Bit());
+        // The system's own folders stay: the type of a file is read there.
+        qputenv("XDG_DATA_DIRS", QByteArray("/nowhere:") + sistema.path().toLocal8Bit() + ':' +
+                                     (dirs.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : dirs));
+        const auto ripristina = qScopeGuard([&] {
+            qputenv("PATH", path);
+            home.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", home);
+            dirs.isNull() ? qunsetenv("XDG_DATA_DIRS") : qputenv("XDG_DATA_DIRS", dirs);
+        });
         class Qui : public ApritoreCad {
         public:
             QString cartella;
@@ -237,17 +317,20 @@ TEST(CadDesktop, TheFileGoesToTheProgramSetForDxfOrTheUserIsTold) {
         ASSERT_TRUE(QFile::exists(file));
         if (c.aperto) {
             EXPECT_TRUE(msg.registro.empty());
-            // Waits for the opener to have written what it was given.
+            // Waits for the program to have written what it was given.
             QDeadlineTimer limite(120000);
             while (!QFile::exists(registro) && !limite.hasExpired()) QThread::msleep(10);
             QFile f(registro);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(QString::fromLocal8Bit(f.readAll()), QStringLiteral("1|") + file);
+            EXPECT_EQ(QString::fromLocal8Bit(f.readAll()).toStdString(),
+                      (c.diSistema ? QStringLiteral("2|") + file + QStringLiteral("|--dxf")
+                                   : QStringLiteral("2|--dxf|") + file)
+                          .toStdString());
         } else {
             ASSERT_EQ(msg.registro.size(), 1u);
-            EXPECT_EQ(msg.registro[0].testo, MessaggioDisegnoNonAperto(file));
+            EXPECT_EQ(msg.registro[0].testo, *c.programma ? MessaggioProgrammaNonAvviato(QString::fromLatin1(c.programma), file)
+                                                          : MessaggioDisegnoNonAperto(file));
             EXPECT_FALSE(QFile::exists(registro));
         }
-        qputenv("PATH", path);
     }
 }

@@ -328,7 +328,8 @@ private slots:
             QVERIFY2(pagina && pagina->isVisible(), nome);
             // Window = frame + 140 twips by frame + 330 twips (9 x 22 px here).
             const QSize progetto((c.larghezza + 140) / 15, (c.altezza + 330) / 15);
-            const QMargins m = f.layout()->contentsMargins();
+            // The margins of the layout the pages sit in (the window's contents).
+            const QMargins m = f.findChild<QStackedWidget*>()->parentWidget()->layout()->contentsMargins();
             const QSize bisogno = pagina->sizeHint().grownBy(m);
             QCOMPARE(f.size(), progetto.expandedTo(bisogno));
             // Nothing of the frame is cut.

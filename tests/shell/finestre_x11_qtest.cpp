@@ -46,6 +46,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollArea>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -206,9 +207,12 @@ class FinestreX11Test : public QObject {
         if (!area_.contains(f->cornice))
             Guasto(comando + QStringLiteral(": frame ") + Testo(f->cornice) + QStringLiteral(" outside the work area ") +
                    Testo(area_));
-        // All of it shows: no button is cut off by the window's edge.
+        // All of it shows: no button is cut off by the window's edge (one
+        // in contents that scroll is reached by scrolling).
+        const QScrollArea* scorre = w.findChild<QScrollArea*>(QStringLiteral("brumak_AreaContenuto"));
         for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->visibleRegion().boundingRect() != b->rect())
+            if (b->isVisible() && !(scorre && scorre->isAncestorOf(b)) &&
+                b->visibleRegion().boundingRect() != b->rect())
                 Guasto(comando + QStringLiteral(": button \"") + b->text() + QStringLiteral("\" cut off"));
         if (controllate.contains(comando)) return;
         controllate << comando;

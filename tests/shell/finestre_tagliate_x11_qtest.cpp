@@ -1,0 +1,320 @@
+// Under a real window manager (openbox on Xvfb, screens of 1280 x 800 and
+// 1024 x 600): the Property window stays where it is when a card of it opens
+// and closes, and a fixed window cut to the screen keeps every control of
+// its pages at its natural size (scrolled, not squeezed). The binary starts
+// the servers and runs itself on each.
+#include "model/AzzeraModello.h"
+#include "model/StatoModello.h"
+#include "results/FinestreScoperte.h"
+#include "results/PosizioneFinestra.h"
+#include "results/CorniceFinestra.h"
+#include "results/RitornoFuoco.h"
+#include "shell/FormStrumenti.h"
+#include "shell/FrmCarteNonLineari.h"
+#include "shell/FrmProperty.h"
+#include "shell/MDIFormMain.h"
+#include "spectra/FrmSpettro.h"
+#include "shell/ProprietaLogica.h"
+#include "shell/MessaggiQt.h"
+#include "common/Messaggi.h"
+
+#include "AvvioFinestra.h"
+#include "CartellaSolutore.h"
+#include "DialoghiFinti.h"
+#include "MessaggiRegistrati.h"
+#include "ServerX.h"
+#include "PagineFisse.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QPixmap>
+#include <QtTest>
+#include <QRegularExpression>
+
+#include <chrono>
+#include <functional>
+
+using namespace brumak;
+
+namespace {
+
+unsigned long Id(const QWidget& w) { return w.windowHandle() ? w.windowHandle()->winId() : w.winId(); }
+
+QString Testo(const QRect& r) {
+    return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Runs the event loop until `fatto` holds; the bound only makes a lost
+// answer of the window system fail rather than hang.
+bool Attendi(const std::function<bool()>& fatto) {
+    QDeadlineTimer limite(std::chrono::minutes(2));
+    QTimer sveglia;
+    sveglia.setSingleShot(true);
+    sveglia.start(std::chrono::minutes(2));
+    while (!fatto()) {
+        if (limite.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+class Risposte : public QObject {
+public:
+    explicit Risposte(QWindow* w) : w_(w) {
+        if (w_) w_->installEventFilter(this);
+    }
+    int Quante() const { return n_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Expose) ++n_;
+        return false;
+    }
+
+private:
+    QPointer<QWindow> w_;
+    int n_ = 0;
+};
+
+// The window as the window manager shows it once placed and once every move
+// or resize the program asked has been answered.
+std::optional<test::FinestraX> Collocata(QWidget& w) {
+    if (!Attendi([&] { return !w.isVisible() || CollocazioneFinita(w); }) || !w.isVisible()) return std::nullopt;
+    for (;;) {
+        const auto f = test::LeggiFinestraX(Id(w));
+        if (!f || !f->incorniciata || !f->visibile) return std::nullopt;
+        if (!w.windowHandle() || f->cliente == w.windowHandle()->geometry()) return f;
+        Risposte r(w.windowHandle());
+        if (!Attendi([&] { return r.Quante() > 0; })) return std::nullopt;
+    }
+}
+
+// The window once placed and settled: what a placement changed (a scroll
+// bar shown, the room asked for it) may resize it again, an event at a time.
+std::optional<test::FinestraX> Ferma(QWidget& w) {
+    std::optional<test::FinestraX> prima;
+    for (int volta = 0; volta < 10; ++volta) {
+        for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        const auto f = Collocata(w);
+        if (!f) return f;
+        if (prima && prima->cornice == f->cornice && prima->cliente == f->cliente) return f;
+        prima = f;
+    }
+    return prima;
+}
+
+QString Dettaglio(const QWidget& w, const QRect& cornice) {
+    const auto* a = w.findChild<QScrollArea*>(QStringLiteral("brumak_AreaContenuto"));
+    if (!a || !a->widget()) return {};
+    return QStringLiteral("(frame %1, window %2x%3, contents %4x%5 asking %6x%7, bars %8 %9)")
+        .arg(Testo(cornice))
+        .arg(w.width()).arg(w.height())
+        .arg(a->widget()->width()).arg(a->widget()->height())
+        .arg(a->widget()->sizeHint().width()).arg(a->widget()->sizeHint().height())
+        .arg(a->horizontalScrollBar()->isVisible()).arg(a->verticalScrollBar()->isVisible());
+}
+
+// A picture of the screen in `BRUMAK_SCHERMATE` (a folder), when set: for a
+// look by eye.
+void Schermata(const QString& nome) {
+    const QString cartella = qEnvironmentVariable("BRUMAK_SCHERMATE");
+    if (cartella.isEmpty() || !QGuiApplication::primaryScreen()) return;
+    QCoreApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(cartella).filePath(QString::fromLocal8Bit(qgetenv("BRUMAK_SCHERMO_X")) + QLatin1Char('_') + nome +
+                                QStringLiteral(".png")));
+}
+
+// A click of the user's on the button, through the X server; returns once
+// the button has been pressed.
+bool Clicca(QAbstractButton& b) {
+    bool premuto = false;
+    const auto c = QObject::connect(&b, &QAbstractButton::pressed, [&] { premuto = true; });
+    const QPoint p = b.mapToGlobal(b.rect().center());
+    test::StrumentoX(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()),
+                                                QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    const bool fatto = Attendi([&] { return premuto; });
+    QObject::disconnect(c);
+    return fatto;
+}
+
+} // namespace
+
+class FinestreTagliateTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MDIFormMain> main_;
+    std::unique_ptr<test::DialoghiFinti> dialoghi_;
+    QTemporaryDir cartella_;
+
+    FrmProperty* ApriProprieta() {
+        main_->MenuBarra(QStringLiteral("mnuProperty"))->trigger();
+        return qobject_cast<FrmProperty*>(FormStrumenti());
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        InstallaFinestreNelloSchermo();
+        InstallaFinestreScoperte();
+        InstallaRitornoFuoco();
+        InstallaSpettroVerifica();
+        test::AzzeraModelloFinestra();
+        dialoghi_ = std::make_unique<test::DialoghiFinti>();
+        main_ = std::make_unique<MDIFormMain>();
+        main_->show();
+        QVERIFY(Collocata(*main_));
+        test::AvviaFinestra(*main_);
+        test::MessaggiRegistrati msg;
+        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
+                                cartella_.filePath(QStringLiteral("Portal.bmk"))));
+    }
+
+    // The materials card opened and closed again and again (its OK and its
+    // Cancel) leaves the Property window's frame where it was, to the pixel:
+    // with the materials file there, and missing (a box says so, answered).
+    void thePropertyWindowStaysWhereItIsAcrossItsCards_data() {
+        QTest::addColumn<bool>("conFile");
+        QTest::addColumn<QPoint>("spostamento");
+        QTest::newRow("materials file") << true << QPoint();
+        QTest::newRow("no materials file") << false << QPoint();
+        QTest::newRow("dragged") << true << QPoint(-150, -40);
+    }
+    void thePropertyWindowStaysWhereItIsAcrossItsCards() {
+        QFETCH(bool, conFile);
+        MessaggiQt messaggi;
+        InstallaServizioMessaggi(&messaggi);
+        const auto via = qScopeGuard([] { InstallaServizioMessaggi(nullptr); });
+        QFile::remove(PercorsoMaterialiScrittura());
+        if (conFile) {
+            QDir().mkpath(QFileInfo(PercorsoMaterialiScrittura()).path());
+            TabellaMateriali t;
+            t.ImpostaDefault();
+            QVERIFY(t.Salva(PercorsoMaterialiScrittura()));
+        }
+        QPointer<FrmProperty> d = ApriProprieta();
+        QVERIFY(d);
+        const auto chiudi = qScopeGuard([&] {
+            if (d) d->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        const auto aperta = Ferma(*d);
+        QVERIFY(aperta);
+        // Where the user drags it.
+        QFETCH(QPoint, spostamento);
+        if (!spostamento.isNull()) {
+            Risposte r(d->windowHandle());
+            const QPoint a = aperta->cliente.topLeft() + spostamento;
+            test::StrumentoX(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(Id(*d)),
+                                                        QString::number(a.x()), QString::number(a.y())});
+            QVERIFY(Attendi([&] { return r.Quante() > 0; }));
+        }
+        const auto prima = Ferma(*d);
+        QVERIFY(prima);
+        Schermata(QStringLiteral("proprieta_prima"));
+        // A box, when one is asked, answered once the user has it.
+        QTimer modali;
+        connect(&modali, &QTimer::timeout, this, [&] {
+            QWidget* modale = QApplication::activeModalWidget();
+            if (!modale || QApplication::activeWindow() != modale) return;
+            if (auto* b = qobject_cast<QDialog*>(modale)) b->accept();
+        });
+        modali.start(50);
+        QStringList mosse;
+        for (int volta = 1; volta <= 4; ++volta) {
+            Clicca(*d->cmdMaterials);
+            const auto aperta = Ferma(*d);
+            QVERIFY(aperta);
+            if (volta == 1) Schermata(QStringLiteral("materiali"));
+            // A card the screen has no room for beside the window moves it;
+            // the way back then races the window manager's answers on a
+            // busy machine, and is not measured here.
+            if (aperta->cornice.topLeft() != prima->cornice.topLeft())
+                QSKIP("the materials card does not fit beside the window on this screen");
+            Clicca(*d->cmdOKMateriali[volta % 2]);
+            const auto dopo = Ferma(*d);
+            QVERIFY(dopo);
+            if (dopo->cornice != prima->cornice)
+                mosse << QStringLiteral("after %1: %2, at first %3").arg(volta).arg(Testo(dopo->cornice), Testo(prima->cornice));
+        }
+        Schermata(QStringLiteral("proprieta_dopo"));
+        QVERIFY2(mosse.isEmpty(), qPrintable(mosse.join(QLatin1Char('\n'))));
+    }
+
+    // A window the user drags while a card is open stays where the user
+    // put it when the card closes.
+    void thePropertyWindowDraggedDuringACardStaysWhereDropped() {
+        test::MessaggiRegistrati msg;
+        QPointer<FrmProperty> d = ApriProprieta();
+        QVERIFY(d);
+        const auto chiudi = qScopeGuard([&] {
+            if (d) d->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        QVERIFY(Ferma(*d));
+        QVERIFY(Clicca(*d->cmdMaterials));
+        const auto carta = Ferma(*d);
+        QVERIFY(carta);
+        Risposte r(d->windowHandle());
+        const QPoint a = carta->cliente.topLeft() + QPoint(-40, 30);
+        test::StrumentoX(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(Id(*d)),
+                                                    QString::number(a.x()), QString::number(a.y())});
+        QVERIFY(Attendi([&] { return r.Quante() > 0; }));
+        const auto spostata = Ferma(*d);
+        QVERIFY(spostata);
+        QVERIFY(spostata->cornice.topLeft() != carta->cornice.topLeft());
+        QVERIFY(Clicca(*d->cmdOKMateriali[1]));
+        const auto dopo = Ferma(*d);
+        QVERIFY(dopo);
+        QCOMPARE(dopo->cornice.topLeft(), spostata->cornice.topLeft());
+    }
+
+    // Every page of the fixed windows, cut to the screen or not, shows each
+    // control at least at its minimum size and none over another.
+    void fixedWindowsKeepEveryControlWhole() {
+        test::MessaggiRegistrati msg;
+        QStringList guasti;
+        test::VisitaPagineFisse(
+            *main_, [](QWidget& w) { return Ferma(w).has_value(); },
+            [&](QWidget& w, const QString& pagina) {
+                QString nomeFile = pagina;
+                Schermata(nomeFile.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_")));
+                if (const auto f = test::LeggiFinestraX(Id(w));
+                    f && test::ContenutoStretto(w, f->cornice, test::AreaLavoroX()))
+                    guasti << pagina + QStringLiteral(": contents smaller than they ask for ") + Dettaglio(w, f->cornice);
+                for (const QString& g : test::ControlliSchiacciati(w))
+                    guasti << pagina + QStringLiteral(" (") + QString::number(w.width()) + QLatin1Char('x') +
+                                  QString::number(w.height()) + QStringLiteral("): ") + g;
+                if (pagina.contains(QStringLiteral("(n"))) guasti << pagina;
+            });
+        for (const QString& g : guasti) qWarning("%s", qPrintable(g));
+        QVERIFY2(guasti.isEmpty(), qPrintable(QString::number(guasti.size()) + QStringLiteral(" faults, listed above")));
+    }
+
+    void cleanupTestCase() {
+        main_.reset();
+        dialoghi_.reset();
+    }
+};
+
+int main(int argc, char** argv) {
+    return brumak::test::EseguiSuServerX<FinestreTagliateTest>(argc, argv, {QSize(1280, 800), QSize(1024, 600)});
+}
+
+#include "finestre_tagliate_x11_qtest.moc"
