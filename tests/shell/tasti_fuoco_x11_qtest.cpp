@@ -1,0 +1,201 @@
+// Keys and the focus under a real window manager (openbox on Xvfb, screens of
+// 1280 x 800 and 1024 x 600), as a user meets them: Enter held down on a busy
+// machine presses a button once.
+#include "model/AzzeraModello.h"
+#include "model/Modello.h"
+#include "model/StatoModello.h"
+#include "results/FinestreScoperte.h"
+#include "results/PosizioneFinestra.h"
+#include "results/RitornoFuoco.h"
+#include "shell/FormStrumenti.h"
+#include "shell/FrmCreate.h"
+#include "shell/MDIFormMain.h"
+
+#include "AvvioFinestra.h"
+#include "DialoghiFinti.h"
+#include "MessaggiRegistrati.h"
+#include "ServerX.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace brumak;
+
+namespace {
+
+// Runs the event loop until `fatto` holds: the window system's answers are
+// what the tests wait for. The bound only makes a lost answer fail rather
+// than hang; no pass depends on it.
+bool Attendi(const std::function<bool()>& fatto) {
+    QDeadlineTimer limite(std::chrono::minutes(2));
+    QTimer sveglia;
+    sveglia.setSingleShot(true);
+    sveglia.start(std::chrono::minutes(2));
+    while (!fatto()) {
+        if (limite.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+bool Xdotool(const QStringList& argomenti) {
+    return test::StrumentoX(QStringLiteral("xdotool"), argomenti).has_value();
+}
+
+// The key events of one key as the window system hands them to the
+// program's windows: the releases, and the repeats it hands on unmarked (a
+// release and a press of the same time, neither marked as a repeat).
+class TastoSeguito : public QObject {
+public:
+    explicit TastoSeguito(int tasto) : tasto_(tasto) { qApp->installEventFilter(this); }
+    int Rilasci() const { return rilasci_; }
+    int NonSegnate() const { return nonSegnate_; }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || !oggetto->isWindowType()) return false;
+        const auto* e = static_cast<QKeyEvent*>(evento);
+        if (e->key() != tasto_) return false;
+        if (tipo == QEvent::KeyRelease) {
+            ++rilasci_;
+            rilascio_ = e->isAutoRepeat() ? 0 : e->timestamp();
+        } else {
+            if (!e->isAutoRepeat() && rilascio_ != 0 && e->timestamp() == rilascio_) ++nonSegnate_;
+            rilascio_ = 0;
+        }
+        return false;
+    }
+
+private:
+    int tasto_;
+    int rilasci_ = 0, nonSegnate_ = 0;
+    quint64 rilascio_ = 0;
+};
+
+// Every core kept busy, as by other programs, while the object lives: two
+// endless loops a core.
+class ProcessoriOccupati {
+public:
+    ProcessoriOccupati() {
+        for (int i = 0; i < 2 * QThread::idealThreadCount(); ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            if (p->waitForStarted()) cicli_.push_back(std::move(p));
+        }
+    }
+    ~ProcessoriOccupati() {
+        for (auto& p : cicli_) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+    bool Avviati() const { return int(cicli_.size()) == 2 * QThread::idealThreadCount(); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> cicli_;
+};
+
+} // namespace
+
+class TastiFuocoX11Test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MDIFormMain> main_;
+    std::unique_ptr<test::DialoghiFinti> dialoghi_;
+    QTemporaryDir cartella_;
+
+    // `w` activated as a user does it (through the window manager).
+    static bool Attiva(QWidget& w) {
+        if (QApplication::activeWindow() == &w) return true;
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                 QString::number(w.windowHandle()->winId())});
+        return Attendi([&w] { return QApplication::activeWindow() == &w; });
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        InstallaFinestreNelloSchermo();
+        InstallaFinestreScoperte();
+        InstallaRitornoFuoco();
+        test::AzzeraModelloFinestra();
+        dialoghi_ = std::make_unique<test::DialoghiFinti>();
+        main_ = std::make_unique<MDIFormMain>();
+        main_->show();
+        QVERIFY(Attendi([this] { return CollocazioneFinita(*main_); }));
+        test::AvviaFinestra(*main_);
+        test::MessaggiRegistrati msg;
+        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
+                                cartella_.filePath(QStringLiteral("Portal.bmk"))));
+    }
+
+    // Enter held down on Create > Node's Apply while every core is busy adds
+    // one node: the keyboard's repeats reach the program as fresh presses
+    // when it is too slow to read each release with the press that follows.
+    void enterHeldOnABusyMachinePressesOnce() {
+        main_->Voce(QStringLiteral("mnuCreateItem"), 0)->trigger();
+        QPointer<FrmCreate> nodo = qobject_cast<FrmCreate*>(FormStrumenti());
+        QVERIFY(nodo);
+        const auto chiudi = qScopeGuard([&] {
+            if (nodo) nodo->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        QVERIFY(Attendi([&] { return CollocazioneFinita(*nodo); }));
+        QVERIFY(Attiva(*nodo));
+        nodo->cmdApply->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), nodo->cmdApply);
+        const int prima = ListaNodi().Count();
+        QSignalSpy premuto(nodo->cmdApply, &QPushButton::clicked);
+        TastoSeguito invio(Qt::Key_Return);
+        {
+            ProcessoriOccupati occupati;
+            QVERIFY(occupati.Avviati());
+            QVERIFY(Xdotool({QStringLiteral("keydown"), QStringLiteral("Return")}));
+            // The user's hold, 1.5 s, and on until a repeat has come
+            // unmarked (as a busy machine hands some on): the fault's ground.
+            QElapsedTimer tenuto;
+            tenuto.start();
+            QTimer battito;
+            battito.start(100);
+            Attendi([&] { return tenuto.elapsed() >= 1500 && (invio.NonSegnate() > 0 || tenuto.elapsed() >= 20000); });
+            QVERIFY(Xdotool({QStringLiteral("keyup"), QStringLiteral("Return")}));
+            // Every event of the hold has been read once the key typed
+            // after it has come.
+            TastoSeguito segno(Qt::Key_Pause);
+            QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Pause")}));
+            QVERIFY(Attendi([&] { return segno.Rilasci() > 0; }));
+        }
+        if (invio.NonSegnate() == 0) qWarning("no repeat of Enter came unmarked: the hold tested nothing more");
+        QCOMPARE(premuto.count(), 1);
+        QCOMPARE(ListaNodi().Count(), prima + 1);
+    }
+
+    void cleanupTestCase() {
+        main_.reset();
+        dialoghi_.reset();
+    }
+};
+
+int main(int argc, char** argv) {
+    return brumak::test::EseguiSuServerX<TastiFuocoX11Test>(argc, argv, {QSize(1280, 800), QSize(1024, 600)});
+}
+
+#include "tasti_fuoco_x11_qtest.moc"
