@@ -31,7 +31,15 @@ protected:
             if (!w->isModal()) return false;
             attesa_ = nullptr;
             QWidget* attiva = QApplication::activeWindow();
+            // A window that stepped aside for the box has left no window
+            // active: the box was asked over it all the same.
+            if (!attiva && apparta_ && !apparta_->isVisible()) attiva = apparta_;
+            apparta_ = nullptr;
             if (attiva && attiva != w) aperte_.append(std::make_pair(QPointer<QWidget>(w), QPointer<QWidget>(attiva)));
+            return false;
+        }
+        if (!w->isModal() && (w == QApplication::activeWindow() || (!QApplication::activeWindow() && w == ultima_))) {
+            apparta_ = w;
             return false;
         }
         for (qsizetype i = 0; i < aperte_.size(); ++i) {
@@ -53,6 +61,9 @@ protected:
 
 private:
     void FuocoCambiato(QWindow* finestra) {
+        if (finestra)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == finestra) ultima_ = w;
         if (!finestra || !attesa_) return;
         // The first window the focus goes to once the modal one has closed.
         const QPointer<QWidget> proprietario = attesa_;
@@ -65,6 +76,9 @@ private:
     // The window that gets the focus back once the window manager has
     // placed it after a modal window closed.
     QPointer<QWidget> attesa_;
+    // The window the focus went to last, and the one that hid while it had
+    // the focus (it steps aside while a box is asked, and comes back).
+    QPointer<QWidget> ultima_, apparta_;
 };
 
 } // namespace

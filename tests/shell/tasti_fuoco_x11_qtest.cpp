@@ -1,14 +1,22 @@
 // Keys and the focus under a real window manager (openbox on Xvfb, screens of
 // 1280 x 800 and 1024 x 600), as a user meets them: Enter held down on a busy
-// machine presses a button once.
+// machine presses a button once; the boxes the property window asks give
+// the focus back to it, however they are answered; Alt and a letter press
+// the active tool window's own button before the main window's menu.
 #include "model/AzzeraModello.h"
 #include "model/Modello.h"
 #include "model/StatoModello.h"
 #include "results/FinestreScoperte.h"
+#include "results/MnemoniciPropri.h"
 #include "results/PosizioneFinestra.h"
 #include "results/RitornoFuoco.h"
 #include "shell/FormStrumenti.h"
+#include "common/Cartelle.h"
+#include "model/Properties.h"
+#include "shell/FrmCatalogoProfili.h"
 #include "shell/FrmCreate.h"
+#include "shell/FrmProperty.h"
+#include "shell/MessaggiQt.h"
 #include "shell/MDIFormMain.h"
 
 #include "AvvioFinestra.h"
@@ -18,9 +26,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -136,6 +148,7 @@ private slots:
         InstallaFinestreNelloSchermo();
         InstallaFinestreScoperte();
         InstallaRitornoFuoco();
+        InstallaMnemoniciPropri();
         test::AzzeraModelloFinestra();
         dialoghi_ = std::make_unique<test::DialoghiFinti>();
         main_ = std::make_unique<MDIFormMain>();
@@ -186,6 +199,115 @@ private slots:
         if (invio.NonSegnate() == 0) qWarning("no repeat of Enter came unmarked: the hold tested nothing more");
         QCOMPARE(premuto.count(), 1);
         QCOMPARE(ListaNodi().Count(), prima + 1);
+    }
+
+    // Each box the property window asks, answered each way the user can,
+    // gives the focus back to the property window: it steps aside while the
+    // box is asked.
+    void theFocusGoesBackToThePropertyWindowAfterItsBoxes_data() {
+        QTest::addColumn<int>("chiede");    // 0 Copy, 1 the profile catalogue, 2 the catalogue missing
+        QTest::addColumn<QString>("risposta");  // a button (its name; OK of a button box), or a key typed
+        QTest::newRow("Copy property, OK") << 0 << QStringLiteral("cbOK1");
+        QTest::newRow("Copy property, Cancel") << 0 << QStringLiteral("cmdCancel1");
+        QTest::newRow("Copy property, Escape") << 0 << QStringLiteral("Escape");
+        QTest::newRow("profile catalogue, OK") << 1 << QStringLiteral("OK");
+        QTest::newRow("profile catalogue, Escape") << 1 << QStringLiteral("Escape");
+        QTest::newRow("Kestro_v6 not installed, Enter") << 2 << QStringLiteral("Return");
+    }
+    void theFocusGoesBackToThePropertyWindowAfterItsBoxes() {
+        QFETCH(int, chiede);
+        QFETCH(QString, risposta);
+        MessaggiQt messaggi;
+        InstallaServizioMessaggi(&messaggi);
+        // No catalogue in the program's folder: the notice.
+        QTemporaryDir vuota;
+        const auto via = qScopeGuard([] {
+            InstallaServizioMessaggi(nullptr);
+            CartellaProgramma() = QStringLiteral(BRUMAK_DATA);
+            if (QWidget* w = FormStrumenti()) w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        CartellaProgramma() = chiede == 2 ? vuota.path() : QStringLiteral(BRUMAK_DATA);
+        QVERIFY(ListaProperties().Count() > 1);
+        main_->MenuBarra(QStringLiteral("mnuProperty"))->trigger();
+        QPointer<FrmProperty> proprieta = qobject_cast<FrmProperty*>(FormStrumenti());
+        QVERIFY(proprieta);
+        QVERIFY(Attendi([&] { return CollocazioneFinita(*proprieta); }));
+        QVERIFY(Attendi([&] { return QApplication::activeWindow() == proprieta.data(); }));
+
+        QString risposto = QStringLiteral("no box");
+        QTimer modali;
+        connect(&modali, &QTimer::timeout, this, [&] {
+            QPointer<QWidget> modale = QApplication::activeModalWidget();
+            if (!modale) return;
+            modali.stop();
+            // Answered once the user has it.
+            if (!Attendi([&] { return !modale || QApplication::activeWindow() == modale.data(); })) {
+                risposto = QStringLiteral("the box never had the focus");
+            } else if (modale) {
+                risposto.clear();
+                QAbstractButton* pulsante = nullptr;
+                if (auto* tasti = modale->findChild<QDialogButtonBox*>(); tasti && risposta == QLatin1String("OK"))
+                    pulsante = tasti->button(QDialogButtonBox::Ok);
+                else pulsante = modale->findChild<QPushButton*>(risposta);
+                if (pulsante) pulsante->click();
+                else if (!Xdotool({QStringLiteral("key"), risposta})) risposto = QStringLiteral("no ") + risposta;
+            }
+            // A box the answer left open is closed, so that the test goes on.
+            if (!Attendi([&] { return !modale || !modale->isVisible(); })) {
+                risposto += QStringLiteral(" the box stayed open");
+                modale->close();
+            }
+        });
+        modali.start(50);
+        if (chiede == 0) proprieta->cmdCopy->click();
+        else proprieta->cmdGeo[0]->click();
+        modali.stop();
+        QVERIFY2(risposto.isEmpty(), qPrintable(risposto));
+        QVERIFY(proprieta);
+        // The bound only makes a focus that never comes back fail rather
+        // than hang.
+        if (!Attendi([&] { return !proprieta || QApplication::activeWindow() == proprieta.data(); })) {
+            QWidget* attiva = QApplication::activeWindow();
+            QFAIL(qPrintable(QStringLiteral("the focus is on ") +
+                             (attiva ? QString::fromLatin1(attiva->metaObject()->className()) : QStringLiteral("none"))));
+        }
+        QVERIFY(proprieta && proprieta->isVisible());
+    }
+
+    // Alt+C in the property window presses its own Close, each time, not the
+    // main window's Create menu; with the main window active it opens that
+    // menu.
+    void altAndALetterPressTheToolWindowsOwnButton() {
+        const auto via = qScopeGuard([] {
+            if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+            if (QWidget* w = FormStrumenti()) w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        for (int volta = 1; volta <= 2; ++volta) {
+            main_->MenuBarra(QStringLiteral("mnuProperty"))->trigger();
+            QPointer<FrmProperty> proprieta = qobject_cast<FrmProperty*>(FormStrumenti());
+            QVERIFY(proprieta);
+            QVERIFY(Attendi([&] { return CollocazioneFinita(*proprieta); }));
+            QVERIFY(Attendi([&] { return QApplication::activeWindow() == proprieta.data(); }));
+            QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("alt+c")}));
+            QVERIFY(Attendi([&] { return !proprieta || !proprieta->isVisible() || QApplication::activePopupWidget(); }));
+            QWidget* menu = QApplication::activePopupWidget();
+            QVERIFY2(!menu, qPrintable(QStringLiteral("time %1: a menu opened: ").arg(volta) +
+                                       (menu ? menu->objectName() : QString())));
+            QVERIFY2(!proprieta || !proprieta->isVisible(), qPrintable(QStringLiteral("time %1: still open").arg(volta)));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // The main window's own.
+        main_->MenuBarra(QStringLiteral("mnuProperty"))->trigger();
+        QPointer<FrmProperty> proprieta = qobject_cast<FrmProperty*>(FormStrumenti());
+        QVERIFY(proprieta);
+        QVERIFY(Attendi([&] { return CollocazioneFinita(*proprieta); }));
+        QVERIFY(Attiva(*main_));
+        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("alt+c")}));
+        QVERIFY(Attendi([&] { return QApplication::activePopupWidget() || !proprieta || !proprieta->isVisible(); }));
+        QVERIFY(proprieta && proprieta->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), main_->findChild<QMenu*>(QStringLiteral("mnuCreate")));
     }
 
     void cleanupTestCase() {
