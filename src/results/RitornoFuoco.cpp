@@ -28,7 +28,17 @@ protected:
         if (!w->isWindow()) return false;
         aperte_.removeIf([](const auto& a) { return !a.first; });
         if (tipo == QEvent::Show) {
-            if (!w->isModal()) return false;
+            if (!w->isModal()) {
+                // A window back from stepping aside asks for the focus: the
+                // window manager may have fallen back elsewhere already, or
+                // to no window at all. A fallback still to come is
+                // corrected once more.
+                if (w == attesa_) {
+                    if (ricaduta_) attesa_ = nullptr;
+                    w->activateWindow();
+                }
+                return false;
+            }
             attesa_ = nullptr;
             QWidget* attiva = QApplication::activeWindow();
             // A window that stepped aside for the box has left no window
@@ -54,6 +64,7 @@ protected:
             // falls back to: asked before, it may answer the request first
             // and fall back after it.
             attesa_ = proprietario;
+            ricaduta_ = false;
             break;
         }
         return false;
@@ -66,16 +77,23 @@ private:
                 if (w->windowHandle() == finestra) ultima_ = w;
         if (!finestra || !attesa_) return;
         // The first window the focus goes to once the modal one has closed.
+        // A window that stepped aside may come back only after it: it is
+        // activated then.
+        if (!attesa_->isVisible()) {
+            ricaduta_ = true;
+            return;
+        }
         const QPointer<QWidget> proprietario = attesa_;
         attesa_ = nullptr;
-        if (proprietario->isVisible() && proprietario->windowHandle() != finestra) proprietario->activateWindow();
+        if (proprietario->windowHandle() != finestra) proprietario->activateWindow();
     }
 
     // Each modal window shown, with the window active when it opened.
     QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> aperte_;
     // The window that gets the focus back once the window manager has
-    // placed it after a modal window closed.
+    // placed it after a modal window closed, and whether it has already.
     QPointer<QWidget> attesa_;
+    bool ricaduta_ = false;
     // The window the focus went to last, and the one that hid while it had
     // the focus (it steps aside while a box is asked, and comes back).
     QPointer<QWidget> ultima_, apparta_;

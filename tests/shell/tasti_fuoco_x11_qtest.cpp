@@ -15,10 +15,12 @@
 #include "model/Properties.h"
 #include "shell/FrmCatalogoProfili.h"
 #include "shell/FrmCreate.h"
+#include "shell/FrmPlotta.h"
 #include "shell/FrmProperty.h"
 #include "shell/MessaggiQt.h"
 #include "shell/MDIFormMain.h"
 
+#include "AttesaX11.h"
 #include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
@@ -33,8 +35,10 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QToolBar>
 #include <QPointer>
 #include <QProcess>
+#include <QRegion>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -44,6 +48,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -53,20 +58,7 @@ using namespace brumak;
 
 namespace {
 
-// Runs the event loop until `fatto` holds: the window system's answers are
-// what the tests wait for. The bound only makes a lost answer fail rather
-// than hang; no pass depends on it.
-bool Attendi(const std::function<bool()>& fatto) {
-    QDeadlineTimer limite(std::chrono::minutes(2));
-    QTimer sveglia;
-    sveglia.setSingleShot(true);
-    sveglia.start(std::chrono::minutes(2));
-    while (!fatto()) {
-        if (limite.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+using test::Attendi;
 
 bool Xdotool(const QStringList& argomenti) {
     return test::StrumentoX(QStringLiteral("xdotool"), argomenti).has_value();
@@ -133,6 +125,39 @@ class TastiFuocoX11Test : public QObject {
     std::unique_ptr<MDIFormMain> main_;
     std::unique_ptr<test::DialoghiFinti> dialoghi_;
     QTemporaryDir cartella_;
+
+    // The window a toolbar button opens.
+    QWidget* Premi(const char* chiave, const char* classe) {
+        main_->Pulsante(QStringLiteral("ToolbarUp"), QString::fromLatin1(chiave))->trigger();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->inherits(classe)) return t;
+        return nullptr;
+    }
+    // The toolbar button on the screen.
+    QRect PulsanteSulloSchermo(const char* chiave) const {
+        auto* barra = main_->findChild<QToolBar*>(QStringLiteral("ToolbarUp"));
+        QWidget* b = barra ? barra->widgetForAction(main_->Pulsante(QStringLiteral("ToolbarUp"), QString::fromLatin1(chiave)))
+                           : nullptr;
+        return b && b->isVisible() ? QRect(b->mapToGlobal(QPoint()), b->size()) : QRect();
+    }
+    // The portal opened again (a test before may have changed it) and
+    // solved.
+    bool Risolto() {
+        test::MessaggiRegistrati msg;
+        if (!test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
+                             cartella_.filePath(QStringLiteral("PortalRisultati.bmk"))))
+            return false;
+        main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();
+        return Stato().AnalisiFallita == 0;
+    }
+    static void ChiudiRisultati() {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && (t->inherits("brumak::FrmPeek") || t->inherits("brumak::FrmDiagrammi"))) t->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QString Testo(const QRect& r) {
+        return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
 
     // `w` activated as a user does it (through the window manager).
     static bool Attiva(QWidget& w) {
@@ -303,11 +328,91 @@ private slots:
         QPointer<FrmProperty> proprieta = qobject_cast<FrmProperty*>(FormStrumenti());
         QVERIFY(proprieta);
         QVERIFY(Attendi([&] { return CollocazioneFinita(*proprieta); }));
+        // Once the window has the focus it asked for, the user goes back to
+        // the main window.
+        QVERIFY(Attendi([&] { return QApplication::activeWindow() == proprieta.data(); }));
         QVERIFY(Attiva(*main_));
         QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("alt+c")}));
         QVERIFY(Attendi([&] { return QApplication::activePopupWidget() || !proprieta || !proprieta->isVisible(); }));
         QVERIFY(proprieta && proprieta->isVisible());
         QCOMPARE(QApplication::activePopupWidget(), main_->findChild<QMenu*>(QStringLiteral("mnuCreate")));
+    }
+
+    // Peek opens clear of the toolbar buttons that open it and Result
+    // Setting, whether it opens alone or beside Result Setting.
+    void peekOpensClearOfTheButtonsThatOpenIt_data() {
+        QTest::addColumn<bool>("impostazioni");  // Result Setting open first
+        QTest::newRow("alone") << false;
+        QTest::newRow("after Result Setting") << true;
+    }
+    void peekOpensClearOfTheButtonsThatOpenIt() {
+        QFETCH(bool, impostazioni);
+        const auto via = qScopeGuard([] { ChiudiRisultati(); });
+        QVERIFY(Risolto());
+        QVERIFY(test::Collocata(*main_));
+        if (impostazioni) {
+            QWidget* diagrammi = Premi("MNV", "brumak::FrmDiagrammi");
+            QVERIFY(diagrammi && test::Collocata(*diagrammi));
+        }
+        QWidget* peek = Premi("Peek", "brumak::FrmPeek");
+        QVERIFY(peek);
+        const auto f = test::Collocata(*peek);
+        QVERIFY(f);
+        for (const char* chiave : {"MNV", "Peek"}) {
+            const QRect pulsante = PulsanteSulloSchermo(chiave);
+            QVERIFY(pulsante.isValid());
+            QVERIFY2(!f->cornice.intersects(pulsante),
+                     qPrintable(QStringLiteral("Peek at %1 over the button %2 at %3")
+                                    .arg(Testo(f->cornice), QLatin1String(chiave), Testo(pulsante))));
+        }
+    }
+
+    // A window the user has dragged Peek over, entirely hidden, comes into
+    // view when the user activates it: Peek, kept on top, steps aside.
+    void aWindowActivatedUnderPeekComesIntoView() {
+        const auto via = qScopeGuard([] { ChiudiRisultati(); });
+        QVERIFY(Risolto());
+        QPointer<QWidget> diagrammi = Premi("MNV", "brumak::FrmDiagrammi");
+        QVERIFY(diagrammi);
+        const auto fd = test::Collocata(*diagrammi);
+        QVERIFY(fd);
+        QPointer<QWidget> peek = Premi("Peek", "brumak::FrmPeek");
+        QVERIFY(peek);
+        const auto fp = test::Collocata(*peek);
+        QVERIFY(fp);
+        QVERIFY2(fp->cornice.width() > fd->cornice.width() && fp->cornice.height() > fd->cornice.height(),
+                 "Peek is meant to be larger than Result Setting");
+        // Dragged so that its frame covers Result Setting's, 10 px to spare on
+        // the left and above where the screen has room.
+        const QRect area = test::AreaLavoroX();
+        const QPoint cornice(fd->cornice.left() - 10,
+                             std::max(area.top(), std::min(fd->cornice.top() - 10, area.bottom() + 1 - fp->cornice.height())));
+        // A second drag where the program's placement, still pending on a
+        // busy machine, took Peek aside once more after the first.
+        std::optional<test::FinestraX> sopra, sotto;
+        for (int prova = 0; prova < 2; ++prova) {
+            QVERIFY(test::SpostaX(*peek, cornice + (fp->cliente.topLeft() - fp->cornice.topLeft())));
+            sopra = test::Collocata(*peek);
+            sotto = test::Collocata(*diagrammi);
+            QVERIFY(sopra && sotto);
+            if (sopra->cornice.contains(sotto->cornice)) break;
+        }
+        QVERIFY2(sopra->cornice.contains(sotto->cornice),
+                 qPrintable(QStringLiteral("Peek dragged to %1, Result Setting at %2")
+                                .arg(Testo(sopra->cornice), Testo(sotto->cornice))));
+        // The user activates Result Setting.
+        test::StrumentoX(QStringLiteral("xdotool"),
+                         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(test::Id(*diagrammi))});
+        QVERIFY(Attendi([&] { return !diagrammi || QApplication::activeWindow() == diagrammi.data(); }));
+        QVERIFY(diagrammi && peek);
+        const auto dopo = test::Collocata(*peek);
+        const auto vista = test::Collocata(*diagrammi);
+        QVERIFY(dopo && vista);
+        QVERIFY2(!(QRegion(vista->cornice) - QRegion(dopo->cornice)).isEmpty(),
+                 qPrintable(QStringLiteral("Result Setting at %1 under Peek at %2")
+                                .arg(Testo(vista->cornice), Testo(dopo->cornice))));
+        QVERIFY(peek->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(test::AreaLavoroX().contains(dopo->cornice));
     }
 
     void cleanupTestCase() {
