@@ -1,6 +1,7 @@
 #include "common/DialoghiFile.h"
 #include "graphics/StampaEsporta.h"
 #include "results/FinestreScoperte.h"
+#include "results/MnemoniciPropri.h"
 #include "results/PosizioneFinestra.h"
 #include "results/RitornoFuoco.h"
 #include "shell/DialoghiQt.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     brumak::InstallaFinestreNelloSchermo();
     brumak::InstallaFinestreScoperte();
     brumak::InstallaRitornoFuoco();
+    brumak::InstallaMnemoniciPropri();
 
     int rc = 0;
     {

@@ -105,18 +105,39 @@ QRect Cornice(const QWidget& w, const QMargins& noti) {
     return w.geometry().marginsAdded(m.isNull() ? noti : m);
 }
 
+// The controls a window kept on top leaves in view, kept as its child.
+class InVista : public QObject {
+public:
+    explicit InVista(QObject* finestra) : QObject(finestra) { setObjectName(Nome()); }
+    static QString Nome() { return QStringLiteral("brumak_InVista"); }
+    static InVista* Di(const QWidget& finestra) {
+        return dynamic_cast<InVista*>(finestra.findChild<QObject*>(Nome(), Qt::FindDirectChildrenOnly));
+    }
+    QList<QPointer<QWidget>> controlli;
+};
+
+// The margins of the program's framed windows shown, for one not yet framed.
+QMargins MarginiNoti() {
+    for (const QWidget* t : QApplication::topLevelWidgets())
+        if (Candidata(*t) && !Margini(*t).isNull()) return Margini(*t);
+    return {};
+}
+
 // Places `w` by PostoScoperto among the program's windows shown.
 void Scopri(QWidget& w) {
     const bool sopra = SempreSopra(w);
     QList<const QWidget*> altre;
-    QMargins noti;
+    const QMargins noti = MarginiNoti();
     for (const QWidget* t : QApplication::topLevelWidgets()) {
         if (t == &w || !Candidata(*t)) continue;
-        if (noti.isNull()) noti = Margini(*t);
         if (SempreSopra(*t) || t->parentWidget()) altre << t;
     }
     QList<QRect> sempreSopra, sotto;
     for (const QWidget* t : altre) (SempreSopra(*t) ? sempreSopra : sotto) << Cornice(*t, noti);
+    if (sopra)
+        if (const InVista* v = InVista::Di(w))
+            for (const QPointer<QWidget>& c : v->controlli)
+                if (c && c->isVisible()) sotto << QRect(c->mapToGlobal(QPoint()), c->size());
     if ((sopra ? sotto : sempreSopra).isEmpty()) return;
     const QRect cornice = Cornice(w, noti);
     const QPoint posto = PostoScoperto(cornice, sopra, sempreSopra, sotto, AreaDisponibile(w));
@@ -124,11 +145,38 @@ void Scopri(QWidget& w) {
     if (posto != cornice.topLeft()) w.move(w.pos() + (posto - cornice.topLeft()));
 }
 
+// A window the user activates that the windows kept on top hide entirely
+// comes into view: those that meet it step aside, each by PostoScoperto
+// from where it stands.
+void Attivata(QWidget& w) {
+    if (!Candidata(w) || SempreSopra(w) || !w.parentWidget()) return;
+    const QMargins noti = MarginiNoti();
+    const QRect cornice = Cornice(w, noti);
+    QList<QWidget*> sopra;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != &w && Candidata(*t) && SempreSopra(*t)) sopra << t;
+    auto nascosta = [&] {
+        QRegion vista(cornice);
+        for (const QWidget* t : sopra) vista -= Cornice(*t, noti);
+        return vista.isEmpty();
+    };
+    for (QWidget* t : sopra) {
+        if (!nascosta()) return;
+        if (Cornice(*t, noti).intersects(cornice)) Scopri(*t);
+    }
+}
+
 constexpr const char* InAttesa = "brumak_ScopertaInAttesa";
 
 class GuardiaScoperte : public QObject {
 public:
-    using QObject::QObject;
+    explicit GuardiaScoperte(QObject* genitore) : QObject(genitore) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* finestra) {
+            if (!finestra) return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == finestra) Attivata(*w);
+        });
+    }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
@@ -159,6 +207,13 @@ protected:
 };
 
 } // namespace
+
+void LasciaInVista(QWidget& finestra, const QList<QWidget*>& controlli) {
+    InVista* v = InVista::Di(finestra);
+    if (!v) v = new InVista(&finestra);
+    v->controlli.clear();
+    for (QWidget* c : controlli) v->controlli << c;
+}
 
 void InstallaFinestreScoperte() {
     static QPointer<GuardiaScoperte> guardia;

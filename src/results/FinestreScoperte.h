@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QRect>
 
+class QWidget;
+
 namespace brumak {
 
 // Where the frame `cornice` of a window opening goes, inside `area`: `sopra`
@@ -24,8 +26,16 @@ QPoint PostoScoperto(const QRect& cornice, bool sopra, const QList<QRect>& sempr
                      const QRect& area);
 
 // Installs, for the application's life, the guard that places each window of
-// the program by PostoScoperto when it first opens. Needs a QApplication;
-// calling it again does nothing.
+// the program by PostoScoperto when it first opens, and moves a window kept
+// on top by PostoScoperto, from where it stands, when the user activates a
+// window it hides entirely (a window the user dragged it over): the window
+// kept on top could never be raised above. Needs a QApplication; calling it
+// again does nothing.
 void InstallaFinestreScoperte();
+
+// The controls of other windows (the buttons that open it) that `finestra`,
+// kept on top, leaves in view when it is placed: they count as windows
+// beneath it.
+void LasciaInVista(QWidget& finestra, const QList<QWidget*>& controlli);
 
 } // namespace brumak

@@ -28,10 +28,28 @@ protected:
         if (!w->isWindow()) return false;
         aperte_.removeIf([](const auto& a) { return !a.first; });
         if (tipo == QEvent::Show) {
-            if (!w->isModal()) return false;
+            if (!w->isModal()) {
+                // A window back from stepping aside asks for the focus: the
+                // window manager may have fallen back elsewhere already, or
+                // to no window at all. A fallback still to come is
+                // corrected once more.
+                if (w == attesa_) {
+                    if (ricaduta_) attesa_ = nullptr;
+                    w->activateWindow();
+                }
+                return false;
+            }
             attesa_ = nullptr;
             QWidget* attiva = QApplication::activeWindow();
+            // A window that stepped aside for the box has left no window
+            // active: the box was asked over it all the same.
+            if (!attiva && apparta_ && !apparta_->isVisible()) attiva = apparta_;
+            apparta_ = nullptr;
             if (attiva && attiva != w) aperte_.append(std::make_pair(QPointer<QWidget>(w), QPointer<QWidget>(attiva)));
+            return false;
+        }
+        if (!w->isModal() && (w == QApplication::activeWindow() || (!QApplication::activeWindow() && w == ultima_))) {
+            apparta_ = w;
             return false;
         }
         for (qsizetype i = 0; i < aperte_.size(); ++i) {
@@ -46,6 +64,7 @@ protected:
             // falls back to: asked before, it may answer the request first
             // and fall back after it.
             attesa_ = proprietario;
+            ricaduta_ = false;
             break;
         }
         return false;
@@ -53,18 +72,31 @@ protected:
 
 private:
     void FuocoCambiato(QWindow* finestra) {
+        if (finestra)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == finestra) ultima_ = w;
         if (!finestra || !attesa_) return;
         // The first window the focus goes to once the modal one has closed.
+        // A window that stepped aside may come back only after it: it is
+        // activated then.
+        if (!attesa_->isVisible()) {
+            ricaduta_ = true;
+            return;
+        }
         const QPointer<QWidget> proprietario = attesa_;
         attesa_ = nullptr;
-        if (proprietario->isVisible() && proprietario->windowHandle() != finestra) proprietario->activateWindow();
+        if (proprietario->windowHandle() != finestra) proprietario->activateWindow();
     }
 
     // Each modal window shown, with the window active when it opened.
     QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> aperte_;
     // The window that gets the focus back once the window manager has
-    // placed it after a modal window closed.
+    // placed it after a modal window closed, and whether it has already.
     QPointer<QWidget> attesa_;
+    bool ricaduta_ = false;
+    // The window the focus went to last, and the one that hid while it had
+    // the focus (it steps aside while a box is asked, and comes back).
+    QPointer<QWidget> ultima_, apparta_;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,7 +20,70 @@ bool TastoDecimaleTastierino(const QKeyEvent& e) {
            (e.key() == Qt::Key_Period || e.key() == Qt::Key_Comma || e.key() == Qt::Key_Delete);
 }
 bool Invio(const QKeyEvent& e) { return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter; }
+
+// The window system makes a repeat's release and press at once: the same
+// millisecond, or the next when its clock ticks between the two. A finger
+// lets a key up and presses it again in tens of milliseconds.
+constexpr quint64 ScartoRipetizione = 1;
+
+// Follows the key events as the window system hands them to the program's
+// windows (each once, before any control sees it) and tells the presses
+// that repeat a key held down.
+class TastiTenuti : public QObject {
+public:
+    using QObject::QObject;
+
+    bool Ripetuta(const QKeyEvent& e) const {
+        if (e.isAutoRepeat()) return true;
+        return e.timestamp() != 0 && e.timestamp() == ultima_.tempo && e.key() == ultima_.tasto && ultima_.ripetuta;
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || !oggetto->isWindowType()) return false;
+        const auto* e = static_cast<QKeyEvent*>(evento);
+        if (e->timestamp() == 0) return false;
+        if (tipo == QEvent::KeyRelease) {
+            // A release marked as a repeat's leaves the key held.
+            if (!e->isAutoRepeat()) rilasci_.insert(e->key(), e->timestamp());
+            return false;
+        }
+        const auto rilascio = rilasci_.constFind(e->key());
+        const bool insieme = rilascio != rilasci_.cend() && e->timestamp() >= *rilascio &&
+                             e->timestamp() - *rilascio <= ScartoRipetizione;
+        if (rilascio != rilasci_.cend()) rilasci_.erase(rilascio);
+        ultima_ = {e->key(), e->timestamp(), e->isAutoRepeat() || insieme};
+        return false;
+    }
+
+private:
+    struct Pressione {
+        int tasto = 0;
+        quint64 tempo = 0;
+        bool ripetuta = false;
+    };
+    // The time of each key's last release not yet followed by a press.
+    QHash<int, quint64> rilasci_;
+    // The last press, with its verdict, for the controls it goes on to.
+    Pressione ultima_;
+};
+
+QPointer<TastiTenuti>& Tenuti() {
+    static QPointer<TastiTenuti> t;
+    return t;
+}
+
+void SegueTastiTenuti() {
+    if (!qApp || Tenuti()) return;
+    Tenuti() = new TastiTenuti(qApp);
+    qApp->installEventFilter(Tenuti());
+}
 } // namespace
+
+bool PressioneRipetuta(const QKeyEvent& evento) {
+    return Tenuti() ? Tenuti()->Ripetuta(evento) : evento.isAutoRepeat();
+}
 
 bool ControllaKeyDown(const QKeyEvent& evento, QWidget* finestra) {
     if (TastoDecimaleTastierino(evento) && !evento.text().isEmpty()) {
@@ -70,18 +134,19 @@ bool InvioSulPulsante(QObject* oggetto, QEvent* evento) {
     const auto* tasto = static_cast<QKeyEvent*>(evento);
     if (!pulsante || !Invio(*tasto) || (tasto->modifiers() & ~Qt::KeypadModifier)) return false;
     // Once a press: the repeats of a key held down are taken and do nothing.
-    if (!tasto->isAutoRepeat() && pulsante->isEnabled()) pulsante->click();
+    if (!PressioneRipetuta(*tasto) && pulsante->isEnabled()) pulsante->click();
     return true;
 }
 
 bool InvioRipetuto(QEvent* evento) {
     if (evento->type() != QEvent::KeyPress) return false;
     const auto* tasto = static_cast<QKeyEvent*>(evento);
-    return tasto->isAutoRepeat() && Invio(*tasto);
+    return Invio(*tasto) && PressioneRipetuta(*tasto);
 }
 
 TastiDialogo::TastiDialogo(QWidget* finestra, bool invioAvanza)
     : QObject(finestra), finestra_(finestra), invioAvanza_(invioAvanza) {
+    SegueTastiTenuti();
     qApp->installEventFilter(this);
 }
 
@@ -104,6 +169,7 @@ bool TastiDialogo::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 InvioPulsanti::InvioPulsanti(QWidget* finestra) : QObject(finestra), finestra_(finestra) {
+    SegueTastiTenuti();
     qApp->installEventFilter(this);
 }
 
@@ -114,6 +180,7 @@ bool InvioPulsanti::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 InvioNonRipetuto::InvioNonRipetuto(QWidget* finestra) : QObject(finestra), finestra_(finestra) {
+    SegueTastiTenuti();
     qApp->installEventFilter(this);
 }
 

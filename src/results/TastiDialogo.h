@@ -41,6 +41,17 @@ bool InvioSulPulsante(QObject* oggetto, QEvent* evento);
 // A repeat of Enter held down.
 bool InvioRipetuto(QEvent* evento);
 
+// A key press that repeats a key held down: one the window system marks as a
+// repeat, or one that comes at the same moment as the release of that key
+// just before it. Under X11 the keyboard's repeats come as a release and a
+// press of one time; the window system marks them only when it reads the two
+// together, and on a busy machine it reads them apart and hands the press on
+// as a fresh one. The presses of the program's windows are followed from the
+// first window that takes Enter (TastiDialogo, InvioPulsanti,
+// InvioNonRipetuto); before that, and for an event that never reached a
+// window (sent by the program), only the mark counts.
+bool PressioneRipetuta(const QKeyEvent& evento);
+
 // Applies ControllaKeyDown and ControllaKeyPress to every key of the window's
 // controls, and InvioSulPulsante. `invioAvanza`: Enter moves to the next
 // control instead, on a button too.

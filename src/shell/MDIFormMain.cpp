@@ -20,6 +20,7 @@
 #include "nonlinear/FrmDrain.h"
 #include "nonlinear/FrmFileRisultati.h"
 #include "results/FrmGraph.h"
+#include "results/FinestreScoperte.h"
 #include "results/FrmPeek.h"
 #include "results/FileRisultati.h"
 #include "results/FrmEcho.h"
@@ -694,6 +695,13 @@ void MDIFormMain::MostraPeek() {
     auto* peek = new FrmPeek(this);
     peek->RidisegnaModello = [this] { Ridisegna(); };
     peek->AggiornaDisegno = [this] { Ridisegna(); };
+    // Peek opens clear of the buttons that open it and Result Setting, and
+    // of the toolbars above the drawing where the screen has room.
+    QList<QWidget*> inVista{toolbarUp_, toolbar1_};
+    for (const char* chiave : {"MNV", "Peek"})
+        if (QWidget* b = toolbarUp_->widgetForAction(Pulsante(QStringLiteral("ToolbarUp"), QString::fromLatin1(chiave))))
+            inVista << b;
+    LasciaInVista(*peek, inVista);
     MostraFinestraInPrimoPiano(peek, this);
 }
 

@@ -150,21 +150,37 @@ struct Spie {
     }
 };
 
+// The window system's clock, in milliseconds.
+quint64 Tempo() {
+    static quint64 t = 1000;
+    return t += 1000;
+}
+
+// A key event as the window system hands it on: to the window of `w`, which
+// passes it to its focused control.
+void InviaAllaFinestra(QWidget* w, QEvent::Type tipo, bool ripetuto, quint64 tempo) {
+    QKeyEvent e(tipo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), ripetuto);
+    e.setTimestamp(tempo);
+    QApplication::sendEvent(w->window()->windowHandle(), &e);
+}
+
 // Enter held down on the focused control: pressed, repeated by the keyboard,
-// released; each event goes where the focus is then.
-void TieniInvio(int ripetizioni = 3) {
-    auto invia = [](QEvent::Type tipo, bool ripetuto) {
-        QWidget* w = QApplication::focusWidget();
-        if (!w) return;
-        QKeyEvent e(tipo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), ripetuto);
-        QApplication::sendEvent(w, &e);
+// released; each event goes where the focus is then. Each repeat is a
+// release and a press of one time, marked as a repeat (`segnate`) or not, as
+// X11 hands them on to a program too busy to read the two together.
+void TieniInvio(bool segnate, int ripetizioni = 3) {
+    quint64 tempo = Tempo();
+    auto invia = [&tempo](QEvent::Type tipo, bool ripetuto) {
+        if (QWidget* w = QApplication::focusWidget()) InviaAllaFinestra(w, tipo, ripetuto, tempo);
         QApplication::processEvents();
     };
     invia(QEvent::KeyPress, false);
     for (int i = 0; i < ripetizioni; ++i) {
-        invia(QEvent::KeyRelease, true);
-        invia(QEvent::KeyPress, true);
+        tempo += 40;
+        invia(QEvent::KeyRelease, segnate);
+        invia(QEvent::KeyPress, segnate);
     }
+    tempo += 40;
     invia(QEvent::KeyRelease, false);
 }
 
@@ -293,21 +309,27 @@ private slots:
     void enterHeldDown_data() {
         QTest::addColumn<int>("caso");
         QTest::addColumn<bool>("suPulsante");
-        for (int i = 0; i < static_cast<int>(Casi().size()); ++i) {
-            const Caso& c = Casi()[static_cast<std::size_t>(i)];
-            QTest::newRow(c.nome) << i << true;
-            if (c.casella)
-                QTest::newRow(qPrintable(QString::fromLatin1(c.nome) + QStringLiteral(", text box"))) << i << false;
+        QTest::addColumn<bool>("segnate");
+        for (const bool segnate : {true, false}) {
+            const QString ripetizioni = segnate ? QString() : QStringLiteral(", repeats unmarked");
+            for (int i = 0; i < static_cast<int>(Casi().size()); ++i) {
+                const Caso& c = Casi()[static_cast<std::size_t>(i)];
+                QTest::newRow(qPrintable(QString::fromLatin1(c.nome) + ripetizioni)) << i << true << segnate;
+                if (c.casella)
+                    QTest::newRow(qPrintable(QString::fromLatin1(c.nome) + QStringLiteral(", text box") + ripetizioni))
+                        << i << false << segnate;
+            }
         }
     }
 
     // Enter held down acts as one press: on a button it presses it once (the
     // create window's Apply makes one node, not one per repeat); in a text
     // box it presses what one press would, though its repeats may have moved
-    // the focus on to a button.
+    // the focus on to a button. So too when the repeats come unmarked.
     void enterHeldDown() {
         QFETCH(int, caso);
         QFETCH(bool, suPulsante);
+        QFETCH(bool, segnate);
         const Caso& c = Casi()[static_cast<std::size_t>(caso)];
         test::MessaggiRegistrati msg;
         ChiudiTutte();
@@ -324,7 +346,7 @@ private slots:
         const QString nome = suPulsante && controllo->objectName().isEmpty()
                                  ? static_cast<QPushButton*>(controllo)->text()
                                  : controllo->objectName();
-        TieniInvio();
+        TieniInvio(segnate);
         QStringList attesi;
         if (suPulsante && c.premuto) attesi << nome + QStringLiteral("x1");
         if (!suPulsante && c.predefinito) attesi << QString::fromLatin1(c.predefinito) + QStringLiteral("x1");
@@ -335,43 +357,54 @@ private slots:
     }
 
     // A question asked while Enter is held is answered only by a fresh
-    // press: the repeats of the key that asked it do not answer it.
+    // press: the repeats of the key that asked it do not answer it, marked
+    // or not.
+    void aQuestionIsNotAnsweredByEnterHeldDown_data() {
+        QTest::addColumn<bool>("domanda");
+        QTest::addColumn<bool>("segnate");
+        QTest::newRow("question") << true << true;
+        QTest::newRow("input box") << false << true;
+        QTest::newRow("question, repeats unmarked") << true << false;
+        QTest::newRow("input box, repeats unmarked") << false << false;
+    }
     void aQuestionIsNotAnsweredByEnterHeldDown() {
+        QFETCH(bool, domanda);
+        QFETCH(bool, segnate);
         MessaggiQt messaggi;
         InstallaServizioMessaggi(&messaggi);
         const auto via = qScopeGuard([] { InstallaServizioMessaggi(nullptr); });
-        for (const bool domanda : {true, false}) {
-            QString aperta, dopoRipetizioni;
-            QTimer attesa;
-            QObject::connect(&attesa, &QTimer::timeout, [&] {
-                QWidget* box = QApplication::activeModalWidget();
-                QWidget* fuoco = box ? box->focusWidget() : nullptr;
-                if (!fuoco) return;
-                attesa.stop();
-                aperta = QString::fromLatin1(box->metaObject()->className());
-                auto ripeti = [fuoco](QEvent::Type tipo) {
-                    QKeyEvent e(tipo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
-                    QApplication::sendEvent(fuoco, &e);
-                };
-                for (int i = 0; i < 3; ++i) {
-                    ripeti(QEvent::KeyRelease);
-                    ripeti(QEvent::KeyPress);
-                }
-                QApplication::processEvents();
-                dopoRipetizioni = box->isVisible() ? QStringLiteral("open") : QStringLiteral("answered");
-                // The key let go and pressed again.
-                if (box->isVisible()) QTest::keyClick(fuoco, Qt::Key_Return);
-            });
-            attesa.start(20);
-            if (domanda) {
-                QCOMPARE(MsgBox(QStringLiteral("Delete?"), vbOKCancel + vbQuestion), vbOK);
-            } else {
-                const auto testo = InputBox(QStringLiteral("Name"), QString(), QStringLiteral("P1"));
-                QCOMPARE(testo, std::optional<QString>(QStringLiteral("P1")));
+        QString aperta, dopoRipetizioni;
+        QTimer attesa;
+        QObject::connect(&attesa, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QWidget* fuoco = box ? box->focusWidget() : nullptr;
+            if (!fuoco) return;
+            attesa.stop();
+            aperta = QString::fromLatin1(box->metaObject()->className());
+            // The key that opened the box is still held.
+            quint64 tempo = Tempo();
+            for (int i = 0; i < 3; ++i) {
+                tempo += 40;
+                InviaAllaFinestra(fuoco, QEvent::KeyRelease, segnate, tempo);
+                InviaAllaFinestra(fuoco, QEvent::KeyPress, segnate, tempo);
             }
-            QVERIFY(!aperta.isEmpty());
-            QCOMPARE(dopoRipetizioni, QStringLiteral("open"));
+            QApplication::processEvents();
+            dopoRipetizioni = box->isVisible() ? QStringLiteral("open") : QStringLiteral("answered");
+            if (!box->isVisible()) return;
+            // The key let go and pressed again.
+            InviaAllaFinestra(fuoco, QEvent::KeyRelease, false, tempo += 40);
+            InviaAllaFinestra(fuoco, QEvent::KeyPress, false, tempo += 150);
+            InviaAllaFinestra(fuoco, QEvent::KeyRelease, false, tempo += 100);
+        });
+        attesa.start(20);
+        if (domanda) {
+            QCOMPARE(MsgBox(QStringLiteral("Delete?"), vbOKCancel + vbQuestion), vbOK);
+        } else {
+            const auto testo = InputBox(QStringLiteral("Name"), QString(), QStringLiteral("P1"));
+            QCOMPARE(testo, std::optional<QString>(QStringLiteral("P1")));
         }
+        QVERIFY(!aperta.isEmpty());
+        QCOMPARE(dopoRipetizioni, QStringLiteral("open"));
     }
 
     void cleanupTestCase() {
