@@ -61,9 +61,10 @@ void BM_AnalisiStaticaTelaio(benchmark::State& state) {
 // plain solve is far off and the model's rounding is estimated apart, or as
 // it is (0): the judged run's kinematics, refinement of the three cases in
 // two doubles and their estimate against the plain solve. With every member
-// 1e12 times stiffer and the bases settling unevenly (3) no member stands
-// apart, but the settlement's motion swamps the deformation the forces come
-// from. Counters: the solves the refinement made with the factor and the
+// 1e12 times stiffer and the bases settling alike (3) no member stands apart,
+// but the frame's rigid motion swamps the deformation the forces come from:
+// each case is refined (an uneven settlement of so stiff a frame makes forces
+// far above what it loses). Counters: the solves the refinement made with the factor and the
 // cases it estimated.
 void BM_AnalisiStaticaTraveRigida(benchmark::State& state) {
     const int S = static_cast<int>(state.range(0)), B = static_cast<int>(state.range(1));
@@ -73,7 +74,7 @@ void BM_AnalisiStaticaTraveRigida(benchmark::State& state) {
             ListaProperties()(k)->Area *= 1e12;
             ListaProperties()(k)->Jota *= 1e12;
         }
-        for (int f = 1; f <= B + 1; ++f) ListaNodi()(f)->DistorsioneY = -0.01 * (f % 3);
+        for (int f = 1; f <= B + 1; ++f) ListaNodi()(f)->DistorsioneY = -0.01;
     } else if (state.range(2) != 0) {
         auto p = std::make_shared<Property>(*ListaProperties()(2));
         p->iProp = 3;
