@@ -18,6 +18,7 @@
 #include "shell/MessaggiQt.h"
 #include "common/Messaggi.h"
 
+#include "AttesaX11.h"
 #include "AvvioFinestra.h"
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
@@ -54,55 +55,13 @@ using namespace brumak;
 
 namespace {
 
-unsigned long Id(const QWidget& w) { return w.windowHandle() ? w.windowHandle()->winId() : w.winId(); }
+using test::Attendi;
+using test::Collocata;
+using test::Id;
+using Risposte = test::RisposteX;
 
 QString Testo(const QRect& r) {
     return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// Runs the event loop until `fatto` holds; the bound only makes a lost
-// answer of the window system fail rather than hang.
-bool Attendi(const std::function<bool()>& fatto) {
-    QDeadlineTimer limite(std::chrono::minutes(2));
-    QTimer sveglia;
-    sveglia.setSingleShot(true);
-    sveglia.start(std::chrono::minutes(2));
-    while (!fatto()) {
-        if (limite.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-class Risposte : public QObject {
-public:
-    explicit Risposte(QWindow* w) : w_(w) {
-        if (w_) w_->installEventFilter(this);
-    }
-    int Quante() const { return n_; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Expose) ++n_;
-        return false;
-    }
-
-private:
-    QPointer<QWindow> w_;
-    int n_ = 0;
-};
-
-// The window as the window manager shows it once placed and once every move
-// or resize the program asked has been answered.
-std::optional<test::FinestraX> Collocata(QWidget& w) {
-    if (!Attendi([&] { return !w.isVisible() || CollocazioneFinita(w); }) || !w.isVisible()) return std::nullopt;
-    for (;;) {
-        const auto f = test::LeggiFinestraX(Id(w));
-        if (!f || !f->incorniciata || !f->visibile) return std::nullopt;
-        if (!w.windowHandle() || f->cliente == w.windowHandle()->geometry()) return f;
-        Risposte r(w.windowHandle());
-        if (!Attendi([&] { return r.Quante() > 0; })) return std::nullopt;
-    }
 }
 
 // The window once placed and settled: what a placement changed (a scroll
