@@ -31,6 +31,7 @@
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
+#include "AttesaX11.h"
 #include "ServerX.h"
 
 #include <QAbstractButton>
@@ -61,66 +62,20 @@ using namespace brumak;
 
 namespace {
 
-// The native window: the one mapped now (Qt makes a new one when a window
-// shown again changes its layer; the widget's own id is the first).
-unsigned long Id(const QWidget& w) { return w.windowHandle() ? w.windowHandle()->winId() : w.winId(); }
+using test::Attendi;
+using test::Collocata;
+using test::Id;
+using Risposte = test::RisposteX;
 
 QString Testo(const QRect& r) {
     return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
-
-// Runs the event loop, one batch of events at a time, until `fatto` holds:
-// the window system's answers are what the tests wait for. The bound only
-// makes a lost answer fail rather than hang; no pass depends on it.
-bool Attendi(const std::function<bool()>& fatto) {
-    QDeadlineTimer limite(std::chrono::minutes(2));
-    QTimer sveglia;  // wakes the loop at the bound
-    sveglia.setSingleShot(true);
-    sveglia.start(std::chrono::minutes(2));
-    while (!fatto()) {
-        if (limite.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-// Counts the moves and resizes the window system reports for a window.
-class Risposte : public QObject {
-public:
-    explicit Risposte(QWindow* w) : w_(w) {
-        if (w_) w_->installEventFilter(this);
-    }
-    int Quante() const { return n_; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Expose) ++n_;
-        return false;
-    }
-
-private:
-    QPointer<QWindow> w_;
-    int n_ = 0;
-};
 
 // Waits for the next report of the window system on `w` (a move, a resize or
 // an exposure).
 bool AttendiRisposta(QWidget& w) {
     Risposte r(w.windowHandle());
     return Attendi([&] { return r.Quante() > 0; });
-}
-
-// The window as the window manager shows it once its first placement is over
-// (framed, and the program's correction answered) and every move or resize
-// the program asked since has been answered: the X server has what Qt asked.
-std::optional<test::FinestraX> Collocata(QWidget& w) {
-    if (!Attendi([&] { return !w.isVisible() || CollocazioneFinita(w); }) || !w.isVisible()) return std::nullopt;
-    for (;;) {
-        const auto f = test::LeggiFinestraX(Id(w));
-        if (!f || !f->incorniciata || !f->visibile) return std::nullopt;
-        if (!w.windowHandle() || f->cliente == w.windowHandle()->geometry()) return f;
-        if (!AttendiRisposta(w)) return std::nullopt;
-    }
 }
 
 // The Motif hints of a window: flags, functions, decorations.
