@@ -206,7 +206,7 @@ TEST(CadFolder, DefaultIsTheUsersDataFolder) {
     EXPECT_EQ(ApritoreCad().Cartella(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-// An Exec line as the desktop entry specification reads it, with a path a
+// An Exec line read by the desktop files' quoting rules, with a path a
 // shell would take apart (blank, quote, dollar, a field code of its own).
 TEST(CadDesktop, ExecLineGivesTheProgramAndThePathAsOneArgument) {
     const QString p = QStringLiteral("/tmp/a b'c/$(x) %f \"y\".dxf");
