@@ -160,6 +160,24 @@ inline std::vector<ElementoQ> Elementi(const Modello& m, bool doppio) {
 
 // Solves A X = B (n x n, n x k, row-major) by Gaussian elimination with
 // partial pivoting; false when singular.
+// The geometric stiffness in local axes of an axial force N (tension
+// positive): a truss's string term, a beam's consistent matrix.
+inline void Geometrica(const ElementoQ& x, Q Nq, Q L, Q (&G)[6][6]) {
+    for (auto& riga : G)
+        for (Q& v : riga) v = 0;
+    if (x.kl[2][2] == 0) {
+        G[1][1] = G[4][4] = Nq / L;
+        G[1][4] = G[4][1] = -Nq / L;
+        return;
+    }
+    const Q f = Nq / 30 / L;
+    const Q t[6][6] = {{0, 0, 0, 0, 0, 0},          {0, 36, 3 * L, 0, -36, 3 * L},
+                       {0, 3 * L, 4 * L * L, 0, -3 * L, -L * L}, {0, 0, 0, 0, 0, 0},
+                       {0, -36, -3 * L, 0, 36, -3 * L}, {0, 3 * L, -L * L, 0, -3 * L, 4 * L * L}};
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) G[i][j] = f * t[i][j];
+}
+
 inline bool Risolvi(std::vector<Q> A, int n, std::vector<Q>& B, int k) {
     auto a = [&](int i, int j) -> Q& { return A[static_cast<std::size_t>(i) * n + j]; };
     auto b = [&](int i, int j) -> Q& { return B[static_cast<std::size_t>(i) * k + j]; };
@@ -210,18 +228,8 @@ inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
         for (std::size_t e = 0; e < el.size(); ++e) {
             ElementoQ& x = el[e];
             const Q Nq = lineare.forze[static_cast<std::size_t>(secondo)][e][0], L = x.L;
-            Q G[6][6] = {};
-            if (x.kl[2][2] == 0) {
-                G[1][1] = G[4][4] = Nq / L;
-                G[1][4] = G[4][1] = -Nq / L;
-            } else {
-                const Q f = Nq / 30 / L;
-                const Q t[6][6] = {{0, 0, 0, 0, 0, 0},          {0, 36, 3 * L, 0, -36, 3 * L},
-                                   {0, 3 * L, 4 * L * L, 0, -3 * L, -L * L}, {0, 0, 0, 0, 0, 0},
-                                   {0, -36, -3 * L, 0, 36, -3 * L}, {0, 3 * L, -L * L, 0, -3 * L, 4 * L * L}};
-                for (int i = 0; i < 6; ++i)
-                    for (int j = 0; j < 6; ++j) G[i][j] = f * t[i][j];
-            }
+            Q G[6][6];
+            Geometrica(x, Nq, L, G);
             if (doppio)
                 for (auto& riga : G)
                     for (Q& v : riga) v = static_cast<double>(v);
@@ -369,18 +377,8 @@ inline double PrimoCarico(const Modello& m, int caso, double relativa = 1e-4) {
     for (std::size_t e = 0; e < el.size(); ++e) {
         const ElementoQ& x = el[e];
         const Q Nq = lineare.forze[static_cast<std::size_t>(caso)][e][0], L = x.L;
-        Q gl[6][6] = {};
-        if (x.kl[2][2] == 0) {
-            gl[1][1] = gl[4][4] = Nq / L;
-            gl[1][4] = gl[4][1] = -Nq / L;
-        } else {
-            const Q f = Nq / 30 / L;
-            const Q t[6][6] = {{0, 0, 0, 0, 0, 0},          {0, 36, 3 * L, 0, -36, 3 * L},
-                               {0, 3 * L, 4 * L * L, 0, -3 * L, -L * L}, {0, 0, 0, 0, 0, 0},
-                               {0, -36, -3 * L, 0, 36, -3 * L}, {0, 3 * L, -L * L, 0, -3 * L, 4 * L * L}};
-            for (int i = 0; i < 6; ++i)
-                for (int j = 0; j < 6; ++j) gl[i][j] = f * t[i][j];
-        }
+        Q gl[6][6];
+        Geometrica(x, Nq, L, gl);
         Q T[6][6], gg[6][6];
         Ruota<Q>(x.T[0][0], x.T[0][1], gl, T, gg);
         for (int p = 0; p < 6; ++p) {
