@@ -43,6 +43,25 @@ quad::Sezione Per(quad::Sezione z, double f) {
     return z;
 }
 
+// A random frame made stiff by f, one draw of gen choosing how: every
+// member (a third of the frames), the beams (section 1), or one member
+// (drawn too); said in d.
+void Irrigidisci(quad::Modello& m, double f, std::mt19937& gen, std::ostringstream& d) {
+    const double scelta = std::uniform_real_distribution<double>(0, 1)(gen);
+    if (scelta < 1.0 / 3) {
+        for (auto& z : m.sezioni) z = Per(z, f);
+        d << ", every member x" << f;
+    } else if (scelta < 2.0 / 3) {
+        m.sezioni[1] = Per(m.sezioni[1], f);
+        d << ", beams x" << f;
+    } else {
+        const int k = std::uniform_int_distribution<int>(0, static_cast<int>(m.aste.size()) - 1)(gen);
+        m.sezioni.push_back(Per(m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)], f));
+        m.aste[static_cast<std::size_t>(k)].sez = static_cast<int>(m.sezioni.size()) - 1;
+        d << ", member " << k + 1 << " x" << f;
+    }
+}
+
 // How far the double model (each element matrix rounded to double, solved
 // exactly) lies from the exact one in case c (0-based), by the measure the
 // program's results are read with: the best a double model can do.
@@ -636,19 +655,7 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
             d << "braced, ";
         }
         d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed");
-        const double scelta = u(gen);
-        if (scelta < 1.0 / 3) {
-            for (auto& z : m.sezioni) z = Per(z, f);
-            d << ", every member x" << f;
-        } else if (scelta < 2.0 / 3) {
-            m.sezioni[1] = Per(m.sezioni[1], f);
-            d << ", beams x" << f;
-        } else {
-            const int k = intero(0, static_cast<int>(m.aste.size()) - 1);
-            m.sezioni.push_back(Per(m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)], f));
-            m.aste[static_cast<std::size_t>(k)].sez = static_cast<int>(m.sezioni.size()) - 1;
-            d << ", member " << k + 1 << " x" << f;
-        }
+        Irrigidisci(m, f, gen, d);
         quad::Caso gravita, vento;
         for (int k : travi) gravita.uniformi.push_back({k, -(5e3 + 25e3 * u(gen))});
         for (int p = 1; p <= piani; ++p) vento.nodali.push_back({double(p * w), 2e3 + 20e3 * u(gen), 0, 0});
@@ -749,19 +756,7 @@ TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
         }
         d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed")
           << (cedimento == 0 ? "" : cedimento == 1 ? ", carried" : ", carried and turned");
-        const double scelta = u(gen);
-        if (scelta < 1.0 / 3) {
-            for (auto& z : m.sezioni) z = Per(z, f);
-            d << ", every member x" << f;
-        } else if (scelta < 2.0 / 3) {
-            m.sezioni[1] = Per(m.sezioni[1], f);
-            d << ", beams x" << f;
-        } else {
-            const int k = intero(0, static_cast<int>(m.aste.size()) - 1);
-            m.sezioni.push_back(Per(m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)], f));
-            m.aste[static_cast<std::size_t>(k)].sez = static_cast<int>(m.sezioni.size()) - 1;
-            d << ", member " << k + 1 << " x" << f;
-        }
+        Irrigidisci(m, f, gen, d);
         quad::Caso peso, spinta;
         for (int p = 1; p <= piani; ++p) {
             // One load a node (a node's load in a case is set, not added).
