@@ -24,19 +24,49 @@ void Libera(QWidget& finestra) {
 // What the window's contents ask for.
 QSize MisuraNaturale(const QWidget& finestra) { return finestra.sizeHint().expandedTo(finestra.minimumSizeHint()); }
 
+bool Fissata(const QWidget& finestra) { return finestra.minimumSize() == finestra.maximumSize(); }
+
 // Holds the window at its size each time it is shown, before the window
 // system maps it: whatever sized it before (its layout, the program, the
 // placement that keeps it inside the screen) has had its say. A control
 // shown later that needs more room than the window has grows it, and the
 // window is held at its new size: a fixed window never squeezes its controls.
+// On a busy machine the window manager's answer to a size the program asked
+// before can come after a later one: the window system then reports a size
+// the program no longer holds, and the program's own is asked again.
 class MisuraAllaMostra : public QObject {
 public:
-    using QObject::QObject;
+    explicit MisuraAllaMostra(QWidget& finestra) : QObject(&finestra) {
+        setObjectName(Nome());
+        finestra.installEventFilter(this);
+    }
+    // Found by name: without a meta-object of its own, a search by type
+    // would take any child (the window's layout) for it.
+    static QString Nome() { return QStringLiteral("brumak_MisuraAllaMostra"); }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
         auto* w = static_cast<QWidget*>(oggetto);
-        if (evento->type() == QEvent::Show && !evento->spontaneous()) {
+        if (evento->type() == QEvent::Resize) {
+            if (!evento->spontaneous()) {
+                // A size of the program's own: asked anew if need be.
+                if (!riafferma_) volte_ = 0;
+            } else if (Sbagliata(*w) && volte_ < 2) {
+                // Twice at most: a window manager that keeps refusing the
+                // size is not asked for ever. Asked once this event is done
+                // with, which lays the window out at the size reported.
+                ++volte_;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, w] {
+                        if (!Sbagliata(*w)) return;
+                        riafferma_ = true;
+                        w->resize(w->minimumSize());
+                        riafferma_ = false;
+                    },
+                    Qt::QueuedConnection);
+            }
+        } else if (evento->type() == QEvent::Show && !evento->spontaneous()) {
             // A window nothing sized has been sized by Qt, which caps a
             // window at two thirds of the screen: it gets its natural size,
             // and the screen's bound is the guard's.
@@ -46,14 +76,22 @@ protected:
             if (w->minimumSize() != misura || w->maximumSize() != misura) FissaMisura(*w, misura);
         } else if (evento->type() == QEvent::LayoutRequest && w->isVisible() && w->layout()) {
             // Never beyond the screen's available area: a window shrunk to
-            // fit it stays so.
-            QSize serve = w->size().expandedTo(w->layout()->totalMinimumSize());
+            // fit it stays so. A fixed window's size is the one it is held at,
+            // whatever the window system last reported.
+            const QSize ora = Fissata(*w) ? w->minimumSize() : w->size();
+            QSize serve = ora.expandedTo(w->layout()->totalMinimumSize());
             if (const QSize massima = MisuraMassima(*w); massima.isValid())
-                serve = serve.boundedTo(massima).expandedTo(w->size());
+                serve = serve.boundedTo(massima).expandedTo(ora);
             if (serve != w->size()) FissaMisura(*w, serve);
         }
         return false;
     }
+
+private:
+    static bool Sbagliata(const QWidget& w) { return w.isVisible() && Fissata(w) && w.size() != w.minimumSize(); }
+
+    int volte_ = 0;
+    bool riafferma_ = false;
 };
 
 // The scroll area of ContenutoScorrevole: it asks for the room of its
@@ -126,8 +164,8 @@ void CorniceSenzaPulsanti(QWidget& finestra) {
 
 void CorniceFissa(QWidget& finestra) {
     CorniceSenzaPulsanti(finestra);
-    if (!finestra.findChild<MisuraAllaMostra*>(QString(), Qt::FindDirectChildrenOnly))
-        finestra.installEventFilter(new MisuraAllaMostra(&finestra));
+    if (!finestra.findChild<QObject*>(MisuraAllaMostra::Nome(), Qt::FindDirectChildrenOnly))
+        new MisuraAllaMostra(finestra);
     // A window sized already is held at once; others when they are shown.
     if (finestra.isVisible() || finestra.testAttribute(Qt::WA_Resized)) finestra.setFixedSize(finestra.size());
 }
@@ -138,12 +176,12 @@ void FissaMisura(QWidget& finestra, const QSize& misura) {
     finestra.setFixedSize(misura);
 }
 
-void AdattaMisuraFissa(QWidget& finestra) {
+void AdattaMisuraFissa(QWidget& finestra, const QSize& almeno) {
     Libera(finestra);
     AttivaLayout(finestra);
     // Not adjustSize, which caps a window at two thirds of the screen: a
     // window larger than the screen is cut to it, and scrolls, by the guard.
-    finestra.setFixedSize(MisuraNaturale(finestra));
+    finestra.setFixedSize(MisuraNaturale(finestra).expandedTo(almeno));
 }
 
 void ContenutoScorrevole(QWidget& finestra) {

@@ -3,7 +3,8 @@
 // button, no minimise or maximise button, not resized or maximised by the
 // user.
 
-class QSize;
+#include <QSize>
+
 class QWidget;
 
 namespace brumak {
@@ -23,8 +24,9 @@ void FissaMisura(QWidget& finestra, const QSize& misura);
 
 // A fixed window sized to what its contents ask for (shrinking too, and
 // not capped at two thirds of the screen as adjustSize caps a window) and
-// held there; cut to the screen by the guard when larger.
-void AdattaMisuraFissa(QWidget& finestra);
+// held there, never below `almeno`; cut to the screen by the guard when
+// larger. One size is asked of the window manager, never a passing one.
+void AdattaMisuraFissa(QWidget& finestra, const QSize& almeno = QSize());
 
 // Puts the contents of the window (its layout; a menu bar stays above them)
 // in a scroll area that asks for their own size and minimum size, so that

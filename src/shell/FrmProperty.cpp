@@ -739,7 +739,7 @@ void FrmProperty::SnervamentoInvio() {
 
 // ---- New, rename, Copy, Delete, Close
 
-void FrmProperty::MostraPagina(QWidget* pagina) {
+void FrmProperty::MostraPagina(QWidget* pagina, const QSize& almeno) {
     // A card opened from the base view: where its frame stands, for the way back.
     if (pagina != pagine->widget(0) && pagine->currentIndex() == 0 && isVisible() && windowHandle())
         postoBase_ = windowHandle()->framePosition();
@@ -754,7 +754,7 @@ void FrmProperty::MostraPagina(QWidget* pagina) {
     // can shrink to it (a size never goes below the minimum still in force):
     // the stack's sizes are cached by the dialog's layout until it asks again.
     pagine->updateGeometry();
-    AdattaMisuraFissa(*this);
+    AdattaMisuraFissa(*this, almeno);
 }
 
 void FrmProperty::ChiudiCarta() {
@@ -767,10 +767,9 @@ void FrmProperty::ChiudiCarta() {
         if (carta.topLeft() == messa && messa != *postoBase_) ritorno = postoBase_;
     }
     postoBase_.reset();
-    MostraPagina(pagine->widget(0));
     // Never below what the base view asks for now: measured before the
     // dialog was first shown, its menu bar may have asked for less.
-    FissaMisura(*this, size().expandedTo(QSize(LarghezzaBase, AltezzaBase)));
+    MostraPagina(pagine->widget(0), QSize(LarghezzaBase, AltezzaBase));
     if (ritorno) PortaCornice(*this, *ritorno);
     mnuEdit->setVisible(true);
     mnuEdit->setEnabled(true);

@@ -226,7 +226,7 @@ private:
     void SelezionaAcciaioCombo(double fy);
     void AcciaioClick(int indice);
     void SnervamentoInvio();
-    void MostraPagina(QWidget* pagina);
+    void MostraPagina(QWidget* pagina, const QSize& almeno = QSize());
     // The frame's place before a card larger than the base view opened,
     // while the window stands where keeping the card on the screen put it.
     std::optional<QPoint> postoBase_;

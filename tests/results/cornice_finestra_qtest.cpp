@@ -1,0 +1,137 @@
+// A fixed window against sizes the window system reports late: an answer of
+// the window manager to a size the program asked before a later one must not
+// become the window's size. On the offscreen platform a resize of the native
+// window alone stands for such an answer (it reaches the widget as the window
+// system's own).
+#include "results/CorniceFinestra.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest>
+
+#include <optional>
+
+using namespace brumak;
+
+namespace {
+
+// Counts the sizes the program asks of the window (not the window system's).
+class Richieste : public QObject {
+public:
+    explicit Richieste(QWidget& w) { w.installEventFilter(this); }
+    int quante = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize && !e->spontaneous()) ++quante;
+        return false;
+    }
+};
+
+// Asks for the window's layout as soon as the window system reports a size,
+// before anything the report makes the program do.
+class LayoutAlRapporto : public QObject {
+public:
+    explicit LayoutAlRapporto(QWidget& w) { w.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize && e->spontaneous())
+            QCoreApplication::postEvent(o, new QEvent(QEvent::LayoutRequest));
+        return false;
+    }
+};
+
+// The window system reports `misura` for the window, and every event that
+// follows from it is handled.
+void Riporta(QWidget& w, const QSize& misura) {
+    w.windowHandle()->resize(misura);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class CorniceFinestraTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A late report is followed by the program's own size again, and the
+    // window laid out at it: whether the window has a layout or not, and
+    // whether its layout asks for room before the size is asked again.
+    void aFixedWindowTakesBackItsSizeAfterALateReport_data() {
+        QTest::addColumn<bool>("conLayout");
+        QTest::addColumn<bool>("richiesta");
+        QTest::newRow("with a layout") << true << false;
+        QTest::newRow("with a layout asking in between") << true << true;
+        QTest::newRow("without") << false << false;
+    }
+    void aFixedWindowTakesBackItsSizeAfterALateReport() {
+        QFETCH(bool, conLayout);
+        QFETCH(bool, richiesta);
+        QWidget w;
+        QLabel* etichetta = nullptr;
+        if (conLayout) {
+            auto* l = new QVBoxLayout(&w);
+            etichetta = new QLabel(QStringLiteral("Materials"));
+            // More than the late report's room, less than the window's.
+            etichetta->setMinimumSize(420, 380);
+            l->addWidget(etichetta);
+        } else {
+            w.resize(300, 200);
+        }
+        CorniceFissa(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FissaMisura(w, QSize(446, 405));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), QSize(446, 405));
+        // The answer to a passing size, come after the last.
+        std::optional<LayoutAlRapporto> layout;
+        if (richiesta) layout.emplace(w);
+        Riporta(w, QSize(432, 372));
+        QCOMPARE(w.size(), QSize(446, 405));
+        QCOMPARE(w.windowHandle()->size(), QSize(446, 405));
+        QCOMPARE(w.minimumSize(), QSize(446, 405));
+        QCOMPARE(w.maximumSize(), QSize(446, 405));
+        if (etichetta) QCOMPARE(etichetta->geometry().bottom(), 405 - 1 - w.layout()->contentsMargins().bottom());
+    }
+
+    // A window manager that keeps refusing the size is asked twice, not for
+    // ever; a new size of the program's is asked again the same way.
+    void aRefusingWindowManagerIsAskedTwice() {
+        QWidget w;
+        w.resize(300, 200);
+        CorniceFissa(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FissaMisura(w, QSize(300, 200));
+        QCoreApplication::processEvents();
+        Richieste r(w);
+        for (int volta = 0; volta < 5; ++volta) Riporta(w, QSize(280, 190));
+        // The reports themselves resize the widget too: only the program's count.
+        QCOMPARE(r.quante, 2);
+        QCOMPARE(w.size(), QSize(280, 190));
+        FissaMisura(w, QSize(320, 210));
+        QCoreApplication::processEvents();
+        const int dopoFissa = r.quante;
+        Riporta(w, QSize(300, 200));
+        QCOMPARE(r.quante, dopoFissa + 1);
+        QCOMPARE(w.size(), QSize(320, 210));
+    }
+
+    // A window the user may resize keeps the size the window system gives.
+    void aResizableWindowKeepsTheReportedSize() {
+        QWidget w;
+        w.resize(300, 200);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Riporta(w, QSize(350, 260));
+        QCOMPARE(w.size(), QSize(350, 260));
+    }
+};
+
+QTEST_MAIN(CorniceFinestraTest)
+#include "cornice_finestra_qtest.moc"
