@@ -969,9 +969,9 @@ bool FrmProperty::eventFilter(QObject* oggetto, QEvent* evento) {
 // ---- section source
 
 void FrmProperty::GeoClick(int indice) {
+    if (!propertyCorrente_) return;
     mnuEdit->setEnabled(false);
     cmdGeo[2]->setVisible(true);
-    if (!propertyCorrente_) return;
     Property& p = *propertyCorrente_;
     switch (indice) {
     case 0: {
@@ -983,6 +983,7 @@ void FrmProperty::GeoClick(int indice) {
         FrmCatalogoProfili catalogo(PercorsoProgramma(QString::fromLatin1(NomeFileCatalogoProfili)), parentWidget());
         if (!catalogo.Disponibile()) {
             KestroNonInstallato();
+            mnuEdit->setEnabled(true);
             return;
         }
         connect(&catalogo, &FrmCatalogoProfili::ProfiloScelto, this,

@@ -591,6 +591,8 @@ private slots:
         QCOMPARE(msg.Testi(), QStringList{"Program Kestro_v6 not installed or not properly installed.\n"
                                           "Download the program from my web site."});
         QVERIFY(d->isVisible());
+        // The window is as it was: its Edit menu is there to use.
+        QVERIFY(d->mnuEdit->isEnabled());
         QVERIFY(!ListaProperties().Item(1)->SezioneConEdit);
         QCOMPARE(ListaProperties().Item(1)->DidSezione, QString());
     }
