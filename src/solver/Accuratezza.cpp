@@ -292,16 +292,15 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
     return casi;
 }
 
-// The model as its solve sees it: each element's matrix in global axes as
-// assembled, its end-force matrix in local axes, its direction and chord;
-// the restraints with their imposed values; the loads. Without a geometric
-// part (linear static) an element's forces are taken from its deformation,
-// which no rigid motion makes in any precision; with one (second order,
-// whose geometric part a rigid turn does load) from its matrix on its
-// motion less its mean translation.
+// The model as its solve sees it: each element's end-force matrix in local
+// axes, its direction and chord, and, where its forces come from it, its
+// matrix in global axes as assembled; the restraints with their imposed
+// values; the loads. Without a geometric part (linear static) an element's
+// forces are taken from its deformation, which no rigid motion makes in any
+// precision; with one (second order, whose geometric part a rigid turn does
+// load) from its matrix on its motion less its mean translation.
 struct DatiElemento {
     int gdl[6];
-    double K[6][6];
     double Kf[6][6];
     double c, s;
     Corda corda;
@@ -312,23 +311,46 @@ public:
     ModelloRaffinato(int n, int casi, bool deformazione)
         : n_(n), deformazione_(deformazione), vincolato_(Indice(n), false), imposto_(Indice(n), 0.0) {
         mn_.ReDim(1, n, 1, casi);
+        // Sized once: grown block by block, the old array and the new would
+        // both be held while it moves.
+        el_.reserve(Indice(ListaElementi().Count()));
+    }
+    // The elements: from their deformation only where they go; otherwise
+    // their matrices too, as the solve's assembly gives them.
+    void Assembla(int TipoAnal) {
+        if (!deformazione_) {
+            k_.reserve(Indice(ListaElementi().Count()));
+            ListaElementi().AssemblaMK(*this, TipoAnal);
+            return;
+        }
+        for (const auto& el : ListaElementi()) {
+            DatiElemento e{};
+            const int gdl[6] = {GdlX(el->iStart), GdlY(el->iStart), GdlRotazione(el->iStart),
+                                GdlX(el->iEnd),   GdlY(el->iEnd),   GdlRotazione(el->iEnd)};
+            std::copy(gdl, gdl + 6, e.gdl);
+            el_.push_back(e);
+        }
     }
     void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
         if (NCODE.UBound() - NCODE.LBound() != 5) throw std::logic_error("an element of two nodes");
         DatiElemento e{};
+        Blocco k{};
         for (int p = 0; p < 6; ++p) {
             e.gdl[p] = NCODE(NCODE.LBound() + p);
-            for (int q = 0; q < 6; ++q) e.K[p][q] = St(St.LBound(1) + p, St.LBound(2) + q);
+            for (int q = 0; q < 6; ++q) k.K[p][q] = St(St.LBound(1) + p, St.LBound(2) + q);
         }
         el_.push_back(e);
+        k_.push_back(k);
     }
     void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
         DatiElemento e{};
+        Blocco k{};
         for (int p = 0; p < 6; ++p) {
             e.gdl[p] = gdl[p];
-            for (int q = 0; q < 6; ++q) e.K[p][q] = St[p][q];
+            for (int q = 0; q < 6; ++q) k.K[p][q] = St[p][q];
         }
         el_.push_back(e);
+        k_.push_back(k);
     }
     Matrice<double>& MN() override { return mn_; }
     void AggiungiDistorsione(int, double) override {}
@@ -365,6 +387,9 @@ public:
     double Imposto(int g0) const { return imposto_[Indice(g0)]; }
     const std::vector<DatiElemento>& Elementi() const { return el_; }
     bool DaDeformazione() const { return deformazione_; }
+    // The global matrix of element i (0-based), held only where the forces
+    // do not come from the deformation.
+    const double (&K(std::size_t i) const)[6][6] { return k_[i].K; }
     double Dimensione() const { return dimensione_; }
     double RigidezzaMinima() const { return rigidezzaMinima_; }
     // Rotations read as the translations they make across the model.
@@ -376,7 +401,8 @@ public:
         std::vector<DoppioDoppio> somma(Indice(n_));
         for (int g = 0; g < n_; ++g)
             if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
-        for (const DatiElemento& e : el_) {
+        for (std::size_t i = 0; i < el_.size(); ++i) {
+            const DatiElemento& e = el_[i];
             double a1[6], a2[6];
             Raccogli(e, x1, x2, a1, a2);
             if (deformazione_) {
@@ -392,13 +418,14 @@ public:
             // matrix turns into no force exactly (the translation columns are
             // exact opposites): in one double the forces then err by eps of
             // what the element's own strain and turn make of them.
+            const double(&K)[6][6] = k_[i].K;
             double d[6], F[6], limite = 0, massimo = 0;
             MotoRelativo(a1, a2, d);
             for (int p = 0; p < 6; ++p) {
                 double v = 0, a = 0;
                 for (int q = 0; q < 6; ++q) {
-                    v += e.K[p][q] * d[q];
-                    a += std::abs(e.K[p][q] * d[q]);
+                    v += K[p][q] * d[q];
+                    a += std::abs(K[p][q] * d[q]);
                 }
                 F[p] = v;
                 limite = std::max(limite, a);
@@ -416,8 +443,8 @@ public:
                 // double, err by eps of themselves only.
                 double correzione = 0;
                 for (int q = 0; q < 6; ++q) {
-                    s.AggiungiProdotto(-e.K[p][q], a1[q]);
-                    correzione -= e.K[p][q] * a2[q];
+                    s.AggiungiProdotto(-K[p][q], a1[q]);
+                    correzione -= K[p][q] * a2[q];
                 }
                 s.Aggiungi(correzione);
             }
@@ -460,9 +487,14 @@ private:
         }
     }
 
+    struct Blocco {
+        double K[6][6];
+    };
+
     int n_;
     bool deformazione_;
     std::vector<DatiElemento> el_;
+    std::vector<Blocco> k_;
     std::vector<bool> vincolato_;
     std::vector<double> imposto_;
     Matrice<double> mn_;
@@ -708,7 +740,7 @@ private:
                     MotoRelativo(a1, a2, d);
                     for (int p = 0; p < 6; ++p) {
                         double v = 0;
-                        for (int q = 0; q < 6; ++q) v += std::abs(de.K[p][q]) * std::abs(d[q]);
+                        for (int q = 0; q < 6; ++q) v += std::abs(m_.K(e)[p][q]) * std::abs(d[q]);
                         b[p] = v;
                     }
                 }
@@ -920,7 +952,7 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     const int kc = static_cast<int>(k);
     // The model afresh, as the solve's assembly gives it.
     ModelloRaffinato m(n, colonne, TipoAnal != AnalisiSecondoOrdine);
-    ListaElementi().AssemblaMK(m, TipoAnal);
+    m.Assembla(TipoAnal);
     ListaNodi().MatNotiCarichiNodali(m.MN());
     ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal);
     ListaNodi().InserisciVincoli(m, false);
