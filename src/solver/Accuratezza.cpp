@@ -968,15 +968,16 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     std::vector<double> prima;
     Fattore fattore{MK};
     const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, 12, 1e-10, prima);
-    std::vector<Scale> scale(k);
-    for (std::size_t c = 0; c < k; ++c)
-        scale[c] = ScaleColonna(m, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
     // translations exact, the factor's backward error at least eps |K|),
-    // is taken as ten times that, and not estimated apart.
+    // is taken as ten times that, and not estimated apart. Only an
+    // estimate reads the refined case's scales.
     std::vector<bool> stimare(k);
     for (std::size_t c = 0; c < k; ++c) stimare[c] = !(prima[c] <= SogliaStima);
+    std::vector<Scale> scale(k);
+    for (std::size_t c = 0; c < k; ++c)
+        if (stimare[c]) scale[c] = ScaleColonna(m, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
     std::vector<double> modello = StimaModello(m, fattore, scale, kc).Stima(x1, x2, stimare);
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
