@@ -45,11 +45,17 @@ struct PartiElemento {
 };
 
 PartiElemento PartiDi(const Elemento& el) {
-    Matrice<double> St;
-    el.MK_ElemLocale(St);
+    const DatiRigidezza d = el.DatiRigidezzaEl();
     double K[6][6];
-    for (int a = 0; a < 6; ++a)
-        for (int b = 0; b < 6; ++b) K[a][b] = St(St.LBound(1) + a, St.LBound(2) + b);
+    if (d.SvincoliPresenti) {
+        Matrice<double> St;
+        el.MK_ElemLocale(St);
+        for (int a = 0; a < 6; ++a)
+            for (int b = 0; b < 6; ++b) K[a][b] = St(St.LBound(1) + a, St.LBound(2) + b);
+    } else {
+        // The same terms on the stack: this runs for every element twice.
+        MK_ElemLocale6(K, d);
+    }
     PartiElemento p;
     if (el.SvincoliPresenti) {
         const Vettore<double> codici = el.EndRel();
@@ -60,7 +66,6 @@ PartiElemento PartiDi(const Elemento& el) {
             for (int a = 0; a < 6; ++a) K[a][r] = K[r][a] = 0.0;
         }
     }
-    const DatiRigidezza d = el.DatiRigidezzaEl();
     const double L = d.Luce > 0 ? d.Luce : 1.0;
     // Each term against the section's term of its own units.
     const double nominale[6] = {std::abs(d.EA) / L,         12 * std::abs(d.EJ) / (L * L * L),
@@ -108,10 +113,8 @@ public:
                 for (int a = 0; a < 6; ++a)
                     for (int b = 0; b < 6; ++b) M[a][b] += p.K[k][a][b] / p.scala[k];
             RuotaInGlobale6(M, el->CosBeam, el->SinBeam);
-            Vettore<int> NCODE;
-            el->VettorePosizionamento(NCODE);
-            int gdl[6];
-            for (int a = 0; a < 6; ++a) gdl[a] = NCODE(NCODE.LBound() + a);
+            const int gdl[6] = {GdlX(el->iStart), GdlY(el->iStart), GdlRotazione(el->iStart),
+                                GdlX(el->iEnd),   GdlY(el->iEnd),   GdlRotazione(el->iEnd)};
             s_.AggiungiBlocco6(gdl, M);
             for (int estremo = 0; estremo < 2; ++estremo)
                 if (p.rotazioneSvincolata[estremo]) perno_[Indice(gdl[3 * estremo + 2] - 1)] = true;
