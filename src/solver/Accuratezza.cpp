@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -304,10 +305,41 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
 // load) from its matrix on its motion less its mean translation.
 struct DatiElemento {
     int gdl[6];
-    double Kf[6][6];
+    // Kf: a beam's (TerminiTrave) by its five terms, any other whole in the
+    // model's table at `intera` (-1: none there).
+    double termini[5];
+    int intera;
     double c, s;
     Corda corda;
 };
+
+// A plain beam's matrix in local axes by its terms EA / L, 12 EJ / L^3,
+// 6 EJ / L^2, 4 EJ / L and 2 EJ / L, with their signs as MK_ElemLocale6
+// places them; zero elsewhere.
+void MatriceTrave(const double (&t)[5], double (&K)[6][6]) {
+    const double a = t[0], k = t[1], m = t[2], r = t[3], r2 = t[4];
+    auto riga = [&K](int i, double v0, double v1, double v2, double v3, double v4, double v5) {
+        K[i][0] = v0, K[i][1] = v1, K[i][2] = v2, K[i][3] = v3, K[i][4] = v4, K[i][5] = v5;
+    };
+    riga(0, a, 0, 0, -a, 0, 0);
+    riga(1, 0, k, m, 0, -k, m);
+    riga(2, 0, m, r, 0, -m, r2);
+    riga(3, -a, 0, 0, a, 0, 0);
+    riga(4, 0, -k, -m, 0, k, -m);
+    riga(5, 0, m, r2, 0, -m, r);
+}
+
+// K's five terms, when MatriceTrave gives K back to the last bit.
+bool TerminiTrave(const double (&K)[6][6], double (&t)[5]) {
+    t[0] = K[0][0];
+    t[1] = K[1][1];
+    t[2] = K[1][2];
+    t[3] = K[2][2];
+    t[4] = K[2][5];
+    double R[6][6];
+    MatriceTrave(t, R);
+    return std::memcmp(R, K, sizeof R) == 0;
+}
 
 class ModelloRaffinato : public DestinazioneAssemblaggio {
 public:
@@ -371,7 +403,14 @@ public:
         double minimo = std::numeric_limits<double>::infinity();
         for (const auto& el : lista) {
             DatiElemento& e = el_[i++];
-            el->RigidezzaEndForces(e.Kf);
+            // A large model holds a beam's five terms, not its 36.
+            Blocco kf;
+            el->RigidezzaEndForces(kf.K);
+            e.intera = -1;
+            if (!TerminiTrave(kf.K, e.termini)) {
+                e.intera = static_cast<int>(kf_.size());
+                kf_.push_back(kf);
+            }
             e.c = el->CosBeam;
             e.s = el->SinBeam;
             const auto &a = ListaNodi().Item(el->iStart), &b = ListaNodi().Item(el->iEnd);
@@ -393,6 +432,11 @@ public:
     // The global matrix of element i (0-based), held only where the forces
     // do not come from the deformation.
     const double (&K(std::size_t i) const)[6][6] { return k_[i].K; }
+    // The end-force matrix of element e in local axes.
+    void Kf(const DatiElemento& e, double (&K)[6][6]) const {
+        if (e.intera < 0) MatriceTrave(e.termini, K);
+        else std::memcpy(K, kf_[Indice(e.intera)].K, sizeof K);
+    }
     double Dimensione() const { return dimensione_; }
     double RigidezzaMinima() const { return rigidezzaMinima_; }
     // Rotations read as the translations they make across the model.
@@ -411,8 +455,9 @@ public:
             if (deformazione_) {
                 // The deformation's forces turned into global axes: they
                 // keep eps of themselves, however far the element moved.
-                double f[6], F[6];
-                ForzeDaDeformazione(e.Kf, e.corda, e.c, e.s, a1, a2, PrecisioneForzeRapide, f);
+                double f[6], F[6], Kf[6][6];
+                this->Kf(e, Kf);
+                ForzeDaDeformazione(Kf, e.corda, e.c, e.s, a1, a2, PrecisioneForzeRapide, f);
                 InGlobale(f, e.c, e.s, F);
                 Sottrai(e, F, somma);
                 continue;
@@ -461,8 +506,10 @@ public:
     void Forze(const DatiElemento& e, const double* x1, const double* x2, double (&f)[6], double precisione) const {
         double a[6], b[6];
         Raccogli(e, x1, x2, a, b);
-        if (deformazione_) ForzeDaDeformazione(e.Kf, e.corda, e.c, e.s, a, b, precisione, f);
-        else ForzeEstremitaLocali(e.Kf, e.c, e.s, a, b, precisione, f);
+        double K[6][6];
+        Kf(e, K);
+        if (deformazione_) ForzeDaDeformazione(K, e.corda, e.c, e.s, a, b, precisione, f);
+        else ForzeEstremitaLocali(K, e.c, e.s, a, b, precisione, f);
     }
 
     // The element's six freedoms of x1 and x2.
@@ -497,7 +544,7 @@ private:
     int n_;
     bool deformazione_;
     std::vector<DatiElemento> el_;
-    std::vector<Blocco> k_;
+    std::vector<Blocco> k_, kf_;
     std::vector<bool> vincolato_;
     std::vector<double> imposto_;
     Matrice<double> mn_;
@@ -541,12 +588,13 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
         for (int g = 0; g < m.n(); ++g) v = std::max(v, m.Peso(g) * std::abs(y[g]) / s.spostamenti);
     if (s.forze > 0) {
         for (const DatiElemento& e : m.Elementi()) {
-            double x[6], dl[6];
+            double x[6], dl[6], Kf[6][6];
             for (int q = 0; q < 6; ++q) x[q] = y[e.gdl[q] - 1];
             InLocale(x, e.c, e.s, dl);
+            m.Kf(e, Kf);
             for (int r = 0; r < 6; ++r) {
                 double f = 0;
-                for (int k = 0; k < 6; ++k) f += e.Kf[r][k] * dl[k];
+                for (int k = 0; k < 6; ++k) f += Kf[r][k] * dl[k];
                 v = std::max(v, std::abs(f) / m.Peso(r) / s.forze);
             }
         }
@@ -725,11 +773,12 @@ private:
                 if (m_.DaDeformazione()) {
                     // Kf's terms on the deformation, and the turn's: twice
                     // eps of each local term, carried to global axes.
-                    double d[6], wl[6];
+                    double d[6], wl[6], Kf[6][6];
                     Deformazione(de.corda, a1, a2, d);
+                    m_.Kf(de, Kf);
                     for (int r = 0; r < 6; ++r) {
                         double v = 0;
-                        for (int q = 0; q < 6; ++q) v += std::abs(de.Kf[r][q]) * std::abs(d[q]);
+                        for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
                         wl[r] = 2 * v;
                     }
                     const double c0 = std::abs(de.c), s0 = std::abs(de.s);
@@ -815,8 +864,9 @@ private:
                 const DatiElemento& e = el[Indice((i - n_) / 6)];
                 const int r = (i - n_) % 6;
                 const double a = 1.0 / (m_.Peso(r) * s.forze);
-                double fl[6], F[6];
-                for (int t = 0; t < 6; ++t) fl[t] = e.Kf[r][t] * a;
+                double fl[6], F[6], Kf[6][6];
+                m_.Kf(e, Kf);
+                for (int t = 0; t < 6; ++t) fl[t] = Kf[r][t] * a;
                 ModelloRaffinato::InGlobale(fl, e.c, e.s, F);
                 for (int p = 0; p < 6; ++p) rhs_[o + Indice(e.gdl[p] - 1)] += F[p];
             }
