@@ -603,12 +603,14 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
 }
 
 // The factor the system holds, its solves counted.
+// The columns not marked in attive (all when it is empty) are of no use:
+// they are not solved.
 struct Fattore {
     const SistemaGlobale& sistema;
     int soluzioni = 0;
-    void Risolvi(double* x, int k, int n) {
+    void Risolvi(double* x, int k, int n, const std::vector<bool>& attive = {}) {
         ++soluzioni;
-        sistema.RisolviFattorizzato(x, k, n);
+        sistema.RisolviFattorizzato(x, k, n, attive);
     }
 };
 
@@ -625,15 +627,16 @@ void AggiungiCorrezione(std::vector<double>& x1, std::vector<double>& x2, const 
 }
 
 // One correction of the columns (n x k) of x1 + x2 against b, by the factor
-// MK holds and the residuals in two doubles.
+// MK holds and the residuals in two doubles; the columns attive marks only.
 void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
-              std::vector<double>& x1, std::vector<double>& x2, int k) {
+              std::vector<double>& x1, std::vector<double>& x2, int k, const std::vector<bool>& attive) {
     const std::size_t nn = Indice(m.n());
     std::vector<double> r(nn * Indice(k));
     for (std::size_t c = 0; c < Indice(k); ++c)
-        m.Residuo(b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
-    MK.Risolvi(r.data(), k, m.n());
-    AggiungiCorrezione(x1, x2, r, 0, r.size());
+        if (attive[c]) m.Residuo(b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
+    MK.Risolvi(r.data(), k, m.n(), attive);
+    for (std::size_t c = 0; c < Indice(k); ++c)
+        if (attive[c]) AggiungiCorrezione(x1, x2, r, c * nn, (c + 1) * nn);
 }
 
 // Columns (n x k, column-major, program order) of the right sides b and of
@@ -663,12 +666,11 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             if (attiva[Indice(c)]) {
                 m.Residuo(b.data() + o, x1.data() + o, x2.data() + o, r.data() + o);
                 qualcuna = true;
-            } else {
-                std::fill(r.begin() + static_cast<std::ptrdiff_t>(o), r.begin() + static_cast<std::ptrdiff_t>(o + nn), 0.0);
             }
         }
         if (!qualcuna) break;
-        MK.Risolvi(r.data(), k, n);
+        // A column that stopped is not solved again.
+        MK.Risolvi(r.data(), k, n, attiva);
         for (int c = 0; c < k; ++c) {
             if (!attiva[Indice(c)]) continue;
             const std::size_t o = Indice(c) * nn;
@@ -733,14 +735,14 @@ public:
         std::vector<bool> attiva = stimare;
         // A w: every source at its bound, one sign; its furthest quantity
         // is the first row tried.
-        Applica(w_, valore, riga);
+        Applica(w_, attiva, valore, riga);
         for (std::size_t c = 0; c < kk_; ++c)
             if (valore[c] == 0) attiva[c] = false;
         for (int giro = 0; giro < 2; ++giro) {
             std::vector<double> somma, segni;
             Riga(riga, attiva, somma, segni, stima);
             // A sign(row): the quantity it reaches furthest, the next row to try.
-            Applica(segni, valore, dove);
+            Applica(segni, attiva, valore, dove);
             bool ancora = false;
             for (std::size_t c = 0; c < kk_; ++c) {
                 if (!attiva[c]) continue;
@@ -802,28 +804,32 @@ private:
     }
 
     // y = K^-1 rhs, with one correction: an estimate wants a digit or two.
-    void Risolvi() {
+    // The columns attive marks; the others, of cases estimated no more, are
+    // neither solved nor read.
+    void Risolvi(const std::vector<bool>& attive) {
         y1_ = rhs_;
-        MK_.Risolvi(y1_.data(), k_, n_);
+        MK_.Risolvi(y1_.data(), k_, n_, attive);
         y2_.assign(nn_ * kk_, 0.0);
-        Correggi(m_, MK_, rhs_, y1_, y2_, k_);
+        Correggi(m_, MK_, rhs_, y1_, y2_, k_, attive);
     }
 
     // A v over the case's scales (v on the sources): its largest quantity
     // and where (0..n-1 a displacement, n + 6e + r an end force).
-    void Applica(const std::vector<double>& v, std::vector<double>& valore, std::vector<int>& dove) {
+    void Applica(const std::vector<double>& v, const std::vector<bool>& attiva, std::vector<double>& valore,
+                 std::vector<int>& dove) {
         const auto& el = m_.Elementi();
         rhs_.assign(nn_ * kk_, 0.0);
         for (std::size_t c = 0; c < kk_; ++c)
-            for (std::size_t e = 0; e < ne_; ++e)
+            for (std::size_t e = 0; e < ne_ && attiva[c]; ++e)
                 for (int p = 0; p < 6; ++p) {
                     const int g = el[e].gdl[p] - 1;
                     if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[Sorgente(c, e, p)];
                 }
-        Risolvi();
+        Risolvi(attiva);
         valore.assign(kk_, 0.0);
         dove.assign(kk_, 0);
         for (std::size_t c = 0; c < kk_; ++c) {
+            if (!attiva[c]) continue;
             const Scale& s = scale_[c];
             const std::size_t o = c * nn_;
             auto nota = [&](double q, int i) {
@@ -873,7 +879,7 @@ private:
             for (std::size_t g = 0; g < nn_; ++g)
                 if (m_.Vincolato(static_cast<int>(g))) rhs_[o + g] = 0.0;
         }
-        Risolvi();
+        Risolvi(attiva);
         segni.assign(kk_ * ne_ * 6, 0.0);
         somma.assign(kk_, 0.0);
         for (std::size_t c = 0; c < kk_; ++c) {

@@ -276,6 +276,10 @@ public:
     // With a current factorisation: overwrites the nrhs columns of x (program
     // order, leading dimension ldx >= nGdl) with MK^-1 x. Throws std::logic_error without one.
     void RisolviFattorizzato(double* x, int nrhs = 1, int ldx = 0) const;
+    // The same for the columns c whose attive[c] is true (nrhs of them in
+    // all), each to the same last bit as in the call above; the others are
+    // left as they are, or solved as well (pivoted LU).
+    void RisolviFattorizzato(double* x, int nrhs, int ldx, const std::vector<bool>& attive) const;
 
 private:
     int interno(int gdl) const;
