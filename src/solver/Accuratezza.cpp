@@ -241,6 +241,14 @@ double DimensioneModello() {
     return d > 0 ? d : 1.0;
 }
 
+// Some node has a displacement imposed: the system's loads hold what it
+// moved there.
+bool SpostamentiImposti() {
+    return std::any_of(ListaNodi().begin(), ListaNodi().end(), [](const NodoPtr& p) {
+        return p->DistorsioneX != 0 || p->DistorsioneY != 0 || p->DistorsioneR != 0;
+    });
+}
+
 // The load cases (1-based) whose plain solve X can lose digits of their
 // forces. Each element is read by its section's terms (EA / L, 12 EJ / L^3,
 // 6 EJ / L^2, 4 EJ / L), which bound its matrix's in any axes, a geometric
@@ -251,9 +259,7 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
     const double D = DimensioneModello();
     // The loads: the system's own where nothing is imposed (its restrained
     // rows zero); with settlements those hold what they moved there.
-    const bool imposti = std::any_of(ListaNodi().begin(), ListaNodi().end(), [](const NodoPtr& p) {
-        return p->DistorsioneX != 0 || p->DistorsioneY != 0 || p->DistorsioneR != 0;
-    });
+    const bool imposti = SpostamentiImposti();
     CarichiVincoli cv(imposti ? n : 0, imposti ? colonne : 0);
     if (imposti) {
         ListaNodi().MatNotiCarichiNodali(cv.MN());
@@ -345,7 +351,7 @@ class ModelloRaffinato : public DestinazioneAssemblaggio {
 public:
     ModelloRaffinato(int n, int casi, bool deformazione)
         : n_(n), deformazione_(deformazione), vincolato_(Indice(n), false), imposto_(Indice(n), 0.0) {
-        mn_.ReDim(1, n, 1, casi);
+        if (casi > 0) mn_.ReDim(1, n, 1, casi);
         // Sized once: grown block by block, the old array and the new would
         // both be held while it moves.
         el_.reserve(Indice(ListaElementi().Count()));
@@ -1009,21 +1015,30 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     const std::size_t nn = Indice(n);
     const std::size_t k = casi.size();
     const int kc = static_cast<int>(k);
-    // The model afresh, as the solve's assembly gives it.
-    ModelloRaffinato m(n, colonne, TipoAnal != AnalisiSecondoOrdine);
+    // The model afresh, as the solve's assembly gives it. Its loads are the
+    // system's own where no displacement is imposed (nothing was moved into
+    // them); otherwise they are made again, and let go once read.
+    const bool imposti = SpostamentiImposti();
+    ModelloRaffinato m(n, imposti ? colonne : 0, TipoAnal != AnalisiSecondoOrdine);
     m.Assembla(TipoAnal);
-    ListaNodi().MatNotiCarichiNodali(m.MN());
-    ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal);
+    if (imposti) {
+        ListaNodi().MatNotiCarichiNodali(m.MN());
+        ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal);
+    }
     ListaNodi().InserisciVincoli(m, false);
     m.Completa();
     std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
-    for (std::size_t c = 0; c < k; ++c)
-        for (int g = 1; g <= n; ++g) {
-            const std::size_t i = c * nn + Indice(g - 1);
-            b[i] = m.Vincolato(g - 1) ? 0.0 : m.MN()(g, casi[c]);
-            // The restrained freedoms at their imposed values, exactly.
-            x1[i] = m.Vincolato(g - 1) ? m.Imposto(g - 1) : X(g, casi[c]);
-        }
+    {
+        const Matrice<double>& carichi = imposti ? m.MN() : MK.MN();
+        for (std::size_t c = 0; c < k; ++c)
+            for (int g = 1; g <= n; ++g) {
+                const std::size_t i = c * nn + Indice(g - 1);
+                b[i] = m.Vincolato(g - 1) ? 0.0 : carichi(g, casi[c]);
+                // The restrained freedoms at their imposed values, exactly.
+                x1[i] = m.Vincolato(g - 1) ? m.Imposto(g - 1) : X(g, casi[c]);
+            }
+    }
+    m.MN() = Matrice<double>();
     std::vector<double> prima;
     Fattore fattore{MK};
     const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, 12, 1e-10, prima);
