@@ -84,6 +84,7 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
     lasciaFattori();
     banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
     stato_ = StatoStore::Matrice;
+    zero_ = true;
     mn_.ReDim(1, n_, 1, nCasi);
 }
 
@@ -101,6 +102,7 @@ void SistemaGlobale::DimensionaCome(const SistemaGlobale& altro, int nCasi) {
     lasciaFattori();
     banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
     stato_ = StatoStore::Matrice;
+    zero_ = true;
     mn_.ReDim(1, n_, 1, nCasi);
 }
 
@@ -207,7 +209,9 @@ void SistemaGlobale::AzzeraMK() {
     // A Cholesky factor leaves a zero matrix when it is freed.
     const bool fattore = stato_ != StatoStore::Matrice;
     LiberaFattorizzazione();
-    if (fattore || !banda_.size()) return;
+    // A store nothing has written since it was cleared needs no clearing.
+    if (fattore || !banda_.size() || zero_) return;
+    zero_ = true;
     // Below this a clear takes microseconds: not worth a second thread.
     constexpr std::size_t MinimoValori = std::size_t{1} << 20;
     double* const a = banda_.data();
@@ -285,6 +289,7 @@ void SistemaGlobale::LiberaFattorizzazione() {
         // The factor took MK's place: what is left is a zero matrix of the same numbering.
         if (banda_.size()) std::memset(banda_.data(), 0, banda_.size() * sizeof(double));
         stato_ = StatoStore::Matrice;
+        zero_ = true;
     }
 }
 
@@ -328,6 +333,7 @@ EsitoSoluzione SistemaGlobale::fattorizzaCholesky(bool dueCapi) {
     }
     // From here on the store holds the factor, or what a failed one left.
     stato_ = StatoStore::Perso;
+    zero_ = false;
     int colonna = -1;
     if (dueCapi && CholeskyDueCapi::Conviene(n_, kd_)) {
         ThreadBlasSingolo unThread;
@@ -741,6 +747,7 @@ Inerzia SistemaGlobale::ContaAutovaloriNegativi(const double* massimi, PercorsoI
     const std::size_t kz = static_cast<std::size_t>(std::max(kd_, 1));
     std::vector<double> W(BloccoPivot * kz), L(W.size());
     stato_ = StatoStore::Perso;
+    zero_ = false;
     Pivot p;
     if (!dueCapi) {
         DallAlto(Colonne{banda_.data(), ld, kd_}, n_, n_, massimo, SogliaPivotInerzia, accT, p, W.data(), L.data());

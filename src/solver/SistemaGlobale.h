@@ -189,7 +189,8 @@ public:
     void Scala(double alfa);
     // MK becomes zero (the factors go); numbering, band and loads stay: the
     // store is taken for another matrix of the same model. A large store is
-    // cleared from both ends on two threads.
+    // cleared from both ends on two threads, unless nothing has been written
+    // to it since it was sized or cleared.
     void AzzeraMK();
     // y = MK x for vectors of nGdl values in program order (x[0] is freedom 1).
     void Moltiplica(const double* x, double* y) const;
@@ -294,6 +295,7 @@ private:
     }
     void modificato() {
         richiediMatrice();
+        zero_ = false;
         fattorizzato_ = false;
         tentato_ = false;
     }
@@ -321,6 +323,7 @@ private:
     bool tentato_ = false; // a factorisation of the current MK was tried (esito_ tells how it went)
     TipoFattorizzazione tipo_ = TipoFattorizzazione::Cholesky;
     StatoStore stato_ = StatoStore::Matrice;
+    bool zero_ = false; // the store holds zeros: nothing was written since it was cleared
     EsitoSoluzione esito_;
     // Scratch for products, solves (one column) and the pivot scales, in band
     // order. The system is used by one thread at a time.
