@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -45,11 +46,17 @@ struct PartiElemento {
 };
 
 PartiElemento PartiDi(const Elemento& el) {
-    Matrice<double> St;
-    el.MK_ElemLocale(St);
+    const DatiRigidezza d = el.DatiRigidezzaEl();
     double K[6][6];
-    for (int a = 0; a < 6; ++a)
-        for (int b = 0; b < 6; ++b) K[a][b] = St(St.LBound(1) + a, St.LBound(2) + b);
+    if (d.SvincoliPresenti) {
+        Matrice<double> St;
+        el.MK_ElemLocale(St);
+        for (int a = 0; a < 6; ++a)
+            for (int b = 0; b < 6; ++b) K[a][b] = St(St.LBound(1) + a, St.LBound(2) + b);
+    } else {
+        // The same terms on the stack: this runs for every element twice.
+        MK_ElemLocale6(K, d);
+    }
     PartiElemento p;
     if (el.SvincoliPresenti) {
         const Vettore<double> codici = el.EndRel();
@@ -60,7 +67,6 @@ PartiElemento PartiDi(const Elemento& el) {
             for (int a = 0; a < 6; ++a) K[a][r] = K[r][a] = 0.0;
         }
     }
-    const DatiRigidezza d = el.DatiRigidezzaEl();
     const double L = d.Luce > 0 ? d.Luce : 1.0;
     // Each term against the section's term of its own units.
     const double nominale[6] = {std::abs(d.EA) / L,         12 * std::abs(d.EJ) / (L * L * L),
@@ -108,10 +114,8 @@ public:
                 for (int a = 0; a < 6; ++a)
                     for (int b = 0; b < 6; ++b) M[a][b] += p.K[k][a][b] / p.scala[k];
             RuotaInGlobale6(M, el->CosBeam, el->SinBeam);
-            Vettore<int> NCODE;
-            el->VettorePosizionamento(NCODE);
-            int gdl[6];
-            for (int a = 0; a < 6; ++a) gdl[a] = NCODE(NCODE.LBound() + a);
+            const int gdl[6] = {GdlX(el->iStart), GdlY(el->iStart), GdlRotazione(el->iStart),
+                                GdlX(el->iEnd),   GdlY(el->iEnd),   GdlRotazione(el->iEnd)};
             s_.AggiungiBlocco6(gdl, M);
             for (int estremo = 0; estremo < 2; ++estremo)
                 if (p.rotazioneSvincolata[estremo]) perno_[Indice(gdl[3 * estremo + 2] - 1)] = true;
@@ -237,6 +241,14 @@ double DimensioneModello() {
     return d > 0 ? d : 1.0;
 }
 
+// Some node has a displacement imposed: the system's loads hold what it
+// moved there.
+bool SpostamentiImposti() {
+    return std::any_of(ListaNodi().begin(), ListaNodi().end(), [](const NodoPtr& p) {
+        return p->DistorsioneX != 0 || p->DistorsioneY != 0 || p->DistorsioneR != 0;
+    });
+}
+
 // The load cases (1-based) whose plain solve X can lose digits of their
 // forces. Each element is read by its section's terms (EA / L, 12 EJ / L^3,
 // 6 EJ / L^2, 4 EJ / L), which bound its matrix's in any axes, a geometric
@@ -247,9 +259,7 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
     const double D = DimensioneModello();
     // The loads: the system's own where nothing is imposed (its restrained
     // rows zero); with settlements those hold what they moved there.
-    const bool imposti = std::any_of(ListaNodi().begin(), ListaNodi().end(), [](const NodoPtr& p) {
-        return p->DistorsioneX != 0 || p->DistorsioneY != 0 || p->DistorsioneR != 0;
-    });
+    const bool imposti = SpostamentiImposti();
     CarichiVincoli cv(imposti ? n : 0, imposti ? colonne : 0);
     if (imposti) {
         ListaNodi().MatNotiCarichiNodali(cv.MN());
@@ -292,43 +302,96 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
     return casi;
 }
 
-// The model as its solve sees it: each element's matrix in global axes as
-// assembled, its end-force matrix in local axes, its direction and chord;
-// the restraints with their imposed values; the loads. Without a geometric
-// part (linear static) an element's forces are taken from its deformation,
-// which no rigid motion makes in any precision; with one (second order,
-// whose geometric part a rigid turn does load) from its matrix on its
-// motion less its mean translation.
+// The model as its solve sees it: each element's end-force matrix in local
+// axes, its direction and chord, and, where its forces come from it, its
+// matrix in global axes as assembled; the restraints with their imposed
+// values; the loads. Without a geometric part (linear static) an element's
+// forces are taken from its deformation, which no rigid motion makes in any
+// precision; with one (second order, whose geometric part a rigid turn does
+// load) from its matrix on its motion less its mean translation.
 struct DatiElemento {
     int gdl[6];
-    double K[6][6];
-    double Kf[6][6];
+    // Kf: a beam's (TerminiTrave) by its five terms, any other whole in the
+    // model's table at `intera` (-1: none there).
+    double termini[5];
+    int intera;
     double c, s;
     Corda corda;
 };
+
+// A plain beam's matrix in local axes by its terms EA / L, 12 EJ / L^3,
+// 6 EJ / L^2, 4 EJ / L and 2 EJ / L, with their signs as MK_ElemLocale6
+// places them; zero elsewhere.
+void MatriceTrave(const double (&t)[5], double (&K)[6][6]) {
+    const double a = t[0], k = t[1], m = t[2], r = t[3], r2 = t[4];
+    auto riga = [&K](int i, double v0, double v1, double v2, double v3, double v4, double v5) {
+        K[i][0] = v0, K[i][1] = v1, K[i][2] = v2, K[i][3] = v3, K[i][4] = v4, K[i][5] = v5;
+    };
+    riga(0, a, 0, 0, -a, 0, 0);
+    riga(1, 0, k, m, 0, -k, m);
+    riga(2, 0, m, r, 0, -m, r2);
+    riga(3, -a, 0, 0, a, 0, 0);
+    riga(4, 0, -k, -m, 0, k, -m);
+    riga(5, 0, m, r2, 0, -m, r);
+}
+
+// K's five terms, when MatriceTrave gives K back to the last bit.
+bool TerminiTrave(const double (&K)[6][6], double (&t)[5]) {
+    t[0] = K[0][0];
+    t[1] = K[1][1];
+    t[2] = K[1][2];
+    t[3] = K[2][2];
+    t[4] = K[2][5];
+    double R[6][6];
+    MatriceTrave(t, R);
+    return std::memcmp(R, K, sizeof R) == 0;
+}
 
 class ModelloRaffinato : public DestinazioneAssemblaggio {
 public:
     ModelloRaffinato(int n, int casi, bool deformazione)
         : n_(n), deformazione_(deformazione), vincolato_(Indice(n), false), imposto_(Indice(n), 0.0) {
-        mn_.ReDim(1, n, 1, casi);
+        if (casi > 0) mn_.ReDim(1, n, 1, casi);
+        // Sized once: grown block by block, the old array and the new would
+        // both be held while it moves.
+        el_.reserve(Indice(ListaElementi().Count()));
+    }
+    // The elements: from their deformation only where they go; otherwise
+    // their matrices too, as the solve's assembly gives them.
+    void Assembla(int TipoAnal) {
+        if (!deformazione_) {
+            k_.reserve(Indice(ListaElementi().Count()));
+            ListaElementi().AssemblaMK(*this, TipoAnal);
+            return;
+        }
+        for (const auto& el : ListaElementi()) {
+            DatiElemento e{};
+            const int gdl[6] = {GdlX(el->iStart), GdlY(el->iStart), GdlRotazione(el->iStart),
+                                GdlX(el->iEnd),   GdlY(el->iEnd),   GdlRotazione(el->iEnd)};
+            std::copy(gdl, gdl + 6, e.gdl);
+            el_.push_back(e);
+        }
     }
     void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
         if (NCODE.UBound() - NCODE.LBound() != 5) throw std::logic_error("an element of two nodes");
         DatiElemento e{};
+        Blocco k{};
         for (int p = 0; p < 6; ++p) {
             e.gdl[p] = NCODE(NCODE.LBound() + p);
-            for (int q = 0; q < 6; ++q) e.K[p][q] = St(St.LBound(1) + p, St.LBound(2) + q);
+            for (int q = 0; q < 6; ++q) k.K[p][q] = St(St.LBound(1) + p, St.LBound(2) + q);
         }
         el_.push_back(e);
+        k_.push_back(k);
     }
     void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
         DatiElemento e{};
+        Blocco k{};
         for (int p = 0; p < 6; ++p) {
             e.gdl[p] = gdl[p];
-            for (int q = 0; q < 6; ++q) e.K[p][q] = St[p][q];
+            for (int q = 0; q < 6; ++q) k.K[p][q] = St[p][q];
         }
         el_.push_back(e);
+        k_.push_back(k);
     }
     Matrice<double>& MN() override { return mn_; }
     void AggiungiDistorsione(int, double) override {}
@@ -346,7 +409,14 @@ public:
         double minimo = std::numeric_limits<double>::infinity();
         for (const auto& el : lista) {
             DatiElemento& e = el_[i++];
-            el->RigidezzaEndForces(e.Kf);
+            // A large model holds a beam's five terms, not its 36.
+            Blocco kf;
+            el->RigidezzaEndForces(kf.K);
+            e.intera = -1;
+            if (!TerminiTrave(kf.K, e.termini)) {
+                e.intera = static_cast<int>(kf_.size());
+                kf_.push_back(kf);
+            }
             e.c = el->CosBeam;
             e.s = el->SinBeam;
             const auto &a = ListaNodi().Item(el->iStart), &b = ListaNodi().Item(el->iEnd);
@@ -365,6 +435,14 @@ public:
     double Imposto(int g0) const { return imposto_[Indice(g0)]; }
     const std::vector<DatiElemento>& Elementi() const { return el_; }
     bool DaDeformazione() const { return deformazione_; }
+    // The global matrix of element i (0-based), held only where the forces
+    // do not come from the deformation.
+    const double (&K(std::size_t i) const)[6][6] { return k_[i].K; }
+    // The end-force matrix of element e in local axes.
+    void Kf(const DatiElemento& e, double (&K)[6][6]) const {
+        if (e.intera < 0) MatriceTrave(e.termini, K);
+        else std::memcpy(K, kf_[Indice(e.intera)].K, sizeof K);
+    }
     double Dimensione() const { return dimensione_; }
     double RigidezzaMinima() const { return rigidezzaMinima_; }
     // Rotations read as the translations they make across the model.
@@ -376,14 +454,16 @@ public:
         std::vector<DoppioDoppio> somma(Indice(n_));
         for (int g = 0; g < n_; ++g)
             if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
-        for (const DatiElemento& e : el_) {
+        for (std::size_t i = 0; i < el_.size(); ++i) {
+            const DatiElemento& e = el_[i];
             double a1[6], a2[6];
             Raccogli(e, x1, x2, a1, a2);
             if (deformazione_) {
                 // The deformation's forces turned into global axes: they
                 // keep eps of themselves, however far the element moved.
-                double f[6], F[6];
-                ForzeDaDeformazione(e.Kf, e.corda, e.c, e.s, a1, a2, PrecisioneForzeRapide, f);
+                double f[6], F[6], Kf[6][6];
+                this->Kf(e, Kf);
+                ForzeDaDeformazione(Kf, e.corda, e.c, e.s, a1, a2, PrecisioneForzeRapide, f);
                 InGlobale(f, e.c, e.s, F);
                 Sottrai(e, F, somma);
                 continue;
@@ -392,13 +472,14 @@ public:
             // matrix turns into no force exactly (the translation columns are
             // exact opposites): in one double the forces then err by eps of
             // what the element's own strain and turn make of them.
+            const double(&K)[6][6] = k_[i].K;
             double d[6], F[6], limite = 0, massimo = 0;
             MotoRelativo(a1, a2, d);
             for (int p = 0; p < 6; ++p) {
                 double v = 0, a = 0;
                 for (int q = 0; q < 6; ++q) {
-                    v += e.K[p][q] * d[q];
-                    a += std::abs(e.K[p][q] * d[q]);
+                    v += K[p][q] * d[q];
+                    a += std::abs(K[p][q] * d[q]);
                 }
                 F[p] = v;
                 limite = std::max(limite, a);
@@ -416,8 +497,8 @@ public:
                 // double, err by eps of themselves only.
                 double correzione = 0;
                 for (int q = 0; q < 6; ++q) {
-                    s.AggiungiProdotto(-e.K[p][q], a1[q]);
-                    correzione -= e.K[p][q] * a2[q];
+                    s.AggiungiProdotto(-K[p][q], a1[q]);
+                    correzione -= K[p][q] * a2[q];
                 }
                 s.Aggiungi(correzione);
             }
@@ -431,8 +512,10 @@ public:
     void Forze(const DatiElemento& e, const double* x1, const double* x2, double (&f)[6], double precisione) const {
         double a[6], b[6];
         Raccogli(e, x1, x2, a, b);
-        if (deformazione_) ForzeDaDeformazione(e.Kf, e.corda, e.c, e.s, a, b, precisione, f);
-        else ForzeEstremitaLocali(e.Kf, e.c, e.s, a, b, precisione, f);
+        double K[6][6];
+        Kf(e, K);
+        if (deformazione_) ForzeDaDeformazione(K, e.corda, e.c, e.s, a, b, precisione, f);
+        else ForzeEstremitaLocali(K, e.c, e.s, a, b, precisione, f);
     }
 
     // The element's six freedoms of x1 and x2.
@@ -460,9 +543,14 @@ private:
         }
     }
 
+    struct Blocco {
+        double K[6][6];
+    };
+
     int n_;
     bool deformazione_;
     std::vector<DatiElemento> el_;
+    std::vector<Blocco> k_, kf_;
     std::vector<bool> vincolato_;
     std::vector<double> imposto_;
     Matrice<double> mn_;
@@ -506,12 +594,13 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
         for (int g = 0; g < m.n(); ++g) v = std::max(v, m.Peso(g) * std::abs(y[g]) / s.spostamenti);
     if (s.forze > 0) {
         for (const DatiElemento& e : m.Elementi()) {
-            double x[6], dl[6];
+            double x[6], dl[6], Kf[6][6];
             for (int q = 0; q < 6; ++q) x[q] = y[e.gdl[q] - 1];
             InLocale(x, e.c, e.s, dl);
+            m.Kf(e, Kf);
             for (int r = 0; r < 6; ++r) {
                 double f = 0;
-                for (int k = 0; k < 6; ++k) f += e.Kf[r][k] * dl[k];
+                for (int k = 0; k < 6; ++k) f += Kf[r][k] * dl[k];
                 v = std::max(v, std::abs(f) / m.Peso(r) / s.forze);
             }
         }
@@ -520,12 +609,14 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
 }
 
 // The factor the system holds, its solves counted.
+// The columns not marked in attive (all when it is empty) are of no use:
+// they are not solved.
 struct Fattore {
     const SistemaGlobale& sistema;
     int soluzioni = 0;
-    void Risolvi(double* x, int k, int n) {
+    void Risolvi(double* x, int k, int n, const std::vector<bool>& attive = {}) {
         ++soluzioni;
-        sistema.RisolviFattorizzato(x, k, n);
+        sistema.RisolviFattorizzato(x, k, n, attive);
     }
 };
 
@@ -542,15 +633,16 @@ void AggiungiCorrezione(std::vector<double>& x1, std::vector<double>& x2, const 
 }
 
 // One correction of the columns (n x k) of x1 + x2 against b, by the factor
-// MK holds and the residuals in two doubles.
+// MK holds and the residuals in two doubles; the columns attive marks only.
 void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
-              std::vector<double>& x1, std::vector<double>& x2, int k) {
+              std::vector<double>& x1, std::vector<double>& x2, int k, const std::vector<bool>& attive) {
     const std::size_t nn = Indice(m.n());
     std::vector<double> r(nn * Indice(k));
     for (std::size_t c = 0; c < Indice(k); ++c)
-        m.Residuo(b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
-    MK.Risolvi(r.data(), k, m.n());
-    AggiungiCorrezione(x1, x2, r, 0, r.size());
+        if (attive[c]) m.Residuo(b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
+    MK.Risolvi(r.data(), k, m.n(), attive);
+    for (std::size_t c = 0; c < Indice(k); ++c)
+        if (attive[c]) AggiungiCorrezione(x1, x2, r, c * nn, (c + 1) * nn);
 }
 
 // Columns (n x k, column-major, program order) of the right sides b and of
@@ -580,12 +672,11 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             if (attiva[Indice(c)]) {
                 m.Residuo(b.data() + o, x1.data() + o, x2.data() + o, r.data() + o);
                 qualcuna = true;
-            } else {
-                std::fill(r.begin() + static_cast<std::ptrdiff_t>(o), r.begin() + static_cast<std::ptrdiff_t>(o + nn), 0.0);
             }
         }
         if (!qualcuna) break;
-        MK.Risolvi(r.data(), k, n);
+        // A column that stopped is not solved again.
+        MK.Risolvi(r.data(), k, n, attiva);
         for (int c = 0; c < k; ++c) {
             if (!attiva[Indice(c)]) continue;
             const std::size_t o = Indice(c) * nn;
@@ -650,14 +741,14 @@ public:
         std::vector<bool> attiva = stimare;
         // A w: every source at its bound, one sign; its furthest quantity
         // is the first row tried.
-        Applica(w_, valore, riga);
+        Applica(w_, attiva, valore, riga);
         for (std::size_t c = 0; c < kk_; ++c)
             if (valore[c] == 0) attiva[c] = false;
         for (int giro = 0; giro < 2; ++giro) {
             std::vector<double> somma, segni;
             Riga(riga, attiva, somma, segni, stima);
             // A sign(row): the quantity it reaches furthest, the next row to try.
-            Applica(segni, valore, dove);
+            Applica(segni, attiva, valore, dove);
             bool ancora = false;
             for (std::size_t c = 0; c < kk_; ++c) {
                 if (!attiva[c]) continue;
@@ -690,11 +781,12 @@ private:
                 if (m_.DaDeformazione()) {
                     // Kf's terms on the deformation, and the turn's: twice
                     // eps of each local term, carried to global axes.
-                    double d[6], wl[6];
+                    double d[6], wl[6], Kf[6][6];
                     Deformazione(de.corda, a1, a2, d);
+                    m_.Kf(de, Kf);
                     for (int r = 0; r < 6; ++r) {
                         double v = 0;
-                        for (int q = 0; q < 6; ++q) v += std::abs(de.Kf[r][q]) * std::abs(d[q]);
+                        for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
                         wl[r] = 2 * v;
                     }
                     const double c0 = std::abs(de.c), s0 = std::abs(de.s);
@@ -708,7 +800,7 @@ private:
                     MotoRelativo(a1, a2, d);
                     for (int p = 0; p < 6; ++p) {
                         double v = 0;
-                        for (int q = 0; q < 6; ++q) v += std::abs(de.K[p][q]) * std::abs(d[q]);
+                        for (int q = 0; q < 6; ++q) v += std::abs(m_.K(e)[p][q]) * std::abs(d[q]);
                         b[p] = v;
                     }
                 }
@@ -718,28 +810,32 @@ private:
     }
 
     // y = K^-1 rhs, with one correction: an estimate wants a digit or two.
-    void Risolvi() {
+    // The columns attive marks; the others, of cases estimated no more, are
+    // neither solved nor read.
+    void Risolvi(const std::vector<bool>& attive) {
         y1_ = rhs_;
-        MK_.Risolvi(y1_.data(), k_, n_);
+        MK_.Risolvi(y1_.data(), k_, n_, attive);
         y2_.assign(nn_ * kk_, 0.0);
-        Correggi(m_, MK_, rhs_, y1_, y2_, k_);
+        Correggi(m_, MK_, rhs_, y1_, y2_, k_, attive);
     }
 
     // A v over the case's scales (v on the sources): its largest quantity
     // and where (0..n-1 a displacement, n + 6e + r an end force).
-    void Applica(const std::vector<double>& v, std::vector<double>& valore, std::vector<int>& dove) {
+    void Applica(const std::vector<double>& v, const std::vector<bool>& attiva, std::vector<double>& valore,
+                 std::vector<int>& dove) {
         const auto& el = m_.Elementi();
         rhs_.assign(nn_ * kk_, 0.0);
         for (std::size_t c = 0; c < kk_; ++c)
-            for (std::size_t e = 0; e < ne_; ++e)
+            for (std::size_t e = 0; e < ne_ && attiva[c]; ++e)
                 for (int p = 0; p < 6; ++p) {
                     const int g = el[e].gdl[p] - 1;
                     if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[Sorgente(c, e, p)];
                 }
-        Risolvi();
+        Risolvi(attiva);
         valore.assign(kk_, 0.0);
         dove.assign(kk_, 0);
         for (std::size_t c = 0; c < kk_; ++c) {
+            if (!attiva[c]) continue;
             const Scale& s = scale_[c];
             const std::size_t o = c * nn_;
             auto nota = [&](double q, int i) {
@@ -780,15 +876,16 @@ private:
                 const DatiElemento& e = el[Indice((i - n_) / 6)];
                 const int r = (i - n_) % 6;
                 const double a = 1.0 / (m_.Peso(r) * s.forze);
-                double fl[6], F[6];
-                for (int t = 0; t < 6; ++t) fl[t] = e.Kf[r][t] * a;
+                double fl[6], F[6], Kf[6][6];
+                m_.Kf(e, Kf);
+                for (int t = 0; t < 6; ++t) fl[t] = Kf[r][t] * a;
                 ModelloRaffinato::InGlobale(fl, e.c, e.s, F);
                 for (int p = 0; p < 6; ++p) rhs_[o + Indice(e.gdl[p] - 1)] += F[p];
             }
             for (std::size_t g = 0; g < nn_; ++g)
                 if (m_.Vincolato(static_cast<int>(g))) rhs_[o + g] = 0.0;
         }
-        Risolvi();
+        Risolvi(attiva);
         segni.assign(kk_ * ne_ * 6, 0.0);
         somma.assign(kk_, 0.0);
         for (std::size_t c = 0; c < kk_; ++c) {
@@ -918,33 +1015,43 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     const std::size_t nn = Indice(n);
     const std::size_t k = casi.size();
     const int kc = static_cast<int>(k);
-    // The model afresh, as the solve's assembly gives it.
-    ModelloRaffinato m(n, colonne, TipoAnal != AnalisiSecondoOrdine);
-    ListaElementi().AssemblaMK(m, TipoAnal);
-    ListaNodi().MatNotiCarichiNodali(m.MN());
-    ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal);
+    // The model afresh, as the solve's assembly gives it. Its loads are the
+    // system's own where no displacement is imposed (nothing was moved into
+    // them); otherwise they are made again, and let go once read.
+    const bool imposti = SpostamentiImposti();
+    ModelloRaffinato m(n, imposti ? colonne : 0, TipoAnal != AnalisiSecondoOrdine);
+    m.Assembla(TipoAnal);
+    if (imposti) {
+        ListaNodi().MatNotiCarichiNodali(m.MN());
+        ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal);
+    }
     ListaNodi().InserisciVincoli(m, false);
     m.Completa();
     std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
-    for (std::size_t c = 0; c < k; ++c)
-        for (int g = 1; g <= n; ++g) {
-            const std::size_t i = c * nn + Indice(g - 1);
-            b[i] = m.Vincolato(g - 1) ? 0.0 : m.MN()(g, casi[c]);
-            // The restrained freedoms at their imposed values, exactly.
-            x1[i] = m.Vincolato(g - 1) ? m.Imposto(g - 1) : X(g, casi[c]);
-        }
+    {
+        const Matrice<double>& carichi = imposti ? m.MN() : MK.MN();
+        for (std::size_t c = 0; c < k; ++c)
+            for (int g = 1; g <= n; ++g) {
+                const std::size_t i = c * nn + Indice(g - 1);
+                b[i] = m.Vincolato(g - 1) ? 0.0 : carichi(g, casi[c]);
+                // The restrained freedoms at their imposed values, exactly.
+                x1[i] = m.Vincolato(g - 1) ? m.Imposto(g - 1) : X(g, casi[c]);
+            }
+    }
+    m.MN() = Matrice<double>();
     std::vector<double> prima;
     Fattore fattore{MK};
     const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, 12, 1e-10, prima);
-    std::vector<Scale> scale(k);
-    for (std::size_t c = 0; c < k; ++c)
-        scale[c] = ScaleColonna(m, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
     // translations exact, the factor's backward error at least eps |K|),
-    // is taken as ten times that, and not estimated apart.
+    // is taken as ten times that, and not estimated apart. Only an
+    // estimate reads the refined case's scales.
     std::vector<bool> stimare(k);
     for (std::size_t c = 0; c < k; ++c) stimare[c] = !(prima[c] <= SogliaStima);
+    std::vector<Scale> scale(k);
+    for (std::size_t c = 0; c < k; ++c)
+        if (stimare[c]) scale[c] = ScaleColonna(m, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
     std::vector<double> modello = StimaModello(m, fattore, scale, kc).Stima(x1, x2, stimare);
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));

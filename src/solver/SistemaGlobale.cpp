@@ -84,6 +84,7 @@ void SistemaGlobale::Dimensiona(int nNodi, const std::vector<Collegamento>& coll
     lasciaFattori();
     banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
     stato_ = StatoStore::Matrice;
+    zero_ = true;
     mn_.ReDim(1, n_, 1, nCasi);
 }
 
@@ -101,6 +102,7 @@ void SistemaGlobale::DimensionaCome(const SistemaGlobale& altro, int nCasi) {
     lasciaFattori();
     banda_.Alloca(static_cast<std::size_t>(kd_ + 1) * static_cast<std::size_t>(n_), true);
     stato_ = StatoStore::Matrice;
+    zero_ = true;
     mn_.ReDim(1, n_, 1, nCasi);
 }
 
@@ -207,7 +209,9 @@ void SistemaGlobale::AzzeraMK() {
     // A Cholesky factor leaves a zero matrix when it is freed.
     const bool fattore = stato_ != StatoStore::Matrice;
     LiberaFattorizzazione();
-    if (fattore || !banda_.size()) return;
+    // A store nothing has written since it was cleared needs no clearing.
+    if (fattore || !banda_.size() || zero_) return;
+    zero_ = true;
     // Below this a clear takes microseconds: not worth a second thread.
     constexpr std::size_t MinimoValori = std::size_t{1} << 20;
     double* const a = banda_.data();
@@ -285,6 +289,7 @@ void SistemaGlobale::LiberaFattorizzazione() {
         // The factor took MK's place: what is left is a zero matrix of the same numbering.
         if (banda_.size()) std::memset(banda_.data(), 0, banda_.size() * sizeof(double));
         stato_ = StatoStore::Matrice;
+        zero_ = true;
     }
 }
 
@@ -328,6 +333,7 @@ EsitoSoluzione SistemaGlobale::fattorizzaCholesky(bool dueCapi) {
     }
     // From here on the store holds the factor, or what a failed one left.
     stato_ = StatoStore::Perso;
+    zero_ = false;
     int colonna = -1;
     if (dueCapi && CholeskyDueCapi::Conviene(n_, kd_)) {
         ThreadBlasSingolo unThread;
@@ -741,6 +747,7 @@ Inerzia SistemaGlobale::ContaAutovaloriNegativi(const double* massimi, PercorsoI
     const std::size_t kz = static_cast<std::size_t>(std::max(kd_, 1));
     std::vector<double> W(BloccoPivot * kz), L(W.size());
     stato_ = StatoStore::Perso;
+    zero_ = false;
     Pivot p;
     if (!dueCapi) {
         DallAlto(Colonne{banda_.data(), ld, kd_}, n_, n_, massimo, SogliaPivotInerzia, accT, p, W.data(), L.data());
@@ -837,21 +844,58 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t
     }
 }
 
-void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, std::size_t ldx) {
-    int c = 0;
-    for (; c + 4 <= nrhs; c += 4) RisolviCholeskyBanda<4>(U, n, kd, b + static_cast<std::size_t>(c) * ldx, ldx);
-    switch (nrhs - c) {
-    case 3: RisolviCholeskyBanda<3>(U, n, kd, b + static_cast<std::size_t>(c) * ldx, ldx); break;
-    case 2: RisolviCholeskyBanda<2>(U, n, kd, b + static_cast<std::size_t>(c) * ldx, ldx); break;
-    case 1: SostituzioneCholeskyBanda(U, n, kd, b + static_cast<std::size_t>(c) * ldx); break;
+// nc (1..4) columns at once: each column's operations are the same whatever nc.
+void RisolviGruppo(const double* U, int n, int kd, double* b, int nc, std::size_t ldx) {
+    switch (nc) {
+    case 4: RisolviCholeskyBanda<4>(U, n, kd, b, ldx); break;
+    case 3: RisolviCholeskyBanda<3>(U, n, kd, b, ldx); break;
+    case 2: RisolviCholeskyBanda<2>(U, n, kd, b, ldx); break;
+    case 1: RisolviCholeskyBanda<1>(U, n, kd, b, ldx); break;
     default: break;
     }
+}
+
+// Groups of four columns, then the three or two left together; one left
+// alone takes the sweeps of one vector. With attive, only the columns so
+// marked: those of a group are moved to its first places (the others with
+// them, swapped) and solved as many at once, so that each column meets the
+// sweeps it meets with the whole group.
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, std::size_t ldx,
+                          const std::vector<bool>* attive = nullptr) {
+    auto colonna = [&](int c) { return b + static_cast<std::size_t>(c) * ldx; };
+    const int gruppi = nrhs % 4 == 1 ? nrhs - 1 : nrhs;
+    for (int c = 0; c < gruppi; c += 4) {
+        const int nc = std::min(4, gruppi - c);
+        if (!attive) {
+            RisolviGruppo(U, n, kd, colonna(c), nc, ldx);
+            continue;
+        }
+        int posto[4], k = 0;
+        for (int j = c; j < c + nc; ++j)
+            if ((*attive)[static_cast<std::size_t>(j)]) posto[k++] = j;
+        for (int i = 0; i < k; ++i)
+            if (posto[i] != c + i) std::swap_ranges(colonna(posto[i]), colonna(posto[i]) + n, colonna(c + i));
+        RisolviGruppo(U, n, kd, colonna(c), k, ldx);
+        for (int i = k - 1; i >= 0; --i)
+            if (posto[i] != c + i) std::swap_ranges(colonna(posto[i]), colonna(posto[i]) + n, colonna(c + i));
+    }
+    if (gruppi < nrhs && (!attive || (*attive)[static_cast<std::size_t>(gruppi)]))
+        SostituzioneCholeskyBanda(U, n, kd, colonna(gruppi));
 }
 
 } // namespace
 
 void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx) const {
+    RisolviFattorizzato(x, nrhs, ldx, {});
+}
+
+void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx, const std::vector<bool>& attive) const {
     if (!fattorizzato_) throw std::logic_error("no factorisation of the global stiffness matrix");
+    if (!attive.empty() && attive.size() != static_cast<std::size_t>(std::max(nrhs, 0)))
+        throw std::invalid_argument("one flag per right-hand side");
+    const bool tutte = attive.empty() || std::find(attive.begin(), attive.end(), false) == attive.end();
+    const std::vector<bool>* scelte = tutte ? nullptr : &attive;
+    auto attiva = [&](int c) { return !scelte || attive[static_cast<std::size_t>(c)]; };
     if (ldx == 0) ldx = n_;
     if (ldx < n_ || nrhs < 0) throw std::invalid_argument("bad right-hand side dimensions");
     if (n_ == 0 || nrhs == 0) return;
@@ -862,16 +906,18 @@ void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx) const {
     if (!identita_) {
         lavoro_.resize(static_cast<std::size_t>(n_));
         for (int c = 0; c < nrhs; ++c) {
+            if (!attiva(c) && tipo_ != TipoFattorizzazione::LU) continue;
             double* xc = x + static_cast<std::size_t>(c) * ld;
             std::copy(xc, xc + n_, lavoro_.data());
             for (int k = 0; k < n_; ++k) xc[k] = lavoro_[gdlProgramma_[k]];
         }
     }
     if (tipo_ == TipoFattorizzazione::Cholesky) {
-        RisolviCholeskyBanda(banda_.data(), n_, kd_, x, nrhs, ld);
+        RisolviCholeskyBanda(banda_.data(), n_, kd_, x, nrhs, ld, scelte);
     } else if (tipo_ == TipoFattorizzazione::CholeskyDueCapi) {
         ThreadBlasSingolo unThread;
-        for (int c = 0; c < nrhs; ++c) dueCapi_.Risolvi(banda_.data(), x + static_cast<std::size_t>(c) * ld, SecondoFilo::Condiviso());
+        for (int c = 0; c < nrhs; ++c)
+            if (attiva(c)) dueCapi_.Risolvi(banda_.data(), x + static_cast<std::size_t>(c) * ld, SecondoFilo::Condiviso());
     } else {
         int n = n_, kl = kd_, ku = kd_, ldf = 3 * kd_ + 1, nr = nrhs, ldb = ldx, info = 0;
         ThreadBlasSingolo unThread;
@@ -880,6 +926,7 @@ void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx) const {
     }
     if (!identita_) {
         for (int c = 0; c < nrhs; ++c) {
+            if (!attiva(c) && tipo_ != TipoFattorizzazione::LU) continue;
             double* xc = x + static_cast<std::size_t>(c) * ld;
             std::copy(xc, xc + n_, lavoro_.data());
             for (int i = 0; i < n_; ++i) xc[i] = lavoro_[gdlInterno_[i]];

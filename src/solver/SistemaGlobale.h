@@ -189,7 +189,8 @@ public:
     void Scala(double alfa);
     // MK becomes zero (the factors go); numbering, band and loads stay: the
     // store is taken for another matrix of the same model. A large store is
-    // cleared from both ends on two threads.
+    // cleared from both ends on two threads, unless nothing has been written
+    // to it since it was sized or cleared.
     void AzzeraMK();
     // y = MK x for vectors of nGdl values in program order (x[0] is freedom 1).
     void Moltiplica(const double* x, double* y) const;
@@ -276,6 +277,10 @@ public:
     // With a current factorisation: overwrites the nrhs columns of x (program
     // order, leading dimension ldx >= nGdl) with MK^-1 x. Throws std::logic_error without one.
     void RisolviFattorizzato(double* x, int nrhs = 1, int ldx = 0) const;
+    // The same for the columns c whose attive[c] is true (nrhs of them in
+    // all), each to the same last bit as in the call above; the others are
+    // left as they are, or solved as well (pivoted LU).
+    void RisolviFattorizzato(double* x, int nrhs, int ldx, const std::vector<bool>& attive) const;
 
 private:
     int interno(int gdl) const;
@@ -290,6 +295,7 @@ private:
     }
     void modificato() {
         richiediMatrice();
+        zero_ = false;
         fattorizzato_ = false;
         tentato_ = false;
     }
@@ -317,6 +323,7 @@ private:
     bool tentato_ = false; // a factorisation of the current MK was tried (esito_ tells how it went)
     TipoFattorizzazione tipo_ = TipoFattorizzazione::Cholesky;
     StatoStore stato_ = StatoStore::Matrice;
+    bool zero_ = false; // the store holds zeros: nothing was written since it was cleared
     EsitoSoluzione esito_;
     // Scratch for products, solves (one column) and the pivot scales, in band
     // order. The system is used by one thread at a time.

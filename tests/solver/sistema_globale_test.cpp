@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -642,4 +643,60 @@ TEST(SistemaGlobale, ShiftedIndefiniteSystemNeedsRowInterchangesAndStillAgreesWi
     bool negativo = false;
     for (int i = 1; i <= N; ++i) negativo = negativo || K.MK(i, i) < 0;
     EXPECT_TRUE(negativo);
+}
+
+TEST(SistemaGlobale, ColumnsSolvedApartKeepEveryBitOfTheWholeSolve) {
+    // A braced frame numbered storey by storey (the band in the program's
+    // order) or out of order (an order of its own); right-hand sides of
+    // several columns solved whole and then only those of a mask: each
+    // column marked has the same bits as in the whole solve, the others are
+    // left as they were.
+    const int S = 9, B = 3;
+    std::mt19937 gen(4321);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (bool mescolati : {false, true}) {
+        TelaioProva t;
+        std::vector<int> ordine((S + 1) * (B + 1));
+        std::iota(ordine.begin(), ordine.end(), 0);
+        if (mescolati) std::shuffle(ordine.begin(), ordine.end(), gen);
+        std::vector<int> numero(ordine.size());
+        for (std::size_t k = 0; k < ordine.size(); ++k) numero[static_cast<std::size_t>(ordine[k])] = static_cast<int>(k) + 1;
+        for (int k : ordine) t.Nodo(5.0 * (k % (B + 1)), 3.2 * (k / (B + 1)));
+        auto nodo = [&](int p, int f) { return numero[static_cast<std::size_t>(p * (B + 1) + f)]; };
+        for (int p = 0; p < S; ++p)
+            for (int f = 0; f <= B; ++f) t.Asta(nodo(p, f), nodo(p + 1, f), EA * (1 + 0.1 * f), EJ * (1 + 0.05 * p));
+        for (int p = 1; p <= S; ++p)
+            for (int f = 0; f < B; ++f) {
+                t.Asta(nodo(p, f), nodo(p, f + 1), 0.7 * EA, 1.3 * EJ);
+                if ((p + f) % 3 == 0) t.Asta(nodo(p - 1, f), nodo(p, f + 1), 0.2 * EA, 0, TipoTruss);
+            }
+        SistemaGlobale s;
+        t.Assembla(s, 1);
+        for (int f = 0; f <= B; ++f) Incastra(s, nodo(0, f));
+        EXPECT_EQ(s.OrdineProgramma(), !mescolati);
+        ASSERT_TRUE(s.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita);
+        const std::size_t ld = static_cast<std::size_t>(s.nGdl()) + 2;
+        for (int nrhs : {1, 2, 3, 4, 5, 6, 7, 9}) {
+            std::vector<double> b(ld * static_cast<std::size_t>(nrhs));
+            for (double& v : b) v = u(gen);
+            std::vector<double> intera = b;
+            s.RisolviFattorizzato(intera.data(), nrhs, static_cast<int>(ld));
+            // Every mask of up to five columns, random ones beyond.
+            const int maschere = nrhs <= 5 ? 1 << nrhs : 40;
+            for (int m = 0; m < maschere; ++m) {
+                std::vector<bool> attive(static_cast<std::size_t>(nrhs));
+                for (int c = 0; c < nrhs; ++c)
+                    attive[static_cast<std::size_t>(c)] = nrhs <= 5 ? (m >> c) & 1 : u(gen) > 0;
+                std::vector<double> x = b;
+                s.RisolviFattorizzato(x.data(), nrhs, static_cast<int>(ld), attive);
+                for (int c = 0; c < nrhs; ++c) {
+                    const std::size_t o = static_cast<std::size_t>(c) * ld;
+                    const std::vector<double>& atteso = attive[static_cast<std::size_t>(c)] ? intera : b;
+                    EXPECT_EQ(std::memcmp(x.data() + o, atteso.data() + o, ld * sizeof(double)), 0)
+                        << (mescolati ? "own order, " : "program order, ") << nrhs << " columns, mask " << m
+                        << ", column " << c;
+                }
+            }
+        }
+    }
 }
