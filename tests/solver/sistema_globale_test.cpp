@@ -468,6 +468,19 @@ TEST(SistemaGlobale, EverySizingFactorisesItsOwnMatrix) {
     }
 }
 
+// The members of an S-storey, B-bay frame with some braces, on the nodes
+// nodo(storey, column): columns and beams of varied sections.
+template <class Nodo>
+void AsteControventate(TelaioProva& t, int S, int B, Nodo nodo) {
+    for (int p = 0; p < S; ++p)
+        for (int f = 0; f <= B; ++f) t.Asta(nodo(p, f), nodo(p + 1, f), EA * (1 + 0.1 * f), EJ * (1 + 0.05 * p));
+    for (int p = 1; p <= S; ++p)
+        for (int f = 0; f < B; ++f) {
+            t.Asta(nodo(p, f), nodo(p, f + 1), 0.7 * EA, 1.3 * EJ);
+            if ((p + f) % 3 == 0) t.Asta(nodo(p - 1, f), nodo(p, f + 1), 0.2 * EA, 0, TipoTruss);
+        }
+}
+
 TEST(SistemaGlobale, CholeskyAndLUGiveTheSameDisplacements) {
     // A 12-storey, 4-bay frame with braces, a settlement and three load
     // cases, solved through each factorisation.
@@ -476,13 +489,7 @@ TEST(SistemaGlobale, CholeskyAndLUGiveTheSameDisplacements) {
     auto nodo = [&](int p, int f) { return p * (B + 1) + f + 1; };
     for (int p = 0; p <= S; ++p)
         for (int f = 0; f <= B; ++f) t.Nodo(5.0 * f + 0.1 * p, 3.2 * p);
-    for (int p = 0; p < S; ++p)
-        for (int f = 0; f <= B; ++f) t.Asta(nodo(p, f), nodo(p + 1, f), EA * (1 + 0.1 * f), EJ * (1 + 0.05 * p));
-    for (int p = 1; p <= S; ++p)
-        for (int f = 0; f < B; ++f) {
-            t.Asta(nodo(p, f), nodo(p, f + 1), 0.7 * EA, 1.3 * EJ);
-            if ((p + f) % 3 == 0) t.Asta(nodo(p - 1, f), nodo(p, f + 1), 0.2 * EA, 0, TipoTruss);
-        }
+    AsteControventate(t, S, B, nodo);
     Matrice<double> risultati[2];
     int k = 0;
     for (auto tipo : {TipoFattorizzazione::Cholesky, TipoFattorizzazione::LU}) {
@@ -663,13 +670,7 @@ TEST(SistemaGlobale, ColumnsSolvedApartKeepEveryBitOfTheWholeSolve) {
         for (std::size_t k = 0; k < ordine.size(); ++k) numero[static_cast<std::size_t>(ordine[k])] = static_cast<int>(k) + 1;
         for (int k : ordine) t.Nodo(5.0 * (k % (B + 1)), 3.2 * (k / (B + 1)));
         auto nodo = [&](int p, int f) { return numero[static_cast<std::size_t>(p * (B + 1) + f)]; };
-        for (int p = 0; p < S; ++p)
-            for (int f = 0; f <= B; ++f) t.Asta(nodo(p, f), nodo(p + 1, f), EA * (1 + 0.1 * f), EJ * (1 + 0.05 * p));
-        for (int p = 1; p <= S; ++p)
-            for (int f = 0; f < B; ++f) {
-                t.Asta(nodo(p, f), nodo(p, f + 1), 0.7 * EA, 1.3 * EJ);
-                if ((p + f) % 3 == 0) t.Asta(nodo(p - 1, f), nodo(p, f + 1), 0.2 * EA, 0, TipoTruss);
-            }
+        AsteControventate(t, S, B, nodo);
         SistemaGlobale s;
         t.Assembla(s, 1);
         for (int f = 0; f <= B; ++f) Incastra(s, nodo(0, f));
