@@ -172,13 +172,19 @@ void Elemento::InizializzaEl() {
 }
 
 void Elemento::VettorePosizionamento(Vettore<int>& NCODE) const {
+    int gdl[6];
+    Gdl(gdl);
     NCODE.ReDim(1, 6);
-    NCODE(1) = GdlX(iStart);
-    NCODE(2) = GdlY(iStart);
-    NCODE(3) = GdlRotazione(iStart);
-    NCODE(4) = GdlX(iEnd);
-    NCODE(5) = GdlY(iEnd);
-    NCODE(6) = GdlRotazione(iEnd);
+    for (int i = 0; i < 6; ++i) NCODE(i + 1) = gdl[i];
+}
+
+void Elemento::Gdl(int (&gdl)[6]) const {
+    gdl[0] = GdlX(iStart);
+    gdl[1] = GdlY(iStart);
+    gdl[2] = GdlRotazione(iStart);
+    gdl[3] = GdlX(iEnd);
+    gdl[4] = GdlY(iEnd);
+    gdl[5] = GdlRotazione(iEnd);
 }
 
 void Elemento::MatTrasform(Matrice<double>& T) const { brumak::MatTrasform(T, CosBeam, SinBeam); }

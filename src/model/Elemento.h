@@ -123,6 +123,9 @@ public:
     // The six global freedom numbers (1..6): x, y, rotation of the start
     // node, then of the end node.
     void VettorePosizionamento(Vettore<int>& NCODE) const;
+    // The same six program freedoms (X, Y, rotation of the start node, then
+    // of the end node) into an array, with no allocation.
+    void Gdl(int (&gdl)[6]) const;
     // T (1..6, 1..6): global = T · local.
     void MatTrasform(Matrice<double>& T) const;
     // The element's records of the model file: [iElemento, iStart, iEnd,

@@ -138,8 +138,8 @@ void Elemento::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
             }
         }
         RuotaInGlobale6(K, CosBeam, SinBeam);
-        const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
-                            GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
+        int gdl[6];
+        Gdl(gdl);
         MK.AggiungiBlocco6(gdl, K);
         return;
     }
@@ -152,8 +152,8 @@ void Elemento::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
 
 void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int) {
     if (!CarichiPresenti()) return; // nothing but zeros to add
-    const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
-                        GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
+    int gdl[6];
+    Gdl(gdl);
     double F[6];
     for (int c = 1; c <= Stato().nLoadCases; ++c) {
         brumak::VN_ElemGlobale6(F, CaricoLettura(c).ReazioniIncastro, CosBeam, SinBeam);
@@ -260,8 +260,8 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
                                const Matrice<double>* basso) {
     const auto& s = Stato();
     const int j = s.iResultsCase;
-    const int gdl[6] = {GdlX(iStart), GdlY(iStart), GdlRotazione(iStart),
-                        GdlX(iEnd),   GdlY(iEnd),   GdlRotazione(iEnd)};
+    int gdl[6];
+    Gdl(gdl);
     double x[6];
     for (int q = 0; q < 6; ++q) x[q] = Spost(gdl[q], j);
     // Local displacements: T^T times the global ones (InLocale).

@@ -114,8 +114,8 @@ public:
                 for (int a = 0; a < 6; ++a)
                     for (int b = 0; b < 6; ++b) M[a][b] += p.K[k][a][b] / p.scala[k];
             RuotaInGlobale6(M, el->CosBeam, el->SinBeam);
-            const int gdl[6] = {GdlX(el->iStart), GdlY(el->iStart), GdlRotazione(el->iStart),
-                                GdlX(el->iEnd),   GdlY(el->iEnd),   GdlRotazione(el->iEnd)};
+            int gdl[6];
+            el->Gdl(gdl);
             s_.AggiungiBlocco6(gdl, M);
             for (int estremo = 0; estremo < 2; ++estremo)
                 if (p.rotazioneSvincolata[estremo]) perno_[Indice(gdl[3 * estremo + 2] - 1)] = true;
@@ -278,8 +278,8 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
         if (!(L > 0)) continue;
         const double ea = std::abs(d.EA) / L, ej = d.tipo == TipoTruss ? 0.0 : std::abs(d.EJ);
         const double t = 12 * ej / (L * L * L), m = 6 * ej / (L * L), r = 4 * ej / L, r2 = 2 * ej / L;
-        const int gdl[6] = {GdlX(el->iStart), GdlY(el->iStart), GdlRotazione(el->iStart),
-                            GdlX(el->iEnd),   GdlY(el->iEnd),   GdlRotazione(el->iEnd)};
+        int gdl[6];
+        el->Gdl(gdl);
         for (int c = 1; c <= colonne; ++c) {
             double x[6];
             for (int q = 0; q < 6; ++q) x[q] = X(gdl[q], c);
@@ -366,9 +366,7 @@ public:
         }
         for (const auto& el : ListaElementi()) {
             DatiElemento e{};
-            const int gdl[6] = {GdlX(el->iStart), GdlY(el->iStart), GdlRotazione(el->iStart),
-                                GdlX(el->iEnd),   GdlY(el->iEnd),   GdlRotazione(el->iEnd)};
-            std::copy(gdl, gdl + 6, e.gdl);
+            el->Gdl(e.gdl);
             el_.push_back(e);
         }
     }

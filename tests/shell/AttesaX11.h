@@ -9,6 +9,8 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QPointer>
+#include <QRect>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -22,6 +24,11 @@ namespace brumak::test {
 // The native window: the one mapped now (Qt makes a new one when a window
 // shown again changes its layer; the widget's own id is the first).
 inline unsigned long Id(const QWidget& w) { return w.windowHandle() ? w.windowHandle()->winId() : w.winId(); }
+
+// A rectangle as a failure message shows it: "(x, y) wxh".
+inline QString Testo(const QRect& r) {
+    return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 // Runs the event loop, one batch of events at a time, until `fatto` holds.
 // The bound only makes a lost answer fail rather than hang; no pass depends

@@ -58,11 +58,8 @@ namespace {
 using test::Attendi;
 using test::Collocata;
 using test::Id;
+using test::Testo;
 using Risposte = test::RisposteX;
-
-QString Testo(const QRect& r) {
-    return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 // The window once placed and settled: what a placement changed (a scroll
 // bar shown, the room asked for it) may resize it again, an event at a time.

@@ -65,11 +65,8 @@ namespace {
 using test::Attendi;
 using test::Collocata;
 using test::Id;
+using test::Testo;
 using Risposte = test::RisposteX;
-
-QString Testo(const QRect& r) {
-    return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 // Waits for the next report of the window system on `w` (a move, a resize or
 // an exposure).

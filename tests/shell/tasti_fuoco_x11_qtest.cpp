@@ -59,6 +59,7 @@ using namespace brumak;
 namespace {
 
 using test::Attendi;
+using test::Testo;
 
 bool Xdotool(const QStringList& argomenti) {
     return test::StrumentoX(QStringLiteral("xdotool"), argomenti).has_value();
@@ -154,9 +155,6 @@ class TastiFuocoX11Test : public QObject {
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->isVisible() && (t->inherits("brumak::FrmPeek") || t->inherits("brumak::FrmDiagrammi"))) t->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static QString Testo(const QRect& r) {
-        return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
 
     // `w` activated as a user does it (through the window manager).
