@@ -249,6 +249,53 @@ bool SpostamentiImposti() {
     });
 }
 
+// The rigid motion the supports impose, when their imposed values are one
+// to their rounding: ux = a - w (y - yX), uy = b + w (x - xY), the turn w
+// (that of a restrained rotation, else the least-squares one of the
+// translations), (a, yX) and (b, xY) of the first node restrained in X and
+// in Y, so that a translation is held exactly. A rotation held only because
+// no beam reaches its node takes no part.
+struct MotoRigido {
+    double a = 0, b = 0, w = 0, xY = 0, yX = 0;
+};
+bool MotoRigidoImposto(MotoRigido& m) {
+    const NodoPtr *primoX = nullptr, *primoY = nullptr, *ruotato = nullptr;
+    for (const NodoPtr& n : ListaNodi()) {
+        if (n->Dx == 1 && !primoX) primoX = &n;
+        if (n->Dy == 1 && !primoY) primoY = &n;
+        if (n->r == 1 && !ruotato) ruotato = &n;
+    }
+    if (!primoX || !primoY) return false;
+    m.a = (*primoX)->DistorsioneX, m.yX = (*primoX)->y;
+    m.b = (*primoY)->DistorsioneY, m.xY = (*primoY)->x;
+    if (ruotato) {
+        m.w = (*ruotato)->DistorsioneR;
+    } else {
+        double num = 0, den = 0;
+        for (const NodoPtr& n : ListaNodi()) {
+            if (n->Dx == 1) num -= (n->y - m.yX) * (n->DistorsioneX - m.a), den += (n->y - m.yX) * (n->y - m.yX);
+            if (n->Dy == 1) num += (n->x - m.xY) * (n->DistorsioneY - m.b), den += (n->x - m.xY) * (n->x - m.xY);
+        }
+        m.w = den > 0 ? num / den : 0.0;
+    }
+    // Each imposed value against the motion, to the rounding of the values
+    // and of the turn across the model.
+    const double D = DimensioneModello();
+    double scala = std::abs(m.w) * D;
+    for (const NodoPtr& n : ListaNodi()) {
+        if (n->Dx == 1) scala = std::max(scala, std::abs(n->DistorsioneX));
+        if (n->Dy == 1) scala = std::max(scala, std::abs(n->DistorsioneY));
+        if (n->r == 1) scala = std::max(scala, std::abs(n->DistorsioneR) * D);
+    }
+    const double tolleranza = 16 * Eps * scala;
+    for (const NodoPtr& n : ListaNodi()) {
+        if (n->Dx == 1 && !(std::abs(m.a - m.w * (n->y - m.yX) - n->DistorsioneX) <= tolleranza)) return false;
+        if (n->Dy == 1 && !(std::abs(m.b + m.w * (n->x - m.xY) - n->DistorsioneY) <= tolleranza)) return false;
+        if (n->r == 1 && !(std::abs(m.w - n->DistorsioneR) * D <= tolleranza)) return false;
+    }
+    return true;
+}
+
 // The load cases (1-based) whose plain solve X can lose digits of their
 // forces. Each element is read by its section's terms (EA / L, 12 EJ / L^3,
 // 6 EJ / L^2, 4 EJ / L), which bound its matrix's in any axes, a geometric
@@ -648,10 +695,14 @@ void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
 // two doubles, until a correction moves no quantity by more than
 // `convergenza` of the column's scales (that correction is the error left)
 // or the corrections stop shrinking (`prima`: each column's first
-// correction, the error of the plain solve). Otherwise the error left in a
+// correction, the error of the start). Otherwise the error left in a
 // column, relative to its scales: the last correction times rho / (1 - rho),
 // rho the rate of the last two; infinite when the corrections do not
-// shrink (rho of 0.9 or more: they are not converging to anything).
+// shrink (rho of 0.9 or more: they are not converging to anything). A rate
+// is read from the third correction on, both corrections measured against
+// the scales the second remade: the forces of a case that carries none are
+// the rounding each correction leaves, and two corrections measured each
+// against its own would look alike however fast they shrink.
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
                             double convergenza, std::vector<double>& prima) {
@@ -693,7 +744,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
                 attiva[Indice(c)] = false;
                 continue;
             }
-            if (passo > 1) {
+            if (passo > 2) {
                 const double rho = delta / precedente[Indice(c)];
                 errore[Indice(c)] = rho < 0.9 ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
                 if (rho > 0.5) attiva[Indice(c)] = false;
@@ -1037,8 +1088,24 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
             }
     }
     m.MN() = Matrice<double>();
-    std::vector<double> prima;
     Fattore fattore{MK};
+    // Supports that carry the model rigidly: each case starts from that
+    // motion and the factor's solve of the forces it leaves, which errs by
+    // eps of the case's deformation, not of how far the model moved. A
+    // load-free case is then the motion, with no force, at once.
+    MotoRigido moto;
+    if (imposti && MotoRigidoImposto(moto)) {
+        for (const NodoPtr& p : ListaNodi()) {
+            const double v[3] = {moto.a - moto.w * (p->y - moto.yX), moto.b + moto.w * (p->x - moto.xY), moto.w};
+            for (int t = 0; t < 3; ++t) {
+                const int g0 = GdlX(p->iNodo) - 1 + t;
+                if (m.Vincolato(g0)) continue;
+                for (std::size_t c = 0; c < k; ++c) x1[c * nn + Indice(g0)] = v[t];
+            }
+        }
+        Correggi(m, fattore, b, x1, x2, kc, std::vector<bool>(k, true));
+    }
+    std::vector<double> prima;
     const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, 12, 1e-10, prima);
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its

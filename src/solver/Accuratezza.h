@@ -87,7 +87,8 @@ void TolleranzaPerRaffinamento(SistemaGlobale& MK);
 // one). The residuals and end forces come from each element's deformation
 // (from its matrix on its motion in second order), so that a rigid motion
 // makes no force and the small deformation the forces come from keeps its
-// digits. X gets the displacements rounded to double and Basso (1..nGdl,
+// digits. Supports whose imposed displacements are one rigid motion start
+// every case from it: a load-free case is that motion, with no force. X gets the displacements rounded to double and Basso (1..nGdl,
 // 1..colonne; unallocated when no case was refined) what rounding left,
 // for the end forces (Elementi::CalcolaStresses). Every refined case is
 // judged for itself, with no random draw. When some case keeps fewer

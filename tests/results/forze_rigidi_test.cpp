@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -355,6 +356,15 @@ quad::Modello PortaleCernieraRigida(bool vuoto) {
     if (vuoto) m.casi.push_back({});
     return m;
 }
+quad::Modello TelaioTraslato() {
+    quad::Modello m;
+    m.sezioni = {{2.1e11, .0149, .000251700075}, {2.1e11, .00727, .00016270000848}, {2.1e11, 1.49e12, 2.51700075e10}};
+    m.nodi = {{0, 0, 1, 1, 1, 0, -.0245}, {6, 0, 1, 1, 1, 0, -.0245}, {12, 0, 1, 1, 1, 0, -.0245},
+              {0, 3.5}, {6, 3.5}, {12, 3.5}, {0, 7}, {6, 7}, {12, 7}};
+    m.aste = {{0, 3, 0}, {1, 4, 0}, {2, 5, 0}, {3, 4, 1}, {4, 5, 1}, {3, 6, 2}, {4, 7, 0}, {5, 8, 0}, {6, 7, 1}, {7, 8, 1}};
+    m.casi = {{}, {{{6, 10e3, 0, 0}}, {}}, {{}, {{3, -20e3}, {4, -20e3}, {8, -20e3}, {9, -20e3}}}};
+    return m;
+}
 quad::Modello DuePianiTraviRigide() {
     quad::Modello m;
     m.sezioni = {{2.1e11, .00781, 6.103515625E-05}, {2.1e11, 727000000, 20599365.234375}};
@@ -420,10 +430,13 @@ TEST_F(ForzeRigidi, TheReviewsFramesAreSolvedOrTheirCasesNamed) {
 // gives it, and as the closed forms give them: the pinned portal's lateral
 // case statics alone (the columns' axials -/+ 10 kN x 3.5 / 6, their
 // shears the load shared as the near-rigid frame shares it), the fixed
-// portal's columns half the beam's 180 kN. A rigid translation makes no
-// force: in the double model too (an element's translation columns are
-// exact opposites), so what is left of it is the refinement's rounding,
-// far below a millionth of the model's load.
+// portal's columns half the beam's 180 kN, and the two-storey frame's
+// first column as an independent 50-digit solve gives it. A rigid
+// translation makes no force: in the double model too (an element's
+// translation columns are exact opposites), so what is left of it is the
+// refinement's rounding, far below a millionth of the model's load. That
+// holds where one column 1e14 times stiffer stands on fixed bases that
+// settle alike: the frame's other cases keep their results.
 TEST_F(ForzeRigidi, FramesStiffAllOverOpenedFromTheirFilesKeepTheirForces) {
     struct Voce {
         const char* file;
@@ -441,6 +454,9 @@ TEST_F(ForzeRigidi, FramesStiffAllOverOpenedFromTheirFilesKeepTheirForces) {
         {"portal_all_stiff_E1e13.bmk", PortaleE1e13(), {{1, 1, 1, 90e3}, {1, 3, 1, 90e3}, {1, 1, 2, 20.16e3}, {1, 2, 3, 53.86e3}}, {}, 180e3},
         {"pinned_portal_rigid_settlement_one_case.bmk", PortaleCernieraRigida(false), laterale, {}, 10e3},
         {"pinned_portal_rigid_settlement.bmk", PortaleCernieraRigida(true), laterale, {2}, 10e3},
+        {"frame_rigid_translation_column_x1e14.bmk", TelaioTraslato(),
+         {{2, 1, 1, -3946.85}, {2, 1, 2, 2577.38}, {2, 1, 3, 7837.46}, {2, 1, 6, 1183.39},
+          {3, 1, 1, 117355.6}, {3, 1, 2, -6155.97}, {3, 1, 3, -7758.79}, {3, 1, 6, -13787.11}}, {1}, 10e3},
     };
     // Both pinned portals' lateral case, force by force.
     std::vector<double> primo;
@@ -703,6 +719,169 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
     std::printf("%d frames solved, %d refused whole; %d cases refused of %d (%d of them within 1e-3 in the double model), "
                 "%d cases lost to another's refusal\n",
                 risolti, interi, nominati, casi, nominatiRisolvibili, persi);
+}
+
+// Frames that a settlement carries rigidly, as doubles hold it exactly:
+// every base moved alike, or turned as well by a binary fraction about a
+// point, the nodes on quarter metres. That case makes no force and its
+// displacements are the motion, whatever the members' contrast: it is
+// never named, its displacements are the exact ones rounded once and its
+// forces far below a millionth of the model's loads. Half the frames have
+// one column 1e12 to 1e14 times stiffer on fixed, pinned or mixed bases,
+// translated; the other half any pattern (every member, the beams, one
+// member, a brace; x1 to x1e14), translated or turned. Every case of a
+// solved run within 1e-2 of the reference; a refused run is refused
+// without its rigid case too: adding it took nothing away.
+TEST_F(ForzeRigidi, ARigidMotionIsNeverNamed) {
+    std::mt19937 gen(20261218);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    std::vector<std::string> errori;
+    int risolti = 0, rifiutati = 0;
+    for (int v = 0; v < 200; ++v) {
+        quad::Modello m;
+        std::ostringstream d;
+        const bool colonna = v % 2 == 0;
+        m.sezioni = {Per(HEB200, 0.5 + u(gen)), Per(IPE400, 0.5 + u(gen))};
+        const int campate = intero(1, 2), piani = intero(1, 3);
+        const double b = 0.25 * intero(16, 28), h = 0.25 * intero(12, 18);
+        const int tipo = intero(0, 2); // bases fixed, pinned, or mixed
+        // A translation (the same double at every base), or a turn omega
+        // about (x0, 0) that doubles hold exactly.
+        const bool gira = !colonna && u(gen) < 0.5;
+        const double tx = intero(0, 1) ? 0.0 : 0.001 * intero(-20, 20), ty = -0.0005 * intero(1, 60);
+        const double omega = gira ? std::ldexp(intero(1, 16) * (intero(0, 1) ? 1.0 : -1.0), -14) : 0.0;
+        const double x0 = 0.25 * intero(-40, 40);
+        for (int p = 0; p <= piani; ++p)
+            for (int c = 0; c <= campate; ++c) {
+                quad::Nodo n{c * b, p * h};
+                if (p == 0) {
+                    n.Dx = n.Dy = 1;
+                    n.r = tipo == 0 || (tipo == 2 && c % 2 == 0);
+                    n.dx = tx;
+                    n.dy = ty + omega * (n.x - x0);
+                    if (n.r) n.dr = omega;
+                }
+                m.nodi.push_back(n);
+            }
+        const int w = campate + 1;
+        std::vector<int> colonne, travi;
+        for (int p = 0; p < piani; ++p)
+            for (int c = 0; c <= campate; ++c) {
+                colonne.push_back(static_cast<int>(m.aste.size()));
+                m.aste.push_back({p * w + c, (p + 1) * w + c, 0});
+            }
+        for (int p = 1; p <= piani; ++p)
+            for (int c = 0; c < campate; ++c) {
+                travi.push_back(static_cast<int>(m.aste.size()));
+                m.aste.push_back({p * w + c, p * w + c + 1, 1});
+            }
+        d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed")
+          << (gira ? ", turned" : ", translated");
+        if (colonna) {
+            const double f = std::pow(10.0, 12 + 2 * u(gen));
+            const int k = colonne[static_cast<std::size_t>(intero(0, static_cast<int>(colonne.size()) - 1))];
+            m.sezioni.push_back(Per(m.sezioni[0], f));
+            m.aste[static_cast<std::size_t>(k)].sez = 2;
+            d << ", member " << k + 1 << " x" << f;
+        } else {
+            if (u(gen) < 0.3) {
+                m.sezioni.push_back({E, 12.3e-4, 72.25e-8, true});
+                m.aste.push_back({0, piani * w + 1, 2});
+                d << ", braced";
+            }
+            Irrigidisci(m, std::pow(10.0, 14 * u(gen)), gen, d);
+        }
+        quad::Caso gravita, vento;
+        double carico = 0;
+        for (int k : travi) {
+            gravita.uniformi.push_back({k, -(5e3 + 25e3 * u(gen))});
+            carico = std::max(carico, -gravita.uniformi.back().second * b);
+        }
+        for (int p = 1; p <= piani; ++p) {
+            vento.nodali.push_back({double(p * w), 2e3 + 20e3 * u(gen), 0, 0});
+            carico = std::max(carico, vento.nodali.back()[1]);
+        }
+        m.casi = {{}, vento, gravita};
+        const int rigido = intero(1, 3);
+        std::swap(m.casi[0], m.casi[static_cast<std::size_t>(rigido - 1)]);
+        const std::string nome = "frame " + std::to_string(v) + " (" + d.str() + ", the rigid case " + std::to_string(rigido) + ")";
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita) << nome;
+        std::string testo;
+        const std::vector<int> nom = Esegui(m, &testo);
+        if (nom.empty()) {
+            ++risolti;
+            if (!testo.empty()) errori.push_back(nome + ": solved with " + testo);
+            const std::string esito = Confronta(m, r);
+            if (!esito.empty()) errori.push_back(nome + ": " + esito);
+            const auto& esatti = r.u[static_cast<std::size_t>(rigido - 1)];
+            const double D = m.Dimensione();
+            double massimo = 0, scarto = 0, forza = 0;
+            for (std::size_t g = 0; g < esatti.size(); ++g) {
+                if (r.perno[g]) continue;
+                const double peso = g % 3 == 2 ? D : 1.0;
+                massimo = std::max(massimo, peso * std::abs(static_cast<double>(esatti[g])));
+                scarto = std::max(scarto, peso * std::abs(Spost(static_cast<int>(g) + 1, rigido) - static_cast<double>(esatti[g])));
+            }
+            for (const auto& e : elementi)
+                for (int i = 1; i <= 6; ++i) forza = std::max(forza, std::abs(Forza(e, i, rigido)) / (i % 3 == 0 ? D : 1.0));
+            if (!(scarto <= 2 * eps * massimo)) errori.push_back(nome + ": the rigid case's displacements off by " + std::to_string(scarto / massimo));
+            if (!(forza <= 1e-6 * carico)) errori.push_back(nome + ": the rigid case carries " + std::to_string(forza));
+            continue;
+        }
+        ++rifiutati;
+        if (nom.front() == 0 || std::find(nom.begin(), nom.end(), rigido) != nom.end()) {
+            errori.push_back(nome + ": its rigid case refused: " + testo);
+            continue;
+        }
+        quad::Modello senza = m;
+        senza.casi.erase(senza.casi.begin() + (rigido - 1));
+        if (Esegui(senza).empty()) errori.push_back(nome + ": solved without its rigid case, refused with it: " + testo);
+    }
+    std::ostringstream o;
+    for (const auto& e : errori) o << e << "\n";
+    EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
+    EXPECT_GT(risolti, 150);
+    std::printf("rigid motions: %d frames solved, %d refused for another case\n", risolti, rifiutati);
+}
+
+// A frame of two storeys and two bays whose fixed bases settle alike, one
+// column f times stiffer, beside a leaning column (pinned at its base,
+// linked at the top by a pin-jointed bar) whose base settles further: the
+// load-free case moves each part rigidly, so no member carries any force,
+// yet the supports' motion is not one rigid motion. The plain solve leaves
+// forces of the stiff column's rounding only, which each correction
+// shrinks; their rate is read against one scale. Solved, both cases within
+// 1e-2 of the reference.
+TEST_F(ForzeRigidi, ALoadFreeCaseWithoutForceIsNotNamed) {
+    for (double f : {1e12, 1e13, 1e14})
+        for (int rigida = 0; rigida < 6; ++rigida) {
+            SCOPED_TRACE(testing::Message() << "column " << rigida + 1 << " x" << f);
+            quad::Modello m;
+            m.sezioni = {HEB200, IPE400, Per(HEB200, f), L80x8};
+            for (int p = 0; p <= 2; ++p)
+                for (int c = 0; c <= 2; ++c) {
+                    quad::Nodo n{6.0 * c, 3.5 * p};
+                    if (p == 0) n.Dx = n.Dy = n.r = 1, n.dy = -0.0245;
+                    m.nodi.push_back(n);
+                }
+            for (int k = 0; k < 6; ++k) m.aste.push_back({k, k + 3, k == rigida ? 2 : 0});
+            for (int p = 1; p <= 2; ++p)
+                for (int c = 0; c < 2; ++c) m.aste.push_back({3 * p + c, 3 * p + c + 1, 1});
+            m.nodi.push_back({18, 0, 1, 1, 0, 0, -0.04});
+            m.nodi.push_back({18, 7});
+            m.aste.push_back({9, 10, 0});
+            m.aste.push_back({8, 10, 3});
+            m.casi = {{}, {{{6, 10e3, 0, 0}}, {}}};
+            const quad::Esito r = quad::Risolvi(m);
+            ASSERT_TRUE(r.definita);
+            std::string testo;
+            EXPECT_TRUE(Esegui(m, &testo).empty()) << testo;
+            EXPECT_EQ(testo, "");
+            if (testo.empty()) EXPECT_EQ(Confronta(m, r), "");
+        }
 }
 
 // Second order of random frames like those above, carried rigidly by their
