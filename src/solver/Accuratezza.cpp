@@ -197,6 +197,8 @@ public:
         if (a == 0) return 0;
         return Eps * std::sqrt(a) / e;
     }
+    // sum_e x_e' K_e x_e of column c.
+    double Energia(int c) const { return energia_[Indice(c - 1)].Valore(); }
 
 private:
     const Matrice<double>& X_;
@@ -1045,6 +1047,38 @@ bool RifiutaModiIncerti(const SistemaGlobale& MK, const Matrice<double>& X, int 
     if (!(peggiore > LimiteIncertezza) && std::isfinite(peggiore)) return false;
     RifiutaPerContrasto(MK);
     return true;
+}
+
+bool OltreCaricoDelModo(const Matrice<double>& X, int c, double F) {
+    // x'K x element by element from its deformation in two doubles: the
+    // stiff members' rigid motions, whose terms swamp the sum taken on the
+    // end motions, are not in it. Each local term off by eps of itself
+    // twice over (the section's numbers, then the term), the deformation
+    // once on either side: 4 eps on the absolute sum bounds it.
+    DoppioDoppio energia;
+    double limite = 0;
+    for (const auto& el : ListaElementi()) {
+        int gdl[6];
+        el->Gdl(gdl);
+        double x[6], zero[6] = {}, d[6], K[6][6];
+        for (int q = 0; q < 6; ++q) x[q] = X(gdl[q], c);
+        const auto &a = ListaNodi().Item(el->iStart), &b = ListaNodi().Item(el->iEnd);
+        Deformazione(CordaDi(a->x, a->y, b->x, b->y, el->Luce), x, zero, d);
+        el->RigidezzaEndForces(K);
+        for (int r = 0; r < 6; ++r)
+            for (int q = 0; q < 6; ++q) {
+                energia.AggiungiProdotto(d[r] * K[r][q], d[q]);
+                limite += std::abs(d[r] * K[r][q] * d[q]);
+            }
+    }
+    const double eK = energia.Valore() + 4 * Eps * limite;
+    // x'G x as assembled: G has no stiff terms, its spread is its error.
+    Matrice<double> y(X.LBound(1), X.UBound(1), 1, 1);
+    for (int g = X.LBound(1); g <= X.UBound(1); ++g) y(g, 1) = X(g, c);
+    EnergieElementi geometrica(y, 1);
+    ListaElementi().AssemblaMK(geometrica, AnalisiBuckling);
+    const double eG = geometrica.Energia(1) * (1 - Deviazioni * geometrica.Incertezza(1));
+    return eK < F * eG;
 }
 
 bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {

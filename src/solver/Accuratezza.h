@@ -68,6 +68,14 @@ void RiferisciSenzaFattore(SistemaGlobale& MK);
 // run is refused (the contrast message, or the singular one for a mechanism
 // that K - G let through) and true.
 bool RifiutaModiIncerti(const SistemaGlobale& MK, const Matrice<double>& X, int colonne, int TipoAnal);
+// Whether column c of X (program freedoms, zero where restrained) shows
+// K - F G not positive definite whatever rounding the model to double left
+// of it: x'K x below F x'G x, K's energy from each element's deformation
+// (no rigid motion of a stiff member in it) and G the buckling analysis's
+// (of iLoadCaseBuckling, TipoAnalisi being AnalisiBuckling), each held off
+// by its rounding. True shows the load F times that case's is past its
+// first buckling load; false tells nothing.
+bool OltreCaricoDelModo(const Matrice<double>& X, int c, double F);
 
 // The tolerance of the pivots of the static solves (linear and second
 // order) of a judged sound model: any positive pivot (a load past its first

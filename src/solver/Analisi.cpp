@@ -96,11 +96,75 @@ bool InerziaOltreCarico(SistemaGlobale& MK) {
     return inerzia.Affidabile && inerzia.Negativi > 0;
 }
 
+// Of a judged sound model whose K - G has no factor, whether its case is
+// past its first buckling load, told by the first mode Linear Buckling
+// gives it (in MK's store with K assembled afresh, its content lost; any
+// positive pivot, no message, the run's state left as it was): any x with
+// x'K x < F x'G x (F the case's amplification) shows K - F G is not
+// positive definite, each energy summed element by element in two doubles
+// and held off by what rounding the model to double leaves of it. False
+// when no mode shows it: nothing tells then.
+bool ModoOltreCarico(SistemaGlobale& MK) {
+    if (MK.CinematicaGiudicata() != Cinematica::Sana) return false;
+    auto& s = Stato();
+    // What the buckling run changes, put back however it ends.
+    class Ripristino {
+    public:
+        Ripristino(StatoModello& s, SistemaGlobale& MK)
+            : s_(s), MK_(MK), messaggi_(InstallaServizioMessaggi(nullptr)), spost_(std::move(s.Spost)),
+              autovalori_(s.Autovalori), tolleranza_(MK.TolleranzaPivotCorrente()), tipo_(s.TipoAnalisi),
+              caso_(s.iLoadCaseBuckling), modi_(s.nModiBuckling), soluzioni_(s.nSoluzioni),
+              coppie_(s.CoppieRaffinate), fallita_(s.AnalisiFallita) {}
+        Ripristino(const Ripristino&) = delete;
+        Ripristino& operator=(const Ripristino&) = delete;
+        ~Ripristino() {
+            InstallaServizioMessaggi(messaggi_);
+            s_.Spost = std::move(spost_);
+            s_.Autovalori = std::move(autovalori_);
+            s_.TipoAnalisi = tipo_, s_.iLoadCaseBuckling = caso_, s_.nModiBuckling = modi_;
+            s_.nSoluzioni = soluzioni_, s_.CoppieRaffinate = coppie_, s_.AnalisiFallita = fallita_;
+            MK_.ImpostaTolleranzaPivot(tolleranza_);
+            MK_.LiberaFattorizzazione();
+        }
+
+    private:
+        StatoModello& s_;
+        SistemaGlobale& MK_;
+        ServizioMessaggi* messaggi_;
+        Matrice<double> spost_;
+        Vettore<double> autovalori_;
+        double tolleranza_;
+        int tipo_, caso_, modi_, soluzioni_, coppie_, fallita_;
+    } ripristino(s, MK);
+    ImpostazioniPDelta pd;
+    pd.PDeltaQ2Ordine = s.PDeltaQ2Ordine;
+    pd.FattoreQ2Ordine = s.FattoreQ2Ordine;
+    const double F = FattoreMKGeo(AnalisiSecondoOrdine, pd);
+    s.TipoAnalisi = AnalisiBuckling;
+    s.iLoadCaseBuckling = s.iLoadCaseSecondoOrdine;
+    s.nModiBuckling = 1;
+    s.AnalisiFallita = 0;
+    MK.ImpostaTolleranzaPivot(TolleranzaPivotRaffinata);
+    try {
+        MK.AzzeraMK();
+        ListaElementi().AssemblaMK(MK, AnalisiLineareStatica);
+        ListaNodi().InserisciVincoli(MK, false);
+        SubBrumak::AnalisiBuckling(MK);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (s.AnalisiFallita || s.nSoluzioni < 1) return false;
+    return OltreCaricoDelModo(s.Spost, 1, F);
+}
+
 // K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
 // one factorisation; no iteration. Below the case's first buckling load
 // K - G is positive definite: its Cholesky factorisation both proves that
 // and solves. When it fails the case is past that load, unless K alone is
-// not positive definite either (a mechanism): either way no results.
+// not positive definite either (a mechanism): either way no results. A
+// judged sound model's K - G may fail on its contrast as well: its case is
+// past that load where the inertia or its first buckling mode shows it,
+// and otherwise refused for the contrast.
 void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     auto& s = Stato();
     ListaElementi().ReazioniIncastroPerfetto2Ordine();
@@ -117,7 +181,7 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
             risolto = RisolviSistemaLineare(sistema, s.Spost) &&
                       !RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine, basso);
         } else {
-            if (RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema)) {
+            if ((RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema)) || ModoOltreCarico(sistema)) {
                 MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
                 SegnaFallita();
             } else {

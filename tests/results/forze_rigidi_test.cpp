@@ -141,8 +141,9 @@ protected:
     }
 
     // After a solved linear static: analysis tipo (second order or Linear
-    // Buckling, both of case 1) from its file; the messages.
-    std::string Dopo(int tipo) {
+    // Buckling, both of case 1) from its file; the messages. Second order
+    // takes its axial forces times amplificazione when that is given.
+    std::string Dopo(int tipo, float amplificazione = 0) {
         FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
         EXPECT_EQ(Stato().AnalisiFallita, 0);
         Stato().TipoAnalisi = tipo;
@@ -150,7 +151,8 @@ protected:
         EXPECT_EQ(Stato().AnalisiFallita, 0);
         if (Stato().AnalisiFallita) return "not read back";
         Stato().iLoadCaseSecondoOrdine = Stato().iLoadCaseBuckling = 1;
-        Stato().PDeltaQ2Ordine = 0;
+        Stato().PDeltaQ2Ordine = amplificazione > 0 ? 1 : 0;
+        Stato().FattoreQ2Ordine = amplificazione;
         Stato().nModiBuckling = 3;
         msg.registro.clear();
         EseguiAnalisi();
@@ -522,6 +524,49 @@ TEST_F(ForzeRigidi, SecondOrderOfStiffBeamsOpenedFromItsFileIsSolved) {
     const quad::Esito r = quad::Risolvi(m, false, 0);
     ASSERT_TRUE(r.definita);
     EXPECT_EQ(Confronta(m, r), "");
+}
+
+// Two storeys of one bay on fixed bases, one column 1e10 times stiffer, a
+// base settling, opened from its file: case 2 loaded to 1.3 times its first
+// buckling load. Its linear static stands, within 1e-2 of the reference;
+// second order of case 2 says the case is past its first buckling load (not
+// that the stiffnesses differ too much) and gives no results; Linear
+// Buckling gives 1 / 1.3, as the reference's K - lambda G does.
+TEST_F(ForzeRigidi, PastItsFirstBucklingLoadAStiffColumnOpenedFromItsFileSaysSo) {
+    const QString copia = QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk"));
+    ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("rigidi/past_buckling_stiff_column_x1e10.bmk")), copia));
+    ASSERT_TRUE(ApriModello(copia));
+    CartellaLavoro() = cartella.path();
+    Stato().NomeModello = QStringLiteral("Prova");
+    Stato().SolutoreInterno = true;
+    ASSERT_EQ(Stato().iLoadCaseSecondoOrdine, 2);
+    elementi.assign(ListaElementi().begin(), ListaElementi().end());
+    quad::Modello m;
+    m.sezioni = {{2.1e11, .0149, .000198682149251302}, {2.1e11, .00845, .000327110290527344}, {2.1e11, 149000000, 1986821.49251302}};
+    m.nodi = {{0, 0, 1, 1, 1}, {5.25, 0, 1, 1, 1, 0, -.022, .0015}, {0, 3.1}, {5.25, 3.1}, {0, 6.5}, {5.25, 6.5}};
+    m.aste = {{0, 2, 0}, {1, 3, 0}, {2, 3, 1}, {2, 4, 0}, {3, 5, 2}, {4, 5, 1}};
+    m.casi = {{{{2, 22000, 0, 0}, {4, 8500, 0, 0}}, {}},
+              {{{2, 22000, -20128200, 0}, {3, 0, -20128200, 0}, {4, 8500, -20128200, 0}, {5, 0, -20128200, 0}}, {}}};
+    ASSERT_EQ(elementi.size(), m.aste.size());
+    const double lambda = quad::PrimoCarico(m, 1, 1e-6);
+    EXPECT_NEAR(lambda * 1.3, 1, 1e-3);
+    Prepara(AnalisiSecondoOrdine);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Confronta(m, quad::Risolvi(m)), "") << "linear static";
+    msg.registro.clear();
+    Stato().TipoAnalisi = AnalisiSecondoOrdine;
+    EseguiAnalisi();
+    EXPECT_NE(Stato().AnalisiFallita, 0);
+    EXPECT_EQ(msg.Testi().join(" | ").toStdString(), TestoOltreCaricoCritico(2).toStdString());
+    EXPECT_TRUE(msg.Testi().value(0).startsWith(QStringLiteral("Load case 2 (Vertical + lateral) is past its first buckling load")));
+    Prepara(AnalisiBuckling);
+    if (HasFatalFailure()) return;
+    Stato().iLoadCaseBuckling = 2;
+    Stato().nModiBuckling = 3;
+    msg.registro.clear();
+    EseguiAnalisi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    EXPECT_NEAR(Stato().Autovalori(1), lambda, 1e-4 * lambda);
 }
 
 // Determinate frames: their end forces follow from equilibrium alone, so
@@ -998,6 +1043,109 @@ TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
     std::printf("second order: %d runs solved, %d named (%d cases the double model resolves within 1e-3), %d refused "
                 "for their contrast, %d whose linear static was refused\n",
                 risolti, nominati, nominatiRisolvibili, contrasto, lineariRifiutati);
+}
+
+// Second order past the first buckling load on frames with one to three
+// members 1e9 to 1e12 times stiffer (columns or beams), bases fixed, pinned
+// or mixed, braced or not: case 1 the floors' weight with a push, scaled to
+// 1.03 to 1.5 times its first buckling load (a third of them half that,
+// their axial forces amplified twice), case 2 a push alone. K - G is not
+// positive definite, and the run says the case is past its first buckling
+// load, never that the stiffnesses differ too much. Each frame
+// again at 0.5 to 0.97 of that load: solved within 1e-2 of K - G solved
+// exactly, or refused for its contrast or its named cases as before, and
+// never called past its first buckling load.
+TEST_F(ForzeRigidi, PastItsFirstBucklingLoadAStiffFrameSaysSo) {
+    std::mt19937 gen(20261219);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    std::vector<std::string> errori;
+    int detti = 0, sottoRisolti = 0, sottoRifiutati = 0;
+    for (int v = 0; v < 100; ++v) {
+        quad::Modello m;
+        std::ostringstream d;
+        m.sezioni = {Per(HEB200, 0.5 + u(gen)), Per(IPE400, 0.5 + u(gen))};
+        const int campate = intero(1, 2), piani = intero(1, 3);
+        const double b = 4 + 3 * u(gen), h = 3 + 1.5 * u(gen);
+        const int tipo = intero(0, 2);
+        for (int p = 0; p <= piani; ++p)
+            for (int c = 0; c <= campate; ++c) {
+                quad::Nodo n{c * b, p * h};
+                if (p == 0) n.Dx = n.Dy = 1, n.r = tipo == 0 || (tipo == 2 && c % 2 == 0);
+                m.nodi.push_back(n);
+            }
+        const int w = campate + 1;
+        for (int p = 0; p < piani; ++p)
+            for (int c = 0; c <= campate; ++c) m.aste.push_back({p * w + c, (p + 1) * w + c, 0});
+        for (int p = 1; p <= piani; ++p)
+            for (int c = 0; c < campate; ++c) m.aste.push_back({p * w + c, p * w + c + 1, 1});
+        if (u(gen) < 0.3) {
+            m.sezioni.push_back({E, 12.3e-4, 72.25e-8, true});
+            m.aste.push_back({0, piani * w + 1, 2});
+            d << "braced, ";
+        }
+        d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed");
+        std::vector<int> aste(m.aste.size());
+        for (std::size_t k = 0; k < aste.size(); ++k) aste[k] = static_cast<int>(k);
+        std::shuffle(aste.begin(), aste.end(), gen);
+        const int rigidi = std::min(intero(1, 3), static_cast<int>(aste.size()));
+        for (int r = 0; r < rigidi; ++r) {
+            const double f = std::pow(10.0, 9 + 3 * u(gen));
+            const int k = aste[static_cast<std::size_t>(r)];
+            m.sezioni.push_back(Per(m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)], f));
+            m.aste[static_cast<std::size_t>(k)].sez = static_cast<int>(m.sezioni.size()) - 1;
+            d << ", member " << k + 1 << " x" << f;
+        }
+        quad::Caso peso, spinta;
+        for (int p = 1; p <= piani; ++p) {
+            for (int c = 0; c <= campate; ++c) peso.nodali.push_back({double(p * w + c), c == 0 ? 0.05 * u(gen) : 0.0, -(0.5 + u(gen)), 0});
+            spinta.nodali.push_back({double(p * w), 2e3 + 20e3 * u(gen), 0, 0});
+        }
+        m.casi = {peso, spinta};
+        const double lambda = quad::PrimoCarico(m, 0);
+        ASSERT_GT(lambda, 0) << d.str();
+        for (const double alfa : {1.03 + 0.47 * u(gen), 0.5 + 0.47 * u(gen)}) {
+            const float amplificazione = alfa > 1 && v % 3 == 0 ? 2.0f : 0.0f;
+            const double scala = amplificazione > 0 ? alfa / amplificazione : alfa;
+            quad::Modello caricato = m;
+            for (auto& q : caricato.casi[0].nodali) q[1] *= scala * lambda, q[2] *= scala * lambda;
+            ASSERT_NEAR(quad::PrimoCarico(caricato, 0) * scala, 1, 1e-3) << d.str();
+            std::ostringstream n;
+            n << "frame " << v << " (" << d.str() << ", " << alfa << " of buckling" << (amplificazione > 0 ? ", amplified twice" : "") << ")";
+            const std::string nome = n.str();
+            std::string testo;
+            if (!Esegui(caricato, &testo).empty()) {
+                errori.push_back(nome + ": linear static refused: " + testo);
+                continue;
+            }
+            testo = Dopo(AnalisiSecondoOrdine, amplificazione);
+            if (alfa > 1) {
+                const std::string oltre =
+                    QString(TestoOltreCaricoCritico(1)).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).toStdString();
+                if (testo == oltre && Stato().AnalisiFallita && (amplificazione == 0 || testo.find("times 2 is past") != std::string::npos)) ++detti;
+                else errori.push_back(nome + ": " + (Stato().AnalisiFallita ? testo : std::string("solved")));
+                continue;
+            }
+            if (testo.find("past its first buckling load") != std::string::npos) {
+                errori.push_back(nome + ": " + testo);
+                continue;
+            }
+            if (Stato().AnalisiFallita) {
+                ++sottoRifiutati;
+                continue;
+            }
+            ++sottoRisolti;
+            const quad::Esito r = quad::Risolvi(caricato, false, 0);
+            ASSERT_TRUE(r.definita) << nome;
+            const std::string esito = Confronta(caricato, r);
+            if (!esito.empty()) errori.push_back(nome + ": " + esito);
+        }
+    }
+    std::ostringstream o;
+    for (const auto& e : errori) o << e << "\n";
+    EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
+    std::printf("past buckling: %d of 100 said so; below it %d solved, %d refused for contrast or named cases\n", detti,
+                sottoRisolti, sottoRifiutati);
 }
 
 // One bay, three storeys, the left base fixed and the right one pinned, a
