@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -130,6 +131,95 @@ private:
     SistemaGlobale& s_;
     std::vector<bool> perno_;
 };
+
+// Of the restraints' hold on a rigid body (the Gram matrix of their rows
+// on its three motions, the turn read across the body) the pivot, against
+// the largest diagonal term, under which the hold is not taken as proved
+// and the factorisation judges: restraints that hold the turn only 1e-3 of
+// the body's size apart. Far above rounding, so that what is proved here
+// the factorisation finds too.
+constexpr double SogliaPresaVincoli = 1e-6;
+
+// A model of plain members (no releases, both parts of each present) whose
+// soundness its connections prove, with no factorisation: such a member
+// keeps only its rigid motions, members that share a node share its three
+// freedoms, so every connected group of them moves as one rigid body, and
+// the model is sound when the restraints of each group hold that body's
+// three motions clearly. False when this cannot tell (a release, a truss, a
+// part missing, a node no member reaches, restraints that hold a group
+// only barely): the factorisation judges.
+bool SanaPerConnessioni() {
+    const auto& nodi = ListaNodi();
+    const std::size_t nn = Indice(nodi.Count());
+    if (nn == 0 || ListaElementi().Count() == 0) return false;
+    std::vector<int> radice(nn);
+    std::iota(radice.begin(), radice.end(), 0);
+    auto trova = [&radice](int i) {
+        while (radice[Indice(i)] != i) i = radice[Indice(i)] = radice[Indice(radice[Indice(i)])];
+        return i;
+    };
+    std::vector<char> raggiunto(nn, 0);
+    for (const auto& el : ListaElementi()) {
+        if (el->SvincoliPresenti) return false;
+        const int a = el->iStart - 1, b = el->iEnd - 1;
+        if (a < 0 || b < 0 || Indice(a) >= nn || Indice(b) >= nn || a == b) return false;
+        const PartiElemento p = PartiDi(*el);
+        if (p.n != 2) return false;
+        raggiunto[Indice(a)] = raggiunto[Indice(b)] = 1;
+        radice[Indice(trova(a))] = trova(b);
+    }
+    // Each group's extent, then its restraints' rows on its motions
+    // (u0, v0, theta D) about its centre: Dx (1, 0, -dy / D), Dy (0, 1,
+    // dx / D), a rotation (0, 0, 1).
+    struct Gruppo {
+        double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin, yMin = xMin, yMax = -xMin;
+        double G[3][3] = {};
+    };
+    std::vector<Gruppo> gruppi(nn);
+    for (std::size_t i = 0; i < nn; ++i) {
+        if (!raggiunto[i]) return false;
+        const auto& nodo = nodi.Item(static_cast<int>(i) + 1);
+        if (!std::isfinite(nodo->x) || !std::isfinite(nodo->y)) return false;
+        Gruppo& g = gruppi[Indice(trova(static_cast<int>(i)))];
+        g.xMin = std::min(g.xMin, nodo->x), g.xMax = std::max(g.xMax, nodo->x);
+        g.yMin = std::min(g.yMin, nodo->y), g.yMax = std::max(g.yMax, nodo->y);
+    }
+    for (std::size_t i = 0; i < nn; ++i) {
+        const auto& nodo = nodi.Item(static_cast<int>(i) + 1);
+        Gruppo& g = gruppi[Indice(trova(static_cast<int>(i)))];
+        const double D = std::max(g.xMax - g.xMin, g.yMax - g.yMin);
+        if (!(D > 0)) return false;
+        const double dx = (nodo->x - 0.5 * (g.xMin + g.xMax)) / D, dy = (nodo->y - 0.5 * (g.yMin + g.yMax)) / D;
+        auto riga = [&g](double a, double b, double c) {
+            const double r[3] = {a, b, c};
+            for (int p = 0; p < 3; ++p)
+                for (int q = 0; q < 3; ++q) g.G[p][q] += r[p] * r[q];
+        };
+        if (nodo->Dx == 1) riga(1, 0, -dy);
+        if (nodo->Dy == 1) riga(0, 1, dx);
+        // A node no beam reaches has its rotation held, as InserisciVincoli does.
+        if (nodo->r == 1 || !nodo->AlmenoUnBeam) riga(0, 0, 1);
+    }
+    for (std::size_t i = 0; i < nn; ++i) {
+        if (trova(static_cast<int>(i)) != static_cast<int>(i)) continue;
+        // Cholesky of the 3 x 3 Gram matrix, each pivot against its
+        // largest diagonal term: a turn held by restraints close together
+        // is not proved.
+        double (&G)[3][3] = gruppi[i].G;
+        const double diagonale = std::max({G[0][0], G[1][1], G[2][2]});
+        for (int k = 0; k < 3; ++k) {
+            for (int j = 0; j < k; ++j) G[k][k] -= G[k][j] * G[k][j];
+            if (!(G[k][k] > SogliaPresaVincoli * diagonale)) return false;
+            const double l = std::sqrt(G[k][k]);
+            G[k][k] = l;
+            for (int r = k + 1; r < 3; ++r) {
+                for (int j = 0; j < k; ++j) G[r][k] -= G[r][j] * G[k][j];
+                G[r][k] /= l;
+            }
+        }
+    }
+    return true;
+}
 
 // The run refused for a model of contrasting stiffnesses: the singular
 // message for one its kinematics call a mechanism, the contrast message
@@ -721,6 +811,11 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
 // it, at most its bound. The same for every run of the model; no case
 // changes another's.
 constexpr double Deviazioni = 3;
+// Rounds of Hager's method after the first row, each four solves: as
+// LAPACK's estimators find, the row it settles on is mostly reached by the
+// first or second (they allow five, for a norm's last digit; an estimate
+// read against LimiteIncertezza wants its order).
+constexpr int GiriHager = 2;
 constexpr double SogliaStima = 1e-4;
 
 class StimaModello {
@@ -739,14 +834,15 @@ public:
         std::vector<bool> attiva = stimare;
         // A w: every source at its bound, one sign; its furthest quantity
         // is the first row tried.
-        Applica(w_, attiva, valore, riga);
+        Applica(nullptr, attiva, valore, riga);
         for (std::size_t c = 0; c < kk_; ++c)
             if (valore[c] == 0) attiva[c] = false;
-        for (int giro = 0; giro < 2; ++giro) {
-            std::vector<double> somma, segni;
-            Riga(riga, attiva, somma, segni, stima);
+        for (int giro = 0; giro < GiriHager; ++giro) {
+            std::vector<double> somma;
+            std::vector<bool> negativi;
+            Riga(riga, attiva, somma, negativi, stima);
             // A sign(row): the quantity it reaches furthest, the next row to try.
-            Applica(segni, attiva, valore, dove);
+            Applica(&negativi, attiva, valore, dove);
             bool ancora = false;
             for (std::size_t c = 0; c < kk_; ++c) {
                 if (!attiva[c]) continue;
@@ -766,45 +862,61 @@ private:
     // Source j: case c, element e, global component p.
     std::size_t Sorgente(std::size_t c, std::size_t e, int p) const { return (c * ne_ + e) * 6 + Indice(p); }
 
-    // The sources' bounds w, per case: eps of each term on what it acts.
+    // The sources' bounds w of the cases estimated: eps of each term on
+    // what it acts. Held in single precision, as many as the elements'
+    // freedoms in each case: a bound wants its order, and single keeps it
+    // to 6e-8 in half the memory (an estimate's peak is that of the run).
     void Sorgenti(const std::vector<double>& X1, const std::vector<double>& X2, const std::vector<bool>& stimare) {
-        w_.assign(kk_ * ne_ * 6, 0.0);
-        const auto& el = m_.Elementi();
+        posto_.assign(kk_, 0);
+        std::size_t stimati = 0;
+        for (std::size_t c = 0; c < kk_; ++c)
+            if (stimare[c]) posto_[c] = stimati++;
+        w_.assign(stimati * ne_ * 6, 0.0f);
         for (std::size_t c = 0; c < kk_; ++c) {
             if (!stimare[c]) continue;
             for (std::size_t e = 0; e < ne_; ++e) {
-                const DatiElemento& de = el[e];
-                double a1[6], a2[6], b[6];
-                ModelloRaffinato::Raccogli(de, X1.data() + c * nn_, X2.data() + c * nn_, a1, a2);
-                if (m_.DaDeformazione()) {
-                    // Kf's terms on the deformation, and the turn's: twice
-                    // eps of each local term, carried to global axes.
-                    double d[6], wl[6], Kf[6][6];
-                    Deformazione(de.corda, a1, a2, d);
-                    m_.Kf(de, Kf);
-                    for (int r = 0; r < 6; ++r) {
-                        double v = 0;
-                        for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
-                        wl[r] = 2 * v;
-                    }
-                    const double c0 = std::abs(de.c), s0 = std::abs(de.s);
-                    for (int t = 0; t < 6; t += 3) {
-                        b[t] = c0 * wl[t] + s0 * wl[t + 1];
-                        b[t + 1] = s0 * wl[t] + c0 * wl[t + 1];
-                        b[t + 2] = wl[t + 2];
-                    }
-                } else {
-                    double d[6];
-                    MotoRelativo(a1, a2, d);
-                    for (int p = 0; p < 6; ++p) {
-                        double v = 0;
-                        for (int q = 0; q < 6; ++q) v += std::abs(m_.K(e)[p][q]) * std::abs(d[q]);
-                        b[p] = v;
-                    }
-                }
-                for (int p = 0; p < 6; ++p) w_[Sorgente(c, e, p)] = Eps * b[p];
+                double w[6];
+                Limiti(X1.data() + c * nn_, X2.data() + c * nn_, e, w);
+                for (int p = 0; p < 6; ++p) w_[(posto_[c] * ne_ + e) * 6 + Indice(p)] = static_cast<float>(w[p]);
             }
         }
+    }
+    // Those of element e in case c (one estimated).
+    void Sorgenti(std::size_t c, std::size_t e, double (&w)[6]) const {
+        for (int p = 0; p < 6; ++p) w[p] = w_[(posto_[c] * ne_ + e) * 6 + Indice(p)];
+    }
+    // The bounds of element e's sources on the motion x1 + x2.
+    void Limiti(const double* x1, const double* x2, std::size_t e, double (&w)[6]) const {
+        const DatiElemento& de = m_.Elementi()[e];
+        double a1[6], a2[6], b[6];
+        ModelloRaffinato::Raccogli(de, x1, x2, a1, a2);
+        if (m_.DaDeformazione()) {
+            // Kf's terms on the deformation, and the turn's: twice
+            // eps of each local term, carried to global axes.
+            double d[6], wl[6], Kf[6][6];
+            Deformazione(de.corda, a1, a2, d);
+            m_.Kf(de, Kf);
+            for (int r = 0; r < 6; ++r) {
+                double v = 0;
+                for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
+                wl[r] = 2 * v;
+            }
+            const double c0 = std::abs(de.c), s0 = std::abs(de.s);
+            for (int t = 0; t < 6; t += 3) {
+                b[t] = c0 * wl[t] + s0 * wl[t + 1];
+                b[t + 1] = s0 * wl[t] + c0 * wl[t + 1];
+                b[t + 2] = wl[t + 2];
+            }
+        } else {
+            double d[6];
+            MotoRelativo(a1, a2, d);
+            for (int p = 0; p < 6; ++p) {
+                double v = 0;
+                for (int q = 0; q < 6; ++q) v += std::abs(m_.K(e)[p][q]) * std::abs(d[q]);
+                b[p] = v;
+            }
+        }
+        for (int p = 0; p < 6; ++p) w[p] = Eps * b[p];
     }
 
     // y = K^-1 rhs, with one correction: an estimate wants a digit or two.
@@ -817,18 +929,31 @@ private:
         Correggi(m_, MK_, rhs_, y1_, y2_, k_, attive);
     }
 
-    // A v over the case's scales (v on the sources): its largest quantity
-    // and where (0..n-1 a displacement, n + 6e + r an end force).
-    void Applica(const std::vector<double>& v, const std::vector<bool>& attiva, std::vector<double>& valore,
+    // The sources of element e in case c at their bounds, with the signs
+    // `negativi` gives (every one positive without it).
+    void Segnate(const std::vector<bool>* negativi, std::size_t c, std::size_t e, double (&v)[6]) const {
+        Sorgenti(c, e, v);
+        if (negativi)
+            for (int p = 0; p < 6; ++p)
+                if ((*negativi)[Sorgente(c, e, p)]) v[p] = -v[p];
+    }
+
+    // A v over the case's scales (v the sources at their bounds, signed by
+    // `negativi`): its largest quantity and where (0..n-1 a displacement,
+    // n + 6e + r an end force).
+    void Applica(const std::vector<bool>* negativi, const std::vector<bool>& attiva, std::vector<double>& valore,
                  std::vector<int>& dove) {
         const auto& el = m_.Elementi();
         rhs_.assign(nn_ * kk_, 0.0);
         for (std::size_t c = 0; c < kk_; ++c)
-            for (std::size_t e = 0; e < ne_ && attiva[c]; ++e)
+            for (std::size_t e = 0; e < ne_ && attiva[c]; ++e) {
+                double v[6];
+                Segnate(negativi, c, e, v);
                 for (int p = 0; p < 6; ++p) {
                     const int g = el[e].gdl[p] - 1;
-                    if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[Sorgente(c, e, p)];
+                    if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[p];
                 }
+            }
         Risolvi(attiva);
         valore.assign(kk_, 0.0);
         dove.assign(kk_, 0);
@@ -846,7 +971,7 @@ private:
             for (std::size_t e = 0; e < ne_; ++e) {
                 double f[6], sorgente[6], diretto[6];
                 m_.Forze(el[e], y1_.data() + o, y2_.data() + o, f, PrecisioneScale);
-                for (int p = 0; p < 6; ++p) sorgente[p] = v[Sorgente(c, e, p)];
+                Segnate(negativi, c, e, sorgente);
                 InLocale(sorgente, el[e].c, el[e].s, diretto);
                 for (int r = 0; r < 6; ++r)
                     nota(std::abs(f[r] + diretto[r]) / m_.Peso(r) / s.forze, n_ + static_cast<int>(6 * e) + r);
@@ -856,10 +981,9 @@ private:
 
     // Row i of A (riga, per active case), over w: the direct term of an end
     // force, minus K^-1 C' e_i at each source's freedom. Its absolute sum
-    // (somma) and the estimate it gives (into stima); segni, its signs
-    // times w.
+    // (somma) and the estimate it gives (into stima); negativi, its signs.
     void Riga(const std::vector<int>& riga, const std::vector<bool>& attiva, std::vector<double>& somma,
-              std::vector<double>& segni, std::vector<double>& stima) {
+              std::vector<bool>& negativi, std::vector<double>& stima) {
         const auto& el = m_.Elementi();
         rhs_.assign(nn_ * kk_, 0.0);
         for (std::size_t c = 0; c < kk_; ++c) {
@@ -884,7 +1008,7 @@ private:
                 if (m_.Vincolato(static_cast<int>(g))) rhs_[o + g] = 0.0;
         }
         Risolvi(attiva);
-        segni.assign(kk_ * ne_ * 6, 0.0);
+        negativi.assign(kk_ * ne_ * 6, false);
         somma.assign(kk_, 0.0);
         for (std::size_t c = 0; c < kk_; ++c) {
             if (!attiva[c]) continue;
@@ -896,7 +1020,9 @@ private:
             const std::size_t eRiga = forza ? Indice((i - n_) / 6) : 0;
             const int r = forza ? (i - n_) % 6 : 0;
             double quadrati = 0;
-            for (std::size_t e = 0; e < ne_; ++e)
+            for (std::size_t e = 0; e < ne_; ++e) {
+                double w[6];
+                Sorgenti(c, e, w);
                 for (int p = 0; p < 6; ++p) {
                     const std::size_t j = Sorgente(c, e, p);
                     const int g = el[e].gdl[p] - 1;
@@ -907,11 +1033,12 @@ private:
                         InLocale(unita, el[e].c, el[e].s, locale);
                         a += locale[r] / (m_.Peso(r) * scale_[c].forze);
                     }
-                    a *= w_[j];
+                    a *= w[p];
                     somma[c] += std::abs(a);
                     quadrati += a * a;
-                    segni[j] = a < 0 ? -w_[j] : w_[j];
+                    negativi[j] = a < 0;
                 }
+            }
             stima[c] = std::max(stima[c], std::min(somma[c], Deviazioni * std::sqrt(quadrati)));
         }
     }
@@ -921,7 +1048,9 @@ private:
     const std::vector<Scale>& scale_;
     const int k_, n_;
     const std::size_t nn_, kk_, ne_;
-    std::vector<double> w_, y1_, y2_, rhs_;
+    std::vector<float> w_;
+    std::vector<std::size_t> posto_; // a case's place among those estimated
+    std::vector<double> y1_, y2_, rhs_;
 };
 
 } // namespace
@@ -938,6 +1067,9 @@ QString TestoCasiIncerti(const QList<int>& casi) {
 
 Cinematica GiudicaCinematica(SistemaGlobale& MK) {
     MK.AzzeraMK();
+    // A second factorisation, as costly as the solve, only where the
+    // connections cannot tell.
+    if (SanaPerConnessioni()) return Cinematica::Sana;
     DestinazioneEquilibrata equilibrata(MK);
     equilibrata.AggiungiElementi();
     ListaNodi().InserisciVincoli(equilibrata, false);
@@ -1050,6 +1182,8 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     std::vector<Scale> scale(k);
     for (std::size_t c = 0; c < k; ++c)
         if (stimare[c]) scale[c] = ScaleColonna(m, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
+    // The loads are read no more: their memory goes to the estimate.
+    std::vector<double>().swap(b);
     std::vector<double> modello = StimaModello(m, fattore, scale, kc).Stima(x1, x2, stimare);
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
