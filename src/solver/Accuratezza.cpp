@@ -341,10 +341,15 @@ bool SpostamentiImposti() {
 
 // The load cases (1-based) whose plain solve X can lose digits of their
 // forces. Each element is read by its section's terms (EA / L, 12 EJ / L^3,
-// 6 EJ / L^2, 4 EJ / L), which bound its matrix's in any axes, a geometric
-// part (below the buckling load, below them) and springs included; the
-// forces it carries, of an element without releases, from the same terms
-// in local axes. One pass over the elements: no matrix is built.
+// 6 EJ / L^2, 4 EJ / L), which bound its elastic matrix's in any axes,
+// springs and releases included; the forces it carries, of an element
+// without releases, from the same terms in local axes. One pass over the
+// elements: no matrix is built. The geometric part of second order is not
+// read: its terms are the axial force N over the length or times it
+// (6N / 5L, N / 10, 2NL / 15). In compression below a member's Euler load
+// they stay below the section's; in tension they stay below EA / L on the
+// translations (for strains below 5/6) but pass 4 EJ / L on the rotations
+// beyond N = 30 EJ / L^2, and what they lose there is not counted.
 std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>& MN, int n, int colonne, int TipoAnal) {
     const double D = DimensioneModello();
     // The loads: the system's own where nothing is imposed (its restrained
@@ -741,7 +746,14 @@ void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
 // correction, the error of the plain solve). Otherwise the error left in a
 // column, relative to its scales: the last correction times rho / (1 - rho),
 // rho the rate of the last two; infinite when the corrections do not
-// shrink (rho of 0.9 or more: they are not converging to anything).
+// shrink (rho of RapportoDivergente or more: they are not converging to
+// anything).
+//
+// A column whose rate is above RapportoLento is refined no more: its
+// corrections no longer halve, and more passes would buy little; its error
+// is read from the rate, rho / (1 - rho) at most 9 below RapportoDivergente.
+constexpr double RapportoLento = 0.5;
+constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
                             double convergenza, std::vector<double>& prima) {
@@ -785,8 +797,9 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             }
             if (passo > 1) {
                 const double rho = delta / precedente[Indice(c)];
-                errore[Indice(c)] = rho < 0.9 ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
-                if (rho > 0.5) attiva[Indice(c)] = false;
+                errore[Indice(c)] =
+                    rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
+                if (rho > RapportoLento) attiva[Indice(c)] = false;
             }
             precedente[Indice(c)] = delta;
         }
@@ -811,6 +824,16 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
 // it, at most its bound. The same for every run of the model; no case
 // changes another's.
 constexpr double Deviazioni = 3;
+// The refinement of the load cases: at most PassiRaffinamento passes, a
+// column done when its correction is below ConvergenzaRaffinamento of its
+// scales. A factor that resolves the model shrinks each correction by about
+// the model's condition times eps, far faster than halving: twelve passes
+// at a rate of 0.15 already reach 1e-10 from 1, and a column that does not
+// keeps the error its rate gives. 1e-10 lies far below LimiteIncertezza, so
+// that the refinement's own error never decides a verdict, and far above
+// what residuals in two doubles resolve.
+constexpr int PassiRaffinamento = 12;
+constexpr double ConvergenzaRaffinamento = 1e-10;
 // Rounds of Hager's method after the first row, each four solves: as
 // LAPACK's estimators find, the row it settles on is mostly reached by the
 // first or second (they allow five, for a norm's last digit; an estimate
@@ -1171,7 +1194,8 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     m.MN() = Matrice<double>();
     std::vector<double> prima;
     Fattore fattore{MK};
-    const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, 12, 1e-10, prima);
+    const std::vector<double> soluzione =
+        Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima);
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
     // translations exact, the factor's backward error at least eps |K|),
