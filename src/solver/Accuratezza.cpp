@@ -885,62 +885,59 @@ private:
     // Source j: case c, element e, global component p.
     std::size_t Sorgente(std::size_t c, std::size_t e, int p) const { return (c * ne_ + e) * 6 + Indice(p); }
 
-    // The sources' bounds w of the cases estimated: eps of each term on
-    // what it acts. Held in single precision, as many as the elements'
-    // freedoms in each case: a bound wants its order, and single keeps it
-    // to 6e-8 in half the memory (an estimate's peak is that of the run).
+    // The sources' bounds w, per case estimated: eps of each term on what it
+    // acts. Held in single precision, as many as the elements' freedoms in
+    // each case: a bound wants its order, and single keeps it to 6e-8 in
+    // half the memory (an estimate's peak is that of the run).
     void Sorgenti(const std::vector<double>& X1, const std::vector<double>& X2, const std::vector<bool>& stimare) {
         posto_.assign(kk_, 0);
         std::size_t stimati = 0;
         for (std::size_t c = 0; c < kk_; ++c)
             if (stimare[c]) posto_[c] = stimati++;
         w_.assign(stimati * ne_ * 6, 0.0f);
+        const auto& el = m_.Elementi();
         for (std::size_t c = 0; c < kk_; ++c) {
             if (!stimare[c]) continue;
             for (std::size_t e = 0; e < ne_; ++e) {
-                double w[6];
-                Limiti(X1.data() + c * nn_, X2.data() + c * nn_, e, w);
-                for (int p = 0; p < 6; ++p) w_[(posto_[c] * ne_ + e) * 6 + Indice(p)] = static_cast<float>(w[p]);
+                const DatiElemento& de = el[e];
+                double a1[6], a2[6], b[6];
+                ModelloRaffinato::Raccogli(de, X1.data() + c * nn_, X2.data() + c * nn_, a1, a2);
+                if (m_.DaDeformazione()) {
+                    // Kf's terms on the deformation, and the turn's: twice
+                    // eps of each local term, carried to global axes.
+                    double d[6], wl[6], Kf[6][6];
+                    Deformazione(de.corda, a1, a2, d);
+                    m_.Kf(de, Kf);
+                    for (int r = 0; r < 6; ++r) {
+                        double v = 0;
+                        for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
+                        wl[r] = 2 * v;
+                    }
+                    const double c0 = std::abs(de.c), s0 = std::abs(de.s);
+                    for (int t = 0; t < 6; t += 3) {
+                        b[t] = c0 * wl[t] + s0 * wl[t + 1];
+                        b[t + 1] = s0 * wl[t] + c0 * wl[t + 1];
+                        b[t + 2] = wl[t + 2];
+                    }
+                } else {
+                    double d[6];
+                    MotoRelativo(a1, a2, d);
+                    for (int p = 0; p < 6; ++p) {
+                        double v = 0;
+                        for (int q = 0; q < 6; ++q) v += std::abs(m_.K(e)[p][q]) * std::abs(d[q]);
+                        b[p] = v;
+                    }
+                }
+                for (int p = 0; p < 6; ++p) w_[Posto(c, e, p)] = static_cast<float>(Eps * b[p]);
             }
         }
     }
     // Those of element e in case c (one estimated).
     void Sorgenti(std::size_t c, std::size_t e, double (&w)[6]) const {
-        for (int p = 0; p < 6; ++p) w[p] = w_[(posto_[c] * ne_ + e) * 6 + Indice(p)];
+        for (int p = 0; p < 6; ++p) w[p] = w_[Posto(c, e, p)];
     }
-    // The bounds of element e's sources on the motion x1 + x2.
-    void Limiti(const double* x1, const double* x2, std::size_t e, double (&w)[6]) const {
-        const DatiElemento& de = m_.Elementi()[e];
-        double a1[6], a2[6], b[6];
-        ModelloRaffinato::Raccogli(de, x1, x2, a1, a2);
-        if (m_.DaDeformazione()) {
-            // Kf's terms on the deformation, and the turn's: twice
-            // eps of each local term, carried to global axes.
-            double d[6], wl[6], Kf[6][6];
-            Deformazione(de.corda, a1, a2, d);
-            m_.Kf(de, Kf);
-            for (int r = 0; r < 6; ++r) {
-                double v = 0;
-                for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
-                wl[r] = 2 * v;
-            }
-            const double c0 = std::abs(de.c), s0 = std::abs(de.s);
-            for (int t = 0; t < 6; t += 3) {
-                b[t] = c0 * wl[t] + s0 * wl[t + 1];
-                b[t + 1] = s0 * wl[t] + c0 * wl[t + 1];
-                b[t + 2] = wl[t + 2];
-            }
-        } else {
-            double d[6];
-            MotoRelativo(a1, a2, d);
-            for (int p = 0; p < 6; ++p) {
-                double v = 0;
-                for (int q = 0; q < 6; ++q) v += std::abs(m_.K(e)[p][q]) * std::abs(d[q]);
-                b[p] = v;
-            }
-        }
-        for (int p = 0; p < 6; ++p) w[p] = Eps * b[p];
-    }
+    // Where w_ holds source (c, e, p) of a case estimated.
+    std::size_t Posto(std::size_t c, std::size_t e, int p) const { return (posto_[c] * ne_ + e) * 6 + Indice(p); }
 
     // y = K^-1 rhs, with one correction: an estimate wants a digit or two.
     // The columns attive marks; the others, of cases estimated no more, are
