@@ -136,8 +136,8 @@ private:
 // on its three motions, the turn read across the body) the pivot, against
 // the largest diagonal term, under which the hold is not taken as proved
 // and the factorisation judges: restraints that hold the turn only 1e-3 of
-// the body's size apart. Far above rounding, so that what is proved here
-// the factorisation finds too.
+// the body's size apart. Far above rounding: what is proved here holds
+// beyond doubt, and a hold the double model could blur is never taken.
 constexpr double SogliaPresaVincoli = 1e-6;
 
 // A model of plain members (no releases, both parts of each present) whose
