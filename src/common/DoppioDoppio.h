@@ -3,6 +3,13 @@
 // end forces of a frame with a member made rigid by large numbers, whose terms
 // cancel far below what one double keeps.
 
+// Every step below rounds as written: a compiler allowed to reassociate
+// would fold the error terms away to zero (the build turns fast math off for
+// every target that uses this; see src/common/CMakeLists.txt).
+#if defined(__FAST_MATH__) || defined(__ASSOCIATIVE_MATH__)
+#error "two-double arithmetic needs IEEE rounding as written: compile without -ffast-math, -Ofast or -fassociative-math"
+#endif
+
 namespace brumak {
 
 struct DoppioDoppio {

@@ -81,8 +81,14 @@ void MotoRelativo(const double (&x1)[6], const double (&x2)[6], double (&d)[6]) 
     d[5] = x1[5] + x2[5];
 }
 
+// What one double may leave of forces whose terms sum to `limite` in
+// absolute value, in eps of that sum: a six-term sum rounds by at most 5 eps
+// of it, the turn into local axes and the differences of the motion by a
+// few eps more; 16 covers them with room.
+constexpr double ArrotondamentoRapido = 16;
+
 bool RapidoBasta(double limite, double massimo, double precisione) {
-    return 16 * std::numeric_limits<double>::epsilon() * limite <= precisione * massimo;
+    return ArrotondamentoRapido * std::numeric_limits<double>::epsilon() * limite <= precisione * massimo;
 }
 
 void InLocale(const double (&x)[6], double c, double s, double (&dl)[6]) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -130,6 +131,95 @@ private:
     SistemaGlobale& s_;
     std::vector<bool> perno_;
 };
+
+// Of the restraints' hold on a rigid body (the Gram matrix of their rows
+// on its three motions, the turn read across the body) the pivot, against
+// the largest diagonal term, under which the hold is not taken as proved
+// and the factorisation judges: restraints that hold the turn only 1e-3 of
+// the body's size apart. Far above rounding: what is proved here holds
+// beyond doubt, and a hold the double model could blur is never taken.
+constexpr double SogliaPresaVincoli = 1e-6;
+
+// A model of plain members (no releases, both parts of each present) whose
+// soundness its connections prove, with no factorisation: such a member
+// keeps only its rigid motions, members that share a node share its three
+// freedoms, so every connected group of them moves as one rigid body, and
+// the model is sound when the restraints of each group hold that body's
+// three motions clearly. False when this cannot tell (a release, a truss, a
+// part missing, a node no member reaches, restraints that hold a group
+// only barely): the factorisation judges.
+bool SanaPerConnessioni() {
+    const auto& nodi = ListaNodi();
+    const std::size_t nn = Indice(nodi.Count());
+    if (nn == 0 || ListaElementi().Count() == 0) return false;
+    std::vector<int> radice(nn);
+    std::iota(radice.begin(), radice.end(), 0);
+    auto trova = [&radice](int i) {
+        while (radice[Indice(i)] != i) i = radice[Indice(i)] = radice[Indice(radice[Indice(i)])];
+        return i;
+    };
+    std::vector<char> raggiunto(nn, 0);
+    for (const auto& el : ListaElementi()) {
+        if (el->SvincoliPresenti) return false;
+        const int a = el->iStart - 1, b = el->iEnd - 1;
+        if (a < 0 || b < 0 || Indice(a) >= nn || Indice(b) >= nn || a == b) return false;
+        const PartiElemento p = PartiDi(*el);
+        if (p.n != 2) return false;
+        raggiunto[Indice(a)] = raggiunto[Indice(b)] = 1;
+        radice[Indice(trova(a))] = trova(b);
+    }
+    // Each group's extent, then its restraints' rows on its motions
+    // (u0, v0, theta D) about its centre: Dx (1, 0, -dy / D), Dy (0, 1,
+    // dx / D), a rotation (0, 0, 1).
+    struct Gruppo {
+        double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin, yMin = xMin, yMax = -xMin;
+        double G[3][3] = {};
+    };
+    std::vector<Gruppo> gruppi(nn);
+    for (std::size_t i = 0; i < nn; ++i) {
+        if (!raggiunto[i]) return false;
+        const auto& nodo = nodi.Item(static_cast<int>(i) + 1);
+        if (!std::isfinite(nodo->x) || !std::isfinite(nodo->y)) return false;
+        Gruppo& g = gruppi[Indice(trova(static_cast<int>(i)))];
+        g.xMin = std::min(g.xMin, nodo->x), g.xMax = std::max(g.xMax, nodo->x);
+        g.yMin = std::min(g.yMin, nodo->y), g.yMax = std::max(g.yMax, nodo->y);
+    }
+    for (std::size_t i = 0; i < nn; ++i) {
+        const auto& nodo = nodi.Item(static_cast<int>(i) + 1);
+        Gruppo& g = gruppi[Indice(trova(static_cast<int>(i)))];
+        const double D = std::max(g.xMax - g.xMin, g.yMax - g.yMin);
+        if (!(D > 0)) return false;
+        const double dx = (nodo->x - 0.5 * (g.xMin + g.xMax)) / D, dy = (nodo->y - 0.5 * (g.yMin + g.yMax)) / D;
+        auto riga = [&g](double a, double b, double c) {
+            const double r[3] = {a, b, c};
+            for (int p = 0; p < 3; ++p)
+                for (int q = 0; q < 3; ++q) g.G[p][q] += r[p] * r[q];
+        };
+        if (nodo->Dx == 1) riga(1, 0, -dy);
+        if (nodo->Dy == 1) riga(0, 1, dx);
+        // A node no beam reaches has its rotation held, as InserisciVincoli does.
+        if (nodo->r == 1 || !nodo->AlmenoUnBeam) riga(0, 0, 1);
+    }
+    for (std::size_t i = 0; i < nn; ++i) {
+        if (trova(static_cast<int>(i)) != static_cast<int>(i)) continue;
+        // Cholesky of the 3 x 3 Gram matrix, each pivot against its
+        // largest diagonal term: a turn held by restraints close together
+        // is not proved.
+        double (&G)[3][3] = gruppi[i].G;
+        const double diagonale = std::max({G[0][0], G[1][1], G[2][2]});
+        for (int k = 0; k < 3; ++k) {
+            for (int j = 0; j < k; ++j) G[k][k] -= G[k][j] * G[k][j];
+            if (!(G[k][k] > SogliaPresaVincoli * diagonale)) return false;
+            const double l = std::sqrt(G[k][k]);
+            G[k][k] = l;
+            for (int r = k + 1; r < 3; ++r) {
+                for (int j = 0; j < k; ++j) G[r][k] -= G[r][j] * G[k][j];
+                G[r][k] /= l;
+            }
+        }
+    }
+    return true;
+}
 
 // The run refused for a model of contrasting stiffnesses: the singular
 // message for one its kinematics call a mechanism, the contrast message
@@ -300,10 +390,15 @@ bool MotoRigidoImposto(MotoRigido& m) {
 
 // The load cases (1-based) whose plain solve X can lose digits of their
 // forces. Each element is read by its section's terms (EA / L, 12 EJ / L^3,
-// 6 EJ / L^2, 4 EJ / L), which bound its matrix's in any axes, a geometric
-// part (below the buckling load, below them) and springs included; the
-// forces it carries, of an element without releases, from the same terms
-// in local axes. One pass over the elements: no matrix is built.
+// 6 EJ / L^2, 4 EJ / L), which bound its elastic matrix's in any axes,
+// springs and releases included; the forces it carries, of an element
+// without releases, from the same terms in local axes. One pass over the
+// elements: no matrix is built. The geometric part of second order is not
+// read: its terms are the axial force N over the length or times it
+// (6N / 5L, N / 10, 2NL / 15). In compression below a member's Euler load
+// they stay below the section's; in tension they stay below EA / L on the
+// translations (for strains below 5/6) but pass 4 EJ / L on the rotations
+// beyond N = 30 EJ / L^2, and what they lose there is not counted.
 std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>& MN, int n, int colonne, int TipoAnal) {
     const double D = DimensioneModello();
     // The loads: the system's own where nothing is imposed (its restrained
@@ -700,11 +795,17 @@ void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
 // correction, the error of the start). Otherwise the error left in a
 // column, relative to its scales: the last correction times rho / (1 - rho),
 // rho the rate of the last two; infinite when the corrections do not
-// shrink (rho of 0.9 or more: they are not converging to anything). A rate
-// is read from the third correction on, both corrections measured against
-// the scales the second remade: the forces of a case that carries none are
-// the rounding each correction leaves, and two corrections measured each
-// against its own would look alike however fast they shrink.
+// shrink (rho of RapportoDivergente or more: they are not converging to
+// anything). A rate is read from the third correction on, both corrections
+// measured against the scales the second remade: the forces of a case that
+// carries none are the rounding each correction leaves, and two corrections
+// measured each against its own would look alike however fast they shrink.
+//
+// A column whose rate is above RapportoLento is refined no more: its
+// corrections no longer halve, and more passes would buy little; its error
+// is read from the rate, rho / (1 - rho) at most 9 below RapportoDivergente.
+constexpr double RapportoLento = 0.5;
+constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
                             double convergenza, std::vector<double>& prima) {
@@ -748,8 +849,9 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             }
             if (passo > 2) {
                 const double rho = delta / precedente[Indice(c)];
-                errore[Indice(c)] = rho < 0.9 ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
-                if (rho > 0.5) attiva[Indice(c)] = false;
+                errore[Indice(c)] =
+                    rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
+                if (rho > RapportoLento) attiva[Indice(c)] = false;
             }
             precedente[Indice(c)] = delta;
         }
@@ -774,6 +876,21 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
 // it, at most its bound. The same for every run of the model; no case
 // changes another's.
 constexpr double Deviazioni = 3;
+// The refinement of the load cases: at most PassiRaffinamento passes, a
+// column done when its correction is below ConvergenzaRaffinamento of its
+// scales. A factor that resolves the model shrinks each correction by about
+// the model's condition times eps, far faster than halving: twelve passes
+// at a rate of 0.15 already reach 1e-10 from 1, and a column that does not
+// keeps the error its rate gives. 1e-10 lies far below LimiteIncertezza, so
+// that the refinement's own error never decides a verdict, and far above
+// what residuals in two doubles resolve.
+constexpr int PassiRaffinamento = 12;
+constexpr double ConvergenzaRaffinamento = 1e-10;
+// Rounds of Hager's method after the first row, each four solves: as
+// LAPACK's estimators find, the row it settles on is mostly reached by the
+// first or second (they allow five, for a norm's last digit; an estimate
+// read against LimiteIncertezza wants its order).
+constexpr int GiriHager = 2;
 constexpr double SogliaStima = 1e-4;
 
 class StimaModello {
@@ -792,14 +909,15 @@ public:
         std::vector<bool> attiva = stimare;
         // A w: every source at its bound, one sign; its furthest quantity
         // is the first row tried.
-        Applica(w_, attiva, valore, riga);
+        Applica(nullptr, attiva, valore, riga);
         for (std::size_t c = 0; c < kk_; ++c)
             if (valore[c] == 0) attiva[c] = false;
-        for (int giro = 0; giro < 2; ++giro) {
-            std::vector<double> somma, segni;
-            Riga(riga, attiva, somma, segni, stima);
+        for (int giro = 0; giro < GiriHager; ++giro) {
+            std::vector<double> somma;
+            std::vector<bool> negativi;
+            Riga(riga, attiva, somma, negativi, stima);
             // A sign(row): the quantity it reaches furthest, the next row to try.
-            Applica(segni, attiva, valore, dove);
+            Applica(&negativi, attiva, valore, dove);
             bool ancora = false;
             for (std::size_t c = 0; c < kk_; ++c) {
                 if (!attiva[c]) continue;
@@ -819,9 +937,16 @@ private:
     // Source j: case c, element e, global component p.
     std::size_t Sorgente(std::size_t c, std::size_t e, int p) const { return (c * ne_ + e) * 6 + Indice(p); }
 
-    // The sources' bounds w, per case: eps of each term on what it acts.
+    // The sources' bounds w, per case estimated: eps of each term on what it
+    // acts. Held in single precision, as many as the elements' freedoms in
+    // each case: a bound wants its order, and single keeps it to 6e-8 in
+    // half the memory (an estimate's peak is that of the run).
     void Sorgenti(const std::vector<double>& X1, const std::vector<double>& X2, const std::vector<bool>& stimare) {
-        w_.assign(kk_ * ne_ * 6, 0.0);
+        posto_.assign(kk_, 0);
+        std::size_t stimati = 0;
+        for (std::size_t c = 0; c < kk_; ++c)
+            if (stimare[c]) posto_[c] = stimati++;
+        w_.assign(stimati * ne_ * 6, 0.0f);
         const auto& el = m_.Elementi();
         for (std::size_t c = 0; c < kk_; ++c) {
             if (!stimare[c]) continue;
@@ -855,10 +980,16 @@ private:
                         b[p] = v;
                     }
                 }
-                for (int p = 0; p < 6; ++p) w_[Sorgente(c, e, p)] = Eps * b[p];
+                for (int p = 0; p < 6; ++p) w_[Posto(c, e, p)] = static_cast<float>(Eps * b[p]);
             }
         }
     }
+    // Those of element e in case c (one estimated).
+    void Sorgenti(std::size_t c, std::size_t e, double (&w)[6]) const {
+        for (int p = 0; p < 6; ++p) w[p] = w_[Posto(c, e, p)];
+    }
+    // Where w_ holds source (c, e, p) of a case estimated.
+    std::size_t Posto(std::size_t c, std::size_t e, int p) const { return (posto_[c] * ne_ + e) * 6 + Indice(p); }
 
     // y = K^-1 rhs, with one correction: an estimate wants a digit or two.
     // The columns attive marks; the others, of cases estimated no more, are
@@ -870,18 +1001,31 @@ private:
         Correggi(m_, MK_, rhs_, y1_, y2_, k_, attive);
     }
 
-    // A v over the case's scales (v on the sources): its largest quantity
-    // and where (0..n-1 a displacement, n + 6e + r an end force).
-    void Applica(const std::vector<double>& v, const std::vector<bool>& attiva, std::vector<double>& valore,
+    // The sources of element e in case c at their bounds, with the signs
+    // `negativi` gives (every one positive without it).
+    void Segnate(const std::vector<bool>* negativi, std::size_t c, std::size_t e, double (&v)[6]) const {
+        Sorgenti(c, e, v);
+        if (negativi)
+            for (int p = 0; p < 6; ++p)
+                if ((*negativi)[Sorgente(c, e, p)]) v[p] = -v[p];
+    }
+
+    // A v over the case's scales (v the sources at their bounds, signed by
+    // `negativi`): its largest quantity and where (0..n-1 a displacement,
+    // n + 6e + r an end force).
+    void Applica(const std::vector<bool>* negativi, const std::vector<bool>& attiva, std::vector<double>& valore,
                  std::vector<int>& dove) {
         const auto& el = m_.Elementi();
         rhs_.assign(nn_ * kk_, 0.0);
         for (std::size_t c = 0; c < kk_; ++c)
-            for (std::size_t e = 0; e < ne_ && attiva[c]; ++e)
+            for (std::size_t e = 0; e < ne_ && attiva[c]; ++e) {
+                double v[6];
+                Segnate(negativi, c, e, v);
                 for (int p = 0; p < 6; ++p) {
                     const int g = el[e].gdl[p] - 1;
-                    if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[Sorgente(c, e, p)];
+                    if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[p];
                 }
+            }
         Risolvi(attiva);
         valore.assign(kk_, 0.0);
         dove.assign(kk_, 0);
@@ -899,7 +1043,7 @@ private:
             for (std::size_t e = 0; e < ne_; ++e) {
                 double f[6], sorgente[6], diretto[6];
                 m_.Forze(el[e], y1_.data() + o, y2_.data() + o, f, PrecisioneScale);
-                for (int p = 0; p < 6; ++p) sorgente[p] = v[Sorgente(c, e, p)];
+                Segnate(negativi, c, e, sorgente);
                 InLocale(sorgente, el[e].c, el[e].s, diretto);
                 for (int r = 0; r < 6; ++r)
                     nota(std::abs(f[r] + diretto[r]) / m_.Peso(r) / s.forze, n_ + static_cast<int>(6 * e) + r);
@@ -909,10 +1053,9 @@ private:
 
     // Row i of A (riga, per active case), over w: the direct term of an end
     // force, minus K^-1 C' e_i at each source's freedom. Its absolute sum
-    // (somma) and the estimate it gives (into stima); segni, its signs
-    // times w.
+    // (somma) and the estimate it gives (into stima); negativi, its signs.
     void Riga(const std::vector<int>& riga, const std::vector<bool>& attiva, std::vector<double>& somma,
-              std::vector<double>& segni, std::vector<double>& stima) {
+              std::vector<bool>& negativi, std::vector<double>& stima) {
         const auto& el = m_.Elementi();
         rhs_.assign(nn_ * kk_, 0.0);
         for (std::size_t c = 0; c < kk_; ++c) {
@@ -937,7 +1080,7 @@ private:
                 if (m_.Vincolato(static_cast<int>(g))) rhs_[o + g] = 0.0;
         }
         Risolvi(attiva);
-        segni.assign(kk_ * ne_ * 6, 0.0);
+        negativi.assign(kk_ * ne_ * 6, false);
         somma.assign(kk_, 0.0);
         for (std::size_t c = 0; c < kk_; ++c) {
             if (!attiva[c]) continue;
@@ -949,7 +1092,9 @@ private:
             const std::size_t eRiga = forza ? Indice((i - n_) / 6) : 0;
             const int r = forza ? (i - n_) % 6 : 0;
             double quadrati = 0;
-            for (std::size_t e = 0; e < ne_; ++e)
+            for (std::size_t e = 0; e < ne_; ++e) {
+                double w[6];
+                Sorgenti(c, e, w);
                 for (int p = 0; p < 6; ++p) {
                     const std::size_t j = Sorgente(c, e, p);
                     const int g = el[e].gdl[p] - 1;
@@ -960,11 +1105,12 @@ private:
                         InLocale(unita, el[e].c, el[e].s, locale);
                         a += locale[r] / (m_.Peso(r) * scale_[c].forze);
                     }
-                    a *= w_[j];
+                    a *= w[p];
                     somma[c] += std::abs(a);
                     quadrati += a * a;
-                    segni[j] = a < 0 ? -w_[j] : w_[j];
+                    negativi[j] = a < 0;
                 }
+            }
             stima[c] = std::max(stima[c], std::min(somma[c], Deviazioni * std::sqrt(quadrati)));
         }
     }
@@ -974,7 +1120,9 @@ private:
     const std::vector<Scale>& scale_;
     const int k_, n_;
     const std::size_t nn_, kk_, ne_;
-    std::vector<double> w_, y1_, y2_, rhs_;
+    std::vector<float> w_;
+    std::vector<std::size_t> posto_; // a case's place among those estimated
+    std::vector<double> y1_, y2_, rhs_;
 };
 
 } // namespace
@@ -991,6 +1139,9 @@ QString TestoCasiIncerti(const QList<int>& casi) {
 
 Cinematica GiudicaCinematica(SistemaGlobale& MK) {
     MK.AzzeraMK();
+    // A second factorisation, as costly as the solve, only where the
+    // connections cannot tell.
+    if (SanaPerConnessioni()) return Cinematica::Sana;
     DestinazioneEquilibrata equilibrata(MK);
     equilibrata.AggiungiElementi();
     ListaNodi().InserisciVincoli(equilibrata, false);
@@ -1140,7 +1291,7 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
         Correggi(m, fattore, b, x1, x2, kc, std::vector<bool>(k, true));
     }
     std::vector<double> prima;
-    const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, 12, 1e-10, prima);
+    const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima);
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
     // translations exact, the factor's backward error at least eps |K|),
@@ -1151,6 +1302,8 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     std::vector<Scale> scale(k);
     for (std::size_t c = 0; c < k; ++c)
         if (stimare[c]) scale[c] = ScaleColonna(m, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
+    // The loads are read no more: their memory goes to the estimate.
+    std::vector<double>().swap(b);
     std::vector<double> modello = StimaModello(m, fattore, scale, kc).Stima(x1, x2, stimare);
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));

@@ -26,7 +26,7 @@ inline constexpr double LimiteContrasto = 1e3;
 // relative. A mode (frequencies, buckling) by its energy: eps
 // sqrt(sum (x_p K_e(p, q) x_q)^2) / |x'K x|, what a rigid member's terms,
 // cancelling in x'K x, leave of it. A load case by its displacements and
-// end forces, each against the case's own largest (CasiRaffinati).
+// end forces, each against the case's own largest (RaffinaGiudicaCasi).
 inline constexpr double LimiteIncertezza = 1e-2;
 
 // "Load case k cannot be solved accurately: ..." naming the load cases

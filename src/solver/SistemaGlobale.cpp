@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <numeric>
@@ -814,43 +815,100 @@ EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
 
 namespace {
 
-// U^T U x = b for NC columns (leading dimension ldx) with U upper banded
-// (kd + 1 rows per column, diagonal in row kd): each column of U is read once
-// per sweep for all the columns of b, where dpbtrs reads U once per column.
-template <int NC>
-void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t ldx) {
+// U^T U x = b for the columns of a group, held side by side row by row
+// (V: one lane per column, a lane of zeros padding three to four): each
+// column of U is read once per sweep for all of them, where dpbtrs reads U
+// once per column, one vector step per band entry does every column's, and
+// each column meets the same operations in the same order as alone. U^T y = b: y_j = (b_j -
+// sum_i U(i, j) y_i) / U(j, j); then U x = y, by columns from the last:
+// x_j = y_j / U(j, j), y_i -= U(i, j) x_j.
+template <typename V>
+inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
-    // U^T y = b: y_j = (b_j - sum_i U(i, j) y_i) / U(j, j).
     for (int j = 0; j < n; ++j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
-        const int i0 = std::max(0, j - kd);
-        double somma[NC] = {};
-        for (int i = i0; i < j; ++i) {
-            const double u = col[i - j];
-            for (int c = 0; c < NC; ++c) somma[c] += u * x[c * ldx + i];
-        }
-        for (int c = 0; c < NC; ++c) x[c * ldx + j] = (x[c * ldx + j] - somma[c]) / col[0];
+        V somma = {};
+        // Unrolled, in the same order: the loop's own steps cost as much
+        // as the vector's.
+#pragma GCC unroll 4
+        for (int i = std::max(0, j - kd); i < j; ++i) somma += col[i - j] * x[i];
+        x[j] = (x[j] - somma) / col[0];
     }
-    // U x = y, by columns from the last: x_j = y_j / U(j, j), then y_i -= U(i, j) x_j.
     for (int j = n - 1; j >= 0; --j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
-        const int i0 = std::max(0, j - kd);
-        double xj[NC];
-        for (int c = 0; c < NC; ++c) xj[c] = x[c * ldx + j] /= col[0];
-        for (int i = i0; i < j; ++i) {
-            const double u = col[i - j];
-            for (int c = 0; c < NC; ++c) x[c * ldx + i] -= u * xj[c];
-        }
+        const V xj = x[j] /= col[0];
+#pragma GCC unroll 4
+        for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= col[i - j] * xj;
+    }
+}
+
+using Righe2 = double __attribute__((vector_size(16)));
+using Righe4 = double __attribute__((vector_size(32)));
+
+void Sostituzioni2(const double* U, int n, int kd, Righe2* x) { SostituzioniRighe(U, n, kd, x); }
+void Sostituzioni4(const double* U, int n, int kd, Righe4* x) { SostituzioniRighe(U, n, kd, x); }
+// Where the processor has AVX a step takes four lanes at once, and loads an
+// entry into every lane in one: the same multiplications and additions (no
+// fused ones), the same results.
+__attribute__((target("avx"))) void Sostituzioni2Avx(const double* U, int n, int kd, Righe2* x) {
+    SostituzioniRighe(U, n, kd, x);
+}
+__attribute__((target("avx"))) void Sostituzioni4Avx(const double* U, int n, int kd, Righe4* x) {
+    SostituzioniRighe(U, n, kd, x);
+}
+
+template <typename V, int NC>
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t ldx) {
+    constexpr int Corsie = static_cast<int>(sizeof(V) / sizeof(double));
+    // Aligned to the vector's whole width, which a template argument does
+    // not carry to the allocator.
+    constexpr std::align_val_t Allineamento{sizeof(V)};
+    struct Libera {
+        void operator()(V* p) const { ::operator delete(p, Allineamento); }
+    };
+    const std::unique_ptr<V, Libera> memoria(
+        static_cast<V*>(::operator new(sizeof(V) * static_cast<std::size_t>(n), Allineamento)));
+    V* const righe = memoria.get();
+    for (int i = 0; i < n; ++i) {
+        V r = {};
+        for (int c = 0; c < NC; ++c) r[c] = x[static_cast<std::size_t>(c) * ldx + static_cast<std::size_t>(i)];
+        righe[i] = r;
+    }
+    static const bool avx = __builtin_cpu_supports("avx");
+    if constexpr (Corsie == 2) {
+        if (avx) Sostituzioni2Avx(U, n, kd, righe);
+        else Sostituzioni2(U, n, kd, righe);
+    } else {
+        if (avx) Sostituzioni4Avx(U, n, kd, righe);
+        else Sostituzioni4(U, n, kd, righe);
+    }
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < NC; ++c) x[static_cast<std::size_t>(c) * ldx + static_cast<std::size_t>(i)] = righe[i][c];
+}
+
+// U^T U x = b for one column (leading dimension ldx unused).
+void RisolviCholeskyBanda1(const double* U, int n, int kd, double* x) {
+    const std::size_t ld = static_cast<std::size_t>(kd + 1);
+    for (int j = 0; j < n; ++j) {
+        const double* col = U + static_cast<std::size_t>(j) * ld + kd;
+        double somma = 0;
+        for (int i = std::max(0, j - kd); i < j; ++i) somma += col[i - j] * x[i];
+        x[j] = (x[j] - somma) / col[0];
+    }
+    for (int j = n - 1; j >= 0; --j) {
+        const double* col = U + static_cast<std::size_t>(j) * ld + kd;
+        const double xj = x[j] /= col[0];
+        for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= col[i - j] * xj;
     }
 }
 
 // nc (1..4) columns at once: each column's operations are the same whatever nc.
 void RisolviGruppo(const double* U, int n, int kd, double* b, int nc, std::size_t ldx) {
     switch (nc) {
-    case 4: RisolviCholeskyBanda<4>(U, n, kd, b, ldx); break;
-    case 3: RisolviCholeskyBanda<3>(U, n, kd, b, ldx); break;
-    case 2: RisolviCholeskyBanda<2>(U, n, kd, b, ldx); break;
-    case 1: RisolviCholeskyBanda<1>(U, n, kd, b, ldx); break;
+    case 4: RisolviCholeskyBanda<Righe4, 4>(U, n, kd, b, ldx); break;
+    case 3: RisolviCholeskyBanda<Righe4, 3>(U, n, kd, b, ldx); break;
+    case 2: RisolviCholeskyBanda<Righe2, 2>(U, n, kd, b, ldx); break;
+    case 1: RisolviCholeskyBanda1(U, n, kd, b); break;
     default: break;
     }
 }

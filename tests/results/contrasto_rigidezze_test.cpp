@@ -684,5 +684,134 @@ TEST_F(ContrastoRigidezze, RandomFramesWithStiffMembersAreSolvedOrRefusedForThei
     std::printf("%s\n", conti.str().c_str());
 }
 
+// The smallest pivot of K's Cholesky in long double against its diagonal
+// term, K the frame's stiffness on its free freedoms (0 when one is not
+// positive): a mechanism leaves rounding of long double's, 1e-19 of its
+// column; these small frames' sound pivots stand above 1e-8.
+LD PivotRelativoMinimo(const Telaio& t) {
+    const esteso::Matrici<LD> m = esteso::Assembla<LD>(t);
+    esteso::Quadrata<LD> L = m.K;
+    LD minimo = 1;
+    for (int j = 0; j < L.n; ++j) {
+        LD d = L(j, j);
+        const LD diagonale = d;
+        for (int k = 0; k < j; ++k) d -= L(j, k) * L(j, k);
+        if (!(d > 0)) return 0;
+        minimo = std::min(minimo, d / diagonale);
+        const LD l = std::sqrt(d);
+        L(j, j) = l;
+        for (int i = j + 1; i < L.n; ++i) {
+            LD v = L(i, j);
+            for (int k = 0; k < j; ++k) v -= L(i, k) * L(j, k);
+            L(i, j) = v / l;
+        }
+    }
+    return minimo;
+}
+
+// Frames of plain members (no release, no truss), whose kinematics their
+// connections decide: each group of members joined at their nodes is one
+// rigid body, held or not by its restraints. Random storeys and bays on
+// bases fixed, pinned, on rollers or free, some with a second group apart
+// (a beam on its own restraints, or none); one member 1e6 to 1e12 times
+// stiffer so that the kinematics are judged. What is a mechanism is told
+// apart by the ordinary frame's pivots in long double: a mechanism is
+// singular, a sound frame never (solved, or refused for its contrast).
+TEST_F(ContrastoRigidezze, PlainFramesAreMechanismsExactlyWhenTheirGroupsAreNotHeld) {
+    std::mt19937 gen(20261217);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    auto& s = Stato();
+    // Base restraints (Dx, Dy, r): fixed, pinned, roller in Y, roller in Y
+    // whose rotation is held, roller in X, free.
+    const int appoggi[][3] = {{1, 1, 1}, {1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}, {0, 0, 0}};
+    int meccanismi = 0, sani = 0;
+    std::vector<std::string> errori;
+    for (int v = 0; v < 300; ++v) {
+        const int piani = intero(1, 3), campate = intero(1, 3);
+        const double b = 3 + 5 * u(gen), h = 2.8 + 1.7 * u(gen);
+        Telaio t;
+        t.sezioni = {{E, 91e-4, 16700e-8}, {E, 84.46e-4, 23130e-8}};
+        std::ostringstream d;
+        d << piani << "x" << campate << ", bases";
+        for (int c = 0; c <= campate; ++c) {
+            const int* a = appoggi[intero(0, 5)];
+            t.nodi.push_back({c * b, 0, a[0], a[1], a[2]});
+            d << " " << a[0] << a[1] << a[2];
+            for (int p = 1; p <= piani; ++p) {
+                t.nodi.push_back({c * b, p * h});
+                const int ultimo = static_cast<int>(t.nodi.size()) - 1;
+                t.aste.push_back({ultimo - 1, ultimo, 0});
+            }
+        }
+        for (int p = 1; p <= piani; ++p)
+            for (int c = 0; c < campate; ++c)
+                t.aste.push_back({c * (piani + 1) + p, (c + 1) * (piani + 1) + p, 1});
+        if (u(gen) < 0.4) {
+            // A beam beside the frame: its left end on one of the
+            // restraints, its right end free or on a roller in Y.
+            const int* a = appoggi[intero(0, 5)];
+            const double x0 = (campate + 1) * b + 2;
+            t.nodi.push_back({x0, 0, a[0], a[1], a[2]});
+            const bool rullo = u(gen) < 0.5;
+            t.nodi.push_back({x0 + b, 0, 0, rullo ? 1 : 0, 0});
+            const int ultimo = static_cast<int>(t.nodi.size()) - 1;
+            t.aste.push_back({ultimo - 1, ultimo, 1});
+            d << ", a beam apart on " << a[0] << a[1] << a[2] << (rullo ? " and a roller" : "");
+        }
+        int nx = 0, ny = 0, nr = 0;
+        for (const NodoTelaio& n : t.nodi) nx += n.Dx, ny += n.Dy, nr += n.r;
+        // Too few restraints are refused before the kinematics are judged.
+        if (nx == 0 || ny == 0 || nx + ny + nr < 3) continue;
+        const LD pivot = PivotRelativoMinimo(t);
+        if (pivot > 1e-16L && pivot < 1e-8L) continue; // neither: not this test's business
+        const bool meccanismo = !(pivot >= 1e-8L);
+        ++(meccanismo ? meccanismi : sani);
+        t.nodi[1].Fx = 10e3;
+        const double f = std::pow(10.0, 6 + 6 * u(gen));
+        SezioneTelaio z = t.sezioni[1];
+        z.A *= f;
+        z.J *= f;
+        t.sezioni.push_back(z);
+        const int k = intero(0, static_cast<int>(t.aste.size()) - 1);
+        t.aste[static_cast<std::size_t>(k)].sezione = 2;
+        d << ", member " << k + 1 << " x" << f;
+        CostruisciTelaio(t);
+        msg.registro.clear();
+        s.TipoAnalisi = AnalisiLineareStatica;
+        EseguiAnalisi();
+        const bool singolare = s.AnalisiFallita != 0 && msg.Testi() == QStringList{QString::fromLatin1(MsgMatriceSingolare)};
+        if (singolare != meccanismo)
+            errori.push_back("frame " + std::to_string(v) + " (" + d.str() + (meccanismo ? "), a mechanism: " : "), sound: ") +
+                             (s.AnalisiFallita ? Messaggi(msg) : std::string("solved")));
+    }
+    // Two members from one top down to rollers delta apart, one also held
+    // in X, one member x1e9: sound in exact arithmetic, but the turn about
+    // the first roller is held only across delta. Far apart the connections
+    // prove it; as close as the double model cannot tell them apart it is
+    // left to the factorisation, which finds the mechanism.
+    for (double delta : {1.0, 1e-9}) {
+        Telaio t;
+        t.sezioni = {{E, 91e-4, 16700e-8}, {E, 91e-4 * 1e9, 16700e-8 * 1e9}};
+        t.nodi = {{0, 0, 1, 1, 0}, {delta, 0, 0, 1, 0}, {3, 4}};
+        t.nodi[2].Fx = 10e3;
+        t.aste = {{0, 2, 0}, {1, 2, 1}};
+        CostruisciTelaio(t);
+        msg.registro.clear();
+        s.TipoAnalisi = AnalisiLineareStatica;
+        EseguiAnalisi();
+        const bool singolare = s.AnalisiFallita != 0 && msg.Testi() == QStringList{QString::fromLatin1(MsgMatriceSingolare)};
+        std::printf("rollers %g apart: %s\n", delta, Messaggi(msg).c_str());
+        if (singolare != (delta < 1e-3)) errori.push_back("rollers " + std::to_string(delta) + " apart: " + Messaggi(msg));
+    }
+    std::ostringstream o;
+    for (const auto& e : errori) o << e << "\n";
+    EXPECT_TRUE(errori.empty()) << errori.size() << " frames judged wrong:\n" << o.str();
+    // Both kinds, many of each.
+    EXPECT_GE(meccanismi, 30);
+    EXPECT_GE(sani, 30);
+    std::printf("plain frames: %d mechanisms, %d sound\n", meccanismi, sani);
+}
+
 } // namespace
 } // namespace brumak::test

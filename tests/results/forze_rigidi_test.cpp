@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -598,6 +599,36 @@ TEST_F(ForzeRigidi, ADeterminateFrameKeepsItsForcesWhateverItsStiffMember) {
             if (nominati.empty()) EXPECT_EQ(Confronta(*m, r), "");
             else EXPECT_NE(nominati.front(), 0) << testo;
         }
+    }
+}
+
+// Which cases of a model not judged for its contrast are refined: those
+// whose plain solve can lose more than 1e-8 of their forces, eps times what
+// the section terms make of the elements' motion against the case's forces.
+// A beam of two members of 3 m on a pin and a roller, both settling 10 mm
+// (a rigid motion), 10 kN down at its middle, every member F times stiffer
+// (no contrast): the motion is the settlement, so the loss is eps (EA/L +
+// 12EJ/L^3) F 2 (0.01 m) against the load, 1e-8 of it at F = 3.67e4. Ten
+// times above that the case is refined (its solves counted) and right, ten
+// times below it is not.
+TEST_F(ForzeRigidi, ACaseIsRefinedWhenItsPlainSolveCanLoseItsForces) {
+    constexpr double A = 84.46e-4, J = 23130e-8, L = 3, s = 0.01, P = 10e3;
+    const double termini = E * A / L + 12 * E * J / (L * L * L);
+    const double soglia = 1e-8 * P / (std::numeric_limits<double>::epsilon() * termini * 2 * s);
+    for (double f : {soglia / 10, soglia * 10}) {
+        SCOPED_TRACE(testing::Message() << "x" << f);
+        quad::Modello trave;
+        trave.sezioni = {Per({E, A, J}, f)};
+        trave.nodi = {{0, 0, 1, 1, 0, 0, -s}, {L, 0}, {2 * L, 0, 0, 1, 0, 0, -s}};
+        trave.aste = {{0, 1, 0}, {1, 2, 0}};
+        trave.casi = {{{{1, 0, -P, 0}}, {}}};
+        const quad::Esito r = quad::Risolvi(trave);
+        ASSERT_TRUE(r.definita);
+        std::string testo;
+        EXPECT_TRUE(Esegui(trave, &testo).empty()) << testo;
+        EXPECT_EQ(SistemaCorrente().CinematicaGiudicata(), Cinematica::NonGiudicata);
+        EXPECT_EQ(SistemaCorrente().RaffinamentoCasi().soluzioni > 0, f > soglia);
+        EXPECT_EQ(Confronta(trave, r), "");
     }
 }
 
