@@ -381,12 +381,12 @@ bool TerminiTrave(const double (&K)[6][6], double (&t)[5]) {
     return std::memcmp(R, K, sizeof R) == 0;
 }
 
-// The residual's element forces in one double to this of their largest,
-// a thousandth of the refinement's own step (1e-10 of the case's forces):
-// the forces a case is read against are those it carries, no temperature's
-// loads among them, and a hundredth left the corrections of a heated frame
-// stalled on it.
-constexpr double PrecisioneResiduo = 1e-13;
+// The residual's element forces in one double, in a heated frame, to this
+// of their largest: a thousandth of the refinement's own step (1e-10 of the
+// case's forces). The forces a case is read against are those it carries,
+// no temperature's loads among them, and PrecisioneForzeRapide left the
+// corrections of a heated frame stalled on it.
+constexpr double PrecisioneResiduoTermico = 1e-13;
 
 class ModelloRaffinato : public DestinazioneAssemblaggio {
 public:
@@ -524,7 +524,8 @@ public:
                 // keep eps of themselves, however far the element moved.
                 double f[6], F[6], Kf[6][6];
                 this->Kf(e, Kf);
-                ForzeElemento(Kf, e.corda, e.c, e.s, true, a1, a2, Propri(caso, i), PrecisioneResiduo, f);
+                ForzeElemento(Kf, e.corda, e.c, e.s, true, a1, a2, Propri(caso, i),
+                              propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico, f);
                 InGlobale(f, e.c, e.s, F);
                 Sottrai(e, F, somma);
                 continue;
@@ -893,37 +894,49 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
     // Corrected, the residuals in two doubles, until the effect stands: a
     // settlement's digits carried by a stiff frame are what a plain solve
     // rounds away. What the last correction moved is counted with it.
-    std::vector<bool> attive(kk, true);
+    // Without chords' digits the motion is the same in every case: one
+    // column, read against each case's scales.
+    const bool una = eta.empty();
+    std::vector<bool> attive(kk, !una);
+    attive[0] = true;
     std::vector<double> prima(kk, 0.0);
     for (int passo = 1; passo <= PassiDecimali; ++passo) {
         Correggi(m, MK, carichi, d1, d2, k, attive);
-        bool ancora = false;
-        for (std::size_t c = 0; c < kk; ++c) {
-            if (!attive[c]) continue;
-            const std::size_t o = c * nn;
-            const Scale& s = scale[c];
-            double v = 0;
-            if (s.spostamenti > 0)
-                for (int g = 0; g < m.n(); ++g)
-                    v = std::max(v, m.Peso(g) * std::abs(d1[o + Indice(g)] + d2[o + Indice(g)]) / s.spostamenti);
-            for (std::size_t e = 0; e < ne && s.forze > 0; ++e) {
+        // Column o's largest displacement and force, the chords' digits of
+        // case c added.
+        auto massimi = [&](std::size_t o, std::size_t c, double& spostamento, double& forza) {
+            spostamento = forza = 0;
+            for (int g = 0; g < m.n(); ++g)
+                spostamento = std::max(spostamento, m.Peso(g) * std::abs(d1[o + Indice(g)] + d2[o + Indice(g)]));
+            for (std::size_t e = 0; e < ne; ++e) {
                 double f[6];
                 m.Forze(e, d1.data() + o, d2.data() + o, f, PrecisioneScale, -1);
-                if (!eta.empty()) {
+                if (!una) {
                     double Kf[6][6];
                     m.Kf(m.Elementi()[e], Kf);
                     const double* h = &eta[(c * ne + e) * 6];
                     for (int r = 0; r < 6; ++r)
                         for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
                 }
-                for (int r = 0; r < 6; ++r) v = std::max(v, std::abs(f[r]) / m.Peso(r) / s.forze);
+                for (int r = 0; r < 6; ++r) forza = std::max(forza, std::abs(f[r]) / m.Peso(r));
             }
+        };
+        double spostamento = 0, forza = 0;
+        if (una) massimi(0, 0, spostamento, forza);
+        bool ancora = false;
+        for (std::size_t c = 0; c < kk; ++c) {
+            if (!attive[una ? 0 : c]) continue;
+            if (!una) massimi(c * nn, c, spostamento, forza);
+            const Scale& s = scale[c];
+            const double v = std::max(s.spostamenti > 0 ? spostamento / s.spostamenti : 0.0,
+                                      s.forze > 0 ? forza / s.forze : 0.0);
             const double mosso = std::abs(v - prima[c]);
             effetto[c] = std::isfinite(v) ? v + mosso : std::numeric_limits<double>::infinity();
             prima[c] = v;
-            attive[c] = passo == 1 || mosso > StabilitaDecimali * LimiteIncertezza;
-            ancora = ancora || attive[c];
+            ancora = ancora || passo == 1 || mosso > StabilitaDecimali * LimiteIncertezza;
+            if (!una) attive[c] = passo == 1 || mosso > StabilitaDecimali * LimiteIncertezza;
         }
+        if (una) attive[0] = ancora;
         if (!ancora) break;
     }
     return effetto;
