@@ -191,6 +191,44 @@ TEST_F(TemperatureRigidi, AHeatedStiffDeterminateTrussCarriesWhatStaticsGives) {
         for (int i = 1; i <= 6; ++i) EXPECT_NEAR(Forza(e, i, 1), Forza(e, i, 2), 1e-2 * N8) << "element " << e->iElemento;
 }
 
+// The same truss built by hand, its bars x1e11 all, or all but one (the
+// model then judged for its contrast, every case refined), or of ordinary
+// stiffness: each case within 1e-2 of the reference or named.
+TEST_F(TemperatureRigidi, AHeatedTrussWithOneOrdinaryBarIsRightOrNamed) {
+    auto pratt = [](double f, int ordinaria) {
+        quad::Modello m;
+        m.sezioni = {{E, 1.49e-2 * f, 2.517e-4 * f}, {E, 1.49e-2, 2.517e-4}};
+        m.nodi = {{0, 0, 1, 1, 0, 0, -0.02}, {2, 0}, {4, 0}, {6, 0}, {8, 0, 0, 1, 0, 0, -0.035}, {2, 1.5}, {4, 1.5}, {6, 1.5}};
+        const int aste[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {6, 7}, {7, 8}, {1, 6}, {8, 5}, {2, 6}, {3, 7}, {4, 8}, {2, 7}, {7, 4}};
+        for (int k = 0; k < 13; ++k) m.aste.push_back({aste[k][0] - 1, aste[k][1] - 1, k + 1 == ordinaria ? 1 : 0});
+        m.casi.resize(2);
+        for (auto& c : m.casi) c.nodali.push_back({2, 0, -20e3, 0});
+        for (int k = 0; k < 13; ++k) m.casi[0].temperature.push_back({k, 40, 40});
+        return m;
+    };
+    struct Voce {
+        double f;
+        int ordinaria;
+    };
+    for (const Voce v : {Voce{1e11, 0}, Voce{1e11, 8}, Voce{1e11, 1}, Voce{1e12, 0}, Voce{1e14, 0}, Voce{1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "x" << v.f << ", bar " << v.ordinaria << " ordinary");
+        const quad::Modello m = pratt(v.f, v.ordinaria);
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(m);
+        std::string testo;
+        const std::vector<int> nomi = Esegui(2, &testo);
+        if (!nomi.empty()) {
+            EXPECT_NE(nomi.front(), 0) << testo;
+            continue;
+        }
+        for (int c = 0; c < 2; ++c) {
+            std::string dove;
+            EXPECT_LE(Errore(m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+        }
+    }
+}
+
 // A fixed portal far from the origin, every member x1e12, its bases turned
 // rigidly about the origin by 1e-3 rad in values typed in decimals (1000
 // and 1000.006 m). No double holds 1000.006: the double model's settlement
