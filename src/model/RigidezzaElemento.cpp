@@ -263,8 +263,7 @@ void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double
         ForzeDaDeformazione(K, corda, c, s, x1, x2, termica, precisione, f);
     } else {
         ForzeDaMoto(K, c, s, x1, x2, precisione, f);
-        // A geometric part's forces of the imposed deformation: the same
-        // K on it, in one double (no caller gives one with it).
+        // Less K of the imposed deformation, in one double.
         if (termica)
             for (int r = 0; r < 6; ++r)
                 for (int k = 0; k < 6; ++k) f[r] -= K[r][k] * termica[k];

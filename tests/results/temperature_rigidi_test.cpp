@@ -218,6 +218,37 @@ TEST_F(TemperatureRigidi, AHeatedTrussWithOneOrdinaryBarIsRightOrNamed) {
         Costruisci(m);
         std::string testo;
         const std::vector<int> nomi = Esegui(2, &testo);
+        std::printf("x%g, bar %d ordinary: %s\n", v.f, v.ordinaria, testo.empty() ? "solved" : testo.c_str());
+        if (!nomi.empty()) {
+            EXPECT_NE(nomi.front(), 0) << testo;
+            continue;
+        }
+        for (int c = 0; c < 2; ++c) {
+            std::string dove;
+            const double e = Errore(m, r, c, &dove);
+            std::printf("  case %d within %.2g\n", c + 1, e);
+            EXPECT_LE(e, 1e-2) << "case " << c + 1 << " at " << dove;
+        }
+    }
+}
+
+// A portal on a pin and a roller, +30 degrees on every member and its roller
+// settling, stiff all over: as determinate as the truss, right or named.
+TEST_F(TemperatureRigidi, AHeatedPortalOnAPinAndARollerIsRightOrNamed) {
+    for (double f : {1e10, 1e11, 1e12, 1e14}) {
+        SCOPED_TRACE(testing::Message() << "x" << f);
+        quad::Modello m;
+        m.sezioni = {{E, 1.49e-2 * f, 2.517e-4 * f}, {E, 7.27e-3 * f, 1.627e-4 * f}};
+        m.nodi = {{0, 0, 1, 1, 0}, {0, 3.5}, {6, 3.5}, {6, 0, 0, 1, 0, 0, -0.012}};
+        m.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}};
+        m.casi.resize(2);
+        for (auto& c : m.casi) c.nodali.push_back({1, 10e3, 0, 0});
+        for (int k = 0; k < 3; ++k) m.casi[0].temperature.push_back({k, 30, 30});
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(m);
+        std::string testo;
+        const std::vector<int> nomi = Esegui(2, &testo);
         if (!nomi.empty()) {
             EXPECT_NE(nomi.front(), 0) << testo;
             continue;
