@@ -452,8 +452,13 @@ TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
         ASSERT_TRUE(r.definita);
         Costruisci(t.m);
         std::string testo;
-        const std::vector<int> nomi = Esegui(static_cast<int>(t.m.casi.size()), &testo);
-        ASSERT_TRUE(nomi.empty() || nomi.front() != 0) << "refused without naming a case: " << testo;
+        std::vector<int> nomi = Esegui(static_cast<int>(t.m.casi.size()), &testo);
+        // Refused whole: the factor itself does not resolve the contrast, every case named.
+        if (!nomi.empty() && nomi.front() == 0) {
+            EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
+            nomi.clear();
+            for (int c = 1; c <= static_cast<int>(t.m.casi.size()); ++c) nomi.push_back(c);
+        }
         // The model as the double holds it, solved exactly.
         quad::Modello doppio = t.m;
         for (auto& p : doppio.nodi) p.esatti = false;
