@@ -1,5 +1,6 @@
 #include "model/CarichiCampata.h"
 
+#include "model/MotoElemento.h"
 #include "model/Svincoli.h"
 
 namespace brumak {
@@ -83,11 +84,13 @@ template <class Q, class L>
 void CarichiLocaliT(L& r, const Q& qEle, double mx, double my, double SinBeam, double CosBeam) {
     const double X1 = qEle(1) + mx, X2 = qEle(2) + mx;
     const double Y1 = qEle(3) + my, Y2 = qEle(4) + my;
-    const double c = CosBeam, s = SinBeam;
-    r(1) = c * X1 + s * Y1;
-    r(2) = c * X2 + s * Y2;
-    r(3) = c * Y1 - s * X1;
-    r(4) = c * Y2 - s * X2;
+    double p1 = 0, p2 = 0, q1 = 0, q2 = 0;
+    Ruota(CosBeam, SinBeam, X1, Y1, p1, q1);
+    Ruota(CosBeam, SinBeam, X2, Y2, p2, q2);
+    r(1) = p1;
+    r(2) = p2;
+    r(3) = q1;
+    r(4) = q2;
 }
 } // namespace
 

@@ -55,8 +55,8 @@ void Elementi::ReazioniIncastroPerfetto2Ordine() {
     for (const auto& el : elementi_) el->ReazioniIncastroPerfetto2Ordine();
 }
 
-void Elementi::AggiungiCarichiElem(Matrice<double>& MLOADS, int TipoAnal) {
-    for (const auto& el : elementi_) el->AggiungiCarichiElem(MLOADS, TipoAnal);
+void Elementi::AggiungiCarichiElem(Matrice<double>& MLOADS, int TipoAnal, bool soloCampata) {
+    for (const auto& el : elementi_) el->AggiungiCarichiElem(MLOADS, TipoAnal, soloCampata);
 }
 
 void Elementi::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {

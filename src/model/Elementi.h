@@ -37,7 +37,7 @@ public:
     void AggiornaLoadCases(int nOld, std::optional<int> i = std::nullopt);
     void InizializzaElementi();
     void ReazioniIncastroPerfetto2Ordine();
-    void AggiungiCarichiElem(Matrice<double>& MLOADS, int TipoAnal);
+    void AggiungiCarichiElem(Matrice<double>& MLOADS, int TipoAnal, bool soloCampata = false);
     void AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal);
     void DimensionaIperstatiche();
     // "Numero errato" for every element whose number differs from its position.

@@ -14,6 +14,7 @@
 #include "common/Vettore.h"
 #include "common/VettoreFisso.h"
 #include "model/CaricoElem.h"
+#include "model/MotoElemento.h"
 #include "model/RigidezzaElemento.h"
 #include "model/ValoreRisultato.h"
 
@@ -209,8 +210,17 @@ public:
     // Adds the element matrix of TipoAnal at the element's freedoms.
     void AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal);
     // Adds the equivalent nodal loads of every load case to MN (1..nGdl,
-    // 1..nLoadCases); the analysis type is not consulted.
-    void AggiungiCarichiElem(Matrice<double>& MN, int TipoAnal);
+    // 1..nLoadCases); the analysis type is not consulted. With soloCampata,
+    // those of the span loads alone: a temperature's stand for the strain
+    // it imposes (CarichiPropri), no force a load case carries.
+    void AggiungiCarichiElem(Matrice<double>& MN, int TipoAnal, bool soloCampata = false);
+    // The element's own loads of load case c for its end forces
+    // (CarichiPropri, MotoElemento.h). With `termica` (an end-force matrix
+    // without a geometric part), of an element without releases or
+    // springs, the temperature as the deformation it imposes, and R the
+    // fixed-end forces of the span loads alone; otherwise R the whole
+    // fixed-end forces.
+    void CarichiPropriCaso(int c, bool termica, CarichiPropri& p) const;
 
     // ---- end forces from the displacements Spost (1..nGdl, 1..nSoluzioni)
     // Every result column: N1, V1, M1, N2, V2, M2 = K d (local) plus the

@@ -150,15 +150,47 @@ void Elemento::AssemblaMK(DestinazioneAssemblaggio& MK, int TipoAnal) {
     MK.AggiungiBlocco(NCODE, St);
 }
 
-void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int) {
+void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int, bool soloCampata) {
     if (!CarichiPresenti()) return; // nothing but zeros to add
     int gdl[6];
     Gdl(gdl);
     double F[6];
     for (int c = 1; c <= Stato().nLoadCases; ++c) {
-        brumak::VN_ElemGlobale6(F, CaricoLettura(c).ReazioniIncastro, CosBeam, SinBeam);
+        if (soloCampata) {
+            CarichiPropri p;
+            CarichiPropriCaso(c, true, p);
+            VettoreFisso<double, 6> R;
+            for (int r = 0; r < 6; ++r) R(r + 1) = p.R[r];
+            brumak::VN_ElemGlobale6(F, R, CosBeam, SinBeam);
+        } else {
+            brumak::VN_ElemGlobale6(F, CaricoLettura(c).ReazioniIncastro, CosBeam, SinBeam);
+        }
         for (int i = 0; i < 6; ++i)
             if (F[i] != 0.0) MN(gdl[i], c) += F[i];
+    }
+}
+
+void Elemento::CarichiPropriCaso(int c, bool termica, CarichiPropri& p) const {
+    p = CarichiPropri{};
+    if (!CarichiPresenti()) return;
+    const CaricoElem& car = CaricoLettura(c);
+    const auto& R = car.ReazioniIncastro;
+    // Released or sprung ends take their temperature's forces from their
+    // own formulas: whole, as R.
+    if (!termica || SvincoliPresenti || (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0)) {
+        for (int r = 0; r < 6; ++r) p.R[r] = R(r + 1);
+        return;
+    }
+    // The span loads' forces alone; the temperature's are -K of the
+    // deformation it imposes, which the end forces take off the motion.
+    const DatiRigidezza d = DatiRigidezzaEl();
+    VettoreFisso<double, 6> Rc;
+    ReazioniIncastro(Rc, CaricoLocaleDa(car.qEleLocale, ValoriTermici{}), d, EndRel());
+    for (int r = 0; r < 6; ++r) p.R[r] = Rc(r + 1);
+    p.termica[3] = Luce * static_cast<double>(car.DeformazioneTermica);
+    if (d.tipo != TipoTruss) {
+        p.termica[2] = Luce * static_cast<double>(car.CurvaturaTermica) / 2;
+        p.termica[5] = -p.termica[2];
     }
 }
 
@@ -262,40 +294,24 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
     const int j = s.iResultsCase;
     int gdl[6];
     Gdl(gdl);
-    double x[6];
+    // Spost + basso: a member made rigid by large numbers takes its forces
+    // from a deformation below Spost's last digit.
+    double x[6], x2[6] = {};
     for (int q = 0; q < 6; ++q) x[q] = Spost(gdl[q], j);
-    // Local displacements: T^T times the global ones (InLocale).
-    const double co = CosBeam, si = SinBeam;
-
-    // Modes carry no span load.
+    if (basso)
+        for (int q = 0; q < 6; ++q) x2[q] = (*basso)(gdl[q], j);
+    // Modes carry no span load. Without a geometric part the forces come
+    // from the deformation (a rigid motion makes none) less the temperature's.
     const int t = s.TipoAnalisi;
     const bool conCarichi =
         t != AnalisiBuckling && t != AnalisiFrequenze && t != AnalisiSpettrale && t != AnalisiModiBuckling;
-    double f[6] = {};
-    if (conCarichi) {
-        const auto& R = CaricoLettura(c).ReazioniIncastro;
-        for (int r = 0; r < 6; ++r) f[r] = R(r + 1);
-    }
-    if (basso) {
-        // Spost + basso: a member made rigid by large numbers takes its
-        // forces from a deformation below Spost's last digit.
-        double x2[6], g[6];
-        for (int q = 0; q < 6; ++q) x2[q] = (*basso)(gdl[q], j);
-        // Without a geometric part, from the deformation: a rigid motion
-        // makes no force.
-        if (RigidezzaConGeometrica()) {
-            ForzeEstremitaLocali(K, co, si, x, x2, PrecisioneForzeRapide, g);
-        } else {
-            const auto &a = ListaNodi().Item(iStart), &b = ListaNodi().Item(iEnd);
-            ForzeDaDeformazione(K, CordaDi(a->x, a->y, b->x, b->y, Luce), co, si, x, x2, PrecisioneForzeRapide, g);
-        }
-        for (int r = 0; r < 6; ++r) f[r] += g[r];
-    } else {
-        double dl[6];
-        InLocale(x, co, si, dl);
-        for (int r = 0; r < 6; ++r)
-            for (int k = 0; k < 6; ++k) f[r] += K[r][k] * dl[k];
-    }
+    const bool daDeformazione = !RigidezzaConGeometrica();
+    CarichiPropri propri;
+    if (conCarichi) CarichiPropriCaso(c, daDeformazione, propri);
+    const auto &a = ListaNodi().Item(iStart), &b = ListaNodi().Item(iEnd);
+    double f[6];
+    ForzeElemento(K, CordaDi(a->x, a->y, b->x, b->y, Luce), CosBeam, SinBeam, daDeformazione, x, x2,
+                  conCarichi ? &propri : nullptr, PrecisioneForzeRapide, f);
     if (t == AnalisiModiBuckling) {
         const double N = static_cast<double>(ForzaAssialeInstab()) * s.Autovalori(j);
         f[0] = N;

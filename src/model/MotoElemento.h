@@ -18,8 +18,20 @@ inline constexpr double PrecisioneForzeRapide = 1e-12;
 // rounding of six-term sums and of the turn into local axes).
 bool RapidoBasta(double limite, double massimo, double precisione);
 
+// The one turn between global and local axes, on one node's block:
+// (x, y) = (c X + s Y, c Y - s X); (c, -s) turns back. Any number type whose
+// products and sums the caller's precision needs (double, two doubles).
+template <class N, class C> inline void Ruota(const C& c, const C& s, const N& X, const N& Y, N& x, N& y) {
+    x = c * X + s * Y;
+    y = c * Y - s * X;
+}
+
 // Global to local on each node's block: dl = T' x, T two blocks (c, -s; s, c).
 void InLocale(const double (&x)[6], double c, double s, double (&dl)[6]);
+// Local to global: F = T f.
+void InGlobale(const double (&f)[6], double c, double s, double (&F)[6]);
+// What |f| <= w (local) bounds of T f: |T| w.
+void LimiteInGlobale(const double (&w)[6], double c, double s, double (&W)[6]);
 
 // An element's chord as its end nodes give it: the differences of their
 // coordinates, each exact in two doubles, and its length.
@@ -29,21 +41,43 @@ struct Corda {
 };
 Corda CordaDi(double xi, double yi, double xj, double yj, double L);
 
+// An element's own loads in one load case, local axes. The fixed-end
+// forces R; the deformation its temperature imposes, (0, 0, L kappa / 2,
+// L eps, 0, -L kappa / 2), the free elongation and end turns of the heated
+// member. An element's forces come from its motion less that deformation:
+// a member that lengthens freely carries nothing, in any precision, however
+// stiff, while R + K d (R holding -EA eps) keeps only eps of EA eps. Where
+// the imposed deformation is given, R holds the span loads' forces alone.
+struct CarichiPropri {
+    double R[6] = {};
+    double termica[6] = {};
+};
+
 // The element's deformation in local axes: (0, 0, theta1 - psi, u2 - u1,
 // 0, theta2 - psi), psi the chord's turn (v2 - v1) / L. The end motions'
 // differences, along and across the chord, are taken in two doubles from
 // the chord's exact coordinates, so that a rigid motion of the element,
 // translation or turn, makes none in any precision, and the deformation
-// keeps its own digits however far the element moved.
-void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], double (&d)[6]);
+// keeps its own digits however far the element moved. Less the imposed
+// deformation `termica` (none when null), taken off before the deformation
+// is rounded to double.
+void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], const double* termica,
+                  double (&d)[6]);
 
-// The local end forces K d of that deformation, K the element's local
-// matrix (one that makes no force of a rigid motion: elastic, releases and
-// springs included, no geometric part), (c, s) its direction. In one double
-// where the rounding bound of that keeps them within `precisione` of their
-// largest (never with 0: an element that moved far more than it deformed
-// does not), else from the deformation in two doubles.
-void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
-                         const double (&x2)[6], double precisione, double (&f)[6]);
+// An element's local end forces, the one routine every reader of them
+// calls (the refinement's residuals and scales, the result columns): R +
+// K (its motion less `termica`), the own loads `propri` (none when null).
+// K is the element's local matrix, (c, s) its direction. Without a
+// geometric part (`daDeformazione`: a K that makes no force of a rigid
+// motion, elastic, releases and springs included) from the deformation,
+// so that a rigid motion makes none; with one (a rigid turn loads it) from
+// K T' on the motion less its mean translation. In one double where the
+// rounding bound of that keeps the forces K (...) within `precisione` (> 0)
+// of their largest, else in two doubles (an element that moved, or
+// lengthened with its temperature, far more than it deformed). x1 + x2 is
+// the motion at the six global freedoms, x2 far below x1.
+void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double s, bool daDeformazione,
+                   const double (&x1)[6], const double (&x2)[6], const CarichiPropri* propri, double precisione,
+                   double (&f)[6]);
 
 } // namespace brumak

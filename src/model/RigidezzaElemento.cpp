@@ -93,9 +93,24 @@ bool RapidoBasta(double limite, double massimo, double precisione) {
 
 void InLocale(const double (&x)[6], double c, double s, double (&dl)[6]) {
     for (int k = 0; k < 6; k += 3) {
-        dl[k] = c * x[k] + s * x[k + 1];
-        dl[k + 1] = -s * x[k] + c * x[k + 1];
+        Ruota(c, s, x[k], x[k + 1], dl[k], dl[k + 1]);
         dl[k + 2] = x[k + 2];
+    }
+}
+
+void InGlobale(const double (&f)[6], double c, double s, double (&F)[6]) {
+    for (int k = 0; k < 6; k += 3) {
+        Ruota(c, -s, f[k], f[k + 1], F[k], F[k + 1]);
+        F[k + 2] = f[k + 2];
+    }
+}
+
+void LimiteInGlobale(const double (&w)[6], double c, double s, double (&W)[6]) {
+    const double ac = std::abs(c), as = std::abs(s);
+    for (int k = 0; k < 6; k += 3) {
+        W[k] = ac * w[k] + as * w[k + 1];
+        W[k + 1] = as * w[k] + ac * w[k + 1];
+        W[k + 2] = w[k + 2];
     }
 }
 
@@ -103,14 +118,24 @@ Corda CordaDi(double xi, double yi, double xj, double yj, double L) {
     return {SommaEsatta(xj, -xi), SommaEsatta(yj, -yi), L};
 }
 
-namespace {
-// a * b, both in two doubles, to two doubles' precision.
-DoppioDoppio Prodotto(const DoppioDoppio& a, const DoppioDoppio& b) {
+// Two doubles' arithmetic, to two doubles' precision, for Ruota (found by
+// argument lookup: in this namespace, kept to this file).
+static DoppioDoppio operator*(const DoppioDoppio& a, const DoppioDoppio& b) {
     DoppioDoppio p;
     p.AggiungiProdotto(a.alto, b);
     p.AggiungiProdotto(a.basso, b.alto);
     return p;
 }
+static DoppioDoppio operator+(DoppioDoppio a, const DoppioDoppio& b) {
+    a.Aggiungi(b);
+    return a;
+}
+static DoppioDoppio operator-(DoppioDoppio a, const DoppioDoppio& b) {
+    a.Aggiungi(DoppioDoppio{-b.alto, -b.basso});
+    return a;
+}
+
+namespace {
 // a / b in two doubles: the quotient's rounding corrected once.
 DoppioDoppio Quoziente(const DoppioDoppio& a, const DoppioDoppio& b) {
     const double q = a.alto / b.alto;
@@ -120,7 +145,8 @@ DoppioDoppio Quoziente(const DoppioDoppio& a, const DoppioDoppio& b) {
 }
 } // namespace
 
-void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], double (&d)[6]) {
+void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], const double* termica,
+                  double (&d)[6]) {
     // The ends' relative motion in global axes.
     DoppioDoppio rel[2];
     for (int t = 0; t < 2; ++t) {
@@ -129,22 +155,20 @@ void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[
         rel[t].Aggiungi(x2[3 + t]);
         rel[t].Aggiungi(-x2[t]);
     }
-    // Along the chord times L, and across it times L.
-    DoppioDoppio lungo = Prodotto(corda.dx, rel[0]), traverso = Prodotto(corda.dx, rel[1]);
-    lungo.Aggiungi(Prodotto(corda.dy, rel[1]));
-    DoppioDoppio meno = Prodotto(corda.dy, rel[0]);
-    meno.alto = -meno.alto;
-    meno.basso = -meno.basso;
-    traverso.Aggiungi(meno);
-    DoppioDoppio L2 = Prodotto(corda.dx, corda.dx);
-    L2.Aggiungi(Prodotto(corda.dy, corda.dy));
+    // Along the chord and across it, both times L.
+    DoppioDoppio lungo, traverso;
+    Ruota(corda.dx, corda.dy, rel[0], rel[1], lungo, traverso);
+    const DoppioDoppio L2 = corda.dx * corda.dx + corda.dy * corda.dy;
     const DoppioDoppio psi = Quoziente(traverso, L2);
     for (int k = 0; k < 6; ++k) d[k] = 0;
-    d[3] = lungo.Valore() / corda.L;
+    DoppioDoppio allungamento = Quoziente(lungo, DoppioDoppio{corda.L, 0});
+    if (termica) allungamento.Aggiungi(-termica[3]);
+    d[3] = allungamento.Valore();
     for (int k = 2; k < 6; k += 3) {
         DoppioDoppio phi = SommaEsatta(x1[k], x2[k]);
         phi.Aggiungi(-psi.alto);
         phi.Aggiungi(-psi.basso);
+        if (termica) phi.Aggiungi(-termica[k]);
         d[k] = phi.Valore();
     }
 }
@@ -155,82 +179,103 @@ void ForzeDi(const double (&K)[6][6], const double (&d)[6], double (&f)[6]) {
     for (int r = 0; r < 6; ++r) f[r] = K[r][2] * d[2] + K[r][3] * d[3] + K[r][5] * d[5];
 }
 
-// The deformation in one double, with c and s for the chord, and what
-// rounding may leave of each of its terms over eps (a: 2, 3, 5).
-void DeformazioneRapida(double c, double s, double L, const double (&x1)[6], const double (&x2)[6], double (&d)[6],
-                        double (&a)[6]) {
+// The deformation in one double, with c and s for the chord, less the
+// imposed one, and what rounding may leave of each of its terms over eps
+// (a: 2, 3, 5).
+void DeformazioneRapida(double c, double s, double L, const double (&x1)[6], const double (&x2)[6],
+                        const double* termica, double (&d)[6], double (&a)[6]) {
     // A difference of two doubles errs by eps of itself: the ends' common
     // motion costs nothing; what their sum and the parts' sum leave does.
     const double a1X = x1[3] - x1[0], a2X = x2[3] - x2[0], a1Y = x1[4] - x1[1], a2Y = x2[4] - x2[1];
     const double rX = a1X + a2X, rY = a1Y + a2Y;
     const double eX = std::abs(a1X) + std::abs(a2X) + std::abs(rX), eY = std::abs(a1Y) + std::abs(a2Y) + std::abs(rY);
-    const double psi = (-s * rX + c * rY) / L, ePsi = (eX + eY) / L + std::abs(psi);
+    double lungo = 0, traverso = 0;
+    Ruota(c, s, rX, rY, lungo, traverso);
+    const double psi = traverso / L, ePsi = (eX + eY) / L + std::abs(psi);
     for (int k = 0; k < 6; ++k) d[k] = a[k] = 0;
-    d[3] = c * rX + s * rY;
-    a[3] = eX + eY;
+    const double t3 = termica ? termica[3] : 0.0;
+    d[3] = lungo - t3;
+    a[3] = eX + eY + std::abs(lungo) + std::abs(d[3]);
     for (int k = 2; k < 6; k += 3) {
-        const double theta = x1[k] + x2[k];
-        d[k] = theta - psi;
-        a[k] = ePsi + std::abs(theta) + std::abs(d[k]);
+        const double theta = x1[k] + x2[k], tk = termica ? termica[k] : 0.0;
+        d[k] = theta - psi - tk;
+        a[k] = ePsi + std::abs(theta) + 2 * std::abs(d[k]) + std::abs(tk);
+    }
+}
+
+// K d of the deformation (Deformazione): in one double when that keeps
+// `precisione`, else in two.
+void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
+                         const double (&x2)[6], const double* termica, double precisione, double (&f)[6]) {
+    double d[6], a[6];
+    DeformazioneRapida(c, s, corda.L, x1, x2, termica, d, a);
+    ForzeDi(K, d, f);
+    double limite = 0, massimo = 0;
+    for (int r = 0; r < 6; ++r) {
+        limite = std::max(limite, std::abs(K[r][2]) * a[2] + std::abs(K[r][3]) * a[3] + std::abs(K[r][5]) * a[5]);
+        massimo = std::max(massimo, std::abs(f[r]));
+    }
+    if (RapidoBasta(limite, massimo, precisione)) return;
+    Deformazione(corda, x1, x2, termica, d);
+    ForzeDi(K, d, f);
+}
+
+// K T' (x1 + x2) (K with a geometric part): in one double on MotoRelativo
+// when that keeps `precisione`, else summed in two doubles (a member
+// strained far less than it turns).
+void ForzeDaMoto(const double (&K)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
+                 double precisione, double (&f)[6]) {
+    double d[6], dl[6], adl[6];
+    MotoRelativo(x1, x2, d);
+    InLocale(d, c, s, dl);
+    for (int k = 0; k < 6; k += 3) {
+        adl[k] = adl[k + 1] = std::abs(d[k]) + std::abs(d[k + 1]);
+        adl[k + 2] = std::abs(d[k + 2]);
+    }
+    double massimo = 0, limite = 0;
+    for (int r = 0; r < 6; ++r) {
+        double v = 0, a = 0;
+        for (int k = 0; k < 6; ++k) {
+            v += K[r][k] * dl[k];
+            a += std::abs(K[r][k]) * adl[k];
+        }
+        f[r] = v;
+        massimo = std::max(massimo, std::abs(v));
+        limite = std::max(limite, a);
+    }
+    if (RapidoBasta(limite, massimo, precisione)) return;
+    DoppioDoppio l[6];
+    const DoppioDoppio cc{c, 0}, ss{s, 0};
+    for (int k = 0; k < 6; k += 3) {
+        Ruota(cc, ss, SommaEsatta(x1[k], x2[k]), SommaEsatta(x1[k + 1], x2[k + 1]), l[k], l[k + 1]);
+        l[k + 2] = SommaEsatta(x1[k + 2], x2[k + 2]);
+    }
+    for (int r = 0; r < 6; ++r) {
+        DoppioDoppio v;
+        for (int k = 0; k < 6; ++k) v.AggiungiProdotto(K[r][k], l[k]);
+        f[r] = v.Valore();
     }
 }
 } // namespace
 
-void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
-                         const double (&x2)[6], double precisione, double (&f)[6]) {
-    double d[6];
-    if (precisione > 0) {
-        double a[6];
-        DeformazioneRapida(c, s, corda.L, x1, x2, d, a);
-        ForzeDi(K, d, f);
-        double limite = 0, massimo = 0;
-        for (int r = 0; r < 6; ++r) {
-            limite = std::max(limite, std::abs(K[r][2]) * a[2] + std::abs(K[r][3]) * a[3] + std::abs(K[r][5]) * a[5]);
-            massimo = std::max(massimo, std::abs(f[r]));
-        }
-        if (RapidoBasta(limite, massimo, precisione)) return;
+void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double s, bool daDeformazione,
+                   const double (&x1)[6], const double (&x2)[6], const CarichiPropri* propri, double precisione,
+                   double (&f)[6]) {
+    const double* termica = nullptr;
+    if (propri)
+        for (int k = 0; k < 6 && !termica; ++k)
+            if (propri->termica[k] != 0) termica = propri->termica;
+    if (daDeformazione) {
+        ForzeDaDeformazione(K, corda, c, s, x1, x2, termica, precisione, f);
+    } else {
+        ForzeDaMoto(K, c, s, x1, x2, precisione, f);
+        // Less K of the imposed deformation, in one double.
+        if (termica)
+            for (int r = 0; r < 6; ++r)
+                for (int k = 0; k < 6; ++k) f[r] -= K[r][k] * termica[k];
     }
-    Deformazione(corda, x1, x2, d);
-    ForzeDi(K, d, f);
-}
-
-void ForzeEstremitaLocali(const double (&K)[6][6], double c, double s, const double (&x1)[6],
-                          const double (&x2)[6], double precisione, double (&f)[6]) {
-    if (precisione > 0) {
-        double d[6], dl[6], adl[6];
-        MotoRelativo(x1, x2, d);
-        InLocale(d, c, s, dl);
-        for (int k = 0; k < 6; k += 3) {
-            adl[k] = adl[k + 1] = std::abs(d[k]) + std::abs(d[k + 1]);
-            adl[k + 2] = std::abs(d[k + 2]);
-        }
-        double massimo = 0, limite = 0;
-        for (int r = 0; r < 6; ++r) {
-            double v = 0, a = 0;
-            for (int k = 0; k < 6; ++k) {
-                v += K[r][k] * dl[k];
-                a += std::abs(K[r][k]) * adl[k];
-            }
-            f[r] = v;
-            massimo = std::max(massimo, std::abs(v));
-            limite = std::max(limite, a);
-        }
-        if (RapidoBasta(limite, massimo, precisione)) return;
-    }
-    DoppioDoppio dl[6];
-    for (int k = 0; k < 6; k += 3)
-        for (const auto* x : {&x1, &x2}) {
-            dl[k].AggiungiProdotto(c, (*x)[k]);
-            dl[k].AggiungiProdotto(s, (*x)[k + 1]);
-            dl[k + 1].AggiungiProdotto(-s, (*x)[k]);
-            dl[k + 1].AggiungiProdotto(c, (*x)[k + 1]);
-            dl[k + 2].Aggiungi((*x)[k + 2]);
-        }
-    for (int r = 0; r < 6; ++r) {
-        DoppioDoppio v;
-        for (int k = 0; k < 6; ++k) v.AggiungiProdotto(K[r][k], dl[k]);
-        f[r] = v.Valore();
-    }
+    if (propri)
+        for (int r = 0; r < 6; ++r) f[r] += propri->R[r];
 }
 
 void RuotaInGlobale6(double (&K)[6][6], double c, double s) {

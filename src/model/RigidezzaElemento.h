@@ -66,12 +66,6 @@ void RuotaInGlobale6(double (&K)[6][6], double CosBeam, double SinBeam);
 // translation columns are exact opposites), so K d is K (x1 + x2) with a
 // rounding of eps of what the element's own strain and turn make.
 void MotoRelativo(const double (&x1)[6], const double (&x2)[6], double (&d)[6]);
-// The local end forces K T (x1 + x2), without span loads, of an element of
-// direction (c, s): in one double on MotoRelativo when its rounding bound
-// keeps them within `precisione` of their largest (never with 0), else
-// summed in two doubles (a member strained far less than it turns).
-void ForzeEstremitaLocali(const double (&K)[6][6], double c, double s, const double (&x1)[6],
-                          const double (&x2)[6], double precisione, double (&f)[6]);
 // F = -T * R for fixed-end reactions R(1..6), as VN_ElemGlobale.
 void VN_ElemGlobale6(double (&F)[6], const Vettore<double>& R, double CosBeam, double SinBeam);
 void VN_ElemGlobale6(double (&F)[6], const VettoreFisso<double, 6>& R, double CosBeam, double SinBeam);

@@ -9,7 +9,9 @@
 #include "model/StatoModello.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -388,26 +390,53 @@ bool MotoRigidoImposto(MotoRigido& m) {
     return true;
 }
 
+// Some element is heated in some load case, and every heated element takes
+// its temperature's forces off its deformation (CarichiPropriCaso: no
+// releases or springs): the refinement then reads the strain each imposes,
+// and no load that stands for it. Where a released member is heated too,
+// its fixed-end forces (of its own formulas) stay whole, and so do the
+// others': a case's loads and forces keep the digits of the temperatures'
+// forces, as its refinement converges on them.
+bool TemperatureSeparate() {
+    bool calde = false;
+    for (const auto& el : ListaElementi()) {
+        if (!el->CarichiPresenti()) continue;
+        for (int c = 1; c <= el->nCarichi(); ++c) {
+            const CaricoElem& car = el->CaricoLettura(c);
+            if (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0) continue;
+            if (el->SvincoliPresenti) return false;
+            calde = true;
+        }
+    }
+    return calde;
+}
+
 // The load cases (1-based) whose plain solve X can lose digits of their
 // forces. Each element is read by its section's terms (EA / L, 12 EJ / L^3,
 // 6 EJ / L^2, 4 EJ / L), which bound its elastic matrix's in any axes,
 // springs and releases included; the forces it carries, of an element
-// without releases, from the same terms in local axes. One pass over the
-// elements: no matrix is built. The geometric part of second order is not
-// read: its terms are the axial force N over the length or times it
-// (6N / 5L, N / 10, 2NL / 15). In compression below a member's Euler load
-// they stay below the section's; in tension they stay below EA / L on the
-// translations (for strains below 5/6) but pass 4 EJ / L on the rotations
-// beyond N = 30 EJ / L^2, and what they lose there is not counted.
+// without releases, from the same terms in local axes on its motion less
+// what its temperature imposes. The loads that stand for a temperature's
+// strain are no force a case carries: a heated stiff member that lengthens
+// freely carries nothing, and its forces are what rounding leaves of EA eps.
+// One pass over the elements: no matrix is built. The geometric part of
+// second order is not read: its terms are the axial force N over the length
+// or times it (6N / 5L, N / 10, 2NL / 15). In compression below a member's
+// Euler load they stay below the section's; in tension they stay below
+// EA / L on the translations (for strains below 5/6) but pass 4 EJ / L on
+// the rotations beyond N = 30 EJ / L^2, and what they lose there is not
+// counted.
 std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>& MN, int n, int colonne, int TipoAnal) {
     const double D = DimensioneModello();
-    // The loads: the system's own where nothing is imposed (its restrained
-    // rows zero); with settlements those hold what they moved there.
-    const bool imposti = SpostamentiImposti();
+    // The loads: the system's own where nothing is imposed or heated (its
+    // restrained rows zero); otherwise those hold what settlements moved
+    // there and temperatures stand for.
+    const bool termica = TipoAnal != AnalisiSecondoOrdine && TemperatureSeparate();
+    const bool imposti = SpostamentiImposti() || termica;
     CarichiVincoli cv(imposti ? n : 0, imposti ? colonne : 0);
     if (imposti) {
         ListaNodi().MatNotiCarichiNodali(cv.MN());
-        ListaElementi().AggiungiCarichiElem(cv.MN(), TipoAnal);
+        ListaElementi().AggiungiCarichiElem(cv.MN(), TipoAnal, termica);
         ListaNodi().InserisciVincoli(cv, false);
     }
     const Matrice<double>& carichi = imposti ? cv.MN() : MN;
@@ -434,6 +463,11 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
             if (d.SvincoliPresenti) continue;
             double dl[6];
             InLocale(x, el->CosBeam, el->SinBeam, dl);
+            if (termica) {
+                CarichiPropri propri;
+                el->CarichiPropriCaso(c, true, propri);
+                for (int k = 0; k < 6; ++k) dl[k] -= propri.termica[k];
+            }
             const double a = dl[1] - dl[4];
             double& f = forze[Indice(c - 1)];
             f = std::max({f, ea * std::abs(dl[3] - dl[0]), std::abs(t * a + m * (dl[2] + dl[5])),
@@ -490,6 +524,13 @@ bool TerminiTrave(const double (&K)[6][6], double (&t)[5]) {
     MatriceTrave(t, R);
     return std::memcmp(R, K, sizeof R) == 0;
 }
+
+// The residual's element forces in one double, in a heated frame, to this
+// of their largest: a thousandth of the refinement's own step (1e-10 of the
+// case's forces). The forces a case is read against are those it carries,
+// no temperature's loads among them, and PrecisioneForzeRapide left the
+// corrections of a heated frame stalled on it.
+constexpr double PrecisioneResiduoTermico = 1e-13;
 
 class ModelloRaffinato : public DestinazioneAssemblaggio {
 public:
@@ -572,6 +613,27 @@ public:
         dimensione_ = DimensioneModello();
     }
 
+    // The strain each element's temperature imposes in the load cases casi
+    // (1-based), where the forces come from the deformation; the loads then
+    // hold the span loads' alone. Nothing is kept when nothing is heated.
+    void Termiche(const std::vector<int>& casi) {
+        propri_.clear();
+        if (!deformazione_ || !TemperatureSeparate()) return;
+        propri_.resize(casi.size() * el_.size());
+        std::size_t i = 0;
+        for (const int c : casi)
+            for (const auto& el : ListaElementi()) el->CarichiPropriCaso(c, true, propri_[i++]);
+        for (CarichiPropri& p : propri_)
+            for (double& v : p.R) v = 0;
+    }
+    bool ConTermiche() const { return !propri_.empty(); }
+    // Element e's imposed strain in refined case `caso` (0-based; none with
+    // -1, the motions of the model's rounding, or when nothing is heated).
+    const CarichiPropri* Propri(int caso, std::size_t e) const {
+        if (caso < 0 || propri_.empty()) return nullptr;
+        return &propri_[Indice(caso) * el_.size() + e];
+    }
+
     int n() const { return n_; }
     bool Vincolato(int g0) const { return vincolato_[Indice(g0)]; }
     double Imposto(int g0) const { return imposto_[Indice(g0)]; }
@@ -591,8 +653,9 @@ public:
     double Peso(int g0) const { return g0 % 3 == 2 ? dimensione_ : 1.0; }
 
     // r = b - K (x1 + x2) on the free freedoms (zero on the restrained),
-    // summed in two doubles element by element.
-    void Residuo(const double* b, const double* x1, const double* x2, double* r) const {
+    // summed in two doubles element by element; of the refined case `caso`
+    // (its elements' imposed strain), -1 for a motion without loads.
+    void Residuo(int caso, const double* b, const double* x1, const double* x2, double* r) const {
         std::vector<DoppioDoppio> somma(Indice(n_));
         for (int g = 0; g < n_; ++g)
             if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
@@ -605,7 +668,8 @@ public:
                 // keep eps of themselves, however far the element moved.
                 double f[6], F[6], Kf[6][6];
                 this->Kf(e, Kf);
-                ForzeDaDeformazione(Kf, e.corda, e.c, e.s, a1, a2, PrecisioneForzeRapide, f);
+                ForzeElemento(Kf, e.corda, e.c, e.s, true, a1, a2, Propri(caso, i),
+                              propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico, f);
                 InGlobale(f, e.c, e.s, F);
                 Sottrai(e, F, somma);
                 continue;
@@ -648,16 +712,17 @@ public:
         for (int g = 0; g < n_; ++g) r[g] = vincolato_[Indice(g)] ? 0.0 : somma[Indice(g)].Valore();
     }
 
-    // The element's local end forces of x1 + x2, without span loads: from
-    // its deformation, or Kf T (x1 + x2) (ForzeEstremitaLocali) to
-    // `precisione` of their largest.
-    void Forze(const DatiElemento& e, const double* x1, const double* x2, double (&f)[6], double precisione) const {
+    // Element i's local end forces of x1 + x2 in refined case `caso` (-1:
+    // a motion without loads), without span loads (the system's loads hold
+    // them), to `precisione` of their largest (ForzeElemento).
+    void Forze(std::size_t i, const double* x1, const double* x2, double (&f)[6], double precisione,
+               int caso) const {
+        const DatiElemento& e = el_[i];
         double a[6], b[6];
         Raccogli(e, x1, x2, a, b);
         double K[6][6];
         Kf(e, K);
-        if (deformazione_) ForzeDaDeformazione(K, e.corda, e.c, e.s, a, b, precisione, f);
-        else ForzeEstremitaLocali(K, e.c, e.s, a, b, precisione, f);
+        ForzeElemento(K, e.corda, e.c, e.s, deformazione_, a, b, Propri(caso, i), precisione, f);
     }
 
     // The element's six freedoms of x1 and x2.
@@ -668,14 +733,6 @@ public:
         }
     }
 
-    // Local to global on each node's block: F = T f.
-    static void InGlobale(const double (&f)[6], double c, double s, double (&F)[6]) {
-        for (int k = 0; k < 6; k += 3) {
-            F[k] = c * f[k] - s * f[k + 1];
-            F[k + 1] = s * f[k] + c * f[k + 1];
-            F[k + 2] = f[k + 2];
-        }
-    }
 
 private:
     void Sottrai(const DatiElemento& e, const double (&F)[6], std::vector<DoppioDoppio>& somma) const {
@@ -693,6 +750,7 @@ private:
     bool deformazione_;
     std::vector<DatiElemento> el_;
     std::vector<Blocco> k_, kf_;
+    std::vector<CarichiPropri> propri_; // case by case, element by element
     std::vector<bool> vincolato_;
     std::vector<double> imposto_;
     Matrice<double> mn_;
@@ -713,38 +771,38 @@ struct Scale {
     double spostamenti = 0, forze = 0;
 };
 
-Scale ScaleColonna(const ModelloRaffinato& m, const double* b, const double* x1, const double* x2) {
+// The loads b hold no temperature's (the forces of refined case `caso`
+// come from the strain less the temperature's). Without `pavimento`, the
+// forces the case carries alone.
+Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
+                   bool pavimento = true) {
     Scale s;
     for (int g = 0; g < m.n(); ++g) {
         s.spostamenti = std::max(s.spostamenti, m.Peso(g) * std::abs(x1[g] + x2[g]));
         if (!m.Vincolato(g)) s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
     }
-    for (const DatiElemento& e : m.Elementi()) {
+    for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
         double f[6];
-        m.Forze(e, x1, x2, f, PrecisioneScale);
+        m.Forze(e, x1, x2, f, PrecisioneScale, caso);
         for (int r = 0; r < 6; ++r) s.forze = std::max(s.forze, std::abs(f[r]) / m.Peso(r));
     }
-    s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
+    if (pavimento) s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
     return s;
 }
 
 // The largest quantity of the motion y over its scale: a displacement, or
-// an end force Kf T y (y a correction, small: one double will do).
+// an end force of y (ForzeElemento: a correction that moves a stiff member
+// rigidly makes none, which Kf T y in one double does not resolve).
 double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& s) {
     double v = 0;
     if (s.spostamenti > 0)
         for (int g = 0; g < m.n(); ++g) v = std::max(v, m.Peso(g) * std::abs(y[g]) / s.spostamenti);
     if (s.forze > 0) {
-        for (const DatiElemento& e : m.Elementi()) {
-            double x[6], dl[6], Kf[6][6];
-            for (int q = 0; q < 6; ++q) x[q] = y[e.gdl[q] - 1];
-            InLocale(x, e.c, e.s, dl);
-            m.Kf(e, Kf);
-            for (int r = 0; r < 6; ++r) {
-                double f = 0;
-                for (int k = 0; k < 6; ++k) f += Kf[r][k] * dl[k];
-                v = std::max(v, std::abs(f) / m.Peso(r) / s.forze);
-            }
+        const std::vector<double> zero(Indice(m.n()), 0.0);
+        for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
+            double f[6];
+            m.Forze(e, y, zero.data(), f, PrecisioneScale, -1);
+            for (int r = 0; r < 6; ++r) v = std::max(v, std::abs(f[r]) / m.Peso(r) / s.forze);
         }
     }
     return v;
@@ -781,7 +839,7 @@ void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
     const std::size_t nn = Indice(m.n());
     std::vector<double> r(nn * Indice(k));
     for (std::size_t c = 0; c < Indice(k); ++c)
-        if (attive[c]) m.Residuo(b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
+        if (attive[c]) m.Residuo(-1, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
     MK.Risolvi(r.data(), k, m.n(), attive);
     for (std::size_t c = 0; c < Indice(k); ++c)
         if (attive[c]) AggiungiCorrezione(x1, x2, r, c * nn, (c + 1) * nn);
@@ -822,7 +880,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
         for (int c = 0; c < k; ++c) {
             const std::size_t o = Indice(c) * nn;
             if (attiva[Indice(c)]) {
-                m.Residuo(b.data() + o, x1.data() + o, x2.data() + o, r.data() + o);
+                m.Residuo(c, b.data() + o, x1.data() + o, x2.data() + o, r.data() + o);
                 qualcuna = true;
             }
         }
@@ -834,7 +892,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             const std::size_t o = Indice(c) * nn;
             // The scales of the first solve, made afresh once it is corrected:
             // a stiff member's forces from the first are rounding.
-            if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, b.data() + o, x1.data() + o, x2.data() + o);
+            if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o);
             const double delta = MassimoRelativo(m, r.data() + o, scale[Indice(c)]);
             AggiungiCorrezione(x1, x2, r, o, o + nn);
             if (passo == 1) prima[Indice(c)] = delta;
@@ -857,6 +915,186 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
         }
     }
     return errore;
+}
+
+// What a number typed in decimals lost when it was read into a double: the
+// shortest decimal that reads back as v (as it was typed, and as the model
+// file holds it) less v, in two doubles' precision; 0 for a number a double
+// holds exactly (an integer, a half). Beyond 22 decimal places either way,
+// half an ulp, the most a reading leaves.
+double DecimaleMenoDoppio(double v) {
+    if (v == 0 || !std::isfinite(v)) return 0;
+    char testo[40];
+    const auto fine = std::to_chars(testo, testo + sizeof testo, v, std::chars_format::scientific).ptr;
+    // d.ddddde[+-]xx: the digits as an integer M, v's decimal M 10^esponente.
+    const char* p = testo;
+    const bool negativo = *p == '-';
+    if (negativo) ++p;
+    std::uint64_t M = 0;
+    int cifre = 0;
+    for (; p < fine && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') M = 10 * M + static_cast<std::uint64_t>(*p - '0'), ++cifre;
+    int esponente = 0;
+    if (p < fine) std::from_chars(p + (p[1] == '+' ? 2 : 1), fine, esponente);
+    esponente -= cifre - 1;
+    while (esponente < 0 && M % 10 == 0) M /= 10, ++esponente;
+    const double meta = 0.5 * std::abs(v) * Eps;
+    if (esponente < -22 || esponente > 22) return meta;
+    double potenza = 1;
+    for (int k = 0; k < std::abs(esponente); ++k) potenza *= 10;
+    // M in two doubles, exactly: below 1e17, two parts of eight and nine digits.
+    DoppioDoppio m;
+    m.AggiungiProdotto(static_cast<double>(M / 1000000000u), 1e9);
+    m.Aggiungi(static_cast<double>(M % 1000000000u));
+    DoppioDoppio differenza; // decimal less |v|
+    if (esponente >= 0) {
+        differenza.AggiungiProdotto(potenza, m);
+        differenza.Aggiungi(-std::abs(v));
+    } else {
+        // M / 10^k: the quotient and its remainder, exact, over 10^k once more.
+        const double q = m.alto / potenza;
+        DoppioDoppio r = m;
+        r.AggiungiProdotto(-q, potenza);
+        differenza = SommaEsatta(q, -std::abs(v));
+        differenza.Aggiungi(r.Valore() / potenza);
+    }
+    const double d = differenza.Valore();
+    return negativo ? -d : d;
+}
+
+// The corrections of the lost digits' motion at most, and the change of
+// their effect, over LimiteIncertezza, at which it stands.
+constexpr int PassiDecimali = 8;
+constexpr double StabilitaDecimali = 0.1;
+
+// What the model's numbers typed in decimals lost to double move in each
+// refined case (x1 + x2, columns of k): the imposed displacements and the
+// nodes' coordinates. The model as typed is the double one with its
+// restrained freedoms moved by their lost digits and its chords by theirs;
+// to first order its solution moves by Delta, K Delta = -sum_e T' Kf eta_e,
+// Delta the lost digits at the restrained freedoms, eta_e what the chord's
+// lost digits make of element e's motion (the deformation of the typed
+// chord less the double one's), and its end forces by Kf (T' Delta_e +
+// eta_e). A stiff frame that a settlement carries turns digits no double
+// holds into forces: a far frame turned rigidly in values typed in decimals
+// is no rigid turn in double, of its settlement nor of its coordinates.
+// Each case's largest quantity, over its displacement and its forces; none
+// where nothing was lost. The forces are read against those the case
+// carries or, where it carries less, the model's largest load (`carico`, of
+// any case): not against what its motion would make in the softest member,
+// which for a frame stiff all over dwarfs every load. A model without loads
+// has that measure only.
+std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
+                                        const std::vector<double>& x1, const std::vector<double>& x2, int k,
+                                        double carico) {
+    const std::size_t nn = Indice(m.n()), kk = Indice(k), ne = m.Elementi().size();
+    std::vector<double> effetto(kk, 0.0);
+    std::vector<double> d1(nn * kk, 0.0), d2(nn * kk, 0.0), carichi(nn * kk, 0.0), eta;
+    bool qualcosa = false;
+    for (int g = 0; g < m.n(); ++g) {
+        const double delta = m.Vincolato(g) ? DecimaleMenoDoppio(m.Imposto(g)) : 0.0;
+        if (delta == 0) continue;
+        qualcosa = true;
+        for (std::size_t c = 0; c < kk; ++c) d1[c * nn + Indice(g)] = delta;
+    }
+    if (m.DaDeformazione()) {
+        // Each chord's lost digits; what they make of each case's motion.
+        std::vector<double> corda(2 * ne, 0.0);
+        bool corde = false;
+        std::size_t e = 0;
+        for (const auto& el : ListaElementi()) {
+            const auto &a = ListaNodi().Item(el->iStart), &z = ListaNodi().Item(el->iEnd);
+            corda[2 * e] = DecimaleMenoDoppio(z->x) - DecimaleMenoDoppio(a->x);
+            corda[2 * e + 1] = DecimaleMenoDoppio(z->y) - DecimaleMenoDoppio(a->y);
+            corde = corde || corda[2 * e] != 0 || corda[2 * e + 1] != 0;
+            ++e;
+        }
+        if (corde) eta.assign(kk * ne * 6, 0.0);
+        for (std::size_t c = 0; c < kk && corde; ++c)
+            for (e = 0; e < ne; ++e) {
+                const double ex = corda[2 * e], ey = corda[2 * e + 1];
+                if (ex == 0 && ey == 0) continue;
+                const DatiElemento& de = m.Elementi()[e];
+                double a1[6], a2[6];
+                ModelloRaffinato::Raccogli(de, x1.data() + c * nn, x2.data() + c * nn, a1, a2);
+                const double rx = (a1[3] - a1[0]) + (a2[3] - a2[0]), ry = (a1[4] - a1[1]) + (a2[4] - a2[1]);
+                const double cx = de.corda.dx.Valore(), cy = de.corda.dy.Valore(), L = de.corda.L;
+                const double proiezione = (cx * ex + cy * ey) / L;
+                // The elongation (c . r) / L and the chord's turn (c x r) / L^2, moved.
+                double* h = &eta[(c * ne + e) * 6];
+                h[3] = (ex * rx + ey * ry) / L - (cx * rx + cy * ry) * proiezione / (L * L);
+                h[2] = h[5] = -((ex * ry - ey * rx) / (L * L) - 2 * (cx * ry - cy * rx) * proiezione / (L * L * L));
+                double Kf[6][6], f[6] = {}, F[6];
+                m.Kf(de, Kf);
+                for (int r = 0; r < 6; ++r)
+                    for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
+                InGlobale(f, de.c, de.s, F);
+                for (int p = 0; p < 6; ++p) {
+                    const int g = de.gdl[p] - 1;
+                    if (!m.Vincolato(g)) carichi[c * nn + Indice(g)] -= F[p];
+                }
+                qualcosa = true;
+            }
+    }
+    if (!qualcosa) return effetto;
+    // The cases' scales: the forces each carries, at least the model's
+    // largest load.
+    std::vector<Scale> scale(kk);
+    for (std::size_t c = 0; c < kk; ++c) {
+        const std::size_t o = c * nn;
+        Scale& s = scale[c];
+        s = ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
+        s.forze = carico > 0 ? std::max(s.forze, carico) : PavimentoForze * m.RigidezzaMinima() * s.spostamenti;
+    }
+    // Corrected, the residuals in two doubles, until the effect stands: a
+    // settlement's digits carried by a stiff frame are what a plain solve
+    // rounds away. What the last correction moved is counted with it.
+    // Without chords' digits the motion is the same in every case: one
+    // column, read against each case's scales.
+    const bool una = eta.empty();
+    std::vector<bool> attive(kk, !una);
+    attive[0] = true;
+    std::vector<double> prima(kk, 0.0);
+    for (int passo = 1; passo <= PassiDecimali; ++passo) {
+        Correggi(m, MK, carichi, d1, d2, k, attive);
+        // Column o's largest displacement and force, the chords' digits of
+        // case c added.
+        auto massimi = [&](std::size_t o, std::size_t c, double& spostamento, double& forza) {
+            spostamento = forza = 0;
+            for (int g = 0; g < m.n(); ++g)
+                spostamento = std::max(spostamento, m.Peso(g) * std::abs(d1[o + Indice(g)] + d2[o + Indice(g)]));
+            for (std::size_t e = 0; e < ne; ++e) {
+                double f[6];
+                m.Forze(e, d1.data() + o, d2.data() + o, f, PrecisioneScale, -1);
+                if (!una) {
+                    double Kf[6][6];
+                    m.Kf(m.Elementi()[e], Kf);
+                    const double* h = &eta[(c * ne + e) * 6];
+                    for (int r = 0; r < 6; ++r)
+                        for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
+                }
+                for (int r = 0; r < 6; ++r) forza = std::max(forza, std::abs(f[r]) / m.Peso(r));
+            }
+        };
+        double spostamento = 0, forza = 0;
+        if (una) massimi(0, 0, spostamento, forza);
+        bool ancora = false;
+        for (std::size_t c = 0; c < kk; ++c) {
+            if (!attive[una ? 0 : c]) continue;
+            if (!una) massimi(c * nn, c, spostamento, forza);
+            const Scale& s = scale[c];
+            const double v = std::max(s.spostamenti > 0 ? spostamento / s.spostamenti : 0.0,
+                                      s.forze > 0 ? forza / s.forze : 0.0);
+            const double mosso = std::abs(v - prima[c]);
+            effetto[c] = std::isfinite(v) ? v + mosso : std::numeric_limits<double>::infinity();
+            prima[c] = v;
+            ancora = ancora || passo == 1 || mosso > StabilitaDecimali * LimiteIncertezza;
+            if (!una) attive[c] = passo == 1 || mosso > StabilitaDecimali * LimiteIncertezza;
+        }
+        if (una) attive[0] = ancora;
+        if (!ancora) break;
+    }
+    return effetto;
 }
 
 // What rounding the model's terms to double leaves of each case, bounded.
@@ -955,22 +1193,19 @@ private:
                 double a1[6], a2[6], b[6];
                 ModelloRaffinato::Raccogli(de, X1.data() + c * nn_, X2.data() + c * nn_, a1, a2);
                 if (m_.DaDeformazione()) {
-                    // Kf's terms on the deformation, and the turn's: twice
-                    // eps of each local term, carried to global axes.
+                    // Kf's terms on the deformation less the temperature's
+                    // (what makes forces), and the turn's: twice eps of each
+                    // local term, carried to global axes.
                     double d[6], wl[6], Kf[6][6];
-                    Deformazione(de.corda, a1, a2, d);
+                    const CarichiPropri* p = m_.Propri(static_cast<int>(c), e);
+                    Deformazione(de.corda, a1, a2, p ? p->termica : nullptr, d);
                     m_.Kf(de, Kf);
                     for (int r = 0; r < 6; ++r) {
                         double v = 0;
                         for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
                         wl[r] = 2 * v;
                     }
-                    const double c0 = std::abs(de.c), s0 = std::abs(de.s);
-                    for (int t = 0; t < 6; t += 3) {
-                        b[t] = c0 * wl[t] + s0 * wl[t + 1];
-                        b[t + 1] = s0 * wl[t] + c0 * wl[t + 1];
-                        b[t + 2] = wl[t + 2];
-                    }
+                    LimiteInGlobale(wl, de.c, de.s, b);
                 } else {
                     double d[6];
                     MotoRelativo(a1, a2, d);
@@ -1042,7 +1277,7 @@ private:
             if (!(s.forze > 0)) continue;
             for (std::size_t e = 0; e < ne_; ++e) {
                 double f[6], sorgente[6], diretto[6];
-                m_.Forze(el[e], y1_.data() + o, y2_.data() + o, f, PrecisioneScale);
+                m_.Forze(e, y1_.data() + o, y2_.data() + o, f, PrecisioneScale, -1);
                 Segnate(negativi, c, e, sorgente);
                 InLocale(sorgente, el[e].c, el[e].s, diretto);
                 for (int r = 0; r < 6; ++r)
@@ -1073,7 +1308,7 @@ private:
                 double fl[6], F[6], Kf[6][6];
                 m_.Kf(e, Kf);
                 for (int t = 0; t < 6; ++t) fl[t] = Kf[r][t] * a;
-                ModelloRaffinato::InGlobale(fl, e.c, e.s, F);
+                InGlobale(fl, e.c, e.s, F);
                 for (int p = 0; p < 6; ++p) rhs_[o + Indice(e.gdl[p] - 1)] += F[p];
             }
             for (std::size_t g = 0; g < nn_; ++g)
@@ -1251,19 +1486,28 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     const int kc = static_cast<int>(k);
     // The model afresh, as the solve's assembly gives it. Its loads are the
     // system's own where no displacement is imposed (nothing was moved into
-    // them); otherwise they are made again, and let go once read.
-    const bool imposti = SpostamentiImposti();
-    ModelloRaffinato m(n, imposti ? colonne : 0, TipoAnal != AnalisiSecondoOrdine);
+    // them) and nothing heated; otherwise they are made again, without the
+    // temperatures' (the elements take their strain off their deformation),
+    // and let go once read.
+    const bool deformazione = TipoAnal != AnalisiSecondoOrdine;
+    const bool termica = deformazione && TemperatureSeparate();
+    const bool imposti = SpostamentiImposti() || termica;
+    ModelloRaffinato m(n, imposti ? colonne : 0, deformazione);
     m.Assembla(TipoAnal);
     if (imposti) {
         ListaNodi().MatNotiCarichiNodali(m.MN());
-        ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal);
+        ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal, termica);
     }
     ListaNodi().InserisciVincoli(m, false);
     m.Completa();
+    m.Termiche(casi);
     std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
+    double carico = 0; // the model's largest load, of any case
     {
         const Matrice<double>& carichi = imposti ? m.MN() : MK.MN();
+        for (int c = 1; c <= colonne; ++c)
+            for (int g = 1; g <= n; ++g)
+                if (!m.Vincolato(g - 1)) carico = std::max(carico, std::abs(carichi(g, c)) / m.Peso(g - 1));
         for (std::size_t c = 0; c < k; ++c)
             for (int g = 1; g <= n; ++g) {
                 const std::size_t i = c * nn + Indice(g - 1);
@@ -1301,14 +1545,19 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     for (std::size_t c = 0; c < k; ++c) stimare[c] = !(prima[c] <= SogliaStima);
     std::vector<Scale> scale(k);
     for (std::size_t c = 0; c < k; ++c)
-        if (stimare[c]) scale[c] = ScaleColonna(m, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
-    // The loads are read no more: their memory goes to the estimate.
+        if (stimare[c])
+            scale[c] = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
+    // What the typed values' rounding moves, before the estimate: the loads
+    // are read no more after it, and their memory goes to the estimate.
+    const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, b, x1, x2, kc, carico);
     std::vector<double>().swap(b);
     std::vector<double> modello = StimaModello(m, fattore, scale, kc).Stima(x1, x2, stimare);
+    for (std::size_t c = 0; c < k; ++c) {
+        if (!stimare[c]) modello[c] = 10 * prima[c];
+        modello[c] += decimali[c];
+    }
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
-    for (std::size_t c = 0; c < k; ++c)
-        if (!stimare[c]) modello[c] = 10 * prima[c];
 
     Basso.ReDim(1, n, 1, colonne);
     QList<int> incerti;

@@ -7,7 +7,11 @@
 // Elements are beams (six freedoms) or trusses (axial only; a beam with both
 // end rotations released is one). A rotation that no beam reaches is held
 // at zero, as the program holds it. Span loads are uniform in global Y on
-// horizontal elements. `doppio` builds each element matrix in double first
+// horizontal elements. Temperatures of the two faces (T1 on the local +y
+// side) strain an element by alfa (T1 + T2) / 2 and curve it by alfa (T1 -
+// T2) / h, an imposed deformation its forces come off. Coordinates and
+// imposed displacements may be given as typed in decimals, held exactly
+// here (`esatti`), while the program reads them rounded to double. `doppio` builds each element matrix in double first
 // (local terms and their turn into global axes rounded as a double
 // computation rounds them) and then solves that model exactly: how far the
 // best a double model can do lies from the exact one.
@@ -33,11 +37,22 @@ inline Q Abs(Q a) { return a < 0 ? -a : a; }
 struct Sezione {
     double E, A, J;
     bool truss = false;
+    double h = 0.3; // section height, for a temperature difference
 };
 struct Nodo {
     double x, y;
     int Dx = 0, Dy = 0, r = 0;
     double dx = 0, dy = 0, dr = 0;
+    // The values as typed (x, y, dx, dy, dr) where they are not doubles.
+    bool esatti = false;
+    Q qx = 0, qy = 0, qdx = 0, qdy = 0, qdr = 0;
+    Q X() const { return esatti ? qx : Q(x); }
+    Q Y() const { return esatti ? qy : Q(y); }
+};
+// An element's face temperatures in a case.
+struct Temperatura {
+    int asta;
+    double T1, T2;
 };
 struct Asta {
     int i, j, sez;
@@ -46,12 +61,14 @@ struct Asta {
 struct Caso {
     std::vector<std::array<double, 4>> nodali;     // node (0-based), Fx, Fy, M
     std::vector<std::pair<int, double>> uniformi; // horizontal element, q in global Y
+    std::vector<Temperatura> temperature;
 };
 struct Modello {
     std::vector<Sezione> sezioni;
     std::vector<Nodo> nodi;
     std::vector<Asta> aste;
     std::vector<Caso> casi;
+    Q alfa = Q(12) / 1000000; // 1.2e-5 / degree, as typed
     double Dimensione() const {
         double xa = 1e300, xb = -1e300, ya = 1e300, yb = -1e300;
         for (const Nodo& n : nodi) xa = std::min(xa, n.x), xb = std::max(xb, n.x), ya = std::min(ya, n.y), yb = std::max(yb, n.y);
@@ -148,7 +165,7 @@ inline std::vector<ElementoQ> Elementi(const Modello& m, bool doppio) {
                 for (int j = 0; j < 6; ++j) e.k[i][j] = k[i][j], e.kl[i][j] = kl[i][j], e.T[i][j] = T[i][j];
             e.L = L;
         } else {
-            const Q dx = Q(q.x) - p.x, dy = Q(q.y) - p.y, L = Radice(dx * dx + dy * dy);
+            const Q dx = q.X() - p.X(), dy = q.Y() - p.Y(), L = Radice(dx * dx + dy * dy);
             Locale<Q>(L, Q(z.E) * z.A, Q(z.E) * z.J, assiale, e.kl);
             Ruota<Q>(dx / L, dy / L, e.kl, e.T, e.k);
             e.L = L;
@@ -258,7 +275,7 @@ inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
     for (std::size_t i = 0; i < m.nodi.size(); ++i) {
         const Nodo& p = m.nodi[i];
         const int cod[3] = {p.Dx, p.Dy, p.r || !rotazioneTrave[i]};
-        const double d[3] = {p.dx, p.dy, p.r ? p.dr : 0.0};
+        const Q d[3] = {p.esatti ? p.qdx : Q(p.dx), p.esatti ? p.qdy : Q(p.dy), p.r ? (p.esatti ? p.qdr : Q(p.dr)) : Q(0)};
         for (int t = 0; t < 3; ++t)
             if (cod[t]) vincolato[3 * i + t] = true, imposto[3 * i + t] = d[t];
     }
@@ -284,6 +301,30 @@ inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
             for (int p = 0; p < 6; ++p) F[static_cast<std::size_t>(c)][static_cast<std::size_t>(el[static_cast<std::size_t>(k)].g[p])] += fe[static_cast<std::size_t>(p)];
         }
     }
+    // Per case and element, the deformation temperatures impose (local) and
+    // its equivalent loads T' K d0.
+    std::vector<std::vector<std::array<Q, 6>>> D0(static_cast<std::size_t>(nc),
+                                                  std::vector<std::array<Q, 6>>(el.size(), std::array<Q, 6>{}));
+    for (int c = 0; c < nc; ++c)
+        for (const Temperatura& t : m.casi[static_cast<std::size_t>(c)].temperature) {
+            const std::size_t k = static_cast<std::size_t>(t.asta);
+            const ElementoQ& e = el[k];
+            const Q eps = m.alfa * (Q(t.T1) + Q(t.T2)) / 2;
+            const Q kappa = m.alfa * (Q(t.T1) - Q(t.T2)) / Q(m.sezioni[static_cast<std::size_t>(m.aste[k].sez)].h);
+            std::array<Q, 6>& d0 = D0[static_cast<std::size_t>(c)][k];
+            d0 = {0, 0, e.L * kappa / 2, e.L * eps, 0, -e.L * kappa / 2};
+            Q kd[6];
+            for (int i = 0; i < 6; ++i) {
+                Q v = 0;
+                for (int j = 0; j < 6; ++j) v += e.kl[i][j] * d0[static_cast<std::size_t>(j)];
+                kd[i] = v;
+            }
+            for (int p = 0; p < 6; ++p) {
+                Q v = 0;
+                for (int i = 0; i < 6; ++i) v += e.T[i][p] * kd[i];
+                F[static_cast<std::size_t>(c)][static_cast<std::size_t>(e.g[p])] += v;
+            }
+        }
     for (const auto& e : el)
         for (int p = 0; p < 6; ++p) {
             const int a = libero[static_cast<std::size_t>(e.g[p])];
@@ -324,12 +365,13 @@ inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
             }
             // Fixed-end forces: minus the equivalent loads, in local axes.
             const std::array<Q, 6>& fe = Feq[static_cast<std::size_t>(c)][k];
+            const std::array<Q, 6>& d0 = D0[static_cast<std::size_t>(c)][k];
             std::array<Q, 6> f{};
             for (int i = 0; i < 6; ++i) {
                 Q v = 0;
                 for (int j = 0; j < 6; ++j)
                     v += (e.kl[i][j] - geoForze[k][static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) * dl[j] -
-                         e.T[i][j] * fe[static_cast<std::size_t>(j)];
+                         e.kl[i][j] * d0[static_cast<std::size_t>(j)] - e.T[i][j] * fe[static_cast<std::size_t>(j)];
                 f[static_cast<std::size_t>(i)] = v;
             }
             for (int i = 0; i < 6; ++i) {

@@ -1,0 +1,498 @@
+// Stiff frames under temperatures and under settlements typed in decimals,
+// against a solve in quadruple precision of the values as typed
+// (RiferimentoQuad.h). A heated member that lengthens freely carries
+// nothing however stiff it is: its forces come from its deformation less
+// the temperature's. A settlement typed in decimals is not the double the
+// program holds: where the case's answer depends on the digits lost, the
+// case is named. Every case is within 1e-2 of the reference, each quantity
+// (displacements, end forces, reactions) against the case's own largest of
+// its kind, or named in the message that refuses the run.
+#include "AnalisiSuFile.h"
+#include "Fixtures.h"
+#include "RiferimentoQuad.h"
+#include "model/FileModello.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace brumak::test {
+namespace {
+
+using quad::Q;
+constexpr double E = 210e9;
+constexpr double Alfa = 1.2e-5;
+
+// A value typed as n / 10^k: the double the program reads, and the exact one.
+struct Digitato {
+    double d;
+    Q q;
+};
+Digitato Decimale(long long n, int k) {
+    long long p = 1;
+    for (int i = 0; i < k; ++i) p *= 10;
+    char testo[64];
+    std::snprintf(testo, sizeof testo, "%s%lld.%0*lld", n < 0 ? "-" : "", std::llabs(n) / p, k, std::llabs(n) % p);
+    return {std::strtod(testo, nullptr), Q(n) / Q(p)};
+}
+
+// The scales a case is read against: its largest displacement and its
+// largest end force or load, at least the model's largest load. A load-free
+// model's cases at least a millionth of what their displacement makes in
+// the softest member (quad::ScaleCaso); a loaded one's not: in a frame stiff
+// all over that dwarfs every load, and a case's forces off by three times
+// themselves would pass.
+quad::Scale ScaleRigorose(const quad::Modello& m, const quad::Esito& r, int c) {
+    const double D = m.Dimensione();
+    quad::Scale s = quad::ScaleCaso(m, r, c);
+    double carico = 0;
+    for (const auto& caso : m.casi)
+        for (const auto& f : caso.nodali) carico = std::max({carico, std::abs(f[1]), std::abs(f[2]), std::abs(f[3]) / D});
+    if (carico == 0) return s;
+    s.forze = carico;
+    for (const auto& f : r.forze[static_cast<std::size_t>(c)])
+        for (int i = 0; i < 6; ++i) s.forze = std::max(s.forze, static_cast<double>(quad::Abs(f[static_cast<std::size_t>(i)])) / (i % 3 == 2 ? D : 1.0));
+    return s;
+}
+
+class TemperatureRigidi : public AnalisiSuFile {
+protected:
+    void Costruisci(const quad::Modello& m) {
+        Azzera();
+        auto& s = Stato();
+        s.NomeModello = QStringLiteral("Prova");
+        s.SolutoreInterno = true;
+        LoadCases(static_cast<int>(m.casi.size()));
+        for (std::size_t k = 0; k < m.sezioni.size(); ++k) {
+            const auto& z = m.sezioni[k];
+            Sezione(static_cast<int>(k) + 1, z.E, z.A, z.J, z.truss ? 1 : 0)->Alfa = Alfa;
+        }
+        for (const auto& p : m.nodi) {
+            auto n = Nodo(p.x, p.y, p.Dx, p.Dy, p.r);
+            n->DistorsioneX = p.dx;
+            n->DistorsioneY = p.dy;
+            n->DistorsioneR = p.dr;
+        }
+        elementi.clear();
+        for (const auto& a : m.aste) elementi.push_back(Elemento_(a.i + 1, a.j + 1, a.sez + 1));
+        for (std::size_t c = 0; c < m.casi.size(); ++c) {
+            const int caso = static_cast<int>(c) + 1;
+            for (const auto& f : m.casi[c].nodali) Carico(ListaNodi()(static_cast<int>(f[0]) + 1), caso, f[1], f[2], f[3]);
+            for (const auto& t : m.casi[c].temperature) {
+                auto& car = elementi[static_cast<std::size_t>(t.asta)]->Carico(caso);
+                car.Temperatura(1, t.T1);
+                car.Temperatura(2, t.T2);
+            }
+        }
+    }
+
+    // Linear static; the cases the message names (empty: solved; {0}:
+    // refused without naming one).
+    std::vector<int> Esegui(int casi, std::string* testo = nullptr) {
+        msg.registro.clear();
+        Stato().SolutoreInterno = true;
+        Stato().TipoAnalisi = AnalisiLineareStatica;
+        EseguiAnalisi();
+        QString t = msg.Testi().join(QStringLiteral(" | "));
+        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+        if (testo) *testo = t.toStdString();
+        std::vector<int> nominati;
+        if (Stato().AnalisiFallita == 0) return nominati;
+        for (int c = 1; c <= casi; ++c)
+            for (const QString& riga : msg.Testi())
+                if (riga.startsWith(QStringLiteral("Load case")) &&
+                    riga.section(QStringLiteral(" cannot"), 0, 0).contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c))))
+                    nominati.push_back(c);
+        if (nominati.empty()) nominati.push_back(0);
+        return nominati;
+    }
+
+    // Case c's (0-based) largest error, each quantity against the case's
+    // scale of its kind.
+    double Errore(const quad::Modello& m, const quad::Esito& r, int c, std::string* dove = nullptr) const {
+        const quad::Scale s = ScaleRigorose(m, r, c);
+        const double D = m.Dimensione();
+        double peggiore = 0;
+        auto nota = [&](double e, const std::string& cosa) {
+            if (!(e <= peggiore)) {
+                peggiore = e;
+                if (dove) *dove = cosa;
+            }
+        };
+        const auto& u = r.u[static_cast<std::size_t>(c)];
+        for (std::size_t g = 0; g < u.size(); ++g)
+            if (s.spostamenti > 0 && !r.perno[g])
+                nota((g % 3 == 2 ? D : 1.0) * std::abs(Spost(static_cast<int>(g) + 1, c + 1) - static_cast<double>(u[g])) /
+                         s.spostamenti,
+                     "freedom " + std::to_string(g + 1));
+        for (std::size_t e = 0; e < elementi.size(); ++e)
+            for (int i = 0; i < 6; ++i) {
+                const double atteso = static_cast<double>(r.forze[static_cast<std::size_t>(c)][e][static_cast<std::size_t>(i)]);
+                const double v = Forza(elementi[e], i + 1, c + 1);
+                nota(std::abs(v - atteso) / (i % 3 == 2 ? D : 1.0) / s.forze,
+                     "element " + std::to_string(e + 1) + " force " + std::to_string(i + 1) + ": " + std::to_string(v) +
+                         " for " + std::to_string(atteso));
+            }
+        for (std::size_t k = 0; k < m.nodi.size(); ++k) {
+            const auto& p = m.nodi[k];
+            const int cod[3] = {p.Dx, p.Dy, p.r};
+            for (int t = 0; t < 3; ++t) {
+                if (!cod[t] || r.perno[3 * k + static_cast<std::size_t>(t)]) continue;
+                const double atteso = static_cast<double>(r.reazioni[static_cast<std::size_t>(c)][3 * k + static_cast<std::size_t>(t)]);
+                const double v = Reazione(ListaNodi()(static_cast<int>(k) + 1), t, c + 1);
+                nota(std::abs(v - atteso) / (t == 2 ? D : 1.0) / s.forze,
+                     "node " + std::to_string(k + 1) + " reaction " + std::to_string(t) + ": " + std::to_string(v) +
+                         " for " + std::to_string(atteso));
+            }
+        }
+        return peggiore;
+    }
+
+    std::vector<ElementoPtr> elementi;
+};
+
+// ---- the two models as users gave them
+
+// A statically determinate Pratt truss, every bar x1e11, on settling
+// supports, 20 kN at mid-span; case 1 adds +40 degrees on every bar, case 2
+// is the same without. A uniform temperature strains a determinate truss
+// freely: both cases carry the same forces, which statics alone gives: the
+// bottom chord's end panels 4/3 x 10 kN, the middle diagonals 5/3 x 10 kN.
+// The temperature's loads (EA alfa dT, some 1e18 N per bar) are no force the
+// case carries: counted as one, the case looked safe and was never refined.
+TEST_F(TemperatureRigidi, AHeatedStiffDeterminateTrussCarriesWhatStaticsGives) {
+    ASSERT_TRUE(ApriModello(Fixture(QStringLiteral("rigidi/pratt_truss_temperature_x1e11.bmk"))));
+    elementi.assign(ListaElementi().begin(), ListaElementi().end());
+    std::string testo;
+    const std::vector<int> nominati = Esegui(2, &testo);
+    ASSERT_TRUE(nominati.empty()) << testo;
+    EXPECT_TRUE(testo.empty()) << testo;
+    const double N1 = 10e3 * 4 / 3, N8 = 10e3 * 5 / 3;
+    struct Forza1 {
+        int elemento, forza;
+        double attesa;
+    };
+    for (int c = 1; c <= 2; ++c) {
+        SCOPED_TRACE(testing::Message() << "case " << c);
+        for (const Forza1& f : {Forza1{1, 1, -N1}, Forza1{1, 4, N1}, Forza1{8, 4, -N8}})
+            EXPECT_NEAR(Forza(elementi[static_cast<std::size_t>(f.elemento) - 1], f.forza, c), f.attesa, 1e-2 * N8)
+                << "element " << f.elemento << " force " << f.forza;
+    }
+    for (const auto& e : elementi)
+        for (int i = 1; i <= 6; ++i) EXPECT_NEAR(Forza(e, i, 1), Forza(e, i, 2), 1e-2 * N8) << "element " << e->iElemento;
+}
+
+// The same truss built by hand, its bars x1e11 all, or all but one (the
+// model then judged for its contrast, every case refined), or of ordinary
+// stiffness: each case within 1e-2 of the reference or named.
+TEST_F(TemperatureRigidi, AHeatedTrussWithOneOrdinaryBarIsRightOrNamed) {
+    auto pratt = [](double f, int ordinaria) {
+        quad::Modello m;
+        m.sezioni = {{E, 1.49e-2 * f, 2.517e-4 * f}, {E, 1.49e-2, 2.517e-4}};
+        m.nodi = {{0, 0, 1, 1, 0, 0, -0.02}, {2, 0}, {4, 0}, {6, 0}, {8, 0, 0, 1, 0, 0, -0.035}, {2, 1.5}, {4, 1.5}, {6, 1.5}};
+        const int aste[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {6, 7}, {7, 8}, {1, 6}, {8, 5}, {2, 6}, {3, 7}, {4, 8}, {2, 7}, {7, 4}};
+        for (int k = 0; k < 13; ++k) m.aste.push_back({aste[k][0] - 1, aste[k][1] - 1, k + 1 == ordinaria ? 1 : 0});
+        m.casi.resize(2);
+        for (auto& c : m.casi) c.nodali.push_back({2, 0, -20e3, 0});
+        for (int k = 0; k < 13; ++k) m.casi[0].temperature.push_back({k, 40, 40});
+        return m;
+    };
+    struct Voce {
+        double f;
+        int ordinaria;
+    };
+    for (const Voce v : {Voce{1e11, 0}, Voce{1e11, 8}, Voce{1e11, 1}, Voce{1e12, 0}, Voce{1e14, 0}, Voce{1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "x" << v.f << ", bar " << v.ordinaria << " ordinary");
+        const quad::Modello m = pratt(v.f, v.ordinaria);
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(m);
+        std::string testo;
+        const std::vector<int> nomi = Esegui(2, &testo);
+        std::printf("x%g, bar %d ordinary: %s\n", v.f, v.ordinaria, testo.empty() ? "solved" : testo.c_str());
+        if (!nomi.empty()) {
+            EXPECT_NE(nomi.front(), 0) << testo;
+            continue;
+        }
+        for (int c = 0; c < 2; ++c) {
+            std::string dove;
+            const double e = Errore(m, r, c, &dove);
+            std::printf("  case %d within %.2g\n", c + 1, e);
+            EXPECT_LE(e, 1e-2) << "case " << c + 1 << " at " << dove;
+        }
+    }
+}
+
+// A portal on a pin and a roller, +30 degrees on every member and its roller
+// settling, stiff all over: as determinate as the truss, right or named.
+TEST_F(TemperatureRigidi, AHeatedPortalOnAPinAndARollerIsRightOrNamed) {
+    for (double f : {1e10, 1e11, 1e12, 1e14}) {
+        SCOPED_TRACE(testing::Message() << "x" << f);
+        quad::Modello m;
+        m.sezioni = {{E, 1.49e-2 * f, 2.517e-4 * f}, {E, 7.27e-3 * f, 1.627e-4 * f}};
+        m.nodi = {{0, 0, 1, 1, 0}, {0, 3.5}, {6, 3.5}, {6, 0, 0, 1, 0, 0, -0.012}};
+        m.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}};
+        m.casi.resize(2);
+        for (auto& c : m.casi) c.nodali.push_back({1, 10e3, 0, 0});
+        for (int k = 0; k < 3; ++k) m.casi[0].temperature.push_back({k, 30, 30});
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(m);
+        std::string testo;
+        const std::vector<int> nomi = Esegui(2, &testo);
+        if (!nomi.empty()) {
+            EXPECT_NE(nomi.front(), 0) << testo;
+            continue;
+        }
+        for (int c = 0; c < 2; ++c) {
+            std::string dove;
+            EXPECT_LE(Errore(m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+        }
+    }
+}
+
+// A fixed portal far from the origin, every member x1e12, its bases turned
+// rigidly about the origin by 1e-3 rad in values typed in decimals (1000
+// and 1000.006 m). No double holds 1000.006: the double model's settlement
+// is no rigid turn, and these members make some 16 kN of the 2.8e-14 m
+// left. The case's answer depends on digits a double cannot hold: both
+// cases are named, or they are right (no force in case 1; case 2's column
+// axial forces -/+2,020.02 N) for the values as typed.
+TEST_F(TemperatureRigidi, ARigidTurnTypedInDecimalsIsNamedWhereItsDigitsMatter) {
+    ASSERT_TRUE(ApriModello(Fixture(QStringLiteral("rigidi/portal_far_decimal_turn_x1e12.bmk"))));
+    elementi.assign(ListaElementi().begin(), ListaElementi().end());
+    std::string testo;
+    const std::vector<int> nominati = Esegui(2, &testo);
+    std::printf("%s\n", testo.empty() ? "solved" : testo.c_str());
+    auto nominato = [&](int c) { return std::find(nominati.begin(), nominati.end(), c) != nominati.end(); };
+    if (!nominati.empty()) {
+        EXPECT_NE(nominati.front(), 0) << testo;
+        EXPECT_TRUE(nominato(1) && nominato(2)) << testo;
+        return;
+    }
+    const double attese[][3] = {{1, 1, -2020.02}, {1, 2, 5053.06}, {1, 3, 11585.74}, {1, 6, 6099.97}};
+    for (const auto& a : attese)
+        EXPECT_NEAR(Forza(elementi[static_cast<std::size_t>(a[0]) - 1], static_cast<int>(a[1]), 2), a[2], 1e-2 * 11585.74);
+    for (const auto& e : elementi)
+        for (int i = 1; i <= 6; ++i) EXPECT_NEAR(Forza(e, i, 1), 0.0, 1e-2 * 11585.74);
+}
+
+// ---- random frames
+
+// Sections (m2, m4) and a truss bar.
+const quad::Sezione HEA260{E, 86.8e-4, 10450e-8}, IPE300{E, 53.8e-4, 8356e-8}, L80x8{E, 12.3e-4, 72.25e-8, true};
+
+// One random frame, said in d: a frame of one to three bays and storeys
+// (fixed or pinned bases) or a pin-jointed Pratt truss on a pin and a
+// roller; stiff all over, in its beams or in one member by 1 to 1e14; far
+// from the origin or near it, coordinates in millimetres typed in decimals;
+// its bases settling in values typed in decimals (micrometres), as a rigid
+// translation, a rigid turn about a point typed in decimals, or apart;
+// cases of the settlement alone, of a load, of a temperature on some
+// members (faces alike or apart). `rigidi`: the cases that move the frame
+// rigidly in double (a translation every base shares, nothing else).
+struct Telaio {
+    quad::Modello m;
+    std::vector<int> rigidi;
+    std::string descrizione;
+};
+
+Telaio TelaioCasuale(std::mt19937& gen) {
+    auto u = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(gen); };
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    Telaio t;
+    quad::Modello& m = t.m;
+    std::ostringstream d;
+    const bool truss = u(0, 1) < 0.25;
+    const bool lontano = u(0, 1) < 0.4;
+    const long long ox = lontano ? 1000000000LL * intero(-1, 1) + 1000LL * intero(-300000, 300000) : 0;
+    const long long oy = lontano ? 1000LL * intero(-300000, 300000) : 0;
+    // Nodes from millimetres: the double read from the decimal, and its exact value.
+    auto nodo = [&](long long xmm, long long ymm, int Dx, int Dy, int r) {
+        const Digitato x = Decimale(ox + xmm, 3), y = Decimale(oy + ymm, 3);
+        quad::Nodo n{x.d, y.d, Dx, Dy, r};
+        n.esatti = true;
+        n.qx = x.q;
+        n.qy = y.q;
+        m.nodi.push_back(n);
+        return static_cast<int>(m.nodi.size()) - 1;
+    };
+    std::vector<int> basi;
+    if (truss) {
+        const int pannelli = intero(2, 5);
+        const long long p = 1000LL * intero(15, 30) + intero(0, 9) * 100 + intero(0, 9), h = 1000LL * intero(10, 25) + intero(0, 999);
+        m.sezioni = {L80x8, quad::Sezione{E, 20e-4, 100e-8, true}};
+        for (int i = 0; i <= pannelli; ++i) nodo(i * p, 0, i == 0 || i == pannelli, i == 0 || i == pannelli, 0);
+        for (int i = 1; i < pannelli; ++i) nodo(i * p, h, 0, 0, 0);
+        m.nodi[static_cast<std::size_t>(pannelli)].Dx = 0; // the roller
+        basi = {0, pannelli};
+        const int top0 = pannelli + 1;
+        for (int i = 0; i < pannelli; ++i) m.aste.push_back({i, i + 1, 0});
+        for (int i = 0; i + 1 < pannelli - 1; ++i) m.aste.push_back({top0 + i, top0 + i + 1, 1});
+        m.aste.push_back({0, top0, 1});
+        m.aste.push_back({pannelli, top0 + pannelli - 2, 1});
+        for (int i = 1; i < pannelli; ++i) m.aste.push_back({i, top0 + i - 1, 0});
+        for (int i = 1; i < pannelli - 1; ++i) m.aste.push_back(i < pannelli / 2 ? quad::Asta{i + 1, top0 + i - 1, 0} : quad::Asta{i, top0 + i, 0});
+        d << "truss of " << pannelli << " panels";
+    } else {
+        const int campate = intero(1, 3), piani = intero(1, 3);
+        const bool incastri = u(0, 1) < 0.6;
+        m.sezioni = {HEA260, IPE300};
+        std::vector<long long> xs{0}, ys{0};
+        for (int i = 0; i < campate; ++i) xs.push_back(xs.back() + 1000LL * intero(4, 8) + intero(0, 999));
+        for (int j = 0; j < piani; ++j) ys.push_back(ys.back() + 1000LL * intero(3, 4) + intero(0, 999));
+        for (int j = 0; j <= piani; ++j)
+            for (int i = 0; i <= campate; ++i)
+                nodo(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(j)], j == 0, j == 0, j == 0 && incastri);
+        auto id = [&](int i, int j) { return j * (campate + 1) + i; };
+        for (int i = 0; i <= campate; ++i) basi.push_back(id(i, 0));
+        for (int j = 0; j < piani; ++j)
+            for (int i = 0; i <= campate; ++i) m.aste.push_back({id(i, j), id(i, j + 1), 0});
+        for (int j = 1; j <= piani; ++j)
+            for (int i = 0; i < campate; ++i) m.aste.push_back({id(i, j), id(i + 1, j), 1});
+        d << campate << " bays x " << piani << " storeys, " << (incastri ? "fixed" : "pinned");
+    }
+    d << (lontano ? ", far" : "");
+    // Stiffness.
+    const double f = std::pow(10.0, intero(0, 14));
+    const double scelta = u(0, 1);
+    auto per = [](quad::Sezione z, double k) {
+        z.A *= k;
+        z.J *= k;
+        return z;
+    };
+    if (scelta < 0.4) {
+        for (auto& z : m.sezioni) z = per(z, f);
+        d << ", all x" << f;
+    } else if (scelta < 0.7) {
+        m.sezioni[1] = per(m.sezioni[1], f);
+        d << ", section 2 x" << f;
+    } else {
+        const int k = intero(0, static_cast<int>(m.aste.size()) - 1);
+        m.sezioni.push_back(per(m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)], f));
+        m.aste[static_cast<std::size_t>(k)].sez = static_cast<int>(m.sezioni.size()) - 1;
+        d << ", member " << k + 1 << " x" << f;
+    }
+    // Settlements, in micrometres (a turn in nanometres).
+    const double tipo = u(0, 1);
+    bool traslazione = false;
+    auto imponi = [&](int n, long long dx, long long dy, int k) {
+        quad::Nodo& p = m.nodi[static_cast<std::size_t>(n)];
+        const Digitato a = Decimale(p.Dx ? dx : 0, k), b = Decimale(p.Dy ? dy : 0, k);
+        p.dx = a.d, p.qdx = a.q, p.dy = b.d, p.qdy = b.q;
+    };
+    if (tipo < 0.3) {
+        const long long v = -intero(1, 50000);
+        for (int n : basi) imponi(n, 0, v, 6);
+        traslazione = true;
+        d << ", bases settle " << v << " um";
+    } else if (tipo < 0.6) {
+        // A rigid turn theta (1e-6 units) about (px, py) mm: u = -theta (y - py), v = theta (x - px), in nm.
+        const long long theta = (intero(0, 1) ? 1 : -1) * intero(1, 2000), px = lontano ? 0 : intero(-50000, 50000), py = lontano ? 0 : intero(-50000, 50000);
+        for (int n : basi) {
+            const long long xmm = ox + (truss ? 0 : 0), dummy = 0;
+            static_cast<void>(xmm);
+            static_cast<void>(dummy);
+            const quad::Nodo& p = m.nodi[static_cast<std::size_t>(n)];
+            const long long x = static_cast<long long>(std::llround(static_cast<double>(p.qx * 1000))),
+                            y = static_cast<long long>(std::llround(static_cast<double>(p.qy * 1000)));
+            // theta [1e-6] * mm = 1e-9 m.
+            const long long ux = -theta * (y - py), uy = theta * (x - px);
+            const bool cerniera = !m.nodi[static_cast<std::size_t>(n)].r;
+            imponi(n, ux, uy, 9);
+            if (!cerniera) {
+                const Digitato r = Decimale(theta, 6);
+                m.nodi[static_cast<std::size_t>(n)].dr = r.d;
+                m.nodi[static_cast<std::size_t>(n)].qdr = r.q;
+            }
+        }
+        d << ", bases turned " << theta << "e-6 rad";
+    } else {
+        for (int n : basi) imponi(n, intero(-20000, 20000), intero(-50000, 0), 6);
+        d << ", bases settle apart";
+    }
+    // Cases: the settlement alone, a lateral or vertical load, a temperature.
+    m.casi.resize(3);
+    const int cima = static_cast<int>(m.nodi.size()) - 1;
+    m.casi[1].nodali.push_back({static_cast<double>(cima), truss ? 0.0 : 10e3, truss ? -20e3 : -5e3, 0});
+    const bool diversa = u(0, 1) < 0.5;
+    for (std::size_t k = 0; k < m.aste.size(); ++k)
+        if (u(0, 1) < 0.5) {
+            const double T = intero(-30, 50);
+            m.casi[2].temperature.push_back({static_cast<int>(k), T, diversa && !truss ? T - intero(5, 40) : T});
+        }
+    if (u(0, 1) < 0.3) m.casi[0].temperature = m.casi[2].temperature;
+    d << (diversa ? ", faces apart" : ", faces alike");
+    if (traslazione && m.casi[0].temperature.empty()) t.rigidi.push_back(1);
+    t.descrizione = d.str();
+    return t;
+}
+
+// A few hundred random frames (SWEEP_FRAMES sets how many; 40 here): every
+// case within 1e-2 of the values as typed or named; a case that moves the
+// frame rigidly in double never named.
+TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
+    const char* quanti = std::getenv("SWEEP_FRAMES");
+    const int n = quanti ? std::atoi(quanti) : 40;
+    std::mt19937 gen(20261216);
+    int casi = 0, nominati = 0, sbagliati = 0, rigidiNominati = 0, risoltiDalDoppio = 0;
+    for (int i = 0; i < n; ++i) {
+        const Telaio t = TelaioCasuale(gen);
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione);
+        const quad::Esito r = quad::Risolvi(t.m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(t.m);
+        std::string testo;
+        std::vector<int> nomi = Esegui(static_cast<int>(t.m.casi.size()), &testo);
+        // Refused whole: the factor itself does not resolve the contrast, every case named.
+        if (!nomi.empty() && nomi.front() == 0) {
+            EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
+            nomi.clear();
+            for (int c = 1; c <= static_cast<int>(t.m.casi.size()); ++c) nomi.push_back(c);
+        }
+        // The model as the double holds it, solved exactly.
+        quad::Modello doppio = t.m;
+        for (auto& p : doppio.nodi) p.esatti = false;
+        const quad::Esito rd = quad::Risolvi(doppio, true);
+        for (int c = 1; c <= static_cast<int>(t.m.casi.size()); ++c) {
+            ++casi;
+            const bool nominato = std::find(nomi.begin(), nomi.end(), c) != nomi.end();
+            const bool rigido = std::find(t.rigidi.begin(), t.rigidi.end(), c) != t.rigidi.end();
+            if (nominato) {
+                ++nominati;
+                // How far the double model lies from the typed one, by the same measure.
+                const quad::Scale s = ScaleRigorose(t.m, r, c - 1);
+                double e = 0;
+                for (std::size_t a = 0; a < t.m.aste.size(); ++a)
+                    for (std::size_t j = 0; j < 6; ++j)
+                        e = std::max(e, static_cast<double>(quad::Abs(rd.forze[static_cast<std::size_t>(c - 1)][a][j] -
+                                                                       r.forze[static_cast<std::size_t>(c - 1)][a][j])) /
+                                            (j % 3 == 2 ? t.m.Dimensione() : 1.0) / s.forze);
+                if (e <= 1e-3) ++risoltiDalDoppio;
+                EXPECT_FALSE(rigido) << "case " << c << " moves the frame rigidly: " << testo;
+                rigidiNominati += rigido;
+                continue;
+            }
+            if (!nomi.empty()) continue; // refused: nothing to compare
+            std::string dove;
+            const double e = Errore(t.m, r, c - 1, &dove);
+            EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
+            sbagliati += !(e <= 1e-2);
+        }
+    }
+    std::printf("%d frames, %d cases: %d named (%d of them within 1e-3 in double), %d off by more than 1e-2 "
+                "without a message, %d rigid motions named\n",
+                n, casi, nominati, risoltiDalDoppio, sbagliati, rigidiNominati);
+}
+
+} // namespace
+} // namespace brumak::test
