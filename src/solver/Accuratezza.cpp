@@ -1449,7 +1449,7 @@ bool OltreCaricoDelModo(const Matrice<double>& X, int c, double F) {
         double x[6], zero[6] = {}, d[6], K[6][6];
         for (int q = 0; q < 6; ++q) x[q] = X(gdl[q], c);
         const auto &a = ListaNodi().Item(el->iStart), &b = ListaNodi().Item(el->iEnd);
-        Deformazione(CordaDi(a->x, a->y, b->x, b->y, el->Luce), x, zero, d);
+        Deformazione(CordaDi(a->x, a->y, b->x, b->y, el->Luce), x, zero, nullptr, d);
         el->RigidezzaEndForces(K);
         for (int r = 0; r < 6; ++r)
             for (int q = 0; q < 6; ++q) {
