@@ -1,5 +1,6 @@
 #include "results/CorniceFinestra.h"
 
+#include "common/FigliPerTipo.h"
 #include "results/PosizioneFinestra.h"
 
 #include <QBoxLayout>
@@ -98,6 +99,8 @@ private:
 // contents, so it scrolls only when the window is cut below it. A change of
 // what the contents ask for (a control shown or hidden) reaches the window.
 class AreaContenuto : public QScrollArea {
+    Q_OBJECT
+
 public:
     explicit AreaContenuto(QWidget* genitore) : QScrollArea(genitore) {
         setObjectName(Nome());
@@ -147,7 +150,7 @@ private:
 };
 
 AreaContenuto* Area(const QWidget& finestra) {
-    return finestra.findChild<AreaContenuto*>(AreaContenuto::Nome(), Qt::FindDirectChildrenOnly);
+    return Figlio<AreaContenuto>(finestra, AreaContenuto::Nome(), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -221,3 +224,6 @@ void AttivaLayout(QWidget& finestra) {
 }
 
 } // namespace brumak
+
+// AreaContenuto's meta-object.
+#include "CorniceFinestra.moc"

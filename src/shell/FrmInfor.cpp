@@ -1,6 +1,7 @@
 #include "shell/FrmInfor.h"
 #include "results/CorniceFinestra.h"
 
+#include "common/FigliPerTipo.h"
 #include "common/Messaggi.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
@@ -91,7 +92,7 @@ QWidget* FrmInfor::CreaInformazioni() {
 }
 
 FrmInfor* FrmInfor::MostraInformazioni(QWidget* parent) {
-    for (FrmInfor* d : parent->findChildren<FrmInfor*>(Qt::FindDirectChildrenOnly))
+    for (FrmInfor* d : Figli<FrmInfor>(*parent, Qt::FindDirectChildrenOnly))
         if (d->tipo() == Informazioni && d->isVisible()) {
             d->raise();
             d->activateWindow();

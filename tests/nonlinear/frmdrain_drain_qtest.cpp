@@ -4,6 +4,7 @@
 // and what a new user tries.
 #include "MessaggiRegistrati.h"
 
+#include "common/FigliPerTipo.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
 #include "model/AzzeraModello.h"
@@ -107,7 +108,7 @@ void Modello(int nNodi, double densita = 7850) {
 }
 
 template <class W> W* Controllo(FrmDrain& f, const char* nome) {
-    W* w = f.findChild<W*>(QString::fromLatin1(nome));
+    W* w = Figlio<W>(f, QString::fromLatin1(nome));
     if (!w) qWarning("control %s missing", nome);
     return w;
 }

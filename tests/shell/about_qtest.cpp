@@ -1,5 +1,6 @@
 // ? > About: the about box shows the program's name and version, opens
 // without waiting, and a second click brings the same box forward.
+#include "common/FigliPerTipo.h"
 #include "common/Unita.h"
 #include "model/Modello.h"
 #include "model/StatoModello.h"
@@ -21,7 +22,7 @@ class AboutTest : public QObject {
 
     static QList<FrmInfor*> Aperte(MDIFormMain& w) {
         QList<FrmInfor*> r;
-        for (FrmInfor* d : w.findChildren<FrmInfor*>())
+        for (FrmInfor* d : Figli<FrmInfor>(w))
             if (d->isVisible()) r << d;
         return r;
     }

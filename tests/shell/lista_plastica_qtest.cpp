@@ -4,6 +4,7 @@
 // element picks on the drawing, closing, and leaving results mode.
 
 #include "common/Cartelle.h"
+#include "common/FigliPerTipo.h"
 #include "common/NumeriRegionali.h"
 #include "common/Unita.h"
 #include "model/AzzeraModello.h"
@@ -100,7 +101,7 @@ class ListaPlasticaTest : public QObject {
         plList->trigger();
         return qobject_cast<FrmEcho*>(FormStrumenti());
     }
-    template <class T> static T* C(QWidget* f, const char* nome) { return f->findChild<T*>(QString::fromLatin1(nome)); }
+    template <class T> static T* C(QWidget* f, const char* nome) { return Figlio<T>(*f, QString::fromLatin1(nome)); }
     static QStringList Voci(QComboBox* c) {
         QStringList v;
         for (int i = 0; i < c->count(); ++i) v << c->itemText(i);

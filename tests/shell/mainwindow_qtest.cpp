@@ -1,6 +1,7 @@
 // The main window: start-up, menus, toolbars, selector, language file, file commands.
 #include "SchermoVirtuale.h"
 #include "common/Cartelle.h"
+#include "common/FigliPerTipo.h"
 #include "common/Gdl.h"
 #include "common/MessaggiLingua.h"
 #include "common/Shell.h"
@@ -138,11 +139,11 @@ private slots:
         w.Pulsante("ToolbarUp", "Results")->trigger();
         QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Results"), 1);
         QCOMPARE(FrmDrain::ApriRisultati, -1);
-        auto* fileRisultati = w.findChild<FrmFileRisultati*>();
+        auto* fileRisultati = Figlio<FrmFileRisultati>(w);
         QVERIFY(fileRisultati && fileRisultati->isVisible());
         fileRisultati->findChild<QPushButton*>(QStringLiteral("cmdCloseResults"))->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!w.findChild<FrmFileRisultati*>());
+        QVERIFY(!Figlio<FrmFileRisultati>(w));
         QCOMPARE(Shell().ValorePulsante("ToolbarUp", "Results"), 0);
         QCOMPARE(FrmDrain::ApriRisultati, 0);
         QVERIFY(!Stato().ModoRisultati);

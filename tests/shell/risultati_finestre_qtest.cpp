@@ -1,6 +1,7 @@
 // The result-display windows over the main window: the diagram dialog's
 // greyed boxes, the plastic display role of the options window with the
 // hinge legend (opened twice, closed), and Cancel on the nonlinear cards.
+#include "common/FigliPerTipo.h"
 #include "common/NumeriRegionali.h"
 #include "common/Unita.h"
 #include "model/Properties.h"
@@ -87,7 +88,7 @@ private slots:
         Sx("Nodi")->setChecked(true);
         Sx("Beam")->setChecked(false);
         Su("Hinges")->trigger(); // pressed: the options window in its hinge role
-        auto* f = main_->findChild<FrmDrain*>();
+        auto* f = Figlio<FrmDrain>(*main_);
         QVERIFY(f);
         QCOMPARE(f->Ruolo(), RuoloFrmDrain::Cerniere);
         QCOMPARE(f->windowTitle(), QStringLiteral("PushOver - Plastic Hinge Rotation"));
@@ -127,7 +128,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(Su("Hinges")->isChecked());
         FrmDrain* g = nullptr;
-        for (FrmDrain* c : main_->findChildren<FrmDrain*>())
+        for (FrmDrain* c : Figli<FrmDrain>(*main_))
             if (c->isVisible()) g = c;
         QVERIFY(g);
         QCOMPARE(VisualizzaPlastico().RotType, 0);

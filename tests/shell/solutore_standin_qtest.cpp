@@ -4,6 +4,7 @@
 // dynamic, checked against hand values; then each way a run can fail, which
 // must leave the older result file as it was and results mode off.
 #include "common/DialoghiFile.h"
+#include "common/FigliPerTipo.h"
 #include "common/Shell.h"
 #include "common/Unita.h"
 #include "model/Elementi.h"
@@ -104,7 +105,7 @@ void Mensola() {
 }
 
 template <class W> W* Controllo(QWidget* f, const char* nome) {
-    W* w = f->findChild<W*>(QString::fromLatin1(nome));
+    W* w = Figlio<W>(*f, QString::fromLatin1(nome));
     if (!w) qWarning("control %s missing", nome);
     return w;
 }

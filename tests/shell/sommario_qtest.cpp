@@ -5,6 +5,7 @@
 #include "DialoghiFinti.h"
 #include "common/Cartelle.h"
 #include "common/DialoghiFile.h"
+#include "common/FigliPerTipo.h"
 #include "common/Unita.h"
 #include "model/AzzeraModello.h"
 #include "model/Modello.h"
@@ -43,7 +44,7 @@ class SommarioTest : public QObject {
         QAction* voce = w.Voce("mnuSummaryItem", 0);
         if (!voce || !voce->isEnabled()) return nullptr;
         voce->trigger();
-        const auto finestre = w.findChildren<FrmInformation*>();
+        const auto finestre = Figli<FrmInformation>(w);
         return finestre.size() == 1 ? finestre.front() : nullptr;
     }
 

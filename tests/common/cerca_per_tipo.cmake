@@ -1,0 +1,28 @@
+# Fails when a source of ROOT (src/, tests/, tools/, bench/) searches its
+# children by a type that is not Qt's own with findChild/findChildren directly:
+# a class of the program's own is searched through Figlio/Figli
+# (common/FigliPerTipo.h), which refuse a class without Q_OBJECT on every Qt.
+set(trovate "")
+foreach(cartella src tests tools bench)
+  file(GLOB_RECURSE sorgenti "${ROOT}/${cartella}/*.cpp" "${ROOT}/${cartella}/*.h")
+  foreach(f ${sorgenti})
+    if(f MATCHES "/common/FigliPerTipo\\.h$")
+      continue()
+    endif()
+    file(STRINGS "${f}" righe REGEX "findChild(ren)?[ \t]*<")
+    foreach(r ${righe})
+      string(REGEX MATCHALL "findChild(ren)?[ \t]*<[ \t]*(const[ \t]+)?[A-Za-z_:]+" chiamate "${r}")
+      foreach(c ${chiamate})
+        string(REGEX REPLACE "^findChild(ren)?[ \t]*<[ \t]*(const[ \t]+)?" "" tipo "${c}")
+        if(NOT tipo MATCHES "^Q[A-Z]")
+          file(RELATIVE_PATH rel "${ROOT}" "${f}")
+          string(STRIP "${r}" r)
+          string(APPEND trovate "\n  ${rel}: ${r}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(trovate)
+  message(FATAL_ERROR "searches by a class of the program's own outside Figlio/Figli:${trovate}")
+endif()

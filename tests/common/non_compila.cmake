@@ -1,0 +1,20 @@
+# Builds TARGET in the build tree BIN and passes when the compiler refuses it
+# with MESSAGE once for each function of FUNCTIONS (e.g. Figlio,Figli).
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BIN} --target ${TARGET}
+                RESULT_VARIABLE esito OUTPUT_VARIABLE uscita ERROR_VARIABLE uscita)
+if(esito EQUAL 0)
+  message(FATAL_ERROR "${TARGET} compiled: the search without Q_OBJECT was accepted\n${uscita}")
+endif()
+string(REPLACE "," ";" FUNCTIONS "${FUNCTIONS}")
+foreach(f ${FUNCTIONS})
+  if(NOT uscita MATCHES "In instantiation of [^\n]*[ :]${f}\\(")
+    message(FATAL_ERROR "${TARGET}: no refusal in ${f}\n${uscita}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "${MESSAGE}" rifiuti "${uscita}")
+list(LENGTH rifiuti n)
+list(LENGTH FUNCTIONS attesi)
+if(NOT n EQUAL attesi)
+  message(FATAL_ERROR "${TARGET}: ${n} refusals \"${MESSAGE}\", ${attesi} expected\n${uscita}")
+endif()
+message(STATUS "${TARGET}: refused ${n} times as expected")
