@@ -465,6 +465,9 @@ constexpr int BloccoPivot = 8;
 
 // col[i] -= sum_p W_p[i] l_p for i < m: the update of a column by a block of
 // pivots (rows p of W with stride kz; those beyond the block are zero).
+// Products and differences are fused where the processor can: a count is
+// judged by its factors' rounding bound, which a fused operation meets
+// with room to spare, and it takes half the instructions.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 __attribute__((optimize("fp-contract=fast")))
@@ -533,12 +536,12 @@ void AggiornaQuattroColonne(double* const* c, int m, const double* W, std::size_
     }
 }
 
-// Columns [da, a) updated by a block of pivots on their rows from 'primo'
-// (column j on rows primo..j): W's and L's column j - primo hold the block's
-// rows there and their multipliers.
-void AggiornaColonne(const Colonne& A, int primo, int da, int a, const double* W, const double* L, std::size_t kz) {
+// Columns [primo, a) updated by a block of pivots on their rows from
+// 'primo' (column j on rows primo..j): W's and L's column j - primo hold the
+// block's rows there and their multipliers.
+void AggiornaColonne(const Colonne& A, int primo, int a, const double* W, const double* L, std::size_t kz) {
     constexpr int nb = BloccoPivot;
-    int j = da;
+    int j = primo;
     for (; j + 4 <= a; j += 4) {
         double* c[4];
         for (int q = 0; q < 4; ++q) c[q] = A.Diagonale(j + q) + (primo - j - q);
@@ -639,7 +642,7 @@ void DallAlto(const Colonne& A, int nPiv, int nCol, const double* massimo, doubl
             __builtin_memcpy(acc + j, &a, sizeof a);
         }
         for (; j <= jFine; ++j) scalare(j);
-        AggiornaColonne(A, base, base, jFine + 1, W, L, kz);
+        AggiornaColonne(A, base, jFine + 1, W, L, kz);
     }
 }
 
@@ -704,7 +707,7 @@ void DalBasso(const Colonne& A, int n, int pBasso, const double* massimo, double
             }
             acc[lo + i] += s;
         }
-        AggiornaColonne(A, lo, lo, base, W, L, kz);
+        AggiornaColonne(A, lo, base, W, L, kz);
     }
 }
 
