@@ -1,15 +1,22 @@
-// Buckling (10 factors) and natural frequencies (10 modes) of a tall frame:
-// 300 storeys of 3 m by 40 bays of 6 m, fixed bases, E 210 GPa, columns
-// A 1e-2 m2 I 1e-4 m4, beams A 8e-3 m2 I 2e-4 m4; load case 1 is 30 kN/m
-// down on every beam and 10 kN in X at the left node of every floor; 9 t on
-// the outer and 18 t on the inner floor nodes, in X and Y. Buckling runs as
-// the Solve menu runs it: linear static first, its results written and read
-// back (outside the timing), then the dispatcher.
+// Buckling (10 factors) and natural frequencies (10 modes) of tall frames:
+// S storeys of 3 m by B bays of 6 m, fixed bases, E 210 GPa, columns
+// A 1e-2 m2 I 1e-4 m4, beams A 8e-3 m2 I 2e-4 m4 (times 10^r when the third
+// argument is r); load case 1 is 30 kN/m down on every beam and 10 kN in X
+// at the left node of every floor; 9 t on the outer and 18 t on the inner
+// floor nodes, in X and Y. Buckling runs as the Solve menu runs it: linear
+// static first, its results written and read back (outside the timing),
+// then the dispatcher.
 //
-// The library's random start vector moves from one run to the next in a
-// process, and with it whether a pair needs refining: 'prima' buckling runs
-// go before the timed one (untimed), so each start vector of a process can
-// be timed on its own (one benchmark per process). Counters: the pairs the
+// Each costly path of an eigen run has a frame here: on the plain frames of
+// 100 x 10, 300 x 40 and 600 x 80 the count that proves a run complete
+// costs about one more factorisation (at 600 x 80, of 146 000 freedoms);
+// beams made rigid by large numbers leave the count in doubt, so that it is
+// taken again further out (frequencies of 70 x 5, beams times 1e9) and by
+// the pivoted factorisation (buckling of 100 x 10, beams times 1e9), and
+// make buckling refine weak pairs (30 x 3, beams times 1e10).
+//
+// 'prima' buckling runs go before the timed one (untimed): a run must not
+// depend on what ran before it in the process. Counters: the pairs the
 // driver refined in the timed run ('refined') and in the whole process
 // ('refinedAll'), the peak resident memory of the process, and before the
 // timed run its peak so far and its resident memory.
@@ -25,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -33,12 +41,13 @@ using namespace brumak::bench;
 
 namespace {
 
-void CostruisciTelaioAlto(int S, int B) {
+void CostruisciTelaioAlto(int S, int B, int esponenteTravi = 0) {
     FormaTelaio forma;
+    const double scala = std::pow(10.0, esponenteTravi);
     forma.colonne[0] = 1e-2;
     forma.colonne[1] = 1e-4;
-    forma.travi[0] = 8e-3;
-    forma.travi[1] = 2e-4;
+    forma.travi[0] = 8e-3 * scala;
+    forma.travi[1] = 2e-4 * scala;
     forma.altezzaPiano = 3.0;
     CostruisciTelaio(
         S, B, 1,
@@ -63,7 +72,9 @@ void BucklingUnaVolta() {
 
 void BM_TelaioAltoBuckling(benchmark::State& state) {
     const int prima = static_cast<int>(state.range(0));
-    CostruisciTelaioAlto(300, 40);
+    const int S = state.range(1) ? static_cast<int>(state.range(1)) : 300;
+    const int B = state.range(2) ? static_cast<int>(state.range(2)) : 40;
+    CostruisciTelaioAlto(S, B, static_cast<int>(state.range(3)));
     QTemporaryDir cartella;
     CartellaLavoro() = cartella.path();
     Stato().NomeModello = QStringLiteral("TelaioAlto");
@@ -103,7 +114,8 @@ void BM_TelaioAltoBuckling(benchmark::State& state) {
 }
 
 void BM_TelaioAltoFrequenze(benchmark::State& state) {
-    CostruisciTelaioAlto(300, 40);
+    CostruisciTelaioAlto(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                         static_cast<int>(state.range(2)));
     auto& s = Stato();
     FrequenzeDieciModi(state);
     state.counters["f1Hz"] = s.Autovalori(1);
@@ -114,9 +126,24 @@ void BM_TelaioAltoFrequenze(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_TelaioAltoBuckling)
-    ->ArgName("prima")
-    ->DenseRange(0, 3)
+    ->ArgNames({"prima", "S", "B", "r"})
+    ->Args({0, 300, 40, 0})
+    ->Args({1, 300, 40, 0})
+    ->Args({2, 300, 40, 0})
+    ->Args({3, 300, 40, 0})
+    ->Args({0, 100, 10, 0})
+    ->Args({0, 600, 80, 0})
+    ->Args({0, 30, 3, 10})
+    ->Args({0, 100, 10, 9})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_TelaioAltoFrequenze)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TelaioAltoFrequenze)
+    ->ArgNames({"S", "B", "r"})
+    ->Args({100, 10, 0})
+    ->Args({300, 40, 0})
+    ->Args({600, 80, 0})
+    ->Args({70, 5, 9})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

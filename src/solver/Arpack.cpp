@@ -422,6 +422,22 @@ void Unisci(int n, int nModi, double sigma, int mode, const Vettore<double>& l1,
     }
 }
 
+// The start vector of a problem's first library runs: B 1, the load the
+// masses' weight puts on the frame (or what the geometric stiffness gives
+// of a unit motion), which the operator turns into the deflection under it,
+// rich in the lowest modes. Over frames of many shapes it took fewer
+// shifted solves on average than random vectors, and it depends on the
+// model alone. Empty when B 1 is zero: the run then draws its own.
+std::vector<double> VettoreIniziale(ProblemaAutovalori& P) {
+    const std::size_t n = static_cast<std::size_t>(P.n());
+    const std::vector<double> uno(n, 1.0);
+    std::vector<double> v(n);
+    P.MoltiplicaB(uno.data(), v.data());
+    if (std::none_of(v.begin(), v.end(), [](double x) { return x != 0 && std::isfinite(x); })) return {};
+    if (!std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); })) return {};
+    return v;
+}
+
 // What a solution holds besides its modes.
 struct StatoSoluzione {
     // Every finite mode the selection asked for passed: a dense solution
@@ -473,7 +489,9 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalor
         if (nev < nModi) Autovettori = Matrice<double>(n, nModi);
         Matrice<double> D, V;
         int nconv = 0;
-        CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info, nullptr, &S);
+        const std::vector<double> inizio = VettoreIniziale(P);
+        const double* const v0 = inizio.empty() ? nullptr : inizio.data();
+        CalcolaArpackNewSub(n, QStringLiteral("LA"), nev, sigma, P, D, V, nconv, ncv, mode, info, v0, &S);
         if (info != 0) {
             // The library could not build its basis (a B of low rank gives
             // fewer directions than it asks for): the check's dense solve
@@ -506,7 +524,7 @@ void Driver(int nMasse, int n, int& nModi, ProblemaAutovalori& P, StatoAutovalor
                 sigma = nuovo;
                 Matrice<double> D2, V2;
                 int info2 = 0;
-                CalcolaArpackNewSub(n, QStringLiteral("LA"), 1, sigma, P, D2, V2, nconv, ncv, mode, info2, nullptr, &S);
+                CalcolaArpackNewSub(n, QStringLiteral("LA"), 1, sigma, P, D2, V2, nconv, ncv, mode, info2, v0, &S);
                 if (info2 == 0 && nconv >= 1 && ModoAggiuntivoNuovo(P, D2(1, 1), V2.data(), ultimo, Autovettori, righe)) {
                     R(nModi, 1) = D2(1, 1);
                     R(nModi, 2) = D2(1, 2);

@@ -466,18 +466,93 @@ constexpr int BloccoPivot = 8;
 
 // col[i] -= sum_p W_p[i] l_p for i < m: the update of a column by a block of
 // pivots (rows p of W with stride kz; those beyond the block are zero).
+// Products and differences are fused where the processor can: a count is
+// judged by its factors' rounding bound, which a fused operation meets
+// with room to spare, and it takes half the instructions.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+__attribute__((optimize("fp-contract=fast")))
 #endif
 void AggiornaColonna(double* __restrict col, int m, const double* W, std::size_t kz, const double* l) {
     const double *w0 = W, *w1 = w0 + kz, *w2 = w1 + kz, *w3 = w2 + kz, *w4 = w3 + kz, *w5 = w4 + kz, *w6 = w5 + kz,
                  *w7 = w6 + kz;
     const double l0 = l[0], l1 = l[1], l2 = l[2], l3 = l[3], l4 = l[4], l5 = l[5], l6 = l[6], l7 = l[7];
-    // Two chains of four: half the latency of one of eight.
-    for (int i = 0; i < m; ++i) {
-        const double a = col[i] - w0[i] * l0 - w1[i] * l1 - w2[i] * l2 - w3[i] * l3;
-        const double b = w4[i] * l4 + w5[i] * l5 + w6[i] * l6 + w7[i] * l7;
-        col[i] = a - b;
+    for (int i = 0; i < m; ++i)
+        col[i] = col[i] - w0[i] * l0 - w1[i] * l1 - w2[i] * l2 - w3[i] * l3 - w4[i] * l4 - w5[i] * l5 - w6[i] * l6 -
+                 w7[i] * l7;
+}
+
+// The same for four columns side by side, column q (0..3) on its rows
+// 0..m + q - 1, each entry as above: the block's rows of W are read once
+// for the four, and the entries of four columns make four chains of
+// operations that do not wait on each other. Column q's multipliers are
+// L[p kz + q], p = 0..7.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+__attribute__((optimize("fp-contract=fast")))
+#endif
+void AggiornaQuattroColonne(double* const* c, int m, const double* W, std::size_t kz, const double* L) {
+    typedef double V4 __attribute__((vector_size(32)));
+    constexpr int nb = BloccoPivot;
+    double* __restrict c0 = c[0];
+    double* __restrict c1 = c[1];
+    double* __restrict c2 = c[2];
+    double* __restrict c3 = c[3];
+    const double *w0 = W, *w1 = w0 + kz, *w2 = w1 + kz, *w3 = w2 + kz, *w4 = w3 + kz, *w5 = w4 + kz, *w6 = w5 + kz,
+                 *w7 = w6 + kz;
+    V4 f[4][nb];
+    for (int q = 0; q < 4; ++q)
+        for (int p = 0; p < nb; ++p) f[q][p] = V4{} + L[static_cast<std::size_t>(p) * kz + static_cast<std::size_t>(q)];
+    auto aggiorna = [&](double* __restrict cq, const V4* g, int i, const V4& x0, const V4& x1, const V4& x2,
+                        const V4& x3, const V4& x4, const V4& x5, const V4& x6, const V4& x7) {
+        V4 a;
+        __builtin_memcpy(&a, cq + i, sizeof a);
+        a = a - x0 * g[0] - x1 * g[1] - x2 * g[2] - x3 * g[3] - x4 * g[4] - x5 * g[5] - x6 * g[6] - x7 * g[7];
+        __builtin_memcpy(cq + i, &a, sizeof a);
+    };
+    int i = 0;
+    for (; i + 4 <= m; i += 4) {
+        V4 x0, x1, x2, x3, x4, x5, x6, x7;
+        __builtin_memcpy(&x0, w0 + i, sizeof x0);
+        __builtin_memcpy(&x1, w1 + i, sizeof x1);
+        __builtin_memcpy(&x2, w2 + i, sizeof x2);
+        __builtin_memcpy(&x3, w3 + i, sizeof x3);
+        __builtin_memcpy(&x4, w4 + i, sizeof x4);
+        __builtin_memcpy(&x5, w5 + i, sizeof x5);
+        __builtin_memcpy(&x6, w6 + i, sizeof x6);
+        __builtin_memcpy(&x7, w7 + i, sizeof x7);
+        aggiorna(c0, f[0], i, x0, x1, x2, x3, x4, x5, x6, x7);
+        aggiorna(c1, f[1], i, x0, x1, x2, x3, x4, x5, x6, x7);
+        aggiorna(c2, f[2], i, x0, x1, x2, x3, x4, x5, x6, x7);
+        aggiorna(c3, f[3], i, x0, x1, x2, x3, x4, x5, x6, x7);
+    }
+    // The rows left, and those the later columns have beyond the first's.
+    for (int q = 0; q < 4; ++q) {
+        double g[nb];
+        for (int p = 0; p < nb; ++p) g[p] = L[static_cast<std::size_t>(p) * kz + static_cast<std::size_t>(q)];
+        double* __restrict cq = c[q];
+        for (int r = i; r < m + q; ++r)
+            cq[r] = cq[r] - w0[r] * g[0] - w1[r] * g[1] - w2[r] * g[2] - w3[r] * g[3] - w4[r] * g[4] - w5[r] * g[5] -
+                    w6[r] * g[6] - w7[r] * g[7];
+    }
+}
+
+// Columns [primo, a) updated by a block of pivots on their rows from
+// 'primo' (column j on rows primo..j): W's and L's column j - primo hold the
+// block's rows there and their multipliers.
+void AggiornaColonne(const Colonne& A, int primo, int a, const double* W, const double* L, std::size_t kz) {
+    constexpr int nb = BloccoPivot;
+    int j = primo;
+    for (; j + 4 <= a; j += 4) {
+        double* c[4];
+        for (int q = 0; q < 4; ++q) c[q] = A.Diagonale(j + q) + (primo - j - q);
+        AggiornaQuattroColonne(c, j - primo + 1, W, kz, L + (j - primo));
+    }
+    double l[nb];
+    for (; j < a; ++j) {
+        const std::size_t cj = static_cast<std::size_t>(j - primo);
+        for (int p = 0; p < nb; ++p) l[p] = L[static_cast<std::size_t>(p) * kz + cj];
+        AggiornaColonna(A.Diagonale(j) + (primo - j), j - primo + 1, W, kz, l);
     }
 }
 
@@ -498,7 +573,6 @@ void DallAlto(const Colonne& A, int nPiv, int nCol, const double* massimo, doubl
     const std::size_t kz = static_cast<std::size_t>(std::max(kd, 1));
     double U[nb][nb] = {};
     double r[nb] = {}, ar[nb] = {};
-    double l[nb];
     for (int k0 = 0; k0 < nPiv; k0 += nb) {
         const int b = std::min(nb, nPiv - k0), base = k0 + b;
         const int jFine = std::min(nCol - 1, base - 1 + kd);
@@ -569,11 +643,7 @@ void DallAlto(const Colonne& A, int nPiv, int nCol, const double* massimo, doubl
             __builtin_memcpy(acc + j, &a, sizeof a);
         }
         for (; j <= jFine; ++j) scalare(j);
-        for (j = base; j <= jFine; ++j) {
-            const std::size_t cj = static_cast<std::size_t>(j - base);
-            for (int p = 0; p < nb; ++p) l[p] = L[static_cast<std::size_t>(p) * kz + cj];
-            AggiornaColonna(A.Diagonale(j) + (base - j), j - base + 1, W, kz, l);
-        }
+        AggiornaColonne(A, base, jFine + 1, W, L, kz);
     }
 }
 
@@ -589,7 +659,6 @@ void DalBasso(const Colonne& A, int n, int pBasso, const double* massimo, double
     const int kd = A.kd;
     const std::size_t kz = static_cast<std::size_t>(std::max(kd, 1));
     double r[nb] = {};
-    double l[nb];
     for (int kb = n - 1; kb >= pBasso; kb -= nb) {
         const int b = std::min(nb, kb - pBasso + 1), base = kb - b + 1;
         for (int p = 0; p < b; ++p) {
@@ -639,11 +708,7 @@ void DalBasso(const Colonne& A, int n, int pBasso, const double* massimo, double
             }
             acc[lo + i] += s;
         }
-        for (int j = lo; j < base; ++j) {
-            const std::size_t cj = static_cast<std::size_t>(j - lo);
-            for (int p = 0; p < nb; ++p) l[p] = L[static_cast<std::size_t>(p) * kz + cj];
-            AggiornaColonna(A.Diagonale(j) + (lo - j), j - lo + 1, W, kz, l);
-        }
+        AggiornaColonne(A, lo, base, W, L, kz);
     }
 }
 

@@ -7,20 +7,34 @@ namespace brumak {
 
 namespace {
 
+// Four doubles, a vector of the widest kind the processor has for them.
+typedef double V4 __attribute__((vector_size(32)));
+
+inline void Carica(V4& v, const double* p) { __builtin_memcpy(&v, p, sizeof v); }
+
 // U^T y = b: y_j = (b_j - sum_i U(i, j) y_i) / U(j, j). Column j is read in
-// the order it is stored, so the hardware prefetchers keep ahead.
+// the order it is stored, so the hardware prefetchers keep ahead. The wider
+// vectors of a newer processor take the same operations in the same order
+// (no contraction): the same bits on every one.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
 void AvantiCholesky(const double* U, int n, int kd, double* x) {
     const std::size_t ld = static_cast<std::size_t>(kd) + 1;
     for (int j = 0; j < n; ++j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
         const int i0 = std::max(0, j - kd);
         // Four partial sums: one running sum waits on every addition.
-        double s4[4] = {};
+        V4 s = {0, 0, 0, 0};
         int i = i0;
-        for (; i + 4 <= j; i += 4)
-            for (int k = 0; k < 4; ++k) s4[k] += col[i + k - j] * x[i + k];
-        for (; i < j; ++i) s4[0] += col[i - j] * x[i];
-        x[j] = (x[j] - ((s4[0] + s4[1]) + (s4[2] + s4[3]))) / col[0];
+        for (; i + 4 <= j; i += 4) {
+            V4 u, y;
+            Carica(u, col + (i - j));
+            Carica(y, x + i);
+            s += u * y;
+        }
+        for (; i < j; ++i) s[0] += col[i - j] * x[i];
+        x[j] = (x[j] - ((s[0] + s[1]) + (s[2] + s[3]))) / col[0];
     }
 }
 
@@ -38,6 +52,9 @@ void IndietroColonna(const double* U, int kd, int j, double* x) {
 // and every column reloads the entries the last one has just stored. A group
 // updates each entry once for its four columns, in the same order as column
 // by column, and asks for the groups below ahead of time.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
 void IndietroCholesky(const double* U, int n, int kd, double* x) {
     int j = n - 1;
     if (kd >= 3) {
@@ -72,6 +89,20 @@ void IndietroCholesky(const double* U, int n, int kd, double* x) {
                 if (i >= j - 2 - kd) v -= c2[i - j + 2] * x2;
                 v -= c3[i - j + 3] * x3;
                 x[i] = v;
+            }
+            const V4 v0 = {x0, x0, x0, x0}, v1 = {x1, x1, x1, x1}, v2 = {x2, x2, x2, x2}, v3 = {x3, x3, x3, x3};
+            for (; i + 4 <= j - 3; i += 4) {
+                V4 v, u0, u1, u2, u3;
+                Carica(v, x + i);
+                Carica(u0, c0 + (i - j));
+                Carica(u1, c1 + (i - j + 1));
+                Carica(u2, c2 + (i - j + 2));
+                Carica(u3, c3 + (i - j + 3));
+                v -= u0 * v0;
+                v -= u1 * v1;
+                v -= u2 * v2;
+                v -= u3 * v3;
+                __builtin_memcpy(x + i, &v, sizeof v);
             }
             for (; i < j - 3; ++i) {
                 double v = x[i];

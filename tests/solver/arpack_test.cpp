@@ -1376,3 +1376,29 @@ TEST(Arpack, MassesOnKsOwnStoreSolveWithKBeforeAndAfterACount) {
         EXPECT_EQ(Pb.ContaNegativi(3.0).Negativi, Pd.ContaNegativi(3.0).Negativi);
     }
 }
+
+// The library's first run starts from B 1, which is zero when B's rows sum
+// to zero: B the free-free chain (2 - 1 - 1 ... : 1 - 1 at the ends), whose
+// eigenvalues are 2 - 2 cos(j pi / n), j = 0..n-1, K = 2 I. The finite
+// eigenvalues of K x = lambda B x are 1 / (1 - cos(j pi / n)), j >= 1, the
+// lowest at j = n - 1, n - 2, ...; the run draws its own start vector.
+TEST(Arpack, ABWhoseRowsSumToZeroStillGivesTheLowestModes) {
+    const int n = 30;
+    Matrice<double> K(n, n), B(n, n);
+    for (int i = 1; i <= n; ++i) {
+        K(i, i) = 2;
+        B(i, i) = (i == 1 || i == n) ? 1 : 2;
+        if (i < n) B(i, i + 1) = B(i + 1, i) = -1;
+    }
+    test::MessaggiRegistrati msg;
+    ProblemaDenso P(K, B, n);
+    int modi = 4, info = 0, trovati = 0;
+    double sigma = 0;
+    Vettore<double> lambda;
+    Matrice<double> X;
+    CalcolaAutovaloriArpackIterativo(n, n, modi, P, lambda, X, sigma, 3, info, trovati);
+    ASSERT_EQ(info, 0) << TestoErroreArpack(info).toStdString();
+    ASSERT_EQ(trovati, 4);
+    for (int m = 1; m <= 4; ++m)
+        EXPECT_NEAR(lambda(m), 1 / (1 - std::cos((n - m) * std::numbers::pi / n)), 1e-10) << "mode " << m;
+}
