@@ -1362,14 +1362,31 @@ private:
 
 } // namespace
 
-QString TestoCasiIncerti(const QList<int>& casi) {
-    QStringList numeri;
-    for (int c : casi) numeri.append(QString::number(c));
-    return (casi.size() == 1 ? QStringLiteral("Load case ") : QStringLiteral("Load cases ")) +
-           numeri.join(QStringLiteral(", ")) +
-           QStringLiteral(" cannot be solved accurately: the members' stiffnesses differ by more than the solver "
-                          "resolves.\r\nNo results. A member 1e6 times stiffer than the others is rigid enough. "
-                          "Check data.");
+QString TestoCasiIncerti(const QList<int>& casi, const QList<int>& cifre) {
+    QList<int> rigidezze;
+    for (int c : casi)
+        if (!cifre.contains(c)) rigidezze.append(c);
+    auto elenco = [](const QList<int>& l) {
+        QStringList numeri;
+        for (int c : l) numeri.append(QString::number(c));
+        return (l.size() == 1 ? QStringLiteral("Load case ") : QStringLiteral("Load cases ")) +
+               numeri.join(QStringLiteral(", ")) + QStringLiteral(" cannot be solved accurately: ");
+    };
+    QString testo, consiglio;
+    if (!rigidezze.isEmpty()) {
+        testo = elenco(rigidezze) + QStringLiteral("the members' stiffnesses differ by more than the solver resolves.");
+        consiglio = QStringLiteral("A member 1e6 times stiffer than the others is rigid enough. ");
+    }
+    if (!cifre.isEmpty()) {
+        if (!testo.isEmpty()) testo += QStringLiteral("\r\n");
+        testo += elenco(cifre) +
+                 (cifre.size() == 1 ? QStringLiteral("its answer depends") : QStringLiteral("their answers depend")) +
+                 QStringLiteral(" on digits of the imposed displacements or the node coordinates that a double cannot "
+                                "hold.");
+        consiglio += QStringLiteral("Measure coordinates from a nearer origin and type imposed displacements with "
+                                    "fewer digits. ");
+    }
+    return testo + QStringLiteral("\r\nNo results. ") + consiglio + QStringLiteral("Check data.");
 }
 
 Cinematica GiudicaCinematica(SistemaGlobale& MK) {
@@ -1560,7 +1577,7 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
 
     Basso.ReDim(1, n, 1, colonne);
-    QList<int> incerti;
+    QList<int> incerti, cifre;
     for (std::size_t c = 0; c < k; ++c) {
         for (int g = 1; g <= n; ++g) {
             const std::size_t i = c * nn + Indice(g - 1);
@@ -1569,11 +1586,14 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
             Basso(g, casi[c]) = x.basso;
         }
         const double errore = soluzione[c] + modello[c];
-        if (!(errore <= LimiteIncertezza)) incerti.append(casi[c]);
+        if (!(errore <= LimiteIncertezza)) {
+            incerti.append(casi[c]);
+            if (errore - decimali[c] <= LimiteIncertezza) cifre.append(casi[c]);
+        }
     }
     if (incerti.isEmpty()) return false;
     if (MK.CinematicaGiudicata() == Cinematica::Meccanismo) MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-    else MsgBox(TestoCasiIncerti(incerti), vbCritical);
+    else MsgBox(TestoCasiIncerti(incerti, cifre), vbCritical);
     SegnaFallita();
     return true;
 }

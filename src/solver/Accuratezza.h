@@ -31,7 +31,10 @@ inline constexpr double LimiteIncertezza = 1e-2;
 
 // "Load case k cannot be solved accurately: ..." naming the load cases
 // that keep fewer digits than LimiteIncertezza allows; the run is refused.
-QString TestoCasiIncerti(const QList<int>& casi);
+// Those of `cifre` would keep them but for the digits of their typed values
+// (imposed displacements, coordinates) that a double cannot hold: they are
+// told so, not that the stiffnesses differ.
+QString TestoCasiIncerti(const QList<int>& casi, const QList<int>& cifre = {});
 
 // Whether the model has a mechanism (Cinematica, solver/SistemaGlobale.h),
 // told by its kinematics rather than by the size of a pivot: its stiffness

@@ -108,10 +108,11 @@ protected:
         std::vector<int> nominati;
         if (Stato().AnalisiFallita == 0) return nominati;
         for (int c = 1; c <= casi; ++c)
-            for (const QString& riga : msg.Testi())
-                if (riga.startsWith(QStringLiteral("Load case")) &&
-                    riga.section(QStringLiteral(" cannot"), 0, 0).contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c))))
-                    nominati.push_back(c);
+            for (const QString& intero : msg.Testi())
+                for (const QString& riga : intero.split(QStringLiteral("\r\n")))
+                    if (riga.startsWith(QStringLiteral("Load case")) &&
+                        riga.section(QStringLiteral(" cannot"), 0, 0).contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c))))
+                        nominati.push_back(c);
         if (nominati.empty()) nominati.push_back(0);
         return nominati;
     }
@@ -277,6 +278,9 @@ TEST_F(TemperatureRigidi, ARigidTurnTypedInDecimalsIsNamedWhereItsDigitsMatter) 
     if (!nominati.empty()) {
         EXPECT_NE(nominati.front(), 0) << testo;
         EXPECT_TRUE(nominato(1) && nominato(2)) << testo;
+        // Every member alike: the cause is the typed digits, not a contrast.
+        EXPECT_EQ(msg.Testi(), QStringList{TestoCasiIncerti({1, 2}, {1, 2})});
+        EXPECT_EQ(testo.find("stiffnesses"), std::string::npos) << testo;
         return;
     }
     const double attese[][3] = {{1, 1, -2020.02}, {1, 2, 5053.06}, {1, 3, 11585.74}, {1, 6, 6099.97}};
@@ -284,6 +288,24 @@ TEST_F(TemperatureRigidi, ARigidTurnTypedInDecimalsIsNamedWhereItsDigitsMatter) 
         EXPECT_NEAR(Forza(elementi[static_cast<std::size_t>(a[0]) - 1], static_cast<int>(a[1]), 2), a[2], 1e-2 * 11585.74);
     for (const auto& e : elementi)
         for (int i = 1; i <= 6; ++i) EXPECT_NEAR(Forza(e, i, 1), 0.0, 1e-2 * 11585.74);
+}
+
+// The refusal says, case by case, whether the stiffnesses' contrast or the
+// typed values' digits keep the answer from its digits.
+TEST(TestoCasiIncerti, NamesEachCaseForItsOwnCause) {
+    const QString contrasto = QStringLiteral("the members' stiffnesses differ");
+    const QString cifre = QStringLiteral("a double cannot hold");
+    const QString soli = TestoCasiIncerti({2});
+    EXPECT_TRUE(soli.startsWith(QStringLiteral("Load case 2 cannot be solved accurately: the members'"))) << soli.toStdString();
+    EXPECT_FALSE(soli.contains(cifre));
+    const QString tutti = TestoCasiIncerti({1, 3}, {1, 3});
+    EXPECT_TRUE(tutti.startsWith(QStringLiteral("Load cases 1, 3 cannot be solved accurately: their answers depend"))) << tutti.toStdString();
+    EXPECT_FALSE(tutti.contains(contrasto));
+    const QStringList misti = TestoCasiIncerti({1, 2, 3}, {2}).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(misti.size(), 3);
+    EXPECT_TRUE(misti[0].startsWith(QStringLiteral("Load cases 1, 3 cannot be solved accurately: the members'")));
+    EXPECT_TRUE(misti[1].startsWith(QStringLiteral("Load case 2 cannot be solved accurately: its answer depends")));
+    EXPECT_TRUE(misti[2].startsWith(QStringLiteral("No results.")) && misti[2].endsWith(QStringLiteral("Check data.")));
 }
 
 // ---- random frames
