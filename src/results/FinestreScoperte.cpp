@@ -166,15 +166,33 @@ void Attivata(QWidget& w) {
     }
 }
 
+// Whether `finestra` is `w` or a window of it (a box it asked, stacked on it)
+// or a menu or list popped up, which takes the keyboard for a while.
+bool DellaFinestra(const QWindow* finestra, const QWindow* w) {
+    if (finestra && (finestra->type() == Qt::Popup || finestra->type() == Qt::ToolTip)) return true;
+    for (const QWindow* p = finestra; p; p = p->transientParent())
+        if (p == w) return true;
+    return false;
+}
+
 constexpr const char* InAttesa = "brumak_ScopertaInAttesa";
 
 class GuardiaScoperte : public QObject {
 public:
     explicit GuardiaScoperte(QObject* genitore) : QObject(genitore) {
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* finestra) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* finestra) {
+            // The window brought up goes back to its own layer once the user
+            // works elsewhere.
+            if (sollevata_ && !DellaFinestra(finestra, sollevata_)) {
+                sollevata_->setFlags(sollevata_->flags() & ~Qt::WindowStaysOnTopHint);
+                sollevata_ = nullptr;
+            }
             if (!finestra) return;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->windowHandle() == finestra) Attivata(*w);
+                if (w->windowHandle() == finestra) {
+                    Attivata(*w);
+                    Solleva(*w);
+                }
         });
     }
 
@@ -204,6 +222,28 @@ protected:
         Scopri(*w);
         return false;
     }
+
+private:
+    // A window the user activates comes above the windows kept on top that
+    // meet it, whole or in part: on their layer while it is active (the
+    // window manager keeps a window of the normal layer beneath them however
+    // it is clicked), so that what the user types into stays in view. The
+    // main window and the windows kept on top keep their own layers.
+    void Solleva(QWidget& w) {
+        QWindow* nativa = w.windowHandle();
+        if (!nativa || nativa == sollevata_ || !Candidata(w) || SempreSopra(w) || !w.parentWidget()) return;
+        const QMargins noti = MarginiNoti();
+        const QRect cornice = Cornice(w, noti);
+        bool coperta = false;
+        for (const QWidget* t : QApplication::topLevelWidgets())
+            if (t != &w && Candidata(*t) && SempreSopra(*t) && Cornice(*t, noti).intersects(cornice)) coperta = true;
+        if (!coperta) return;
+        sollevata_ = nativa;
+        nativa->setFlags(nativa->flags() | Qt::WindowStaysOnTopHint);
+        nativa->raise();
+    }
+
+    QPointer<QWindow> sollevata_;
 };
 
 } // namespace
@@ -211,8 +251,8 @@ protected:
 void LasciaInVista(QWidget& finestra, const QList<QWidget*>& controlli) {
     InVista* v = InVista::Di(finestra);
     if (!v) v = new InVista(&finestra);
-    v->controlli.clear();
-    for (QWidget* c : controlli) v->controlli << c;
+    for (QWidget* c : controlli)
+        if (c && !v->controlli.contains(c)) v->controlli << c;
 }
 
 void InstallaFinestreScoperte() {

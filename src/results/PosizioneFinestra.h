@@ -57,6 +57,13 @@ void PortaCornice(QWidget& finestra, const QPoint& punto);
 // sits at the corner is moved down to put its frame there.
 void InAltoASinistra(QWidget& finestra);
 
+// Puts the frame's top right corner of the top-level `finestra` at the top
+// right corner of `riferimento` (a widget shown in another window, the
+// drawing area), kept inside the available area of the screen under it:
+// the window opens over that widget, clear of what surrounds it. Called when
+// the window's size is known, before it appears or while it is shown.
+void InAltoADestra(QWidget& finestra, const QWidget& riferimento);
+
 // Installs, for the application's life, the guard that places every top-level
 // widget window just before it appears: one that nothing has placed is
 // centred on its owner window (on the screen when it has none), and every one

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,7 +117,6 @@ FrmAttributes::FrmAttributes(int tipo_, QWidget* parent) : QWidget(parent, Qt::T
     CorniceSenzaPulsanti(*this);
     CreaPagine();
     new TastiDialogo(this, false);
-    InAltoASinistra(*this);
 }
 
 QLineEdit* FrmAttributes::Casella(const QString& nome, QWidget* genitore) {
@@ -342,6 +342,11 @@ void FrmAttributes::showEvent(QShowEvent* evento) {
     if (!caricata_) {
         caricata_ = true;
         Carica();
+        // Sized to its page now: over the drawing's top right corner, clear
+        // of the menus, the toolbars and the load-case selector, and of the
+        // model, drawn in the middle.
+        if (auto* principale = qobject_cast<QMainWindow*>(parentWidget()); principale && principale->centralWidget())
+            InAltoADestra(*this, *principale->centralWidget());
     }
     QWidget::showEvent(evento);
 }
