@@ -95,7 +95,7 @@ FrmLegend* MostraLegenda(QWidget* principale) {
         // selector stay in view.
         if (auto* m = qobject_cast<QMainWindow*>(principale); m && m->centralWidget())
             posto.setY(std::max(posto.y(), m->centralWidget()->mapToGlobal(QPoint()).y()));
-        PortaCornice(*l, posto);
+        PortaCornice(*l, CorniceNelloSchermo(QRect(posto, l->frameGeometry().size()), AreaDisponibile(*l)).topLeft());
     }
     return l;
 }

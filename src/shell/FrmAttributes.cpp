@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -342,9 +343,12 @@ void FrmAttributes::showEvent(QShowEvent* evento) {
     if (!caricata_) {
         caricata_ = true;
         Carica();
-        // Sized to its page now: over the drawing's top right corner, clear
-        // of the menus, the toolbars and the load-case selector, and of the
-        // model, drawn in the middle.
+        // Sized to its page once its layouts have taken in the units shown
+        // (a page's title widens it): over the drawing's top right corner,
+        // clear of the menus, the toolbars and the load-case selector, and of
+        // the model, drawn in the middle.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (layout()) layout()->activate();
         if (auto* principale = qobject_cast<QMainWindow*>(parentWidget()); principale && principale->centralWidget())
             InAltoADestra(*this, *principale->centralWidget());
     }
