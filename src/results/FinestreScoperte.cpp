@@ -96,13 +96,11 @@ bool Candidata(const QWidget& w) {
 
 bool SempreSopra(const QWidget& w) { return w.windowFlags() & Qt::WindowStaysOnTopHint; }
 
-QMargins Margini(const QWidget& w) { return w.windowHandle() ? w.windowHandle()->frameMargins() : QMargins(); }
-
-// The frame of `w`: its own once framed, else the one `noti` gives.
-QRect Cornice(const QWidget& w, const QMargins& noti) {
-    const QMargins m = Margini(w);
+// The frame of `w`: its own once framed, else the one it will get, as the
+// program's placement expects it.
+QRect Cornice(const QWidget& w) {
     if (w.windowFlags() & Qt::FramelessWindowHint) return w.geometry();
-    return w.geometry().marginsAdded(m.isNull() ? noti : m);
+    return w.geometry().marginsAdded(BordiAttesi(w));
 }
 
 // The controls a window kept on top leaves in view, kept as its child.
@@ -116,30 +114,22 @@ public:
     QList<QPointer<QWidget>> controlli;
 };
 
-// The margins of the program's framed windows shown, for one not yet framed.
-QMargins MarginiNoti() {
-    for (const QWidget* t : QApplication::topLevelWidgets())
-        if (Candidata(*t) && !Margini(*t).isNull()) return Margini(*t);
-    return {};
-}
-
 // Places `w` by PostoScoperto among the program's windows shown.
 void Scopri(QWidget& w) {
     const bool sopra = SempreSopra(w);
     QList<const QWidget*> altre;
-    const QMargins noti = MarginiNoti();
     for (const QWidget* t : QApplication::topLevelWidgets()) {
         if (t == &w || !Candidata(*t)) continue;
         if (SempreSopra(*t) || t->parentWidget()) altre << t;
     }
     QList<QRect> sempreSopra, sotto;
-    for (const QWidget* t : altre) (SempreSopra(*t) ? sempreSopra : sotto) << Cornice(*t, noti);
+    for (const QWidget* t : altre) (SempreSopra(*t) ? sempreSopra : sotto) << Cornice(*t);
     if (sopra)
         if (const InVista* v = InVista::Di(w))
             for (const QPointer<QWidget>& c : v->controlli)
                 if (c && c->isVisible()) sotto << QRect(c->mapToGlobal(QPoint()), c->size());
     if ((sopra ? sotto : sempreSopra).isEmpty()) return;
-    const QRect cornice = Cornice(w, noti);
+    const QRect cornice = Cornice(w);
     const QPoint posto = PostoScoperto(cornice, sopra, sempreSopra, sotto, AreaDisponibile(w));
     // Moved by the difference: right whatever Qt knows yet of the frame.
     if (posto != cornice.topLeft()) w.move(w.pos() + (posto - cornice.topLeft()));
@@ -150,19 +140,18 @@ void Scopri(QWidget& w) {
 // from where it stands.
 void Attivata(QWidget& w) {
     if (!Candidata(w) || SempreSopra(w) || !w.parentWidget()) return;
-    const QMargins noti = MarginiNoti();
-    const QRect cornice = Cornice(w, noti);
+    const QRect cornice = Cornice(w);
     QList<QWidget*> sopra;
     for (QWidget* t : QApplication::topLevelWidgets())
         if (t != &w && Candidata(*t) && SempreSopra(*t)) sopra << t;
     auto nascosta = [&] {
         QRegion vista(cornice);
-        for (const QWidget* t : sopra) vista -= Cornice(*t, noti);
+        for (const QWidget* t : sopra) vista -= Cornice(*t);
         return vista.isEmpty();
     };
     for (QWidget* t : sopra) {
         if (!nascosta()) return;
-        if (Cornice(*t, noti).intersects(cornice)) Scopri(*t);
+        if (Cornice(*t).intersects(cornice)) Scopri(*t);
     }
 }
 
@@ -232,11 +221,10 @@ private:
     void Solleva(QWidget& w) {
         QWindow* nativa = w.windowHandle();
         if (!nativa || nativa == sollevata_ || !Candidata(w) || SempreSopra(w) || !w.parentWidget()) return;
-        const QMargins noti = MarginiNoti();
-        const QRect cornice = Cornice(w, noti);
+        const QRect cornice = Cornice(w);
         bool coperta = false;
         for (const QWidget* t : QApplication::topLevelWidgets())
-            if (t != &w && Candidata(*t) && SempreSopra(*t) && Cornice(*t, noti).intersects(cornice)) coperta = true;
+            if (t != &w && Candidata(*t) && SempreSopra(*t) && Cornice(*t).intersects(cornice)) coperta = true;
         if (!coperta) return;
         sollevata_ = nativa;
         nativa->setFlags(nativa->flags() | Qt::WindowStaysOnTopHint);

@@ -150,6 +150,8 @@ void Colloca(QWidget& finestra, const QRect& voluta, const QRect& area, Modo mod
 
 } // namespace
 
+QMargins BordiAttesi(const QWidget& finestra) { return Bordi(finestra); }
+
 QRect AreaDisponibile(const QWidget& finestra) { return AreaPresso(CorniceAttesa(finestra).center(), finestra); }
 
 QSize MisuraMassima(const QWidget& finestra) {

@@ -5,6 +5,7 @@
 // guard installed at start-up applies it to each window when it is shown and
 // when the program resizes it.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -30,6 +31,11 @@ QRect AreaDisponibile(const QWidget& finestra);
 // or will get once framed) fits the available area of its screen; empty
 // without a screen.
 QSize MisuraMassima(const QWidget& finestra);
+
+// The margins of the frame of the top-level `finestra`: its own once the
+// window manager has framed it; before that, those it will get (the last
+// framed window's of the program, else its owner's; none without frames).
+QMargins BordiAttesi(const QWidget& finestra);
 
 // Moves the top-level `finestra` so that its frame lies inside the available
 // area of its screen, shrinking it when it is larger than the area: a
