@@ -171,8 +171,10 @@ public:
     explicit GuardiaScoperte(QObject* genitore) : QObject(genitore) {
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* finestra) {
             // The window brought up goes back to its own layer once the user
-            // works elsewhere.
-            if (sollevata_ && !DellaFinestra(finestra, sollevata_)) {
+            // works in another window of the program (the keyboard passing
+            // through no window of the program a moment, as it may while the
+            // window manager answers a click, changes nothing).
+            if (sollevata_ && finestra && !DellaFinestra(finestra, sollevata_)) {
                 sollevata_->setFlags(sollevata_->flags() & ~Qt::WindowStaysOnTopHint);
                 sollevata_ = nullptr;
             }
@@ -188,10 +190,21 @@ public:
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
         const QEvent::Type tipo = evento->type();
+        // Activated, or clicked while active: the window comes up.
+        if (tipo == QEvent::WindowActivate && oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->isWindow())
+            Solleva(*static_cast<QWidget*>(oggetto));
+        if (tipo == QEvent::MouseButtonPress && oggetto->isWidgetType())
+            if (QWidget* finestra = static_cast<QWidget*>(oggetto)->window(); finestra->isActiveWindow()) Solleva(*finestra);
         if (tipo != QEvent::ShowToParent && tipo != QEvent::Move && tipo != QEvent::Resize) return false;
         if (!oggetto->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(oggetto);
         if (!w->isWindow()) return false;
+        // A window kept on top that moves over the active window (where the
+        // program learns only now that it stands) brings that one up too.
+        if (SempreSopra(*w) && w->isVisible())
+            if (QWindow* attiva = QGuiApplication::focusWindow())
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t != w && t->windowHandle() == attiva) Solleva(*t);
         if (tipo != QEvent::ShowToParent) {
             // Placed again once the window manager's first placement is
             // over: it may have put the window elsewhere, or the windows

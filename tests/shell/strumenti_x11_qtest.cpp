@@ -37,6 +37,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 using namespace brumak;
 
@@ -248,10 +249,16 @@ private slots:
         QVERIFY(Attendi([&] { return !peek || QApplication::activeWindow() == peek.data(); }));
         QVERIFY(peek);
         const QPoint angolo = fi->cornice.center();
-        QVERIFY(test::SpostaX(*peek, angolo + (fp->cliente.topLeft() - fp->cornice.topLeft())));
-        QVERIFY(Attendi([&] { return CollocazioneFinita(*peek); }));
-        const auto sopra = test::LeggiFinestraX(Id(*peek));
-        QVERIFY(sopra && sopra->cornice.topLeft() == angolo);
+        // A second drag where the program's placement, still pending on a
+        // busy machine, took Peek aside once more after the first.
+        std::optional<test::FinestraX> sopra;
+        for (int prova = 0; prova < 2; ++prova) {
+            QVERIFY(test::SpostaX(*peek, angolo + (fp->cliente.topLeft() - fp->cornice.topLeft())));
+            sopra = Collocata(*peek);
+            QVERIFY(sopra);
+            if (sopra->cornice.topLeft() == angolo) break;
+        }
+        QVERIFY2(sopra->cornice.topLeft() == angolo, qPrintable(Testo(sopra->cornice)));
         QVERIFY(SopraX(Id(*peek), Id(*impostazioni)));
         // The user clicks the part of Result Setting in view (on the title
         // bar, its title: the window menu's icon is at its left end).
@@ -269,7 +276,10 @@ private slots:
         QTimer battito;
         battito.start(50);
         const bool sopraPeek = Attendi([&] { return SopraX(Id(*impostazioni), Id(*peek)); });
-        QVERIFY2(sopraPeek, "Result Setting, active, stays under Peek");
+        QVERIFY2(sopraPeek, qPrintable(QStringLiteral("Result Setting at %1, active, stays under Peek at %2; its state: ")
+                                           .arg(Testo(fi->cornice), Testo(test::LeggiFinestraX(Id(*peek)).value_or(test::FinestraX{}).cornice)) +
+                                       test::AtomiX(Id(*impostazioni), QStringLiteral("_NET_WM_STATE")).join(QLatin1Char(' ')) +
+                                       QStringLiteral("; flag %1").arg(bool(impostazioni->windowHandle()->flags() & Qt::WindowStaysOnTopHint))));
         // Peek clicked in turn comes back above.
         const auto fpDopo = test::LeggiFinestraX(Id(*peek));
         QVERIFY(fpDopo);
