@@ -29,11 +29,11 @@ QPoint PostoScoperto(const QRect& cornice, bool sopra, const QList<QRect>& sempr
 // the program by PostoScoperto when it first opens, and moves a window kept
 // on top by PostoScoperto, from where it stands, when the user activates a
 // window it hides entirely (a window the user dragged it over). A window of
-// the program (not the main window) that the user activates while a window
-// kept on top meets it, whole or in part, comes above it: it is kept on top
-// itself while it, or a box it asked, has the keyboard, and goes back to its
-// own layer when the user works in another window of the program or
-// elsewhere. Needs a QApplication; calling it again does nothing.
+// the program (not the main window) that the user activates or clicks while
+// a window kept on top meets it, whole or in part, or that such a window
+// comes to meet while it is active, comes above it: it is kept on top itself
+// until the keyboard goes to another window of the program than it and the
+// boxes it asked. Needs a QApplication; calling it again does nothing.
 void InstallaFinestreScoperte();
 
 // Controls of other windows (the buttons that open it, the main window's
