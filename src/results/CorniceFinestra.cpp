@@ -103,6 +103,11 @@ public:
         setObjectName(Nome());
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
+        // Unseen, it takes no focus: the window's first control has it on
+        // opening and Tab stops only on controls. Tab still scrolls to the
+        // control it reaches (QScrollArea::focusNextPrevChild).
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setFocusPolicy(Qt::NoFocus);
     }
     static QString Nome() { return QStringLiteral("brumak_AreaContenuto"); }
     void Contenuto(QWidget* w) {
@@ -189,12 +194,17 @@ void ContenutoScorrevole(QWidget& finestra) {
     if (!l || Area(finestra)) return;
     QWidget* menu = l->menuBar();
     if (menu) l->setMenuBar(nullptr);
+    // The contents are in the window before the layout's widgets move into
+    // them: a widget moved within its window keeps its place in the window's
+    // focus chain, so the focus on opening and the Tab order stay those of
+    // the controls' creation. Moved through a window of their own, they
+    // would come last, in the layout's order.
+    auto* area = new AreaContenuto(&finestra);
     auto* contenuto = new QWidget;
     contenuto->setObjectName(QStringLiteral("brumak_Contenuto"));
+    area->Contenuto(contenuto);
     // Takes the layout, and its widgets, off the window.
     contenuto->setLayout(l);
-    auto* area = new AreaContenuto(&finestra);
-    area->Contenuto(contenuto);
     auto* nuovo = new QVBoxLayout(&finestra);
     nuovo->setContentsMargins(0, 0, 0, 0);
     nuovo->setSpacing(0);

@@ -6,7 +6,13 @@
 #include "results/CorniceFinestra.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -120,6 +126,60 @@ private slots:
         Riporta(w, QSize(300, 200));
         QCOMPARE(r.quante, dopoFissa + 1);
         QCOMPARE(w.size(), QSize(320, 210));
+    }
+
+    // Contents put in a scroll area keep the focus of a window without one:
+    // its first control on opening, and Tab through the controls in the
+    // order they were made (not the layout's, never the unseen area), with a
+    // menu bar above them or not, and controls added after.
+    void scrolledContentsKeepTheFocusOrder_data() {
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("plain") << false;
+        QTest::newRow("with a menu bar") << true;
+    }
+    void scrolledContentsKeepTheFocusOrder() {
+        QFETCH(bool, menu);
+        QWidget w;
+        auto* g = new QGridLayout(&w);
+        if (menu) g->setMenuBar(new QMenuBar);
+        auto nomina = [](QWidget* c, const char* nome) {
+            c->setObjectName(QString::fromLatin1(nome));
+            return c;
+        };
+        // Made in one order, laid out in another.
+        QWidget* primo = nomina(new QLineEdit(&w), "primo");
+        QWidget* secondo = nomina(new QPushButton(QStringLiteral("Open"), &w), "secondo");
+        QWidget* terzo = nomina(new QComboBox(&w), "terzo");
+        QWidget* nascosto = nomina(new QPushButton(QStringLiteral("..."), &w), "nascosto");
+        nascosto->hide();
+        auto* pagina = new QWidget(&w);
+        auto* lp = new QVBoxLayout(pagina);
+        g->addWidget(terzo, 0, 0);
+        g->addWidget(new QLabel(QStringLiteral("File")), 0, 1);
+        g->addWidget(nascosto, 1, 0);
+        g->addWidget(secondo, 1, 1);
+        g->addWidget(pagina, 2, 0);
+        g->addWidget(primo, 2, 1);
+        ContenutoScorrevole(w);
+        // A page filled once the contents scroll, as a dialog fills its pages.
+        lp->addWidget(nomina(new QLineEdit(pagina), "dopo"));
+        auto* area = w.findChild<QScrollArea*>();
+        QVERIFY(area);
+        QVERIFY(area->widget()->isAncestorOf(primo));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("primo"));
+        QStringList giro;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            giro << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        QCOMPARE(giro, (QStringList{QStringLiteral("secondo"), QStringLiteral("terzo"), QStringLiteral("dopo"),
+                                    QStringLiteral("primo"), QStringLiteral("secondo")}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), primo);
     }
 
     // A window the user may resize keeps the size the window system gives.
