@@ -129,8 +129,13 @@ protected:
     void resizeEvent(QResizeEvent* evento) override {
         QScrollArea::resizeEvent(evento);
         // Cut or no longer cut: the room asked of the window changes.
-        const QSize minimo = widget() ? widget()->minimumSizeHint() : QSize();
-        const bool tagliata = width() < minimo.width() || height() < minimo.height();
+        // Cut in height, the window keeps its width: the contents had all of
+        // it, which may be more than they ask for (a window sized by its
+        // design), and keep it beside the scroll bar.
+        const bool bassa = Tagliata(Qt::Vertical);
+        if (!bassa) larghezzaIntera_ = 0;
+        else if (larghezzaIntera_ == 0) larghezzaIntera_ = width();
+        const bool tagliata = bassa || Tagliata(Qt::Horizontal);
         if (tagliata != tagliata_) {
             tagliata_ = tagliata;
             updateGeometry();
@@ -138,17 +143,34 @@ protected:
     }
 
 private:
+    // Less room on that side than the contents need, where the window has
+    // reached the screen's bound: a window still free to grow is only laid
+    // out at its old size while it is asked for the new one, and would keep
+    // the scroll bar's room without a scroll bar.
+    bool Tagliata(Qt::Orientation verso) const {
+        if (!widget()) return false;
+        const QSize minimo = widget()->minimumSizeHint();
+        const bool corta = verso == Qt::Vertical ? height() < minimo.height() : width() < minimo.width();
+        if (!corta) return false;
+        const QWidget* f = window();
+        const QSize massima = MisuraMassima(*f);
+        if (!massima.isValid()) return true;
+        return verso == Qt::Vertical ? f->height() >= massima.height() : f->width() >= massima.width();
+    }
+
     QSize ConBarre(QSize m) const {
         if (!widget()) return m;
-        const QSize minimo = widget()->minimumSizeHint(), naturale = widget()->sizeHint();
-        if (height() < minimo.height())
-            m.setWidth(std::max(m.width(), naturale.width() + verticalScrollBar()->sizeHint().width()));
-        if (width() < minimo.width())
+        const QSize naturale = widget()->sizeHint();
+        if (Tagliata(Qt::Vertical))
+            m.setWidth(std::max(m.width(), std::max(naturale.width(), larghezzaIntera_) +
+                                               verticalScrollBar()->sizeHint().width()));
+        if (Tagliata(Qt::Horizontal))
             m.setHeight(std::max(m.height(), naturale.height() + horizontalScrollBar()->sizeHint().height()));
         return m;
     }
 
     bool tagliata_ = false;
+    int larghezzaIntera_ = 0;  // the contents' width when the height was cut
 };
 
 AreaContenuto* Area(const QWidget& finestra) {

@@ -4,6 +4,7 @@
 // window alone stands for such an answer (it reaches the widget as the window
 // system's own).
 #include "results/CorniceFinestra.h"
+#include "results/PosizioneFinestra.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -180,6 +183,41 @@ private slots:
                                     QStringLiteral("primo"), QStringLiteral("secondo")}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), primo);
+    }
+
+    // A fixed window cut in height, as the guard cuts one to the screen,
+    // grows by its scroll bar: its contents keep the width they had, be it
+    // the width they ask for or a wider one the window was given.
+    void aWindowCutInHeightKeepsItsContentsWidth_data() {
+        QTest::addColumn<int>("larghezza");
+        QTest::newRow("its natural width") << 0;
+        QTest::newRow("wider, by its design") << 360;
+    }
+    void aWindowCutInHeightKeepsItsContentsWidth() {
+        QFETCH(int, larghezza);
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        // Taller than the screen.
+        const int righe = w.screen()->availableGeometry().height() / QLineEdit().sizeHint().height() + 2;
+        for (int i = 0; i < righe; ++i) l->addWidget(new QLineEdit);
+        ContenutoScorrevole(w);
+        CorniceFissa(w);
+        auto* area = w.findChild<QScrollArea*>();
+        QVERIFY(area);
+        // The scroll area lies on the window's edges.
+        const QSize naturale = area->widget()->sizeHint();
+        FissaMisura(w, QSize(std::max(larghezza, naturale.width()), naturale.height()));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int intera = area->widget()->width();
+        QVERIFY(intera >= std::max(larghezza, naturale.width()));
+        const int prima = w.width();
+        TieniNelloSchermo(w);
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        QVERIFY(w.height() <= w.screen()->availableGeometry().height());
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QCOMPARE(area->widget()->width(), intera);
+        QCOMPARE(w.width(), prima + area->verticalScrollBar()->width());
     }
 
     // A window the user may resize keeps the size the window system gives.

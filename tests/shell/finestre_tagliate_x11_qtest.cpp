@@ -263,6 +263,65 @@ private slots:
         QVERIFY2(guasti.isEmpty(), qPrintable(QString::number(guasti.size()) + QStringLiteral(" faults, listed above")));
     }
 
+    // A page that grows (Rayleigh damping's rows, a section type's boxes)
+    // keeps its controls' widths, and its contents take the width they had
+    // or the larger one they ask for now, no more: past the screen's height
+    // they scroll and the window grows by the scroll bar.
+    void aPageCutInHeightKeepsItsControlsWidths_data() {
+        QTest::addColumn<QString>("pagina");
+        QTest::newRow("Non Linear Dynamic, Rayleigh damping") << QStringLiteral("optDampAcc_1");
+        QTest::newRow("Property, Non linear, Steel I-T beam type") << QStringLiteral("OpTipoPM_1");
+    }
+    void aPageCutInHeightKeepsItsControlsWidths() {
+        QFETCH(QString, pagina);
+        test::MessaggiRegistrati msg;
+        QDir().mkpath(test::CartellaSolutore());
+        const auto via = qScopeGuard([] { QDir(test::CartellaSolutore()).removeRecursively(); });
+        for (const char* nome : {"D2DX.EXE", "D2DX.BAT"})
+            QFile(test::CartellaSolutore() + QLatin1String(nome)).open(QIODevice::WriteOnly);
+        QPointer<QWidget> w;
+        if (pagina == QStringLiteral("optDampAcc_1")) {
+            main_->Voce(QStringLiteral("mnuDrainItem"), 8)->trigger();
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->isVisible() && t->inherits("brumak::FrmDrain")) w = t;
+        } else {
+            FrmProperty* d = ApriProprieta();
+            QVERIFY(d && Ferma(*d));
+            d->cmdNonLinear->click();
+            w = d;
+        }
+        QVERIFY(w);
+        const auto chiudi = qScopeGuard([&] {
+            if (w) w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        QVERIFY(Ferma(*w));
+        auto* scelta = w->findChild<QAbstractButton*>(pagina);
+        QVERIFY(scelta && scelta->isVisible());
+        auto* area = w->findChild<QScrollArea*>(QStringLiteral("brumak_AreaContenuto"));
+        QVERIFY(area && area->widget());
+        const int contenuto = area->widget()->width();
+        auto larghezze = [&] {
+            QMap<QString, int> l;
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (!c->objectName().isEmpty() && c->isVisible() && test::Controllo(*c, *w)) l[c->objectName()] = c->width();
+            return l;
+        };
+        const auto prima = larghezze();
+        scelta->click();
+        const auto f = Ferma(*w);
+        QVERIFY(f);
+        QStringList strette;
+        const auto dopo = larghezze();
+        for (auto it = prima.cbegin(); it != prima.cend(); ++it)
+            if (dopo.contains(it.key()) && dopo[it.key()] < it.value())
+                strette << QStringLiteral("%1 %2 -> %3").arg(it.key()).arg(it.value()).arg(dopo[it.key()]);
+        QVERIFY2(strette.isEmpty(), qPrintable(strette.join(QStringLiteral(", ")) + QLatin1Char(' ') + Dettaglio(*w, f->cornice)));
+        // Nor wider than they were or ask for now, with a scroll bar or not.
+        QVERIFY2(area->widget()->width() == std::max(contenuto, area->widget()->sizeHint().width()),
+                 qPrintable(QStringLiteral("contents %1 wide before ").arg(contenuto) + Dettaglio(*w, f->cornice)));
+    }
+
     void cleanupTestCase() {
         main_.reset();
         dialoghi_.reset();
