@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <optional>
+#include <utility>
 
 namespace brumak {
 
@@ -82,6 +83,7 @@ QMargins Bordi(const QWidget& finestra) {
 std::optional<QPoint> CorniceChiesta(const QWidget& finestra);
 void RicordaCornice(QWidget& finestra, const QPoint& punto);
 void ChiediCornice(QWidget& finestra, const QPoint& punto);
+void CentroVoluto(QWidget& finestra, const std::optional<QPoint>& centro);
 
 // The frame `finestra` has, or will have once the window manager frames it.
 // Before the native window exists the position given is the frame's; while
@@ -172,8 +174,13 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento) {
                                                        : &finestra;
     const QRect area = AreaPresso(CorniceAttesa(*schermo).center(), finestra);
     QRect voluta = CorniceAttesa(finestra);
-    voluta.moveCenter(proprietario ? CorniceAttesa(*proprietario).center() : area.center());
+    const QPoint centro = proprietario ? CorniceAttesa(*proprietario).center() : area.center();
+    voluta.moveCenter(centro);
     Colloca(finestra, voluta, area, Modo::Imponi);
+    // Not framed yet, the window was centred by the frame another window
+    // got (a resizable one may have a thicker border): it is centred again
+    // by its own once the window manager has framed it.
+    CentroVoluto(finestra, Incorniciata(finestra) ? std::nullopt : std::optional<QPoint>(centro));
 }
 
 namespace {
@@ -201,6 +208,7 @@ public:
         return *new AttesaCornice(finestra);
     }
     void Angolo(const QPoint& angolo) { angolo_ = chiesta_ = angolo; }
+    void Centro(const std::optional<QPoint>& centro) { centro_ = centro; }
     // The frame position the program asked last, while the window manager
     // may not have answered it.
     std::optional<QPoint> Chiesta() const { return stato_ == Stato::Finita ? std::nullopt : chiesta_; }
@@ -228,6 +236,7 @@ public:
     void Richiesta() {
         Segui();
         if (chiesta_ && nativa_ && finestra_.isVisible()) nativa_->setFramePosition(*chiesta_);
+        vecchie_ = 0;
         if (stato_ == Stato::Attesa) return;
         stato_ = Stato::Attesa;
         richiesta_ = true;
@@ -290,6 +299,17 @@ private:
         Segui();
         if (stato_ == Stato::Attesa && !spostamento && richiesta_) return;
         if (!nativa_ || !finestra_.isVisible() || !nativa_->isExposed() || !Incorniciata(finestra_)) return;
+        // Moved or resized by the program while shown, the window is asked
+        // for its frame's position after each request: a report elsewhere
+        // answers an older request, and its last answer is still to come.
+        // Corrected from such a report, the window would take that passing
+        // place for its own. A window manager that never puts the frame
+        // there is waited for a few reports only.
+        if (stato_ == Stato::Attesa && richiesta_ && chiesta_ && nativa_->framePosition() != *chiesta_ &&
+            vecchie_ < 8) {
+            ++vecchie_;
+            return;
+        }
         if (stato_ == Stato::Risposta) {
             if (spostamento) {
                 // The frame stays where it is now: where the program asked,
@@ -307,15 +327,22 @@ private:
         const QRect cornice = nativa_->frameGeometry();
         const QRect area = AreaDisponibile(finestra_);
         QPoint voluta = cornice.topLeft();
-        // Meant for the corner: the client area there is the fault itself.
-        if (angolo_ && nativa_->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_)
-            voluta = *angolo_;
-        else if (Libera(finestra_) && area.isValid() && !area.contains(cornice))
-            voluta = CorniceNelloSchermo(cornice, area).topLeft();
         // A frame larger than the area is shrunk even where it stands: in
         // the corner it is meant for, its bottom would be off the screen.
         const bool grande = Libera(finestra_) && area.isValid() &&
                             (cornice.width() > area.width() || cornice.height() > area.height());
+        const std::optional<QPoint> centro = std::exchange(centro_, std::nullopt);
+        // Meant for the corner: the client area there is the fault itself.
+        if (angolo_ && nativa_->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_) {
+            voluta = *angolo_;
+        } else if (centro && !grande && Libera(finestra_)) {
+            // Centred by the frame it was expected to get: by its own now.
+            QRect r = cornice;
+            r.moveCenter(*centro);
+            voluta = CorniceNelloSchermo(r, area).topLeft();
+        } else if (Libera(finestra_) && area.isValid() && !area.contains(cornice)) {
+            voluta = CorniceNelloSchermo(cornice, area).topLeft();
+        }
         if (voluta == cornice.topLeft() && !grande) {
             stato_ = Stato::Finita;
             return;
@@ -340,9 +367,11 @@ private:
     QWidget& finestra_;
     QPointer<QWindow> nativa_;
     std::optional<QPoint> angolo_;
+    std::optional<QPoint> centro_;   // centred there before it was framed
     std::optional<QPoint> chiesta_;  // frame position asked by the program, or last seen once placed
     Stato stato_ = Stato::Finita;
     bool richiesta_ = false;  // moved or resized by the program once placed
+    int vecchie_ = 0;         // reports since then of another frame position
 };
 
 std::optional<QPoint> CorniceChiesta(const QWidget& finestra) {
@@ -354,10 +383,17 @@ void RicordaCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(
 
 void ChiediCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(finestra).Chiedi(punto); }
 
+void CentroVoluto(QWidget& finestra, const std::optional<QPoint>& centro) {
+    if (centro) AttesaCornice::Di(finestra).Centro(centro);
+    else if (AttesaCornice* a = AttesaCornice::Trova(finestra)) a->Centro(std::nullopt);
+}
+
 } // namespace
 
 void PortaCornice(QWidget& finestra, const QPoint& punto) {
-    if (finestra.isWindow()) SpostaCornice(finestra, punto);
+    if (!finestra.isWindow()) return;
+    CentroVoluto(finestra, std::nullopt);
+    SpostaCornice(finestra, punto);
 }
 
 bool CollocazioneFinita(const QWidget& finestra) {

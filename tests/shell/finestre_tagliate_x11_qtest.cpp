@@ -213,6 +213,60 @@ private slots:
         QVERIFY2(mosse.isEmpty(), qPrintable(mosse.join(QLatin1Char('\n'))));
     }
 
+    // The non linear card, opened and closed again and again from the
+    // window's first opening on (its OK and its Cancel), idle and with
+    // every core busy: it opens centred on the main window, kept inside the
+    // screen, and the window comes back exactly where it stood.
+    void thePropertyWindowComesBackFromTheNonLinearCard_data() {
+        QTest::addColumn<bool>("occupati");
+        QTest::newRow("idle") << false;
+        QTest::newRow("every core busy") << true;
+    }
+    void thePropertyWindowComesBackFromTheNonLinearCard() {
+        QFETCH(bool, occupati);
+        test::MessaggiRegistrati msg;
+        std::optional<test::CoreOccupati> carico;
+        if (occupati) {
+            carico.emplace();
+            QVERIFY(carico->Avviati());
+        }
+        const auto principale = test::LeggiFinestraX(Id(*main_));
+        QVERIFY(principale);
+        const QRect area = test::AreaLavoroX();
+        QPointer<FrmProperty> d = ApriProprieta();
+        QVERIFY(d);
+        const auto chiudi = qScopeGuard([&] {
+            if (d) d->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        const auto prima = Ferma(*d);
+        QVERIFY(prima);
+        QStringList guasti;
+        for (int volta = 1; volta <= 10; ++volta) {
+            QVERIFY(Clicca(*d->cmdNonLinear));
+            const auto carta = Ferma(*d);
+            QVERIFY(carta);
+            // Centred on the main window's frame, then moved the least that
+            // keeps it inside the work area, cut to it when larger.
+            QRect voluta(QPoint(), carta->cornice.size().boundedTo(area.size()));
+            voluta.moveCenter(principale->cornice.center());
+            voluta.moveLeft(std::clamp(voluta.left(), area.left(), area.right() + 1 - voluta.width()));
+            voluta.moveTop(std::clamp(voluta.top(), area.top(), area.bottom() + 1 - voluta.height()));
+            if (carta->cornice.topLeft() != voluta.topLeft())
+                guasti << QStringLiteral("card %1 at %2, centred %3").arg(volta).arg(Testo(carta->cornice), Testo(voluta));
+            auto* chiusura = d->findChild<QAbstractButton*>(volta % 2 ? QStringLiteral("cmdAnnNL_0") : QStringLiteral("cmdOKNL_0"));
+            QVERIFY(chiusura && chiusura->isVisible());
+            // Where the user sees it, scrolled into view when cut.
+            chiusura->setFocus();
+            QVERIFY(Clicca(*chiusura));
+            const auto dopo = Ferma(*d);
+            QVERIFY(dopo);
+            if (dopo->cornice != prima->cornice)
+                guasti << QStringLiteral("after %1: %2, at first %3").arg(volta).arg(Testo(dopo->cornice), Testo(prima->cornice));
+        }
+        QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QLatin1Char('\n'))));
+    }
+
     // A window the user drags while a card is open stays where the user
     // put it when the card closes.
     void thePropertyWindowDraggedDuringACardStaysWhereDropped() {
