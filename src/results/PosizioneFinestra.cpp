@@ -236,7 +236,6 @@ public:
     void Richiesta() {
         Segui();
         if (chiesta_ && nativa_ && finestra_.isVisible()) nativa_->setFramePosition(*chiesta_);
-        vecchie_ = 0;
         if (stato_ == Stato::Attesa) return;
         stato_ = Stato::Attesa;
         richiesta_ = true;
@@ -299,17 +298,6 @@ private:
         Segui();
         if (stato_ == Stato::Attesa && !spostamento && richiesta_) return;
         if (!nativa_ || !finestra_.isVisible() || !nativa_->isExposed() || !Incorniciata(finestra_)) return;
-        // Moved or resized by the program while shown, the window is asked
-        // for its frame's position after each request: a report elsewhere
-        // answers an older request, and its last answer is still to come.
-        // Corrected from such a report, the window would take that passing
-        // place for its own. A window manager that never puts the frame
-        // there is waited for a few reports only.
-        if (stato_ == Stato::Attesa && richiesta_ && chiesta_ && nativa_->framePosition() != *chiesta_ &&
-            vecchie_ < 8) {
-            ++vecchie_;
-            return;
-        }
         if (stato_ == Stato::Risposta) {
             if (spostamento) {
                 // The frame stays where it is now: where the program asked,
@@ -349,6 +337,12 @@ private:
         }
         stato_ = Stato::Risposta;
         if (!grande) {
+            // Moved or resized by the program while shown, the window has
+            // asked for its frame's place (inside the area) after each
+            // request: a frame off the area answers an older one. Its own
+            // place is asked again, never one taken from that report, which
+            // the window manager would answer last.
+            if (richiesta_ && chiesta_ && area.contains(QRect(*chiesta_, cornice.size()))) voluta = *chiesta_;
             Chiedi(voluta);
             return;
         }
@@ -371,7 +365,6 @@ private:
     std::optional<QPoint> chiesta_;  // frame position asked by the program, or last seen once placed
     Stato stato_ = Stato::Finita;
     bool richiesta_ = false;  // moved or resized by the program once placed
-    int vecchie_ = 0;         // reports since then of another frame position
 };
 
 std::optional<QPoint> CorniceChiesta(const QWidget& finestra) {
