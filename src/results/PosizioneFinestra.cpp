@@ -83,7 +83,7 @@ QMargins Bordi(const QWidget& finestra) {
 std::optional<QPoint> CorniceChiesta(const QWidget& finestra);
 void RicordaCornice(QWidget& finestra, const QPoint& punto);
 void ChiediCornice(QWidget& finestra, const QPoint& punto);
-void CentroVoluto(QWidget& finestra, const std::optional<QPoint>& centro);
+void CentroVoluto(QWidget& finestra, const std::optional<QPoint>& centro, const QPoint& posto = {});
 
 // The frame `finestra` has, or will have once the window manager frames it.
 // Before the native window exists the position given is the frame's; while
@@ -177,10 +177,11 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento) {
     const QPoint centro = proprietario ? CorniceAttesa(*proprietario).center() : area.center();
     voluta.moveCenter(centro);
     Colloca(finestra, voluta, area, Modo::Imponi);
-    // Not framed yet, the window was centred by the frame another window
-    // got (a resizable one may have a thicker border): it is centred again
-    // by its own once the window manager has framed it.
-    CentroVoluto(finestra, Incorniciata(finestra) ? std::nullopt : std::optional<QPoint>(centro));
+    // Not framed yet, the window was centred on its owner by the frame
+    // another window got (a resizable one may have a thicker border): it is
+    // centred again by its own once the window manager has framed it there.
+    const bool stimata = proprietario && !Incorniciata(finestra);
+    CentroVoluto(finestra, stimata ? std::optional<QPoint>(centro) : std::nullopt, CorniceAttesa(finestra).topLeft());
 }
 
 namespace {
@@ -208,7 +209,10 @@ public:
         return *new AttesaCornice(finestra);
     }
     void Angolo(const QPoint& angolo) { angolo_ = chiesta_ = angolo; }
-    void Centro(const std::optional<QPoint>& centro) { centro_ = centro; }
+    void Centro(const std::optional<QPoint>& centro, const QPoint& posto) {
+        centro_ = centro;
+        postoCentrato_ = posto;
+    }
     // The frame position the program asked last, while the window manager
     // may not have answered it.
     std::optional<QPoint> Chiesta() const { return stato_ == Stato::Finita ? std::nullopt : chiesta_; }
@@ -323,8 +327,11 @@ private:
         // Meant for the corner: the client area there is the fault itself.
         if (angolo_ && nativa_->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_) {
             voluta = *angolo_;
-        } else if (centro && !grande && Libera(finestra_)) {
-            // Centred by the frame it was expected to get: by its own now.
+        } else if (centro && cornice.topLeft() == postoCentrato_ && Libera(finestra_) && area.isValid() &&
+                   cornice.width() < area.width() && cornice.height() < area.height()) {
+            // Centred by the frame it was expected to get, and framed where
+            // that put it (nothing placed it elsewhere since): by its own now.
+            // A window as large as the area is placed by the screen's rules.
             QRect r = cornice;
             r.moveCenter(*centro);
             voluta = CorniceNelloSchermo(r, area).topLeft();
@@ -362,6 +369,7 @@ private:
     QPointer<QWindow> nativa_;
     std::optional<QPoint> angolo_;
     std::optional<QPoint> centro_;   // centred there before it was framed
+    QPoint postoCentrato_;           // the frame's place that centring gave
     std::optional<QPoint> chiesta_;  // frame position asked by the program, or last seen once placed
     Stato stato_ = Stato::Finita;
     bool richiesta_ = false;  // moved or resized by the program once placed
@@ -376,9 +384,9 @@ void RicordaCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(
 
 void ChiediCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(finestra).Chiedi(punto); }
 
-void CentroVoluto(QWidget& finestra, const std::optional<QPoint>& centro) {
-    if (centro) AttesaCornice::Di(finestra).Centro(centro);
-    else if (AttesaCornice* a = AttesaCornice::Trova(finestra)) a->Centro(std::nullopt);
+void CentroVoluto(QWidget& finestra, const std::optional<QPoint>& centro, const QPoint& posto) {
+    if (centro) AttesaCornice::Di(finestra).Centro(centro, posto);
+    else if (AttesaCornice* a = AttesaCornice::Trova(finestra)) a->Centro(std::nullopt, posto);
 }
 
 } // namespace
