@@ -11,7 +11,6 @@
 #include <QWindow>
 
 #include <optional>
-#include <utility>
 
 namespace brumak {
 
@@ -83,7 +82,6 @@ QMargins Bordi(const QWidget& finestra) {
 std::optional<QPoint> CorniceChiesta(const QWidget& finestra);
 void RicordaCornice(QWidget& finestra, const QPoint& punto);
 void ChiediCornice(QWidget& finestra, const QPoint& punto);
-void CentroVoluto(QWidget& finestra, const std::optional<QPoint>& centro, const QPoint& posto = {});
 
 // The frame `finestra` has, or will have once the window manager frames it.
 // Before the native window exists the position given is the frame's; while
@@ -174,14 +172,8 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento) {
                                                        : &finestra;
     const QRect area = AreaPresso(CorniceAttesa(*schermo).center(), finestra);
     QRect voluta = CorniceAttesa(finestra);
-    const QPoint centro = proprietario ? CorniceAttesa(*proprietario).center() : area.center();
-    voluta.moveCenter(centro);
+    voluta.moveCenter(proprietario ? CorniceAttesa(*proprietario).center() : area.center());
     Colloca(finestra, voluta, area, Modo::Imponi);
-    // Not framed yet, the window was centred on its owner by the frame
-    // another window got (a resizable one may have a thicker border): it is
-    // centred again by its own once the window manager has framed it there.
-    const bool stimata = proprietario && !Incorniciata(finestra);
-    CentroVoluto(finestra, stimata ? std::optional<QPoint>(centro) : std::nullopt, CorniceAttesa(finestra).topLeft());
 }
 
 namespace {
@@ -209,10 +201,6 @@ public:
         return *new AttesaCornice(finestra);
     }
     void Angolo(const QPoint& angolo) { angolo_ = chiesta_ = angolo; }
-    void Centro(const std::optional<QPoint>& centro, const QPoint& posto) {
-        centro_ = centro;
-        postoCentrato_ = posto;
-    }
     // The frame position the program asked last, while the window manager
     // may not have answered it.
     std::optional<QPoint> Chiesta() const { return stato_ == Stato::Finita ? std::nullopt : chiesta_; }
@@ -319,25 +307,15 @@ private:
         const QRect cornice = nativa_->frameGeometry();
         const QRect area = AreaDisponibile(finestra_);
         QPoint voluta = cornice.topLeft();
+        // Meant for the corner: the client area there is the fault itself.
+        if (angolo_ && nativa_->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_)
+            voluta = *angolo_;
+        else if (Libera(finestra_) && area.isValid() && !area.contains(cornice))
+            voluta = CorniceNelloSchermo(cornice, area).topLeft();
         // A frame larger than the area is shrunk even where it stands: in
         // the corner it is meant for, its bottom would be off the screen.
         const bool grande = Libera(finestra_) && area.isValid() &&
                             (cornice.width() > area.width() || cornice.height() > area.height());
-        const std::optional<QPoint> centro = std::exchange(centro_, std::nullopt);
-        // Meant for the corner: the client area there is the fault itself.
-        if (angolo_ && nativa_->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_) {
-            voluta = *angolo_;
-        } else if (centro && cornice.topLeft() == postoCentrato_ && Libera(finestra_) && area.isValid() &&
-                   cornice.width() < area.width() && cornice.height() < area.height()) {
-            // Centred by the frame it was expected to get, and framed where
-            // that put it (nothing placed it elsewhere since): by its own now.
-            // A window as large as the area is placed by the screen's rules.
-            QRect r = cornice;
-            r.moveCenter(*centro);
-            voluta = CorniceNelloSchermo(r, area).topLeft();
-        } else if (Libera(finestra_) && area.isValid() && !area.contains(cornice)) {
-            voluta = CorniceNelloSchermo(cornice, area).topLeft();
-        }
         if (voluta == cornice.topLeft() && !grande) {
             stato_ = Stato::Finita;
             return;
@@ -368,8 +346,6 @@ private:
     QWidget& finestra_;
     QPointer<QWindow> nativa_;
     std::optional<QPoint> angolo_;
-    std::optional<QPoint> centro_;   // centred there before it was framed
-    QPoint postoCentrato_;           // the frame's place that centring gave
     std::optional<QPoint> chiesta_;  // frame position asked by the program, or last seen once placed
     Stato stato_ = Stato::Finita;
     bool richiesta_ = false;  // moved or resized by the program once placed
@@ -384,17 +360,10 @@ void RicordaCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(
 
 void ChiediCornice(QWidget& finestra, const QPoint& punto) { AttesaCornice::Di(finestra).Chiedi(punto); }
 
-void CentroVoluto(QWidget& finestra, const std::optional<QPoint>& centro, const QPoint& posto) {
-    if (centro) AttesaCornice::Di(finestra).Centro(centro, posto);
-    else if (AttesaCornice* a = AttesaCornice::Trova(finestra)) a->Centro(std::nullopt, posto);
-}
-
 } // namespace
 
 void PortaCornice(QWidget& finestra, const QPoint& punto) {
-    if (!finestra.isWindow()) return;
-    CentroVoluto(finestra, std::nullopt);
-    SpostaCornice(finestra, punto);
+    if (finestra.isWindow()) SpostaCornice(finestra, punto);
 }
 
 bool CollocazioneFinita(const QWidget& finestra) {
