@@ -326,8 +326,13 @@ private:
             // asked for its frame's place (inside the area) after each
             // request: a frame off the area answers an older one. Its own
             // place is asked again, never one taken from that report, which
-            // the window manager would answer last.
-            if (richiesta_ && chiesta_ && area.contains(QRect(*chiesta_, cornice.size()))) voluta = *chiesta_;
+            // the window manager would answer last; and the watch ends, as
+            // the frame may stand there already and no answer come.
+            if (richiesta_ && chiesta_ && area.contains(QRect(*chiesta_, cornice.size()))) {
+                Chiedi(*chiesta_);
+                stato_ = Stato::Finita;
+                return;
+            }
             Chiedi(voluta);
             return;
         }
