@@ -143,19 +143,19 @@ protected:
     }
 
 private:
-    // Less room on that side than the contents need, where the window has
-    // reached the screen's bound: a window still free to grow is only laid
-    // out at its old size while it is asked for the new one, and would keep
-    // the scroll bar's room without a scroll bar.
+    // Less room on that side than the contents need, and more than the
+    // window can have within the screen: a window free to grow that much is
+    // only laid out at its old size while it is asked for the new one, and
+    // would keep the scroll bar's room without a scroll bar.
     bool Tagliata(Qt::Orientation verso) const {
         if (!widget()) return false;
         const QSize minimo = widget()->minimumSizeHint();
-        const bool corta = verso == Qt::Vertical ? height() < minimo.height() : width() < minimo.width();
-        if (!corta) return false;
+        const int manca = verso == Qt::Vertical ? minimo.height() - height() : minimo.width() - width();
+        if (manca <= 0) return false;
         const QWidget* f = window();
         const QSize massima = MisuraMassima(*f);
         if (!massima.isValid()) return true;
-        return verso == Qt::Vertical ? f->height() >= massima.height() : f->width() >= massima.width();
+        return verso == Qt::Vertical ? f->height() + manca > massima.height() : f->width() + manca > massima.width();
     }
 
     QSize ConBarre(QSize m) const {
