@@ -106,6 +106,11 @@ public:
         setObjectName(Nome());
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
+        // Unseen, it takes no focus: the window's first control has it on
+        // opening and Tab stops only on controls. Tab still scrolls to the
+        // control it reaches (QScrollArea::focusNextPrevChild).
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setFocusPolicy(Qt::NoFocus);
     }
     static QString Nome() { return QStringLiteral("brumak_AreaContenuto"); }
     void Contenuto(QWidget* w) {
@@ -127,8 +132,13 @@ protected:
     void resizeEvent(QResizeEvent* evento) override {
         QScrollArea::resizeEvent(evento);
         // Cut or no longer cut: the room asked of the window changes.
-        const QSize minimo = widget() ? widget()->minimumSizeHint() : QSize();
-        const bool tagliata = width() < minimo.width() || height() < minimo.height();
+        // Cut in height, the window keeps its width: the contents had all of
+        // it, which may be more than they ask for (a window sized by its
+        // design), and keep it beside the scroll bar.
+        const bool bassa = Tagliata(Qt::Vertical);
+        if (!bassa) larghezzaIntera_ = 0;
+        else if (larghezzaIntera_ == 0) larghezzaIntera_ = width();
+        const bool tagliata = bassa || Tagliata(Qt::Horizontal);
         if (tagliata != tagliata_) {
             tagliata_ = tagliata;
             updateGeometry();
@@ -136,17 +146,34 @@ protected:
     }
 
 private:
+    // Less room on that side than the contents need, and more than the
+    // window can have within the screen: a window free to grow that much is
+    // only laid out at its old size while it is asked for the new one, and
+    // would keep the scroll bar's room without a scroll bar.
+    bool Tagliata(Qt::Orientation verso) const {
+        if (!widget()) return false;
+        const QSize minimo = widget()->minimumSizeHint();
+        const int manca = verso == Qt::Vertical ? minimo.height() - height() : minimo.width() - width();
+        if (manca <= 0) return false;
+        const QWidget* f = window();
+        const QSize massima = MisuraMassima(*f);
+        if (!massima.isValid()) return true;
+        return verso == Qt::Vertical ? f->height() + manca > massima.height() : f->width() + manca > massima.width();
+    }
+
     QSize ConBarre(QSize m) const {
         if (!widget()) return m;
-        const QSize minimo = widget()->minimumSizeHint(), naturale = widget()->sizeHint();
-        if (height() < minimo.height())
-            m.setWidth(std::max(m.width(), naturale.width() + verticalScrollBar()->sizeHint().width()));
-        if (width() < minimo.width())
+        const QSize naturale = widget()->sizeHint();
+        if (Tagliata(Qt::Vertical))
+            m.setWidth(std::max(m.width(), std::max(naturale.width(), larghezzaIntera_) +
+                                               verticalScrollBar()->sizeHint().width()));
+        if (Tagliata(Qt::Horizontal))
             m.setHeight(std::max(m.height(), naturale.height() + horizontalScrollBar()->sizeHint().height()));
         return m;
     }
 
     bool tagliata_ = false;
+    int larghezzaIntera_ = 0;  // the contents' width when the height was cut
 };
 
 AreaContenuto* Area(const QWidget& finestra) {
@@ -192,12 +219,17 @@ void ContenutoScorrevole(QWidget& finestra) {
     if (!l || Area(finestra)) return;
     QWidget* menu = l->menuBar();
     if (menu) l->setMenuBar(nullptr);
+    // The contents are in the window before the layout's widgets move into
+    // them: a widget moved within its window keeps its place in the window's
+    // focus chain, so the focus on opening and the Tab order stay those of
+    // the controls' creation. Moved through a window of their own, they
+    // would come last, in the layout's order.
+    auto* area = new AreaContenuto(&finestra);
     auto* contenuto = new QWidget;
     contenuto->setObjectName(QStringLiteral("brumak_Contenuto"));
+    area->Contenuto(contenuto);
     // Takes the layout, and its widgets, off the window.
     contenuto->setLayout(l);
-    auto* area = new AreaContenuto(&finestra);
-    area->Contenuto(contenuto);
     auto* nuovo = new QVBoxLayout(&finestra);
     nuovo->setContentsMargins(0, 0, 0, 0);
     nuovo->setSpacing(0);

@@ -331,6 +331,17 @@ private:
         }
         stato_ = Stato::Risposta;
         if (!grande) {
+            // Moved or resized by the program while shown, the window has
+            // asked for its frame's place (inside the area) after each
+            // request: a frame off the area answers an older one. Its own
+            // place is asked again, never one taken from that report, which
+            // the window manager would answer last; and the watch ends, as
+            // the frame may stand there already and no answer come.
+            if (richiesta_ && chiesta_ && area.contains(QRect(*chiesta_, cornice.size()))) {
+                Chiedi(*chiesta_);
+                stato_ = Stato::Finita;
+                return;
+            }
             Chiedi(voluta);
             return;
         }

@@ -199,15 +199,8 @@ void FrmProperty::CreaControlli() {
     FrameNonLinTruss_ = new FrameNonLinTruss(this);
     pagine->addWidget(FrameNonLinBeam_);
     pagine->addWidget(FrameNonLinTruss_);
-    // Closing a nonlinear card also centres the dialog again.
-    FrameNonLinBeam_->Chiusa = [this] {
-        ChiudiCarta();
-        CentraSuPrincipale();
-    };
-    FrameNonLinTruss_->Chiusa = [this] {
-        ChiudiCarta();
-        CentraSuPrincipale();
-    };
+    FrameNonLinBeam_->Chiusa = [this] { ChiudiCartaNonLineare(); };
+    FrameNonLinTruss_->Chiusa = [this] { ChiudiCartaNonLineare(); };
 }
 
 void FrmProperty::cmdNonLinear_Click() {
@@ -773,6 +766,25 @@ void FrmProperty::ChiudiCarta() {
     if (ritorno) PortaCornice(*this, *ritorno);
     mnuEdit->setVisible(true);
     mnuEdit->setEnabled(true);
+}
+
+void FrmProperty::ChiudiCartaNonLineare() {
+    // The card stood centred on the main window: the dialog goes back exactly
+    // where it stood before it (centred too, unless the user had moved it),
+    // not centred again by a frame Qt may not have known when it first was.
+    // A card the user has moved is centred again.
+    std::optional<QPoint> ritorno;
+    if (postoBase_ && isVisible() && windowHandle() && parentWidget()) {
+        const QRect carta = windowHandle()->frameGeometry();
+        const QWidget* principale = parentWidget()->window();
+        const QRect riferimento = principale->windowHandle() ? principale->windowHandle()->frameGeometry()
+                                                               : principale->frameGeometry();
+        const QRect centrata = CorniceCentrata(carta, riferimento, AreaDisponibile(*this));
+        if (carta.topLeft() == centrata.topLeft()) ritorno = postoBase_;
+    }
+    ChiudiCarta();
+    if (ritorno) PortaCornice(*this, *ritorno);
+    else CentraSuPrincipale();
 }
 
 void FrmProperty::NuovaProprieta() {

@@ -231,6 +231,7 @@ private:
     // while the window stands where keeping the card on the screen put it.
     std::optional<QPoint> postoBase_;
     void ChiudiCarta();
+    void ChiudiCartaNonLineare();
     void InizializzaGriglie();
     void MaterialiGriglia();
     void NumeroNuovaCambiato();

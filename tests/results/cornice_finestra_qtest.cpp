@@ -4,9 +4,18 @@
 // window alone stands for such an answer (it reaches the widget as the window
 // system's own).
 #include "results/CorniceFinestra.h"
+#include "results/PosizioneFinestra.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -120,6 +129,95 @@ private slots:
         Riporta(w, QSize(300, 200));
         QCOMPARE(r.quante, dopoFissa + 1);
         QCOMPARE(w.size(), QSize(320, 210));
+    }
+
+    // Contents put in a scroll area keep the focus of a window without one:
+    // its first control on opening, and Tab through the controls in the
+    // order they were made (not the layout's, never the unseen area), with a
+    // menu bar above them or not, and controls added after.
+    void scrolledContentsKeepTheFocusOrder_data() {
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("plain") << false;
+        QTest::newRow("with a menu bar") << true;
+    }
+    void scrolledContentsKeepTheFocusOrder() {
+        QFETCH(bool, menu);
+        QWidget w;
+        auto* g = new QGridLayout(&w);
+        if (menu) g->setMenuBar(new QMenuBar);
+        auto nomina = [](QWidget* c, const char* nome) {
+            c->setObjectName(QString::fromLatin1(nome));
+            return c;
+        };
+        // Made in one order, laid out in another.
+        QWidget* primo = nomina(new QLineEdit(&w), "primo");
+        QWidget* secondo = nomina(new QPushButton(QStringLiteral("Open"), &w), "secondo");
+        QWidget* terzo = nomina(new QComboBox(&w), "terzo");
+        QWidget* nascosto = nomina(new QPushButton(QStringLiteral("..."), &w), "nascosto");
+        nascosto->hide();
+        auto* pagina = new QWidget(&w);
+        auto* lp = new QVBoxLayout(pagina);
+        g->addWidget(terzo, 0, 0);
+        g->addWidget(new QLabel(QStringLiteral("File")), 0, 1);
+        g->addWidget(nascosto, 1, 0);
+        g->addWidget(secondo, 1, 1);
+        g->addWidget(pagina, 2, 0);
+        g->addWidget(primo, 2, 1);
+        ContenutoScorrevole(w);
+        // A page filled once the contents scroll, as a dialog fills its pages.
+        lp->addWidget(nomina(new QLineEdit(pagina), "dopo"));
+        auto* area = w.findChild<QScrollArea*>();
+        QVERIFY(area);
+        QVERIFY(area->widget()->isAncestorOf(primo));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("primo"));
+        QStringList giro;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            giro << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        QCOMPARE(giro, (QStringList{QStringLiteral("secondo"), QStringLiteral("terzo"), QStringLiteral("dopo"),
+                                    QStringLiteral("primo"), QStringLiteral("secondo")}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), primo);
+    }
+
+    // A fixed window cut in height, as the guard cuts one to the screen,
+    // grows by its scroll bar: its contents keep the width they had, be it
+    // the width they ask for or a wider one the window was given.
+    void aWindowCutInHeightKeepsItsContentsWidth_data() {
+        QTest::addColumn<int>("larghezza");
+        QTest::newRow("its natural width") << 0;
+        QTest::newRow("wider, by its design") << 360;
+    }
+    void aWindowCutInHeightKeepsItsContentsWidth() {
+        QFETCH(int, larghezza);
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        // Taller than the screen.
+        const int righe = w.screen()->availableGeometry().height() / QLineEdit().sizeHint().height() + 2;
+        for (int i = 0; i < righe; ++i) l->addWidget(new QLineEdit);
+        ContenutoScorrevole(w);
+        CorniceFissa(w);
+        auto* area = w.findChild<QScrollArea*>();
+        QVERIFY(area);
+        // The scroll area lies on the window's edges.
+        const QSize naturale = area->widget()->sizeHint();
+        FissaMisura(w, QSize(std::max(larghezza, naturale.width()), naturale.height()));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int intera = area->widget()->width();
+        QVERIFY(intera >= std::max(larghezza, naturale.width()));
+        const int prima = w.width();
+        TieniNelloSchermo(w);
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        QVERIFY(w.height() <= w.screen()->availableGeometry().height());
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QCOMPARE(area->widget()->width(), intera);
+        QCOMPARE(w.width(), prima + area->verticalScrollBar()->width());
     }
 
     // A window the user may resize keeps the size the window system gives.

@@ -9,15 +9,19 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QRect>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace brumak::test {
 
@@ -95,5 +99,28 @@ inline bool SpostaX(QWidget& w, const QPoint& cliente) {
     const auto f = LeggiFinestraX(Id(w));
     return f && f->cliente.topLeft() == cliente;
 }
+
+// Every core kept busy, as by other programs, while the object lives: two
+// endless loops a core.
+class CoreOccupati {
+public:
+    CoreOccupati() {
+        for (int i = 0; i < 2 * QThread::idealThreadCount(); ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            if (p->waitForStarted()) cicli_.push_back(std::move(p));
+        }
+    }
+    ~CoreOccupati() {
+        for (auto& p : cicli_) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+    bool Avviati() const { return int(cicli_.size()) == 2 * QThread::idealThreadCount(); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> cicli_;
+};
 
 } // namespace brumak::test

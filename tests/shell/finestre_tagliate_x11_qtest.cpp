@@ -213,6 +213,60 @@ private slots:
         QVERIFY2(mosse.isEmpty(), qPrintable(mosse.join(QLatin1Char('\n'))));
     }
 
+    // The non linear card, opened and closed again and again from the
+    // window's first opening on (its OK and its Cancel), idle and with
+    // every core busy: it opens centred on the main window, kept inside the
+    // screen, and the window comes back exactly where it stood.
+    void thePropertyWindowComesBackFromTheNonLinearCard_data() {
+        QTest::addColumn<bool>("occupati");
+        QTest::newRow("idle") << false;
+        QTest::newRow("every core busy") << true;
+    }
+    void thePropertyWindowComesBackFromTheNonLinearCard() {
+        QFETCH(bool, occupati);
+        test::MessaggiRegistrati msg;
+        std::optional<test::CoreOccupati> carico;
+        if (occupati) {
+            carico.emplace();
+            QVERIFY(carico->Avviati());
+        }
+        const auto principale = test::LeggiFinestraX(Id(*main_));
+        QVERIFY(principale);
+        const QRect area = test::AreaLavoroX();
+        QPointer<FrmProperty> d = ApriProprieta();
+        QVERIFY(d);
+        const auto chiudi = qScopeGuard([&] {
+            if (d) d->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        const auto prima = Ferma(*d);
+        QVERIFY(prima);
+        QStringList guasti;
+        for (int volta = 1; volta <= 10; ++volta) {
+            // Pressed by the program: a click of the X server's could land
+            // beside it while the window is being placed on a busy machine.
+            d->cmdNonLinear->click();
+            const auto carta = Ferma(*d);
+            QVERIFY(carta);
+            // Centred on the main window's frame, then moved the least that
+            // keeps it inside the work area, cut to it when larger.
+            QRect voluta(QPoint(), carta->cornice.size().boundedTo(area.size()));
+            voluta.moveCenter(principale->cornice.center());
+            voluta.moveLeft(std::clamp(voluta.left(), area.left(), area.right() + 1 - voluta.width()));
+            voluta.moveTop(std::clamp(voluta.top(), area.top(), area.bottom() + 1 - voluta.height()));
+            if (carta->cornice.topLeft() != voluta.topLeft())
+                guasti << QStringLiteral("card %1 at %2, centred %3").arg(volta).arg(Testo(carta->cornice), Testo(voluta));
+            auto* chiusura = d->findChild<QAbstractButton*>(volta % 2 ? QStringLiteral("cmdAnnNL_0") : QStringLiteral("cmdOKNL_0"));
+            QVERIFY(chiusura && chiusura->isVisible());
+            chiusura->click();
+            const auto dopo = Ferma(*d);
+            QVERIFY(dopo);
+            if (dopo->cornice != prima->cornice)
+                guasti << QStringLiteral("after %1: %2, at first %3").arg(volta).arg(Testo(dopo->cornice), Testo(prima->cornice));
+        }
+        QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QLatin1Char('\n'))));
+    }
+
     // A window the user drags while a card is open stays where the user
     // put it when the card closes.
     void thePropertyWindowDraggedDuringACardStaysWhereDropped() {
@@ -261,6 +315,65 @@ private slots:
             });
         for (const QString& g : guasti) qWarning("%s", qPrintable(g));
         QVERIFY2(guasti.isEmpty(), qPrintable(QString::number(guasti.size()) + QStringLiteral(" faults, listed above")));
+    }
+
+    // A page that grows (Rayleigh damping's rows, a section type's boxes)
+    // keeps its controls' widths, and its contents take the width they had
+    // or the larger one they ask for now, no more: past the screen's height
+    // they scroll and the window grows by the scroll bar.
+    void aPageCutInHeightKeepsItsControlsWidths_data() {
+        QTest::addColumn<QString>("pagina");
+        QTest::newRow("Non Linear Dynamic, Rayleigh damping") << QStringLiteral("optDampAcc_1");
+        QTest::newRow("Property, Non linear, Steel I-T beam type") << QStringLiteral("OpTipoPM_1");
+    }
+    void aPageCutInHeightKeepsItsControlsWidths() {
+        QFETCH(QString, pagina);
+        test::MessaggiRegistrati msg;
+        QDir().mkpath(test::CartellaSolutore());
+        const auto via = qScopeGuard([] { QDir(test::CartellaSolutore()).removeRecursively(); });
+        for (const char* nome : {"D2DX.EXE", "D2DX.BAT"})
+            QFile(test::CartellaSolutore() + QLatin1String(nome)).open(QIODevice::WriteOnly);
+        QPointer<QWidget> w;
+        if (pagina == QStringLiteral("optDampAcc_1")) {
+            main_->Voce(QStringLiteral("mnuDrainItem"), 8)->trigger();
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->isVisible() && t->inherits("brumak::FrmDrain")) w = t;
+        } else {
+            FrmProperty* d = ApriProprieta();
+            QVERIFY(d && Ferma(*d));
+            d->cmdNonLinear->click();
+            w = d;
+        }
+        QVERIFY(w);
+        const auto chiudi = qScopeGuard([&] {
+            if (w) w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        QVERIFY(Ferma(*w));
+        auto* scelta = w->findChild<QAbstractButton*>(pagina);
+        QVERIFY(scelta && scelta->isVisible());
+        auto* area = w->findChild<QScrollArea*>(QStringLiteral("brumak_AreaContenuto"));
+        QVERIFY(area && area->widget());
+        const int contenuto = area->widget()->width();
+        auto larghezze = [&] {
+            QMap<QString, int> l;
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (!c->objectName().isEmpty() && c->isVisible() && test::Controllo(*c, *w)) l[c->objectName()] = c->width();
+            return l;
+        };
+        const auto prima = larghezze();
+        scelta->click();
+        const auto f = Ferma(*w);
+        QVERIFY(f);
+        QStringList strette;
+        const auto dopo = larghezze();
+        for (auto it = prima.cbegin(); it != prima.cend(); ++it)
+            if (dopo.contains(it.key()) && dopo[it.key()] < it.value())
+                strette << QStringLiteral("%1 %2 -> %3").arg(it.key()).arg(it.value()).arg(dopo[it.key()]);
+        QVERIFY2(strette.isEmpty(), qPrintable(strette.join(QStringLiteral(", ")) + QLatin1Char(' ') + Dettaglio(*w, f->cornice)));
+        // Nor wider than they were or ask for now, with a scroll bar or not.
+        QVERIFY2(area->widget()->width() == std::max(contenuto, area->widget()->sizeHint().width()),
+                 qPrintable(QStringLiteral("contents %1 wide before ").arg(contenuto) + Dettaglio(*w, f->cornice)));
     }
 
     void cleanupTestCase() {
