@@ -1,0 +1,392 @@
+#pragma once
+// What the units of the accuracy judgement share (Cinematica.cpp, the
+// kinematics; SogliaRaffinamento.cpp, which cases and modes the run must
+// refine or refuse; RaffinamentoCasi.cpp, the refinement of the load cases;
+// StimaModello.cpp, the estimate of what rounding the model leaves of them,
+// which reads the refinement's model of the frame). Not part of
+// Accuratezza.h: nothing outside the solver calls these.
+
+#include "common/DoppioDoppio.h"
+#include "common/Vettore.h"
+#include "model/Modello.h"
+#include "model/MotoElemento.h"
+#include "model/RigidezzaElemento.h"
+#include "model/StatoModello.h"
+#include "solver/SistemaGlobale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace brumak::accuratezza {
+
+inline constexpr int Vero = -1; // the flags of the shared state
+inline constexpr double Eps = std::numeric_limits<double>::epsilon();
+
+inline void SegnaFallita() { Stato().AnalisiFallita = Vero; }
+
+inline std::size_t Indice(int i) { return static_cast<std::size_t>(i); }
+
+// How many spreads of the estimate of what rounding leaves bound it
+// (the model estimate's, and a mode's past its buckling load).
+inline constexpr double Deviazioni = 3;
+
+// Cinematica.cpp: the run refused for a model of contrasting stiffnesses.
+void RifiutaPerContrasto(const SistemaGlobale& MK);
+
+// SogliaRaffinamento.cpp: what the model holds, and the load cases a plain
+// solve can lose digits of.
+double DimensioneModello();
+bool SpostamentiImposti();
+bool TemperatureSeparate();
+std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>& MN, int n, int colonne, int TipoAnal);
+
+// The model as its solve sees it: each element's end-force matrix in local
+// axes, its direction and chord, and, where its forces come from it, its
+// matrix in global axes as assembled; the restraints with their imposed
+// values; the loads. Without a geometric part (linear static) an element's
+// forces are taken from its deformation, which no rigid motion makes in any
+// precision; with one (second order, whose geometric part a rigid turn does
+// load) from its matrix on its motion less its mean translation.
+struct DatiElemento {
+    int gdl[6];
+    // Kf: a beam's (TerminiTrave) by its five terms, any other whole in the
+    // model's table at `intera` (-1: none there).
+    double termini[5];
+    int intera;
+    double c, s;
+    Corda corda;
+};
+
+// A plain beam's matrix in local axes by its terms EA / L, 12 EJ / L^3,
+// 6 EJ / L^2, 4 EJ / L and 2 EJ / L, with their signs as MK_ElemLocale6
+// places them; zero elsewhere.
+inline void MatriceTrave(const double (&t)[5], double (&K)[6][6]) {
+    const double a = t[0], k = t[1], m = t[2], r = t[3], r2 = t[4];
+    auto riga = [&K](int i, double v0, double v1, double v2, double v3, double v4, double v5) {
+        K[i][0] = v0, K[i][1] = v1, K[i][2] = v2, K[i][3] = v3, K[i][4] = v4, K[i][5] = v5;
+    };
+    riga(0, a, 0, 0, -a, 0, 0);
+    riga(1, 0, k, m, 0, -k, m);
+    riga(2, 0, m, r, 0, -m, r2);
+    riga(3, -a, 0, 0, a, 0, 0);
+    riga(4, 0, -k, -m, 0, k, -m);
+    riga(5, 0, m, r2, 0, -m, r);
+}
+
+// K's five terms, when MatriceTrave gives K back to the last bit.
+inline bool TerminiTrave(const double (&K)[6][6], double (&t)[5]) {
+    t[0] = K[0][0];
+    t[1] = K[1][1];
+    t[2] = K[1][2];
+    t[3] = K[2][2];
+    t[4] = K[2][5];
+    double R[6][6];
+    MatriceTrave(t, R);
+    return std::memcmp(R, K, sizeof R) == 0;
+}
+
+// The residual's element forces in one double, in a heated frame, to this
+// of their largest: a thousandth of the refinement's own step (1e-10 of the
+// case's forces). The forces a case is read against are those it carries,
+// no temperature's loads among them, and PrecisioneForzeRapide left the
+// corrections of a heated frame stalled on it.
+constexpr double PrecisioneResiduoTermico = 1e-13;
+
+class ModelloRaffinato : public DestinazioneAssemblaggio {
+public:
+    ModelloRaffinato(int n, int casi, bool deformazione)
+        : n_(n), deformazione_(deformazione), vincolato_(Indice(n), false), imposto_(Indice(n), 0.0) {
+        if (casi > 0) mn_.ReDim(1, n, 1, casi);
+        // Sized once: grown block by block, the old array and the new would
+        // both be held while it moves.
+        el_.reserve(Indice(ListaElementi().Count()));
+    }
+    // The elements: from their deformation only where they go; otherwise
+    // their matrices too, as the solve's assembly gives them.
+    void Assembla(int TipoAnal) {
+        if (!deformazione_) {
+            k_.reserve(Indice(ListaElementi().Count()));
+            ListaElementi().AssemblaMK(*this, TipoAnal);
+            return;
+        }
+        for (const auto& el : ListaElementi()) {
+            DatiElemento e{};
+            el->Gdl(e.gdl);
+            el_.push_back(e);
+        }
+    }
+    void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
+        if (NCODE.UBound() - NCODE.LBound() != 5) throw std::logic_error("an element of two nodes");
+        DatiElemento e{};
+        Blocco k{};
+        for (int p = 0; p < 6; ++p) {
+            e.gdl[p] = NCODE(NCODE.LBound() + p);
+            for (int q = 0; q < 6; ++q) k.K[p][q] = St(St.LBound(1) + p, St.LBound(2) + q);
+        }
+        el_.push_back(e);
+        k_.push_back(k);
+    }
+    void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
+        DatiElemento e{};
+        Blocco k{};
+        for (int p = 0; p < 6; ++p) {
+            e.gdl[p] = gdl[p];
+            for (int q = 0; q < 6; ++q) k.K[p][q] = St[p][q];
+        }
+        el_.push_back(e);
+        k_.push_back(k);
+    }
+    Matrice<double>& MN() override { return mn_; }
+    void AggiungiDistorsione(int, double) override {}
+    void InserisciVincolo(int k, double delta, bool) override {
+        vincolato_[Indice(k - 1)] = true;
+        imposto_[Indice(k - 1)] = delta;
+    }
+
+    // The end-force matrices, directions and chords, element by element as
+    // assembled.
+    void Completa() {
+        const auto& lista = ListaElementi();
+        if (static_cast<int>(el_.size()) != lista.Count()) throw std::logic_error("one block per element");
+        std::size_t i = 0;
+        double minimo = std::numeric_limits<double>::infinity();
+        for (const auto& el : lista) {
+            DatiElemento& e = el_[i++];
+            // A large model holds a beam's five terms, not its 36.
+            Blocco kf;
+            el->RigidezzaEndForces(kf.K);
+            e.intera = -1;
+            if (!TerminiTrave(kf.K, e.termini)) {
+                e.intera = static_cast<int>(kf_.size());
+                kf_.push_back(kf);
+            }
+            e.c = el->CosBeam;
+            e.s = el->SinBeam;
+            const auto &a = ListaNodi().Item(el->iStart), &b = ListaNodi().Item(el->iEnd);
+            e.corda = CordaDi(a->x, a->y, b->x, b->y, el->Luce);
+            const DatiRigidezza d = el->DatiRigidezzaEl();
+            const double L = d.Luce > 0 ? d.Luce : 1.0;
+            const double k = std::max(std::abs(d.EA) / L, 12 * std::abs(d.EJ) / (L * L * L));
+            if (k > 0) minimo = std::min(minimo, k);
+        }
+        rigidezzaMinima_ = std::isfinite(minimo) ? minimo : 0.0;
+        dimensione_ = DimensioneModello();
+    }
+
+    // The strain each element's temperature imposes in the load cases casi
+    // (1-based), where the forces come from the deformation; the loads then
+    // hold the span loads' alone. Nothing is kept when nothing is heated.
+    void Termiche(const std::vector<int>& casi) {
+        propri_.clear();
+        if (!deformazione_ || !TemperatureSeparate()) return;
+        propri_.resize(casi.size() * el_.size());
+        std::size_t i = 0;
+        for (const int c : casi)
+            for (const auto& el : ListaElementi()) el->CarichiPropriCaso(c, true, propri_[i++]);
+        for (CarichiPropri& p : propri_)
+            for (double& v : p.R) v = 0;
+    }
+    bool ConTermiche() const { return !propri_.empty(); }
+    // Element e's imposed strain in refined case `caso` (0-based; none with
+    // -1, the motions of the model's rounding, or when nothing is heated).
+    const CarichiPropri* Propri(int caso, std::size_t e) const {
+        if (caso < 0 || propri_.empty()) return nullptr;
+        return &propri_[Indice(caso) * el_.size() + e];
+    }
+
+    int n() const { return n_; }
+    bool Vincolato(int g0) const { return vincolato_[Indice(g0)]; }
+    double Imposto(int g0) const { return imposto_[Indice(g0)]; }
+    const std::vector<DatiElemento>& Elementi() const { return el_; }
+    bool DaDeformazione() const { return deformazione_; }
+    // The global matrix of element i (0-based), held only where the forces
+    // do not come from the deformation.
+    const double (&K(std::size_t i) const)[6][6] { return k_[i].K; }
+    // The end-force matrix of element e in local axes.
+    void Kf(const DatiElemento& e, double (&K)[6][6]) const {
+        if (e.intera < 0) MatriceTrave(e.termini, K);
+        else std::memcpy(K, kf_[Indice(e.intera)].K, sizeof K);
+    }
+    double Dimensione() const { return dimensione_; }
+    double RigidezzaMinima() const { return rigidezzaMinima_; }
+    // Rotations read as the translations they make across the model.
+    double Peso(int g0) const { return g0 % 3 == 2 ? dimensione_ : 1.0; }
+
+    // r = b - K (x1 + x2) on the free freedoms (zero on the restrained),
+    // summed in two doubles element by element; of the refined case `caso`
+    // (its elements' imposed strain), -1 for a motion without loads.
+    void Residuo(int caso, const double* b, const double* x1, const double* x2, double* r) const {
+        std::vector<DoppioDoppio> somma(Indice(n_));
+        for (int g = 0; g < n_; ++g)
+            if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
+        for (std::size_t i = 0; i < el_.size(); ++i) {
+            const DatiElemento& e = el_[i];
+            double a1[6], a2[6];
+            Raccogli(e, x1, x2, a1, a2);
+            if (deformazione_) {
+                // The deformation's forces turned into global axes: they
+                // keep eps of themselves, however far the element moved.
+                double f[6], F[6], Kf[6][6];
+                this->Kf(e, Kf);
+                ForzeElemento(Kf, e.corda, e.c, e.s, true, a1, a2, Propri(caso, i),
+                              propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico, f);
+                InGlobale(f, e.c, e.s, F);
+                Sottrai(e, F, somma);
+                continue;
+            }
+            // The element's motion less its mean translation, which its
+            // matrix turns into no force exactly (the translation columns are
+            // exact opposites): in one double the forces then err by eps of
+            // what the element's own strain and turn make of them.
+            const double(&K)[6][6] = k_[i].K;
+            double d[6], F[6], limite = 0, massimo = 0;
+            MotoRelativo(a1, a2, d);
+            for (int p = 0; p < 6; ++p) {
+                double v = 0, a = 0;
+                for (int q = 0; q < 6; ++q) {
+                    v += K[p][q] * d[q];
+                    a += std::abs(K[p][q] * d[q]);
+                }
+                F[p] = v;
+                limite = std::max(limite, a);
+                massimo = std::max(massimo, std::abs(v));
+            }
+            if (RapidoBasta(limite, massimo, PrecisioneForzeRapide)) {
+                Sottrai(e, F, somma);
+                continue;
+            }
+            for (int p = 0; p < 6; ++p) {
+                const int gp = e.gdl[p] - 1;
+                if (vincolato_[Indice(gp)]) continue;
+                DoppioDoppio& s = somma[Indice(gp)];
+                // x2 is a correction far below x1: its products, in one
+                // double, err by eps of themselves only.
+                double correzione = 0;
+                for (int q = 0; q < 6; ++q) {
+                    s.AggiungiProdotto(-K[p][q], a1[q]);
+                    correzione -= K[p][q] * a2[q];
+                }
+                s.Aggiungi(correzione);
+            }
+        }
+        for (int g = 0; g < n_; ++g) r[g] = vincolato_[Indice(g)] ? 0.0 : somma[Indice(g)].Valore();
+    }
+
+    // Element i's local end forces of x1 + x2 in refined case `caso` (-1:
+    // a motion without loads), without span loads (the system's loads hold
+    // them), to `precisione` of their largest (ForzeElemento).
+    void Forze(std::size_t i, const double* x1, const double* x2, double (&f)[6], double precisione,
+               int caso) const {
+        const DatiElemento& e = el_[i];
+        double a[6], b[6];
+        Raccogli(e, x1, x2, a, b);
+        double K[6][6];
+        Kf(e, K);
+        ForzeElemento(K, e.corda, e.c, e.s, deformazione_, a, b, Propri(caso, i), precisione, f);
+    }
+
+    // The element's six freedoms of x1 and x2.
+    static void Raccogli(const DatiElemento& e, const double* x1, const double* x2, double (&a)[6], double (&b)[6]) {
+        for (int q = 0; q < 6; ++q) {
+            a[q] = x1[e.gdl[q] - 1];
+            b[q] = x2[e.gdl[q] - 1];
+        }
+    }
+
+
+private:
+    void Sottrai(const DatiElemento& e, const double (&F)[6], std::vector<DoppioDoppio>& somma) const {
+        for (int p = 0; p < 6; ++p) {
+            const int gp = e.gdl[p] - 1;
+            if (!vincolato_[Indice(gp)]) somma[Indice(gp)].Aggiungi(-F[p]);
+        }
+    }
+
+    struct Blocco {
+        double K[6][6];
+    };
+
+    int n_;
+    bool deformazione_;
+    std::vector<DatiElemento> el_;
+    std::vector<Blocco> k_, kf_;
+    std::vector<CarichiPropri> propri_; // case by case, element by element
+    std::vector<bool> vincolato_;
+    std::vector<double> imposto_;
+    Matrice<double> mn_;
+    double dimensione_ = 1.0, rigidezzaMinima_ = 0.0;
+};
+
+// The scales a column's quantities are read against: its largest
+// displacement (rotations across the model) and its largest end force or
+// load (moments over the model's size), the latter at least 1e-4 of what
+// a motion of that size makes in the softest member: a rigid motion with no
+// load (a settlement of a determinate frame) has forces only of the
+// rounding of the stiff member's terms, which no double model resolves.
+constexpr double PavimentoForze = 1e-4;
+// A scale wants a digit or two: forces to this of their largest.
+constexpr double PrecisioneScale = 1e-3;
+
+struct Scale {
+    double spostamenti = 0, forze = 0;
+};
+
+// The factor the system holds, its solves counted.
+// The columns not marked in attive (all when it is empty) are of no use:
+// they are not solved.
+struct Fattore {
+    const SistemaGlobale& sistema;
+    int soluzioni = 0;
+    void Risolvi(double* x, int k, int n, const std::vector<bool>& attive = {}) {
+        ++soluzioni;
+        sistema.RisolviFattorizzato(x, k, n, attive);
+    }
+};
+
+// Correggi: RaffinamentoCasi.cpp.
+void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
+              std::vector<double>& x1, std::vector<double>& x2, int k, const std::vector<bool>& attive);
+
+// StimaModello.cpp: what rounding the model's terms to double leaves of each refined case.
+class StimaModello {
+public:
+    StimaModello(const ModelloRaffinato& m, Fattore& MK, const std::vector<Scale>& scale, int k)
+        : m_(m), MK_(MK), scale_(scale), k_(k), n_(m.n()), nn_(Indice(m.n())), kk_(Indice(k)),
+          ne_(m.Elementi().size()) {}
+
+    std::vector<double> Stima(const std::vector<double>& X1, const std::vector<double>& X2,
+                              const std::vector<bool>& stimare);
+
+private:
+    // Source j: case c, element e, global component p.
+    std::size_t Sorgente(std::size_t c, std::size_t e, int p) const { return (c * ne_ + e) * 6 + Indice(p); }
+
+    void Sorgenti(const std::vector<double>& X1, const std::vector<double>& X2, const std::vector<bool>& stimare);
+    void Sorgenti(std::size_t c, std::size_t e, double (&w)[6]) const;
+    // Where w_ holds source (c, e, p) of a case estimated.
+    std::size_t Posto(std::size_t c, std::size_t e, int p) const { return (posto_[c] * ne_ + e) * 6 + Indice(p); }
+
+    void Risolvi(const std::vector<bool>& attive);
+
+    void Segnate(const std::vector<bool>* negativi, std::size_t c, std::size_t e, double (&v)[6]) const;
+
+    void Applica(const std::vector<bool>* negativi, const std::vector<bool>& attiva, std::vector<double>& valore,
+                 std::vector<int>& dove);
+
+    void Riga(const std::vector<int>& riga, const std::vector<bool>& attiva, std::vector<double>& somma,
+              std::vector<bool>& negativi, std::vector<double>& stima);
+
+    const ModelloRaffinato& m_;
+    Fattore& MK_;
+    const std::vector<Scale>& scale_;
+    const int k_, n_;
+    const std::size_t nn_, kk_, ne_;
+    std::vector<float> w_;
+    std::vector<std::size_t> posto_; // a case's place among those estimated
+    std::vector<double> y1_, y2_, rhs_;
+};
+
+} // namespace brumak::accuratezza
