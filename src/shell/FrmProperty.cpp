@@ -994,7 +994,7 @@ void FrmProperty::GeoClick(int indice) {
         hide();
         FrmCatalogoProfili catalogo(PercorsoProgramma(QString::fromLatin1(NomeFileCatalogoProfili)), parentWidget());
         if (!catalogo.Disponibile()) {
-            KestroNonInstallato(catalogo.Avviso());
+            KestroNonInstallato();
             mnuEdit->setEnabled(true);
             return;
         }
@@ -1048,9 +1048,11 @@ void FrmProperty::GeoClick(int indice) {
     }
 }
 
-void FrmProperty::KestroNonInstallato(const QString& avviso) {
+void FrmProperty::KestroNonInstallato() {
     hide();
-    MsgBox(avviso, vbInformation);
+    MsgBox(QStringLiteral("Program Kestro_v6 not installed or not properly installed.\n"
+                          "Download the program from my web site."),
+           vbInformation);
     show();
 }
 
