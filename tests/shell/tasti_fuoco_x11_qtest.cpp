@@ -96,29 +96,6 @@ private:
     quint64 rilascio_ = 0;
 };
 
-// Every core kept busy, as by other programs, while the object lives: two
-// endless loops a core.
-class ProcessoriOccupati {
-public:
-    ProcessoriOccupati() {
-        for (int i = 0; i < 2 * QThread::idealThreadCount(); ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
-            if (p->waitForStarted()) cicli_.push_back(std::move(p));
-        }
-    }
-    ~ProcessoriOccupati() {
-        for (auto& p : cicli_) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-    bool Avviati() const { return int(cicli_.size()) == 2 * QThread::idealThreadCount(); }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> cicli_;
-};
-
 } // namespace
 
 class TastiFuocoX11Test : public QObject {
@@ -202,7 +179,7 @@ private slots:
         QSignalSpy premuto(nodo->cmdApply, &QPushButton::clicked);
         TastoSeguito invio(Qt::Key_Return);
         {
-            ProcessoriOccupati occupati;
+            test::CoreOccupati occupati;
             QVERIFY(occupati.Avviati());
             QVERIFY(Xdotool({QStringLiteral("keydown"), QStringLiteral("Return")}));
             // The user's hold, 1.5 s, and on until a repeat has come
