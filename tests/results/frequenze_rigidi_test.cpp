@@ -113,6 +113,28 @@ std::vector<double> PortaleSuTraveRigida(double m) {
     return f;
 }
 
+// The model open in the program as the reference's frame (no end
+// releases; false when it has some).
+bool TelaioDelModello(Telaio& t) {
+    t = Telaio();
+    for (const auto& p : ListaProperties())
+        t.sezioni.push_back({p->E, p->Area, p->Jota, p->Density, p->tipo == 1});
+    auto sezione = [](int iProp) {
+        int k = 0;
+        for (const auto& p : ListaProperties()) {
+            if (p->iProp == iProp) return k;
+            ++k;
+        }
+        return -1;
+    };
+    for (const auto& n : ListaNodi()) t.nodi.push_back({n->x, n->y, n->Dx, n->Dy, n->r, n->MassX, n->MassY});
+    for (const auto& e : ListaElementi()) {
+        if (e->SvincoliPresenti) return false;
+        t.aste.push_back({e->iStart - 1, e->iEnd - 1, sezione(e->PropertyEl()->iProp)});
+    }
+    return true;
+}
+
 std::string Testo(const MessaggiRegistrati& m) {
     QString t = m.Testi().join(QStringLiteral(" | "));
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
@@ -213,6 +235,24 @@ TEST_F(FrequenzeRigidi, TheRigidBeamPortalFileGivesItsFrequencies) {
         EXPECT_NEAR(s.Autovalori(1), cf[0], tol * cf[0]);
         for (int k = 2; k <= std::min(nModi, 3); ++k) EXPECT_NEAR(s.Autovalori(k), cf[static_cast<std::size_t>(k - 1)], 1e-6 * cf[static_cast<std::size_t>(k - 1)]);
     }
+}
+
+// A user's frame, two storeys of one 6.25 m bay, its beams' A and I x1e11
+// and their density kept, so that the beams carry 1e11 times their mass:
+// its frequencies were refused for the contrast. Every mode it has.
+TEST_F(FrequenzeRigidi, TheStiffBeamsFileGivesAllItsFrequencies) {
+    auto& s = Stato();
+    ASSERT_TRUE(ApriModello(Fixture(QStringLiteral("rigidi/second_order_stiff_beams.bmk"))));
+    Telaio t;
+    ASSERT_TRUE(TelaioDelModello(t));
+    const auto r = esteso::CalcolaSpettro<LD>(t, true, false, 8);
+    ASSERT_EQ(r.nMasse, 8);
+    s.SolutoreInterno = true;
+    Frequenze(8);
+    ASSERT_EQ(s.AnalisiFallita, 0) << Testo(msg);
+    EXPECT_TRUE(msg.registro.empty()) << Testo(msg);
+    ASSERT_EQ(s.nModi, 8);
+    EXPECT_EQ(Confronta(s.Autovalori, 8, r.frequenze, r.devFrequenze, 0.5), "");
 }
 
 // The frames of the tables, and the factor up to which rounding leaves
