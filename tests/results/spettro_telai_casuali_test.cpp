@@ -7,6 +7,7 @@
 #include "AnalisiSuFile.h"
 #include "TelaioEsteso.h"
 
+#include "solver/Accuratezza.h"
 #include "solver/Frequenze.h"
 #include "solver/SistemaGlobale.h"
 
@@ -524,11 +525,13 @@ TEST_F(SpettroTelaiCasuali, ParticipationAndSpectralResponseAgreeWithTheFramesOw
     EXPECT_TRUE(errori.empty()) << errori.size() << " frames wrong\n" << o.str();
 }
 
-// The same frames with their beams or one member made 1e9 to 1e12 times
+// The same frames with their beams or one member made 1e9 to 3e12 times
 // stiffer, as engineers model a rigid floor or link: the frequency run and
 // the spectral response on its modes agree with the frame's own modes as
-// above, or the frequency run is refused with the contrast message (its
-// accuracy is the rigid-member tests' concern).
+// above, or the frequency run is refused with the contrast message, only
+// where rounding the model to double leaves one of the first six modes
+// near the program's limit (their frequencies' accuracy is the
+// rigid-member tests' concern).
 TEST_F(SpettroTelaiCasuali, FramesWithRigidMembersAgreeWithTheirOwnModesOrAreRefusedForTheirContrast) {
     std::uniform_real_distribution<double> u(0, 1);
     const QStringList contrasto{QString::fromLatin1(MsgContrastoRigidezze)};
@@ -549,13 +552,13 @@ TEST_F(SpettroTelaiCasuali, FramesWithRigidMembersAgreeWithTheirOwnModesOrAreRef
         EXPECT_EQ(esito, "");
         EXPECT_GT(modi, prima);
     }
-    for (int v = 0; v < 120; ++v) {
+    for (int v = 0; v < 300; ++v) {
         // Each frame from its own draws, whatever the runs before gave.
         std::mt19937 gen(20261217u + static_cast<unsigned>(v));
         Caso c = Casuale(gen);
         if (c.f != 1) continue;
         Telaio& t = c.t;
-        const double f = c.f = std::pow(10.0, 9 + 3 * u(gen));
+        const double f = c.f = std::pow(10.0, 9 + 3.5 * u(gen));
         std::ostringstream d;
         if (u(gen) < 0.6) {
             t.sezioni[1].A *= f;
@@ -572,8 +575,17 @@ TEST_F(SpettroTelaiCasuali, FramesWithRigidMembersAgreeWithTheirOwnModesOrAreRef
             d << ", member " << k + 1 << " x" << f;
         }
         c.descrizione += d.str();
+        // What rounding the model to double leaves of the first six modes,
+        // one of which at least is asked: within the program's limit with a
+        // margin, the run must give them.
+        const auto sp = esteso::CalcolaSpettro<LD>(c.t, true, false, 6);
+        double arrotondamento = 0;
+        for (std::size_t k = 0; k < sp.devFrequenze.size(); ++k)
+            arrotondamento = std::max(arrotondamento, std::sqrt(3.0) * std::numeric_limits<double>::epsilon() *
+                                                          static_cast<double>(sp.devFrequenze[k]));
         const std::string esito = Confronta(c, gen, modi);
-        if (esito.rfind("frequency run failed: ", 0) == 0 && msg.Testi() == contrasto) {
+        if (esito.rfind("frequency run failed: ", 0) == 0 && msg.Testi() == contrasto &&
+            !(arrotondamento < 0.8 * LimiteIncertezza)) {
             ++rifiutati;
             continue;
         }
