@@ -83,7 +83,12 @@ protected:
             n->DistorsioneR = p.dr;
         }
         elementi.clear();
-        for (const auto& a : m.aste) elementi.push_back(Elemento_(a.i + 1, a.j + 1, a.sez + 1));
+        Vettore<double> perni(1, 6);
+        for (int i = 1; i <= 6; ++i) perni(i) = i % 3 == 0 ? 0 : -1;
+        for (const auto& a : m.aste) {
+            elementi.push_back(Elemento_(a.i + 1, a.j + 1, a.sez + 1));
+            if (a.perni) elementi.back()->EndRel(perni);
+        }
         for (std::size_t c = 0; c < m.casi.size(); ++c) {
             const int caso = static_cast<int>(c) + 1;
             for (const auto& f : m.casi[c].nodali) Carico(ListaNodi()(static_cast<int>(f[0]) + 1), caso, f[1], f[2], f[3]);
@@ -254,6 +259,53 @@ TEST_F(TemperatureRigidi, AHeatedPortalOnAPinAndARollerIsRightOrNamed) {
             EXPECT_NE(nomi.front(), 0) << testo;
             continue;
         }
+        for (int c = 0; c < 2; ++c) {
+            std::string dove;
+            EXPECT_LE(Errore(m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+        }
+    }
+}
+
+// A three-hinged portal: pinned bases, its beam hinged at the right column,
+// every member heated with its faces apart, stiff all over or not. As
+// determinate as the truss: it takes no force from the temperatures, and
+// the 10 kN at its top carries what statics gives. The hinged beam keeps
+// its released end's fixed-end forces as the deformation the temperature
+// imposes, like every other element: whole, they left eps of EA alfa dT
+// (1.6 kN at x1e12, no message). The reference holds the right column as
+// a bar pinned at both ends, which is what the hinge above it and the pin
+// below make of it.
+TEST_F(TemperatureRigidi, AHeatedThreeHingedPortalCarriesWhatStaticsGives) {
+    for (double f : {1.0, 1e10, 1e12, 1e14}) {
+        SCOPED_TRACE(testing::Message() << "x" << f);
+        quad::Modello m;
+        m.sezioni = {{E, 1.49e-2 * f, 2.517e-4 * f}, {E, 7.27e-3 * f, 1.627e-4 * f}};
+        m.nodi = {{0, 0, 1, 1, 0}, {0, 3.5}, {6, 3.5}, {6, 0, 1, 1, 0}};
+        m.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0, true}};
+        m.casi.resize(2);
+        for (auto& c : m.casi) c.nodali.push_back({1, 10e3, 0, 0});
+        for (int k = 0; k < 3; ++k) m.casi[0].temperature.push_back({k, 40, 10});
+        quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        // Node 3 turns with the beam there, with the column here.
+        r.perno[8] = true;
+        Costruisci(m);
+        Vettore<double> codici(1, 6), cerniera(1, 6);
+        for (int i = 1; i <= 6; ++i) codici(i) = cerniera(i) = -1;
+        cerniera(6) = 0;
+        elementi[2]->EndRel(codici);
+        elementi[1]->EndRel(cerniera);
+        std::string testo;
+        ASSERT_TRUE(Esegui(2, &testo).empty()) << testo;
+        EXPECT_TRUE(testo.empty()) << testo;
+        // Statics: the right column a link, 35 kN m at the beam's left end.
+        const double V = 10e3 * 3.5 / 6;
+        const double attese[3][6] = {{-V, 10e3, 0, V, -10e3, 35e3}, {0, -V, -35e3, 0, V, 0}, {V, 0, 0, -V, 0, 0}};
+        for (int c = 1; c <= 2; ++c)
+            for (int e = 0; e < 3; ++e)
+                for (int i = 0; i < 6; ++i)
+                    EXPECT_NEAR(Forza(elementi[static_cast<std::size_t>(e)], i + 1, c), attese[e][i], 1e-2 * V)
+                        << "case " << c << ", element " << e + 1 << ", force " << i + 1;
         for (int c = 0; c < 2; ++c) {
             std::string dove;
             EXPECT_LE(Errore(m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
