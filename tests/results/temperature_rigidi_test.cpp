@@ -313,6 +313,65 @@ TEST_F(TemperatureRigidi, AHeatedThreeHingedPortalCarriesWhatStaticsGives) {
     }
 }
 
+// Members heated so that their strains match exactly as typed: bars of 3
+// and 1 m in a line between fixed ends, at 10.1 and -30.3 degrees (their
+// elongations cancel), and a beam on three supports, spans of 3 and 1 m,
+// its faces 10.2 degrees apart on the first and -30.6 on the second (the
+// middle support meets the free curvature's deflection). As typed the
+// temperatures make no force; the program holds each element's strain and
+// curvature in single precision, some 1e-8 of them off, and a stiff frame
+// turns that into forces far above the 10 kN it carries. A case whose
+// answer depends on those digits is named for them; at ordinary stiffness
+// every case is solved and right.
+TEST_F(TemperatureRigidi, MembersHeatedToMatchByDigitsNotKeptAreNamedWhereTheyMatter) {
+    struct Voce {
+        const char* nome;
+        bool trave;
+        double f;
+    };
+    const Voce voci[] = {{"bars in a line", false, 1},      {"bars in a line", false, 1e4},
+                         {"bars in a line", false, 1e6},    {"bars in a line", false, 1e10},
+                         {"bars in a line", false, 1e14},   {"beam on three supports", true, 1},
+                         {"beam on three supports", true, 1e4}, {"beam on three supports", true, 1e8},
+                         {"beam on three supports", true, 1e12}};
+    for (const Voce& v : voci) {
+        SCOPED_TRACE(testing::Message() << v.nome << " x" << v.f);
+        quad::Modello m;
+        m.sezioni = {{E, 53.8e-4 * v.f, 8356e-8 * v.f}};
+        m.aste = {{0, 1, 0}, {1, 2, 0}};
+        m.casi.resize(2);
+        if (v.trave) {
+            m.nodi = {{0, 0, 1, 1, 0}, {3, 0, 0, 1, 0}, {4, 0, 0, 1, 0}};
+            m.casi[0].temperature = {{0, 5.1, -5.1, 1}, {1, -15.3, 15.3, 1}};
+            for (auto& c : m.casi) c.nodali.push_back({2, 0, 0, 10e3});
+        } else {
+            m.nodi = {{0, 0, 1, 1, 1}, {3, 0}, {4, 0, 1, 1, 1}};
+            m.casi[0].temperature = {{0, 10.1, 10.1, 1}, {1, -30.3, -30.3, 1}};
+            for (auto& c : m.casi) c.nodali.push_back({1, 10e3, 0, 0});
+        }
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(m);
+        std::string testo;
+        const std::vector<int> nomi = Esegui(2, &testo);
+        std::printf("%s x%g: %s\n", v.nome, v.f, testo.empty() ? "solved" : testo.c_str());
+        if (v.f == 1) EXPECT_TRUE(nomi.empty()) << testo;
+        for (int c = 1; c <= 2; ++c) {
+            if (std::find(nomi.begin(), nomi.end(), c) != nomi.end()) {
+                EXPECT_EQ(c, 1) << "the case without temperatures loses nothing";
+                EXPECT_EQ(msg.Testi(), QStringList{TestoCasiIncerti({c}, {c})});
+                continue;
+            }
+            if (!nomi.empty()) {
+                EXPECT_NE(nomi.front(), 0) << testo;
+                continue;
+            }
+            std::string dove;
+            EXPECT_LE(Errore(m, r, c - 1, &dove), 1e-2) << "case " << c << " at " << dove;
+        }
+    }
+}
+
 // A fixed portal far from the origin, every member x1e12, its bases turned
 // rigidly about the origin by 1e-3 rad in values typed in decimals (1000
 // and 1000.006 m). No double holds 1000.006: the double model's settlement
