@@ -430,9 +430,11 @@ const quad::Sezione HEA260{E, 86.8e-4, 10450e-8}, IPE300{E, 53.8e-4, 8356e-8}, L
 // from the origin or near it, coordinates in millimetres typed in decimals;
 // its bases settling in values typed in decimals (micrometres), as a rigid
 // translation, a rigid turn about a point typed in decimals, or apart;
-// cases of the settlement alone, of a load, of a temperature on some
-// members (faces alike or apart). `rigidi`: the cases that move the frame
-// rigidly in double (a translation every base shares, nothing else).
+// cases of the settlement alone, of a load, of a temperature typed in
+// decimals on some members (faces alike or apart) or of a temperature
+// field whose free motion the bases follow. `rigidi`: the cases that move
+// the frame rigidly in double (a translation every base shares, nothing
+// else).
 struct Telaio {
     quad::Modello m;
     std::vector<int> rigidi;
@@ -560,11 +562,48 @@ Telaio TelaioCasuale(std::mt19937& gen) {
     const bool diversa = u(0, 1) < 0.5;
     for (std::size_t k = 0; k < m.aste.size(); ++k)
         if (u(0, 1) < 0.5) {
-            const double T = intero(-30, 50);
-            m.casi[2].temperature.push_back({static_cast<int>(k), T, diversa && !truss ? T - intero(5, 40) : T});
+            // Typed with one decimal.
+            const double T = intero(-300, 500) / 10.0;
+            m.casi[2].temperature.push_back({static_cast<int>(k), T, diversa && !truss ? T - intero(50, 400) / 10.0 : T, 1});
         }
-    if (u(0, 1) < 0.3) m.casi[0].temperature = m.casi[2].temperature;
     d << (diversa ? ", faces apart" : ", faces alike");
+    // Now and then case 3 is instead the free motion of a temperature that
+    // grows linearly with height, T = c (y - y0): every member strains and
+    // curves as the field makes it (a beam's faces c h apart), and the bases
+    // settle with that motion (u 0, v -alfa c x^2 / 2, a turn -alfa c x), in
+    // values typed in decimals. As typed it makes no force; the strain and
+    // curvature of each member, held in single precision, do in a stiff
+    // frame.
+    if (u(0, 1) < 0.35) {
+        const long long c10 = (intero(0, 1) ? 1 : -1) * intero(1, 50); // c in tenths of a degree per metre
+        auto mm = [&](Q v, long long o) { return static_cast<long long>(std::llround(static_cast<double>(v * 1000))) - o; };
+        for (int n : basi) {
+            quad::Nodo& p = m.nodi[static_cast<std::size_t>(n)];
+            const long long x = mm(p.qx, ox);
+            // alfa c x^2 / 2 = 6 c10 x^2 / 1e13 and alfa c x = 12 c10 x / 1e10, x in mm.
+            imponi(n, 0, -6 * c10 * x * x, 13);
+            if (p.r) {
+                const Digitato r = Decimale(-12 * c10 * x, 10);
+                p.dr = r.d;
+                p.qdr = r.q;
+            }
+        }
+        m.casi[2].temperature.clear();
+        for (std::size_t k = 0; k < m.aste.size(); ++k) {
+            const quad::Asta& a = m.aste[k];
+            const quad::Nodo &p = m.nodi[static_cast<std::size_t>(a.i)], &q = m.nodi[static_cast<std::size_t>(a.j)];
+            const long long y = mm(p.qy, oy) + mm(q.qy, oy); // twice the middle
+            // Across a member rising from left to right by (dx, dy) the field grows by c h dx / L.
+            const bool trave = !truss && p.qy == q.qy && q.qx > p.qx;
+            // T = c10 (y / 2) / 1e4 = 5 c10 y / 1e5, the faces +-150 mm about it.
+            const long long medio = 5 * c10 * y, mezzo = trave ? 10 * c10 * 150 : 0;
+            const Digitato T1 = Decimale(medio + mezzo, 5), T2 = Decimale(medio - mezzo, 5);
+            m.casi[2].temperature.push_back({static_cast<int>(k), T1.d, T2.d, 5});
+        }
+        traslazione = false;
+        d << ", case 3 a field of " << c10 << "e-1 deg/m";
+    }
+    if (u(0, 1) < 0.3) m.casi[0].temperature = m.casi[2].temperature;
     if (traslazione && m.casi[0].temperature.empty()) t.rigidi.push_back(1);
     t.descrizione = d.str();
     return t;
