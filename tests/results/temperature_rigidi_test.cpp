@@ -7,9 +7,9 @@
 // case is named. Every case is within 1e-2 of the reference, each quantity
 // (displacements, end forces, reactions) against the case's own largest of
 // its kind, or named in the message that refuses the run.
-#include "AnalisiSuFile.h"
 #include "Fixtures.h"
 #include "RiferimentoQuad.h"
+#include "TelaioQuadProva.h"
 #include "model/FileModello.h"
 
 #include <QRegularExpression>
@@ -30,7 +30,6 @@ namespace {
 
 using quad::Q;
 constexpr double E = 210e9;
-constexpr double Alfa = 1.2e-5;
 
 // A value typed as n / 10^k: the double the program reads, and the exact one.
 struct Digitato {
@@ -64,106 +63,13 @@ quad::Scale ScaleRigorose(const quad::Modello& m, const quad::Esito& r, int c) {
     return s;
 }
 
-class TemperatureRigidi : public AnalisiSuFile {
+class TemperatureRigidi : public TelaioQuadProva {
 protected:
-    void Costruisci(const quad::Modello& m) {
-        Azzera();
-        auto& s = Stato();
-        s.NomeModello = QStringLiteral("Prova");
-        s.SolutoreInterno = true;
-        LoadCases(static_cast<int>(m.casi.size()));
-        for (std::size_t k = 0; k < m.sezioni.size(); ++k) {
-            const auto& z = m.sezioni[k];
-            Sezione(static_cast<int>(k) + 1, z.E, z.A, z.J, z.truss ? 1 : 0)->Alfa = Alfa;
-        }
-        for (const auto& p : m.nodi) {
-            auto n = Nodo(p.x, p.y, p.Dx, p.Dy, p.r);
-            n->DistorsioneX = p.dx;
-            n->DistorsioneY = p.dy;
-            n->DistorsioneR = p.dr;
-        }
-        elementi.clear();
-        Vettore<double> perni(1, 6);
-        for (int i = 1; i <= 6; ++i) perni(i) = i % 3 == 0 ? 0 : -1;
-        for (const auto& a : m.aste) {
-            elementi.push_back(Elemento_(a.i + 1, a.j + 1, a.sez + 1));
-            if (a.perni) elementi.back()->EndRel(perni);
-        }
-        for (std::size_t c = 0; c < m.casi.size(); ++c) {
-            const int caso = static_cast<int>(c) + 1;
-            for (const auto& f : m.casi[c].nodali) Carico(ListaNodi()(static_cast<int>(f[0]) + 1), caso, f[1], f[2], f[3]);
-            for (const auto& t : m.casi[c].temperature) {
-                auto& car = elementi[static_cast<std::size_t>(t.asta)]->Carico(caso);
-                car.Temperatura(1, t.T1);
-                car.Temperatura(2, t.T2);
-            }
-        }
-    }
-
-    // Linear static; the cases the message names (empty: solved; {0}:
-    // refused without naming one).
-    std::vector<int> Esegui(int casi, std::string* testo = nullptr) {
-        msg.registro.clear();
-        Stato().SolutoreInterno = true;
-        Stato().TipoAnalisi = AnalisiLineareStatica;
-        EseguiAnalisi();
-        QString t = msg.Testi().join(QStringLiteral(" | "));
-        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
-        if (testo) *testo = t.toStdString();
-        std::vector<int> nominati;
-        if (Stato().AnalisiFallita == 0) return nominati;
-        for (int c = 1; c <= casi; ++c)
-            for (const QString& intero : msg.Testi())
-                for (const QString& riga : intero.split(QStringLiteral("\r\n")))
-                    if (riga.startsWith(QStringLiteral("Load case")) &&
-                        riga.section(QStringLiteral(" cannot"), 0, 0).contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c))))
-                        nominati.push_back(c);
-        if (nominati.empty()) nominati.push_back(0);
-        return nominati;
-    }
-
     // Case c's (0-based) largest error, each quantity against the case's
-    // scale of its kind.
+    // scale of its kind (ScaleRigorose).
     double Errore(const quad::Modello& m, const quad::Esito& r, int c, std::string* dove = nullptr) const {
-        const quad::Scale s = ScaleRigorose(m, r, c);
-        const double D = m.Dimensione();
-        double peggiore = 0;
-        auto nota = [&](double e, const std::string& cosa) {
-            if (!(e <= peggiore)) {
-                peggiore = e;
-                if (dove) *dove = cosa;
-            }
-        };
-        const auto& u = r.u[static_cast<std::size_t>(c)];
-        for (std::size_t g = 0; g < u.size(); ++g)
-            if (s.spostamenti > 0 && !r.perno[g])
-                nota((g % 3 == 2 ? D : 1.0) * std::abs(Spost(static_cast<int>(g) + 1, c + 1) - static_cast<double>(u[g])) /
-                         s.spostamenti,
-                     "freedom " + std::to_string(g + 1));
-        for (std::size_t e = 0; e < elementi.size(); ++e)
-            for (int i = 0; i < 6; ++i) {
-                const double atteso = static_cast<double>(r.forze[static_cast<std::size_t>(c)][e][static_cast<std::size_t>(i)]);
-                const double v = Forza(elementi[e], i + 1, c + 1);
-                nota(std::abs(v - atteso) / (i % 3 == 2 ? D : 1.0) / s.forze,
-                     "element " + std::to_string(e + 1) + " force " + std::to_string(i + 1) + ": " + std::to_string(v) +
-                         " for " + std::to_string(atteso));
-            }
-        for (std::size_t k = 0; k < m.nodi.size(); ++k) {
-            const auto& p = m.nodi[k];
-            const int cod[3] = {p.Dx, p.Dy, p.r};
-            for (int t = 0; t < 3; ++t) {
-                if (!cod[t] || r.perno[3 * k + static_cast<std::size_t>(t)]) continue;
-                const double atteso = static_cast<double>(r.reazioni[static_cast<std::size_t>(c)][3 * k + static_cast<std::size_t>(t)]);
-                const double v = Reazione(ListaNodi()(static_cast<int>(k) + 1), t, c + 1);
-                nota(std::abs(v - atteso) / (t == 2 ? D : 1.0) / s.forze,
-                     "node " + std::to_string(k + 1) + " reaction " + std::to_string(t) + ": " + std::to_string(v) +
-                         " for " + std::to_string(atteso));
-            }
-        }
-        return peggiore;
+        return TelaioQuadProva::Errore(m, r, c, ScaleRigorose(m, r, c), dove);
     }
-
-    std::vector<ElementoPtr> elementi;
 };
 
 // ---- the two models as users gave them
@@ -421,8 +327,7 @@ TEST(TestoCasiIncerti, NamesEachCaseForItsOwnCause) {
 
 // ---- random frames
 
-// Sections (m2, m4) and a truss bar.
-const quad::Sezione HEA260{E, 86.8e-4, 10450e-8}, IPE300{E, 53.8e-4, 8356e-8}, L80x8{E, 12.3e-4, 72.25e-8, true};
+using quad::HEA260, quad::IPE300, quad::L80x8;
 
 // One random frame, said in d: a frame of one to three bays and storeys
 // (fixed or pinned bases) or a pin-jointed Pratt truss on a pin and a
@@ -488,12 +393,8 @@ Telaio TelaioCasuale(std::mt19937& gen) {
         for (int j = 0; j <= piani; ++j)
             for (int i = 0; i <= campate; ++i)
                 nodo(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(j)], j == 0, j == 0, j == 0 && incastri);
-        auto id = [&](int i, int j) { return j * (campate + 1) + i; };
-        for (int i = 0; i <= campate; ++i) basi.push_back(id(i, 0));
-        for (int j = 0; j < piani; ++j)
-            for (int i = 0; i <= campate; ++i) m.aste.push_back({id(i, j), id(i, j + 1), 0});
-        for (int j = 1; j <= piani; ++j)
-            for (int i = 0; i < campate; ++i) m.aste.push_back({id(i, j), id(i + 1, j), 1});
+        for (int i = 0; i <= campate; ++i) basi.push_back(i);
+        quad::AsteTelaio(m, campate, piani);
         d << campate << " bays x " << piani << " storeys, " << (incastri ? "fixed" : "pinned");
     }
     d << (lontano ? ", far" : "");
