@@ -47,6 +47,8 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
 // program's own. A number read into a double: the shortest decimal that
 // reads back as v less v, 0 where a double holds it exactly.
 double DecimaleMenoDoppio(double v);
+// Whether element el is heated in load case c (1-based).
+bool Riscaldato(const Elemento& el, int c);
 // The deformation element el's temperature imposes in load case c (1-based,
 // local axes, as CarichiPropri::termica) as typed, less what the element
 // holds: its face temperatures, expansion coefficient and section height

@@ -66,11 +66,16 @@ long double ComeDigitato(float v) { return static_cast<long double>(v) + Decimal
 
 double DecimaleMenoDoppio(double v) { return DecimaleMeno(v); }
 
-bool TermicaPersa(const Elemento& el, int c, double (&dt)[6]) {
-    for (double& v : dt) v = 0;
+bool Riscaldato(const Elemento& el, int c) {
     if (!el.CarichiPresenti() || c < 1 || c > el.nCarichi()) return false;
     const CaricoElem& car = el.CaricoLettura(c);
-    if (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0) return false;
+    return car.DeformazioneTermica != 0 || car.CurvaturaTermica != 0;
+}
+
+bool TermicaPersa(const Elemento& el, int c, double (&dt)[6]) {
+    for (double& v : dt) v = 0;
+    if (!Riscaldato(el, c)) return false;
+    const CaricoElem& car = el.CaricoLettura(c);
     const auto prop = el.PropertyEl();
     if (!prop) return false;
     // In extended precision: what is lost is some 1e-8 of the strain held

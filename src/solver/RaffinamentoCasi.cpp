@@ -266,7 +266,7 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
     {
         std::size_t e = 0;
         for (const auto& el : ListaElementi()) {
-            calde = calde || el->CarichiPresenti();
+            calde = calde || std::any_of(casi.begin(), casi.end(), [&el](int c) { return Riscaldato(*el, c); });
             if (!corda.empty()) {
                 const auto &a = ListaNodi().Item(el->iStart), &z = ListaNodi().Item(el->iEnd);
                 corda[2 * e] = DecimaleMenoDoppio(z->x) - DecimaleMenoDoppio(a->x);
