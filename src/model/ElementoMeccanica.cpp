@@ -170,28 +170,41 @@ void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int, bool soloCampata) {
     }
 }
 
+bool Elemento::TemperaturaSeparabile() const { return !SvincoliPresenti || (EndRel_(2) != 0 && EndRel_(5) != 0); }
+
 void Elemento::CarichiPropriCaso(int c, bool termica, CarichiPropri& p) const {
     p = CarichiPropri{};
     if (!CarichiPresenti()) return;
     const CaricoElem& car = CaricoLettura(c);
     const auto& R = car.ReazioniIncastro;
-    // Released or sprung ends take their temperature's forces from their
-    // own formulas: whole, as R.
-    if (!termica || SvincoliPresenti || (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0)) {
+    if (!termica || !TemperaturaSeparabile() || (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0)) {
         for (int r = 0; r < 6; ++r) p.R[r] = R(r + 1);
         return;
     }
     // The span loads' forces alone; the temperature's are -K of the
     // deformation it imposes, which the end forces take off the motion.
     const DatiRigidezza d = DatiRigidezzaEl();
+    const Vettore<double> rilasci = EndRel();
     VettoreFisso<double, 6> Rc;
-    ReazioniIncastro(Rc, CaricoLocaleDa(car.qEleLocale, ValoriTermici{}), d, EndRel());
+    ReazioniIncastro(Rc, CaricoLocaleDa(car.qEleLocale, ValoriTermici{}), d, rilasci);
     for (int r = 0; r < 6; ++r) p.R[r] = Rc(r + 1);
     p.termica[3] = Luce * static_cast<double>(car.DeformazioneTermica);
     if (d.tipo != TipoTruss) {
         p.termica[2] = Luce * static_cast<double>(car.CurvaturaTermica) / 2;
         p.termica[5] = -p.termica[2];
     }
+    if (!SvincoliPresenti || car.DeformazioneTermica == 0) return;
+    // Released or sprung ends: their bending forces are -K of the same
+    // deformation, but their axial ones hold a rigid end as a spring of
+    // 1e5 EA / L in series, which the matrix does not: the elongation is
+    // the one the matrix makes those forces of.
+    CaricoLocale dilatazione;
+    dilatazione.eps = car.DeformazioneTermica;
+    double N1 = 0, N2 = 0;
+    ReazioniAssialiCarico(N1, N2, dilatazione, d, rilasci);
+    Matrice<double> K;
+    MK_ElemLocale(K);
+    if (K(1, 1) != 0) p.termica[3] = N1 / K(1, 1);
 }
 
 

@@ -32,7 +32,8 @@ inline constexpr double LimiteIncertezza = 1e-2;
 // "Load case k cannot be solved accurately: ..." naming the load cases
 // that keep fewer digits than LimiteIncertezza allows; the run is refused.
 // Those of `cifre` would keep them but for the digits of their typed values
-// (imposed displacements, coordinates) that a double cannot hold: they are
+// (imposed displacements, temperatures, coordinates) that the program
+// cannot hold: they are
 // told so, not that the stiffnesses differ.
 QString TestoCasiIncerti(const QList<int>& casi, const QList<int>& cifre = {});
 

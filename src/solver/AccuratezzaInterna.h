@@ -43,6 +43,19 @@ bool SpostamentiImposti();
 bool TemperatureSeparate();
 std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>& MN, int n, int colonne, int TipoAnal);
 
+// DatiDecimali.cpp: what the model's numbers typed in decimals lost to the
+// program's own. A number read into a double: the shortest decimal that
+// reads back as v less v, 0 where a double holds it exactly.
+double DecimaleMenoDoppio(double v);
+// Whether element el is heated in load case c (1-based).
+bool Riscaldato(const Elemento& el, int c);
+// The deformation element el's temperature imposes in load case c (1-based,
+// local axes, as CarichiPropri::termica) as typed, less what the element
+// holds: its face temperatures, expansion coefficient and section height
+// read from their decimals, against the strain and curvature it keeps in
+// single precision. False where the element is not heated in c.
+bool TermicaPersa(const Elemento& el, int c, double (&dt)[6]);
+
 // The model as its solve sees it: each element's end-force matrix in local
 // axes, its direction and chord, and, where its forces come from it, its
 // matrix in global axes as assembled; the restraints with their imposed

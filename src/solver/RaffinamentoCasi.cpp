@@ -217,67 +217,28 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
     return errore;
 }
 
-// What a number typed in decimals lost when it was read into a double: the
-// shortest decimal that reads back as v (as it was typed, and as the model
-// file holds it) less v, in two doubles' precision; 0 for a number a double
-// holds exactly (an integer, a half). Beyond 22 decimal places either way,
-// half an ulp, the most a reading leaves.
-double DecimaleMenoDoppio(double v) {
-    if (v == 0 || !std::isfinite(v)) return 0;
-    char testo[40];
-    const auto fine = std::to_chars(testo, testo + sizeof testo, v, std::chars_format::scientific).ptr;
-    // d.ddddde[+-]xx: the digits as an integer M, v's decimal M 10^esponente.
-    const char* p = testo;
-    const bool negativo = *p == '-';
-    if (negativo) ++p;
-    std::uint64_t M = 0;
-    int cifre = 0;
-    for (; p < fine && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') M = 10 * M + static_cast<std::uint64_t>(*p - '0'), ++cifre;
-    int esponente = 0;
-    if (p < fine) std::from_chars(p + (p[1] == '+' ? 2 : 1), fine, esponente);
-    esponente -= cifre - 1;
-    while (esponente < 0 && M % 10 == 0) M /= 10, ++esponente;
-    const double meta = 0.5 * std::abs(v) * Eps;
-    if (esponente < -22 || esponente > 22) return meta;
-    double potenza = 1;
-    for (int k = 0; k < std::abs(esponente); ++k) potenza *= 10;
-    // M in two doubles, exactly: below 1e17, two parts of eight and nine digits.
-    DoppioDoppio m;
-    m.AggiungiProdotto(static_cast<double>(M / 1000000000u), 1e9);
-    m.Aggiungi(static_cast<double>(M % 1000000000u));
-    DoppioDoppio differenza; // decimal less |v|
-    if (esponente >= 0) {
-        differenza.AggiungiProdotto(potenza, m);
-        differenza.Aggiungi(-std::abs(v));
-    } else {
-        // M / 10^k: the quotient and its remainder, exact, over 10^k once more.
-        const double q = m.alto / potenza;
-        DoppioDoppio r = m;
-        r.AggiungiProdotto(-q, potenza);
-        differenza = SommaEsatta(q, -std::abs(v));
-        differenza.Aggiungi(r.Valore() / potenza);
-    }
-    const double d = differenza.Valore();
-    return negativo ? -d : d;
-}
-
 // The corrections of the lost digits' motion at most, and the change of
 // their effect, over LimiteIncertezza, at which it stands.
 constexpr int PassiDecimali = 8;
 constexpr double StabilitaDecimali = 0.1;
 
 // What the model's numbers typed in decimals lost to double move in each
-// refined case (x1 + x2, columns of k): the imposed displacements and the
-// nodes' coordinates. The model as typed is the double one with its
-// restrained freedoms moved by their lost digits and its chords by theirs;
-// to first order its solution moves by Delta, K Delta = -sum_e T' Kf eta_e,
-// Delta the lost digits at the restrained freedoms, eta_e what the chord's
-// lost digits make of element e's motion (the deformation of the typed
-// chord less the double one's), and its end forces by Kf (T' Delta_e +
-// eta_e). A stiff frame that a settlement carries turns digits no double
-// holds into forces: a far frame turned rigidly in values typed in decimals
-// is no rigid turn in double, of its settlement nor of its coordinates.
+// refined case (x1 + x2, columns of k; casi, their load cases): the imposed
+// displacements, the nodes' coordinates and the temperatures. The model as
+// typed is the double one with its restrained freedoms moved by their lost
+// digits, its chords by theirs and the deformation each heated element
+// imposes by what its values as typed give beyond what it holds
+// (TermicaPersa: the strain is held in single precision); to first order
+// its solution moves by Delta, K Delta = -sum_e T' Kf eta_e, Delta the lost
+// digits at the restrained freedoms, eta_e what the chord's lost digits
+// make of element e's motion (the deformation of the typed chord less the
+// double one's) less its temperature's lost deformation, and its end
+// forces by Kf (T' Delta_e + eta_e). A stiff frame that a settlement
+// carries turns digits no double holds into forces: a far frame turned
+// rigidly in values typed in decimals is no rigid turn in double, of its
+// settlement nor of its coordinates; a stiff member heated between others
+// whose strain its own must match, by digits the program does not keep,
+// is held by forces that are not there.
 // Each case's largest quantity, over its displacement and its forces; none
 // where nothing was lost. The forces are read against those the case
 // carries or, where it carries less, the model's largest load (`carico`, of
@@ -285,8 +246,9 @@ constexpr double StabilitaDecimali = 0.1;
 // which for a frame stiff all over dwarfs every load. A model without loads
 // has that measure only.
 std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
-                                        const std::vector<double>& x1, const std::vector<double>& x2, int k,
-                                        double carico) {
+                                        const std::vector<double>& x1, const std::vector<double>& x2,
+                                        const std::vector<int>& casi, double carico) {
+    const int k = static_cast<int>(casi.size());
     const std::size_t nn = Indice(m.n()), kk = Indice(k), ne = m.Elementi().size();
     std::vector<double> effetto(kk, 0.0);
     std::vector<double> d1(nn * kk, 0.0), d2(nn * kk, 0.0), carichi(nn * kk, 0.0), eta;
@@ -297,44 +259,62 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
         qualcosa = true;
         for (std::size_t c = 0; c < kk; ++c) d1[c * nn + Indice(g)] = delta;
     }
-    if (m.DaDeformazione()) {
-        // Each chord's lost digits; what they make of each case's motion.
-        std::vector<double> corda(2 * ne, 0.0);
-        bool corde = false;
+    // Each chord's lost digits, where the forces come from the deformation.
+    std::vector<double> corda;
+    bool corde = false, calde = false;
+    if (m.DaDeformazione()) corda.assign(2 * ne, 0.0);
+    {
         std::size_t e = 0;
         for (const auto& el : ListaElementi()) {
-            const auto &a = ListaNodi().Item(el->iStart), &z = ListaNodi().Item(el->iEnd);
-            corda[2 * e] = DecimaleMenoDoppio(z->x) - DecimaleMenoDoppio(a->x);
-            corda[2 * e + 1] = DecimaleMenoDoppio(z->y) - DecimaleMenoDoppio(a->y);
-            corde = corde || corda[2 * e] != 0 || corda[2 * e + 1] != 0;
+            calde = calde || std::any_of(casi.begin(), casi.end(), [&el](int c) { return Riscaldato(*el, c); });
+            if (!corda.empty()) {
+                const auto &a = ListaNodi().Item(el->iStart), &z = ListaNodi().Item(el->iEnd);
+                corda[2 * e] = DecimaleMenoDoppio(z->x) - DecimaleMenoDoppio(a->x);
+                corda[2 * e + 1] = DecimaleMenoDoppio(z->y) - DecimaleMenoDoppio(a->y);
+                corde = corde || corda[2 * e] != 0 || corda[2 * e + 1] != 0;
+            }
             ++e;
         }
-        if (corde) eta.assign(kk * ne * 6, 0.0);
-        for (std::size_t c = 0; c < kk && corde; ++c)
-            for (e = 0; e < ne; ++e) {
+    }
+    // What the chords' and the temperatures' lost digits make of each case's
+    // deformation, element by element.
+    for (std::size_t c = 0; c < kk && (corde || calde); ++c) {
+        std::size_t e = 0;
+        for (const auto& el : ListaElementi()) {
+            const DatiElemento& de = m.Elementi()[e];
+            double h[6] = {}, dt[6];
+            bool perso = false;
+            if (corde && (corda[2 * e] != 0 || corda[2 * e + 1] != 0)) {
                 const double ex = corda[2 * e], ey = corda[2 * e + 1];
-                if (ex == 0 && ey == 0) continue;
-                const DatiElemento& de = m.Elementi()[e];
                 double a1[6], a2[6];
                 ModelloRaffinato::Raccogli(de, x1.data() + c * nn, x2.data() + c * nn, a1, a2);
                 const double rx = (a1[3] - a1[0]) + (a2[3] - a2[0]), ry = (a1[4] - a1[1]) + (a2[4] - a2[1]);
                 const double cx = de.corda.dx.Valore(), cy = de.corda.dy.Valore(), L = de.corda.L;
                 const double proiezione = (cx * ex + cy * ey) / L;
                 // The elongation (c . r) / L and the chord's turn (c x r) / L^2, moved.
-                double* h = &eta[(c * ne + e) * 6];
                 h[3] = (ex * rx + ey * ry) / L - (cx * rx + cy * ry) * proiezione / (L * L);
                 h[2] = h[5] = -((ex * ry - ey * rx) / (L * L) - 2 * (cx * ry - cy * rx) * proiezione / (L * L * L));
-                double Kf[6][6], f[6] = {}, F[6];
-                m.Kf(de, Kf);
-                for (int r = 0; r < 6; ++r)
-                    for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
-                InGlobale(f, de.c, de.s, F);
-                for (int p = 0; p < 6; ++p) {
-                    const int g = de.gdl[p] - 1;
-                    if (!m.Vincolato(g)) carichi[c * nn + Indice(g)] -= F[p];
-                }
-                qualcosa = true;
+                perso = true;
             }
+            if (calde && TermicaPersa(*el, casi[c], dt)) {
+                for (int q = 0; q < 6; ++q) h[q] -= dt[q];
+                perso = true;
+            }
+            ++e;
+            if (!perso) continue;
+            if (eta.empty()) eta.assign(kk * ne * 6, 0.0);
+            std::copy(h, h + 6, &eta[(c * ne + e - 1) * 6]);
+            double Kf[6][6], f[6] = {}, F[6];
+            m.Kf(de, Kf);
+            for (int r = 0; r < 6; ++r)
+                for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
+            InGlobale(f, de.c, de.s, F);
+            for (int p = 0; p < 6; ++p) {
+                const int g = de.gdl[p] - 1;
+                if (!m.Vincolato(g)) carichi[c * nn + Indice(g)] -= F[p];
+            }
+            qualcosa = true;
+        }
     }
     if (!qualcosa) return effetto;
     // The cases' scales: the forces each carries, at least the model's
@@ -349,16 +329,16 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
     // Corrected, the residuals in two doubles, until the effect stands: a
     // settlement's digits carried by a stiff frame are what a plain solve
     // rounds away. What the last correction moved is counted with it.
-    // Without chords' digits the motion is the same in every case: one
-    // column, read against each case's scales.
+    // Without chords' or temperatures' digits the motion is the same in
+    // every case: one column, read against each case's scales.
     const bool una = eta.empty();
     std::vector<bool> attive(kk, !una);
     attive[0] = true;
     std::vector<double> prima(kk, 0.0);
     for (int passo = 1; passo <= PassiDecimali; ++passo) {
         Correggi(m, MK, carichi, d1, d2, k, attive);
-        // Column o's largest displacement and force, the chords' digits of
-        // case c added.
+        // Column o's largest displacement and force, the chords' and
+        // temperatures' digits of case c added.
         auto massimi = [&](std::size_t o, std::size_t c, double& spostamento, double& forza) {
             spostamento = forza = 0;
             for (int g = 0; g < m.n(); ++g)
@@ -494,7 +474,7 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
             scale[c] = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
     // What the typed values' rounding moves, before the estimate: the loads
     // are read no more after it, and their memory goes to the estimate.
-    const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, b, x1, x2, kc, carico);
+    const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, b, x1, x2, casi, carico);
     std::vector<double>().swap(b);
     std::vector<double> modello = StimaModello(m, fattore, scale, kc).Stima(x1, x2, stimare);
     for (std::size_t c = 0; c < k; ++c) {

@@ -107,6 +107,11 @@ private:
 // covers what the factor's error adds. A stiff frame that a settlement
 // carries, every member stiff or one, loses them all.
 constexpr double SogliaPerdita = 1e-8;
+// A case whose heated elements' lost digits (TermicaPersa) make forces
+// above this of its own, in those elements, is refined, and what they move
+// judged: a hundredth of LimiteIncertezza, for what the frame makes of them
+// elsewhere.
+constexpr double SogliaCifreTermiche = 1e-4;
 
 // Restrained freedoms and loads, nothing else.
 class CarichiVincoli : public Blocchi6 {
@@ -145,12 +150,12 @@ bool SpostamentiImposti() {
 }
 
 // Some element is heated in some load case, and every heated element takes
-// its temperature's forces off its deformation (CarichiPropriCaso: no
-// releases or springs): the refinement then reads the strain each imposes,
-// and no load that stands for it. Where a released member is heated too,
-// its fixed-end forces (of its own formulas) stay whole, and so do the
-// others': a case's loads and forces keep the digits of the temperatures'
-// forces, as its refinement converges on them.
+// its temperature's forces off its deformation (CarichiPropriCaso, released
+// and sprung ones too, not one whose end slides): the refinement then reads
+// the strain each imposes, and no load that stands for it. Where a member
+// whose end slides is heated, its fixed-end forces (of its own formulas)
+// stay whole, and so do the others': a case's loads and forces keep the
+// digits of the temperatures' forces, as its refinement converges on them.
 bool TemperatureSeparate() {
     bool calde = false;
     for (const auto& el : ListaElementi()) {
@@ -158,7 +163,7 @@ bool TemperatureSeparate() {
         for (int c = 1; c <= el->nCarichi(); ++c) {
             const CaricoElem& car = el->CaricoLettura(c);
             if (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0) continue;
-            if (el->SvincoliPresenti) return false;
+            if (!el->TemperaturaSeparabile()) return false;
             calde = true;
         }
     }
@@ -179,7 +184,8 @@ bool TemperatureSeparate() {
 // Euler load they stay below the section's; in tension they stay below
 // EA / L on the translations (for strains below 5/6) but pass 4 EJ / L on
 // the rotations beyond N = 30 EJ / L^2, and what they lose there is not
-// counted.
+// counted. Nor are the digits of its temperatures that the program does
+// not keep (TermicaPersa) where they make forces of note.
 std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>& MN, int n, int colonne, int TipoAnal) {
     const double D = DimensioneModello();
     // The loads: the system's own where nothing is imposed or heated (its
@@ -194,7 +200,7 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
         ListaNodi().InserisciVincoli(cv, false);
     }
     const Matrice<double>& carichi = imposti ? cv.MN() : MN;
-    std::vector<double> perdita(Indice(colonne), 0.0), forze(Indice(colonne), 0.0);
+    std::vector<double> perdita(Indice(colonne), 0.0), forze(Indice(colonne), 0.0), cifre(Indice(colonne), 0.0);
     for (int c = 1; c <= colonne; ++c)
         for (int g = 1; g <= n; ++g)
             if (!imposti || !cv.vincolato[Indice(g - 1)])
@@ -214,6 +220,10 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
             const double R = std::abs(x[2]) + std::abs(x[5]);
             double& p = perdita[Indice(c - 1)];
             p = std::max({p, (ea + t) * T + m * R, (m * T + r * R) / D});
+            double dt[6];
+            if (el->CarichiPresenti() && TermicaPersa(*el, c, dt))
+                cifre[Indice(c - 1)] = std::max({cifre[Indice(c - 1)], ea * std::abs(dt[3]), m * std::abs(dt[2] + dt[5]),
+                                                 (r * std::abs(dt[2]) + r2 * std::abs(dt[5])) / D});
             if (d.SvincoliPresenti) continue;
             double dl[6];
             InLocale(x, el->CosBeam, el->SinBeam, dl);
@@ -230,7 +240,9 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
     }
     std::vector<int> casi;
     for (int c = 1; c <= colonne; ++c)
-        if (Eps * perdita[Indice(c - 1)] > SogliaPerdita * forze[Indice(c - 1)]) casi.push_back(c);
+        if (Eps * perdita[Indice(c - 1)] > SogliaPerdita * forze[Indice(c - 1)] ||
+            cifre[Indice(c - 1)] > SogliaCifreTermiche * forze[Indice(c - 1)])
+            casi.push_back(c);
     return casi;
 }
 
@@ -255,8 +267,8 @@ QString TestoCasiIncerti(const QList<int>& casi, const QList<int>& cifre) {
         if (!testo.isEmpty()) testo += QStringLiteral("\r\n");
         testo += elenco(cifre) +
                  (cifre.size() == 1 ? QStringLiteral("its answer depends") : QStringLiteral("their answers depend")) +
-                 QStringLiteral(" on digits of the imposed displacements or the node coordinates that a double cannot "
-                                "hold.");
+                 QStringLiteral(" on digits of the imposed displacements, the temperatures or the node coordinates "
+                                "that a double cannot hold.");
         consiglio += QStringLiteral("Measure coordinates from a nearer origin and type imposed displacements with "
                                     "fewer digits. ");
     }

@@ -11,10 +11,13 @@
 // side) strain an element by alfa (T1 + T2) / 2 and curve it by alfa (T1 -
 // T2) / h, an imposed deformation its forces come off. Coordinates and
 // imposed displacements may be given as typed in decimals, held exactly
-// here (`esatti`), while the program reads them rounded to double. `doppio` builds each element matrix in double first
+// here (`esatti`), while the program reads them rounded to double; so may
+// temperatures (`decimali`), whose strain and curvature the program holds
+// in single precision. `doppio` builds each element matrix in double first
 // (local terms and their turn into global axes rounded as a double
-// computation rounds them) and then solves that model exactly: how far the
-// best a double model can do lies from the exact one.
+// computation rounds them), takes the temperatures' strain and curvature as
+// the program holds them, and then solves that model exactly: how far the
+// best the program's model can do lies from the exact one.
 
 #include <algorithm>
 #include <array>
@@ -49,10 +52,12 @@ struct Nodo {
     Q X() const { return esatti ? qx : Q(x); }
     Q Y() const { return esatti ? qy : Q(y); }
 };
-// An element's face temperatures in a case.
+// An element's face temperatures in a case, typed with `decimali` decimal
+// places (held exactly here).
 struct Temperatura {
     int asta;
     double T1, T2;
+    int decimali = 0;
 };
 struct Asta {
     int i, j, sez;
@@ -309,8 +314,21 @@ inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
         for (const Temperatura& t : m.casi[static_cast<std::size_t>(c)].temperature) {
             const std::size_t k = static_cast<std::size_t>(t.asta);
             const ElementoQ& e = el[k];
-            const Q eps = m.alfa * (Q(t.T1) + Q(t.T2)) / 2;
-            const Q kappa = m.alfa * (Q(t.T1) - Q(t.T2)) / Q(m.sezioni[static_cast<std::size_t>(m.aste[k].sez)].h);
+            // As typed; with `doppio` as the program holds them: the face
+            // temperatures, strain and curvature in single precision.
+            const double h = m.sezioni[static_cast<std::size_t>(m.aste[k].sez)].h;
+            Q eps, kappa;
+            if (doppio) {
+                const double T1 = static_cast<float>(t.T1), T2 = static_cast<float>(t.T2), alfa = static_cast<double>(m.alfa);
+                eps = static_cast<float>(alfa * (T1 + T2) / 2);
+                kappa = T1 == T2 ? 0.0f : static_cast<float>(alfa * (T1 - T2) / static_cast<float>(h));
+            } else {
+                Q p = 1;
+                for (int i = 0; i < t.decimali; ++i) p *= 10;
+                const Q T1 = Q(std::llround(t.T1 * static_cast<double>(p))) / p, T2 = Q(std::llround(t.T2 * static_cast<double>(p))) / p;
+                eps = m.alfa * (T1 + T2) / 2;
+                kappa = m.alfa * (T1 - T2) / Q(h);
+            }
             std::array<Q, 6>& d0 = D0[static_cast<std::size_t>(c)][k];
             d0 = {0, 0, e.L * kappa / 2, e.L * eps, 0, -e.L * kappa / 2};
             Q kd[6];

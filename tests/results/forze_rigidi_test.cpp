@@ -5,9 +5,9 @@
 // against the case's own largest of its kind, or named in a message that
 // refuses the run. Settlements that carry a stiff member rigidly are the
 // hard part: the motion swamps the deformation the forces come from.
-#include "AnalisiSuFile.h"
 #include "Fixtures.h"
 #include "RiferimentoQuad.h"
+#include "TelaioQuadProva.h"
 #include "model/FileModello.h"
 
 #include <QDir>
@@ -34,16 +34,7 @@ namespace {
 using quad::Q;
 constexpr double E = 210e9;
 
-// Sections (m2, m4).
-constexpr quad::Sezione HEA260{E, 86.8e-4, 10450e-8}, IPE300{E, 53.8e-4, 8356e-8}, HEB200{E, 78.1e-4, 5696e-8},
-    IPE450{E, 98.8e-4, 33740e-8}, IPE400{E, 84.5e-4, 23130e-8}, IPE240{E, 39.1e-4, 3892e-8},
-    L80x8{E, 12.3e-4, 72.25e-8, true};
-
-quad::Sezione Per(quad::Sezione z, double f) {
-    z.A *= f;
-    z.J *= f;
-    return z;
-}
+using quad::HEA260, quad::IPE300, quad::HEB200, quad::IPE450, quad::IPE400, quad::IPE240, quad::L80x8, quad::Per;
 
 // A random frame made stiff by f, one draw of gen choosing how: every
 // member (a third of the frames), the beams (section 1), or one member
@@ -80,65 +71,12 @@ double ErroreDoppio(const quad::Modello& m, const quad::Esito& r, const quad::Es
     return e;
 }
 
-class ForzeRigidi : public AnalisiSuFile {
+class ForzeRigidi : public TelaioQuadProva {
 protected:
-    void Costruisci(const quad::Modello& m) {
-        Azzera();
-        auto& s = Stato();
-        s.NomeModello = QStringLiteral("Prova");
-        s.SolutoreInterno = true;
-        LoadCases(static_cast<int>(m.casi.size()));
-        for (std::size_t k = 0; k < m.sezioni.size(); ++k) {
-            const auto& z = m.sezioni[k];
-            Sezione(static_cast<int>(k) + 1, z.E, z.A, z.J, z.truss ? 1 : 0);
-        }
-        for (const auto& p : m.nodi) {
-            auto n = Nodo(p.x, p.y, p.Dx, p.Dy, p.r);
-            n->DistorsioneX = p.dx;
-            n->DistorsioneY = p.dy;
-            n->DistorsioneR = p.dr;
-        }
-        elementi.clear();
-        for (const auto& a : m.aste) {
-            auto e = Elemento_(a.i + 1, a.j + 1, a.sez + 1);
-            if (a.perni) {
-                Vettore<double> r(1, 6);
-                for (int i = 1; i <= 6; ++i) r(i) = (i == 3 || i == 6) ? 0.0 : -1.0;
-                e->EndRel(r);
-                e->SvincoliControlla();
-            }
-            elementi.push_back(e);
-        }
-        for (std::size_t c = 0; c < m.casi.size(); ++c) {
-            const int caso = static_cast<int>(c) + 1;
-            for (const auto& f : m.casi[c].nodali)
-                Carico(ListaNodi()(static_cast<int>(f[0]) + 1), caso, f[1], f[2], f[3]);
-            for (const auto& [k, q] : m.casi[c].uniformi) {
-                auto& car = elementi[static_cast<std::size_t>(k)]->Carico(caso);
-                car.qEle(3, q);
-                car.qEle(4, q);
-            }
-        }
-    }
-
-    // Runs linear static; the cases the message names (empty: solved, no message).
+    // Builds the model and runs linear static (TelaioQuadProva::Esegui).
     std::vector<int> Esegui(const quad::Modello& m, std::string* testo = nullptr) {
         Costruisci(m);
-        msg.registro.clear();
-        Stato().TipoAnalisi = AnalisiLineareStatica;
-        EseguiAnalisi();
-        QString t = msg.Testi().join(QStringLiteral(" | "));
-        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
-        if (testo) *testo = t.toStdString();
-        std::vector<int> nominati;
-        if (Stato().AnalisiFallita == 0) return nominati;
-        for (int c = 1; c <= static_cast<int>(m.casi.size()); ++c)
-            for (const QString& riga : msg.Testi())
-                if (riga.startsWith(QStringLiteral("Load case")) &&
-                    riga.section(QStringLiteral(" cannot"), 0, 0).contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c))))
-                    nominati.push_back(c);
-        if (nominati.empty()) nominati.push_back(0); // refused whole
-        return nominati;
+        return TelaioQuadProva::Esegui(static_cast<int>(m.casi.size()), testo);
     }
 
     // After a solved linear static: analysis tipo (second order or Linear
@@ -161,64 +99,6 @@ protected:
         t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
         return t.toStdString();
     }
-
-    // The case's largest error (0-based c), each quantity against the case's
-    // scale of its kind: displacements, end forces, reactions.
-    double Errore(const quad::Modello& m, const quad::Esito& r, int c, std::string* dove = nullptr) const {
-        const quad::Scale s = quad::ScaleCaso(m, r, c);
-        const double D = m.Dimensione();
-        double peggiore = 0;
-        auto nota = [&](double e, const std::string& cosa) {
-            if (e > peggiore) {
-                peggiore = e;
-                if (dove) *dove = cosa;
-            }
-        };
-        const auto& u = r.u[static_cast<std::size_t>(c)];
-        for (std::size_t g = 0; g < u.size(); ++g) {
-            const double peso = g % 3 == 2 ? D : 1.0;
-            if (s.spostamenti > 0 && !r.perno[g])
-                nota(peso * std::abs(Stato().Spost(static_cast<int>(g) + 1, c + 1) - static_cast<double>(u[g])) / s.spostamenti,
-                     "freedom " + std::to_string(g + 1));
-        }
-        // Second order reads its result columns as they are stored, and
-        // gives no reactions of its own.
-        const bool secondo = Stato().TipoAnalisi == AnalisiSecondoOrdine;
-        for (std::size_t e = 0; e < elementi.size(); ++e)
-            for (int i = 0; i < 6; ++i) {
-                const double atteso = static_cast<double>(r.forze[static_cast<std::size_t>(c)][e][static_cast<std::size_t>(i)]);
-                const double v = secondo ? elementi[e]->ForzaEstremoColonna(i + 1, c + 1) : Forza(elementi[e], i + 1, c + 1);
-                nota(std::abs(v - atteso) / (i % 3 == 2 ? D : 1.0) / s.forze,
-                     "element " + std::to_string(e + 1) + " force " + std::to_string(i + 1) + ": " + std::to_string(v) +
-                         " for " + std::to_string(atteso));
-            }
-        for (std::size_t k = 0; k < m.nodi.size() && !secondo; ++k) {
-            const auto& p = m.nodi[k];
-            const int cod[3] = {p.Dx, p.Dy, p.r};
-            for (int t = 0; t < 3; ++t) {
-                if (!cod[t]) continue;
-                const double atteso = static_cast<double>(r.reazioni[static_cast<std::size_t>(c)][3 * k + static_cast<std::size_t>(t)]);
-                const double v = Reazione(ListaNodi()(static_cast<int>(k) + 1), t, c + 1);
-                nota(std::abs(v - atteso) / (t == 2 ? D : 1.0) / s.forze,
-                     "node " + std::to_string(k + 1) + " reaction " + std::to_string(t) + ": " + std::to_string(v) +
-                         " for " + std::to_string(atteso));
-            }
-        }
-        return peggiore;
-    }
-
-    // Every case of a solved run within 1e-2 of the reference; empty when so.
-    std::string Confronta(const quad::Modello& m, const quad::Esito& r) const {
-        std::ostringstream o;
-        for (int c = 0; c < static_cast<int>(m.casi.size()); ++c) {
-            std::string dove;
-            const double e = Errore(m, r, c, &dove);
-            if (!(e <= 1e-2)) o << "case " << c + 1 << " off by " << e << " at " << dove << "; ";
-        }
-        return o.str();
-    }
-
-    std::vector<ElementoPtr> elementi;
 };
 
 // The review's portal with pitched rafters f times stiffer, both bases
@@ -710,40 +590,23 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
         // bases moved alike, or turned about the first one as well.
         const int cedimento = intero(0, 2);
         const double tx = 0.02 * (u(gen) - 0.5), ty = -0.03 * u(gen), omega = cedimento == 2 ? 0.004 * (u(gen) - 0.5) : 0.0;
-        for (int p = 0; p <= piani; ++p)
-            for (int c = 0; c <= campate; ++c) {
-                quad::Nodo n{c * b, p * h};
-                if (p == 0) {
-                    n.Dx = n.Dy = 1;
-                    n.r = tipo == 0 || (tipo == 2 && c % 2 == 0);
-                    if (cedimento == 0) {
-                        if (u(gen) < 0.6) n.dy = -0.03 * u(gen);
-                        if (u(gen) < 0.2) n.dx = 0.02 * (u(gen) - 0.5);
-                        if (n.r && u(gen) < 0.2) n.dr = 0.004 * (u(gen) - 0.5);
-                    } else {
-                        n.dx = tx;
-                        n.dy = ty + omega * n.x;
-                        if (n.r) n.dr = omega;
-                    }
-                }
-                m.nodi.push_back(n);
+        quad::NodiTelaio(m, campate, piani, b, h, tipo, [&](quad::Nodo& n) {
+            if (cedimento == 0) {
+                if (u(gen) < 0.6) n.dy = -0.03 * u(gen);
+                if (u(gen) < 0.2) n.dx = 0.02 * (u(gen) - 0.5);
+                if (n.r && u(gen) < 0.2) n.dr = 0.004 * (u(gen) - 0.5);
+            } else {
+                n.dx = tx;
+                n.dy = ty + omega * n.x;
+                if (n.r) n.dr = omega;
             }
+        });
         d << (cedimento == 0 ? "" : cedimento == 1 ? "carried, " : "carried and turned, ");
         const int w = campate + 1;
         std::vector<int> colonne, travi;
-        for (int p = 0; p < piani; ++p)
-            for (int c = 0; c <= campate; ++c) {
-                colonne.push_back(static_cast<int>(m.aste.size()));
-                m.aste.push_back({p * w + c, (p + 1) * w + c, 0});
-            }
-        for (int p = 1; p <= piani; ++p)
-            for (int c = 0; c < campate; ++c) {
-                travi.push_back(static_cast<int>(m.aste.size()));
-                m.aste.push_back({p * w + c, p * w + c + 1, 1});
-            }
+        quad::AsteTelaio(m, campate, piani, &colonne, &travi);
         if (u(gen) < 0.3) {
-            m.sezioni.push_back({E, 12.3e-4, 72.25e-8, true});
-            m.aste.push_back({0, piani * w + 1, 2});
+            quad::Controvento(m, campate, piani);
             d << "braced, ";
         }
         d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed");
@@ -829,30 +692,14 @@ TEST_F(ForzeRigidi, ARigidMotionIsNeverNamed) {
         const double tx = intero(0, 1) ? 0.0 : 0.001 * intero(-20, 20), ty = -0.0005 * intero(1, 60);
         const double omega = gira ? std::ldexp(intero(1, 16) * (intero(0, 1) ? 1.0 : -1.0), -14) : 0.0;
         const double x0 = 0.25 * intero(-40, 40);
-        for (int p = 0; p <= piani; ++p)
-            for (int c = 0; c <= campate; ++c) {
-                quad::Nodo n{c * b, p * h};
-                if (p == 0) {
-                    n.Dx = n.Dy = 1;
-                    n.r = tipo == 0 || (tipo == 2 && c % 2 == 0);
-                    n.dx = tx;
-                    n.dy = ty + omega * (n.x - x0);
-                    if (n.r) n.dr = omega;
-                }
-                m.nodi.push_back(n);
-            }
+        quad::NodiTelaio(m, campate, piani, b, h, tipo, [&](quad::Nodo& n) {
+            n.dx = tx;
+            n.dy = ty + omega * (n.x - x0);
+            if (n.r) n.dr = omega;
+        });
         const int w = campate + 1;
         std::vector<int> colonne, travi;
-        for (int p = 0; p < piani; ++p)
-            for (int c = 0; c <= campate; ++c) {
-                colonne.push_back(static_cast<int>(m.aste.size()));
-                m.aste.push_back({p * w + c, (p + 1) * w + c, 0});
-            }
-        for (int p = 1; p <= piani; ++p)
-            for (int c = 0; c < campate; ++c) {
-                travi.push_back(static_cast<int>(m.aste.size()));
-                m.aste.push_back({p * w + c, p * w + c + 1, 1});
-            }
+        quad::AsteTelaio(m, campate, piani, &colonne, &travi);
         d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed")
           << (gira ? ", turned" : ", translated");
         if (colonna) {
@@ -863,8 +710,7 @@ TEST_F(ForzeRigidi, ARigidMotionIsNeverNamed) {
             d << ", member " << k + 1 << " x" << f;
         } else {
             if (u(gen) < 0.3) {
-                m.sezioni.push_back({E, 12.3e-4, 72.25e-8, true});
-                m.aste.push_back({0, piani * w + 1, 2});
+                quad::Controvento(m, campate, piani);
                 d << ", braced";
             }
             Irrigidisci(m, std::pow(10.0, 14 * u(gen)), gen, d);
@@ -985,28 +831,17 @@ TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
         const int tipo = intero(0, 2);
         const int cedimento = intero(0, 2);
         const double tx = 0.02 * (u(gen) - 0.5), ty = -0.03 * u(gen), omega = cedimento == 2 ? 0.004 * (u(gen) - 0.5) : 0.0;
-        for (int p = 0; p <= piani; ++p)
-            for (int c = 0; c <= campate; ++c) {
-                quad::Nodo n{c * b, p * h};
-                if (p == 0) {
-                    n.Dx = n.Dy = 1;
-                    n.r = tipo == 0 || (tipo == 2 && c % 2 == 0);
-                    if (cedimento > 0) {
-                        n.dx = tx;
-                        n.dy = ty + omega * n.x;
-                        if (n.r) n.dr = omega;
-                    }
-                }
-                m.nodi.push_back(n);
+        quad::NodiTelaio(m, campate, piani, b, h, tipo, [&](quad::Nodo& n) {
+            if (cedimento > 0) {
+                n.dx = tx;
+                n.dy = ty + omega * n.x;
+                if (n.r) n.dr = omega;
             }
+        });
         const int w = campate + 1;
-        for (int p = 0; p < piani; ++p)
-            for (int c = 0; c <= campate; ++c) m.aste.push_back({p * w + c, (p + 1) * w + c, 0});
-        for (int p = 1; p <= piani; ++p)
-            for (int c = 0; c < campate; ++c) m.aste.push_back({p * w + c, p * w + c + 1, 1});
+        quad::AsteTelaio(m, campate, piani);
         if (u(gen) < 0.3) {
-            m.sezioni.push_back({E, 12.3e-4, 72.25e-8, true});
-            m.aste.push_back({0, piani * w + 1, 2});
+            quad::Controvento(m, campate, piani);
             d << "braced, ";
         }
         d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed")
@@ -1099,20 +934,11 @@ TEST_F(ForzeRigidi, PastItsFirstBucklingLoadAStiffFrameSaysSo) {
         const int campate = intero(1, 2), piani = intero(1, 3);
         const double b = 4 + 3 * u(gen), h = 3 + 1.5 * u(gen);
         const int tipo = intero(0, 2);
-        for (int p = 0; p <= piani; ++p)
-            for (int c = 0; c <= campate; ++c) {
-                quad::Nodo n{c * b, p * h};
-                if (p == 0) n.Dx = n.Dy = 1, n.r = tipo == 0 || (tipo == 2 && c % 2 == 0);
-                m.nodi.push_back(n);
-            }
+        quad::NodiTelaio(m, campate, piani, b, h, tipo);
         const int w = campate + 1;
-        for (int p = 0; p < piani; ++p)
-            for (int c = 0; c <= campate; ++c) m.aste.push_back({p * w + c, (p + 1) * w + c, 0});
-        for (int p = 1; p <= piani; ++p)
-            for (int c = 0; c < campate; ++c) m.aste.push_back({p * w + c, p * w + c + 1, 1});
+        quad::AsteTelaio(m, campate, piani);
         if (u(gen) < 0.3) {
-            m.sezioni.push_back({E, 12.3e-4, 72.25e-8, true});
-            m.aste.push_back({0, piani * w + 1, 2});
+            quad::Controvento(m, campate, piani);
             d << "braced, ";
         }
         d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed");

@@ -7,9 +7,9 @@
 // case is named. Every case is within 1e-2 of the reference, each quantity
 // (displacements, end forces, reactions) against the case's own largest of
 // its kind, or named in the message that refuses the run.
-#include "AnalisiSuFile.h"
 #include "Fixtures.h"
 #include "RiferimentoQuad.h"
+#include "TelaioQuadProva.h"
 #include "model/FileModello.h"
 
 #include <QRegularExpression>
@@ -30,7 +30,6 @@ namespace {
 
 using quad::Q;
 constexpr double E = 210e9;
-constexpr double Alfa = 1.2e-5;
 
 // A value typed as n / 10^k: the double the program reads, and the exact one.
 struct Digitato {
@@ -64,101 +63,13 @@ quad::Scale ScaleRigorose(const quad::Modello& m, const quad::Esito& r, int c) {
     return s;
 }
 
-class TemperatureRigidi : public AnalisiSuFile {
+class TemperatureRigidi : public TelaioQuadProva {
 protected:
-    void Costruisci(const quad::Modello& m) {
-        Azzera();
-        auto& s = Stato();
-        s.NomeModello = QStringLiteral("Prova");
-        s.SolutoreInterno = true;
-        LoadCases(static_cast<int>(m.casi.size()));
-        for (std::size_t k = 0; k < m.sezioni.size(); ++k) {
-            const auto& z = m.sezioni[k];
-            Sezione(static_cast<int>(k) + 1, z.E, z.A, z.J, z.truss ? 1 : 0)->Alfa = Alfa;
-        }
-        for (const auto& p : m.nodi) {
-            auto n = Nodo(p.x, p.y, p.Dx, p.Dy, p.r);
-            n->DistorsioneX = p.dx;
-            n->DistorsioneY = p.dy;
-            n->DistorsioneR = p.dr;
-        }
-        elementi.clear();
-        for (const auto& a : m.aste) elementi.push_back(Elemento_(a.i + 1, a.j + 1, a.sez + 1));
-        for (std::size_t c = 0; c < m.casi.size(); ++c) {
-            const int caso = static_cast<int>(c) + 1;
-            for (const auto& f : m.casi[c].nodali) Carico(ListaNodi()(static_cast<int>(f[0]) + 1), caso, f[1], f[2], f[3]);
-            for (const auto& t : m.casi[c].temperature) {
-                auto& car = elementi[static_cast<std::size_t>(t.asta)]->Carico(caso);
-                car.Temperatura(1, t.T1);
-                car.Temperatura(2, t.T2);
-            }
-        }
-    }
-
-    // Linear static; the cases the message names (empty: solved; {0}:
-    // refused without naming one).
-    std::vector<int> Esegui(int casi, std::string* testo = nullptr) {
-        msg.registro.clear();
-        Stato().SolutoreInterno = true;
-        Stato().TipoAnalisi = AnalisiLineareStatica;
-        EseguiAnalisi();
-        QString t = msg.Testi().join(QStringLiteral(" | "));
-        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
-        if (testo) *testo = t.toStdString();
-        std::vector<int> nominati;
-        if (Stato().AnalisiFallita == 0) return nominati;
-        for (int c = 1; c <= casi; ++c)
-            for (const QString& intero : msg.Testi())
-                for (const QString& riga : intero.split(QStringLiteral("\r\n")))
-                    if (riga.startsWith(QStringLiteral("Load case")) &&
-                        riga.section(QStringLiteral(" cannot"), 0, 0).contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c))))
-                        nominati.push_back(c);
-        if (nominati.empty()) nominati.push_back(0);
-        return nominati;
-    }
-
     // Case c's (0-based) largest error, each quantity against the case's
-    // scale of its kind.
+    // scale of its kind (ScaleRigorose).
     double Errore(const quad::Modello& m, const quad::Esito& r, int c, std::string* dove = nullptr) const {
-        const quad::Scale s = ScaleRigorose(m, r, c);
-        const double D = m.Dimensione();
-        double peggiore = 0;
-        auto nota = [&](double e, const std::string& cosa) {
-            if (!(e <= peggiore)) {
-                peggiore = e;
-                if (dove) *dove = cosa;
-            }
-        };
-        const auto& u = r.u[static_cast<std::size_t>(c)];
-        for (std::size_t g = 0; g < u.size(); ++g)
-            if (s.spostamenti > 0 && !r.perno[g])
-                nota((g % 3 == 2 ? D : 1.0) * std::abs(Spost(static_cast<int>(g) + 1, c + 1) - static_cast<double>(u[g])) /
-                         s.spostamenti,
-                     "freedom " + std::to_string(g + 1));
-        for (std::size_t e = 0; e < elementi.size(); ++e)
-            for (int i = 0; i < 6; ++i) {
-                const double atteso = static_cast<double>(r.forze[static_cast<std::size_t>(c)][e][static_cast<std::size_t>(i)]);
-                const double v = Forza(elementi[e], i + 1, c + 1);
-                nota(std::abs(v - atteso) / (i % 3 == 2 ? D : 1.0) / s.forze,
-                     "element " + std::to_string(e + 1) + " force " + std::to_string(i + 1) + ": " + std::to_string(v) +
-                         " for " + std::to_string(atteso));
-            }
-        for (std::size_t k = 0; k < m.nodi.size(); ++k) {
-            const auto& p = m.nodi[k];
-            const int cod[3] = {p.Dx, p.Dy, p.r};
-            for (int t = 0; t < 3; ++t) {
-                if (!cod[t] || r.perno[3 * k + static_cast<std::size_t>(t)]) continue;
-                const double atteso = static_cast<double>(r.reazioni[static_cast<std::size_t>(c)][3 * k + static_cast<std::size_t>(t)]);
-                const double v = Reazione(ListaNodi()(static_cast<int>(k) + 1), t, c + 1);
-                nota(std::abs(v - atteso) / (t == 2 ? D : 1.0) / s.forze,
-                     "node " + std::to_string(k + 1) + " reaction " + std::to_string(t) + ": " + std::to_string(v) +
-                         " for " + std::to_string(atteso));
-            }
-        }
-        return peggiore;
+        return TelaioQuadProva::Errore(m, r, c, ScaleRigorose(m, r, c), dove);
     }
-
-    std::vector<ElementoPtr> elementi;
 };
 
 // ---- the two models as users gave them
@@ -261,6 +172,112 @@ TEST_F(TemperatureRigidi, AHeatedPortalOnAPinAndARollerIsRightOrNamed) {
     }
 }
 
+// A three-hinged portal: pinned bases, its beam hinged at the right column,
+// every member heated with its faces apart, stiff all over or not. As
+// determinate as the truss: it takes no force from the temperatures, and
+// the 10 kN at its top carries what statics gives. The hinged beam keeps
+// its released end's fixed-end forces as the deformation the temperature
+// imposes, like every other element: whole, they left eps of EA alfa dT
+// (1.6 kN at x1e12, no message). The reference holds the right column as
+// a bar pinned at both ends, which is what the hinge above it and the pin
+// below make of it.
+TEST_F(TemperatureRigidi, AHeatedThreeHingedPortalCarriesWhatStaticsGives) {
+    for (double f : {1.0, 1e10, 1e12, 1e14}) {
+        SCOPED_TRACE(testing::Message() << "x" << f);
+        quad::Modello m;
+        m.sezioni = {{E, 1.49e-2 * f, 2.517e-4 * f}, {E, 7.27e-3 * f, 1.627e-4 * f}};
+        m.nodi = {{0, 0, 1, 1, 0}, {0, 3.5}, {6, 3.5}, {6, 0, 1, 1, 0}};
+        m.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0, true}};
+        m.casi.resize(2);
+        for (auto& c : m.casi) c.nodali.push_back({1, 10e3, 0, 0});
+        for (int k = 0; k < 3; ++k) m.casi[0].temperature.push_back({k, 40, 10});
+        quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        // Node 3 turns with the beam there, with the column here.
+        r.perno[8] = true;
+        Costruisci(m);
+        Vettore<double> codici(1, 6), cerniera(1, 6);
+        for (int i = 1; i <= 6; ++i) codici(i) = cerniera(i) = -1;
+        cerniera(6) = 0;
+        elementi[2]->EndRel(codici);
+        elementi[1]->EndRel(cerniera);
+        std::string testo;
+        ASSERT_TRUE(Esegui(2, &testo).empty()) << testo;
+        EXPECT_TRUE(testo.empty()) << testo;
+        // Statics: the right column a link, 35 kN m at the beam's left end.
+        const double V = 10e3 * 3.5 / 6;
+        const double attese[3][6] = {{-V, 10e3, 0, V, -10e3, 35e3}, {0, -V, -35e3, 0, V, 0}, {V, 0, 0, -V, 0, 0}};
+        for (int c = 1; c <= 2; ++c)
+            for (int e = 0; e < 3; ++e)
+                for (int i = 0; i < 6; ++i)
+                    EXPECT_NEAR(Forza(elementi[static_cast<std::size_t>(e)], i + 1, c), attese[e][i], 1e-2 * V)
+                        << "case " << c << ", element " << e + 1 << ", force " << i + 1;
+        for (int c = 0; c < 2; ++c) {
+            std::string dove;
+            EXPECT_LE(Errore(m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+        }
+    }
+}
+
+// Members heated so that their strains match exactly as typed: bars of 3
+// and 1 m in a line between fixed ends, at 10.1 and -30.3 degrees (their
+// elongations cancel), and a beam on three supports, spans of 3 and 1 m,
+// its faces 10.2 degrees apart on the first and -30.6 on the second (the
+// middle support meets the free curvature's deflection). As typed the
+// temperatures make no force; the program holds each element's strain and
+// curvature in single precision, some 1e-8 of them off, and a stiff frame
+// turns that into forces far above the 10 kN it carries. A case whose
+// answer depends on those digits is named for them; at ordinary stiffness
+// every case is solved and right.
+TEST_F(TemperatureRigidi, MembersHeatedToMatchByDigitsNotKeptAreNamedWhereTheyMatter) {
+    struct Voce {
+        const char* nome;
+        bool trave;
+        double f;
+    };
+    const Voce voci[] = {{"bars in a line", false, 1},      {"bars in a line", false, 1e4},
+                         {"bars in a line", false, 1e6},    {"bars in a line", false, 1e10},
+                         {"bars in a line", false, 1e14},   {"beam on three supports", true, 1},
+                         {"beam on three supports", true, 1e4}, {"beam on three supports", true, 1e8},
+                         {"beam on three supports", true, 1e12}};
+    for (const Voce& v : voci) {
+        SCOPED_TRACE(testing::Message() << v.nome << " x" << v.f);
+        quad::Modello m;
+        m.sezioni = {{E, 53.8e-4 * v.f, 8356e-8 * v.f}};
+        m.aste = {{0, 1, 0}, {1, 2, 0}};
+        m.casi.resize(2);
+        if (v.trave) {
+            m.nodi = {{0, 0, 1, 1, 0}, {3, 0, 0, 1, 0}, {4, 0, 0, 1, 0}};
+            m.casi[0].temperature = {{0, 5.1, -5.1, 1}, {1, -15.3, 15.3, 1}};
+            for (auto& c : m.casi) c.nodali.push_back({2, 0, 0, 10e3});
+        } else {
+            m.nodi = {{0, 0, 1, 1, 1}, {3, 0}, {4, 0, 1, 1, 1}};
+            m.casi[0].temperature = {{0, 10.1, 10.1, 1}, {1, -30.3, -30.3, 1}};
+            for (auto& c : m.casi) c.nodali.push_back({1, 10e3, 0, 0});
+        }
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(m);
+        std::string testo;
+        const std::vector<int> nomi = Esegui(2, &testo);
+        std::printf("%s x%g: %s\n", v.nome, v.f, testo.empty() ? "solved" : testo.c_str());
+        if (v.f == 1) EXPECT_TRUE(nomi.empty()) << testo;
+        for (int c = 1; c <= 2; ++c) {
+            if (std::find(nomi.begin(), nomi.end(), c) != nomi.end()) {
+                EXPECT_EQ(c, 1) << "the case without temperatures loses nothing";
+                EXPECT_EQ(msg.Testi(), QStringList{TestoCasiIncerti({c}, {c})});
+                continue;
+            }
+            if (!nomi.empty()) {
+                EXPECT_NE(nomi.front(), 0) << testo;
+                continue;
+            }
+            std::string dove;
+            EXPECT_LE(Errore(m, r, c - 1, &dove), 1e-2) << "case " << c << " at " << dove;
+        }
+    }
+}
+
 // A fixed portal far from the origin, every member x1e12, its bases turned
 // rigidly about the origin by 1e-3 rad in values typed in decimals (1000
 // and 1000.006 m). No double holds 1000.006: the double model's settlement
@@ -310,8 +327,7 @@ TEST(TestoCasiIncerti, NamesEachCaseForItsOwnCause) {
 
 // ---- random frames
 
-// Sections (m2, m4) and a truss bar.
-const quad::Sezione HEA260{E, 86.8e-4, 10450e-8}, IPE300{E, 53.8e-4, 8356e-8}, L80x8{E, 12.3e-4, 72.25e-8, true};
+using quad::HEA260, quad::IPE300, quad::L80x8;
 
 // One random frame, said in d: a frame of one to three bays and storeys
 // (fixed or pinned bases) or a pin-jointed Pratt truss on a pin and a
@@ -319,9 +335,11 @@ const quad::Sezione HEA260{E, 86.8e-4, 10450e-8}, IPE300{E, 53.8e-4, 8356e-8}, L
 // from the origin or near it, coordinates in millimetres typed in decimals;
 // its bases settling in values typed in decimals (micrometres), as a rigid
 // translation, a rigid turn about a point typed in decimals, or apart;
-// cases of the settlement alone, of a load, of a temperature on some
-// members (faces alike or apart). `rigidi`: the cases that move the frame
-// rigidly in double (a translation every base shares, nothing else).
+// cases of the settlement alone, of a load, of a temperature typed in
+// decimals on some members (faces alike or apart) or of a temperature
+// field whose free motion the bases follow. `rigidi`: the cases that move
+// the frame rigidly in double (a translation every base shares, nothing
+// else).
 struct Telaio {
     quad::Modello m;
     std::vector<int> rigidi;
@@ -375,12 +393,8 @@ Telaio TelaioCasuale(std::mt19937& gen) {
         for (int j = 0; j <= piani; ++j)
             for (int i = 0; i <= campate; ++i)
                 nodo(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(j)], j == 0, j == 0, j == 0 && incastri);
-        auto id = [&](int i, int j) { return j * (campate + 1) + i; };
-        for (int i = 0; i <= campate; ++i) basi.push_back(id(i, 0));
-        for (int j = 0; j < piani; ++j)
-            for (int i = 0; i <= campate; ++i) m.aste.push_back({id(i, j), id(i, j + 1), 0});
-        for (int j = 1; j <= piani; ++j)
-            for (int i = 0; i < campate; ++i) m.aste.push_back({id(i, j), id(i + 1, j), 1});
+        for (int i = 0; i <= campate; ++i) basi.push_back(i);
+        quad::AsteTelaio(m, campate, piani);
         d << campate << " bays x " << piani << " storeys, " << (incastri ? "fixed" : "pinned");
     }
     d << (lontano ? ", far" : "");
@@ -449,11 +463,48 @@ Telaio TelaioCasuale(std::mt19937& gen) {
     const bool diversa = u(0, 1) < 0.5;
     for (std::size_t k = 0; k < m.aste.size(); ++k)
         if (u(0, 1) < 0.5) {
-            const double T = intero(-30, 50);
-            m.casi[2].temperature.push_back({static_cast<int>(k), T, diversa && !truss ? T - intero(5, 40) : T});
+            // Typed with one decimal.
+            const double T = intero(-300, 500) / 10.0;
+            m.casi[2].temperature.push_back({static_cast<int>(k), T, diversa && !truss ? T - intero(50, 400) / 10.0 : T, 1});
         }
-    if (u(0, 1) < 0.3) m.casi[0].temperature = m.casi[2].temperature;
     d << (diversa ? ", faces apart" : ", faces alike");
+    // Now and then case 3 is instead the free motion of a temperature that
+    // grows linearly with height, T = c (y - y0): every member strains and
+    // curves as the field makes it (a beam's faces c h apart), and the bases
+    // settle with that motion (u 0, v -alfa c x^2 / 2, a turn -alfa c x), in
+    // values typed in decimals. As typed it makes no force; the strain and
+    // curvature of each member, held in single precision, do in a stiff
+    // frame.
+    if (u(0, 1) < 0.35) {
+        const long long c10 = (intero(0, 1) ? 1 : -1) * intero(1, 50); // c in tenths of a degree per metre
+        auto mm = [&](Q v, long long o) { return static_cast<long long>(std::llround(static_cast<double>(v * 1000))) - o; };
+        for (int n : basi) {
+            quad::Nodo& p = m.nodi[static_cast<std::size_t>(n)];
+            const long long x = mm(p.qx, ox);
+            // alfa c x^2 / 2 = 6 c10 x^2 / 1e13 and alfa c x = 12 c10 x / 1e10, x in mm.
+            imponi(n, 0, -6 * c10 * x * x, 13);
+            if (p.r) {
+                const Digitato r = Decimale(-12 * c10 * x, 10);
+                p.dr = r.d;
+                p.qdr = r.q;
+            }
+        }
+        m.casi[2].temperature.clear();
+        for (std::size_t k = 0; k < m.aste.size(); ++k) {
+            const quad::Asta& a = m.aste[k];
+            const quad::Nodo &p = m.nodi[static_cast<std::size_t>(a.i)], &q = m.nodi[static_cast<std::size_t>(a.j)];
+            const long long y = mm(p.qy, oy) + mm(q.qy, oy); // twice the middle
+            // Across a member rising from left to right by (dx, dy) the field grows by c h dx / L.
+            const bool trave = !truss && p.qy == q.qy && q.qx > p.qx;
+            // T = c10 (y / 2) / 1e4 = 5 c10 y / 1e5, the faces +-150 mm about it.
+            const long long medio = 5 * c10 * y, mezzo = trave ? 10 * c10 * 150 : 0;
+            const Digitato T1 = Decimale(medio + mezzo, 5), T2 = Decimale(medio - mezzo, 5);
+            m.casi[2].temperature.push_back({static_cast<int>(k), T1.d, T2.d, 5});
+        }
+        traslazione = false;
+        d << ", case 3 a field of " << c10 << "e-1 deg/m";
+    }
+    if (u(0, 1) < 0.3) m.casi[0].temperature = m.casi[2].temperature;
     if (traslazione && m.casi[0].temperature.empty()) t.rigidi.push_back(1);
     t.descrizione = d.str();
     return t;

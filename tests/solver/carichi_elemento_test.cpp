@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <numbers>
+#include <string>
 
 namespace brumak::test {
 namespace {
@@ -303,6 +304,84 @@ TEST_F(CarichiElemento, TemperaturesOfAMemberBetweenFixedEnds) {
             EXPECT_NEAR(Forza(e, 5, 1), 0, tol);
         }
         for (int g : {GdlX(2), GdlY(2), GdlRotazione(2)}) EXPECT_NEAR(Spost(g, 1), 0, 1e-12);
+    }
+}
+
+// An element's end forces take its temperature off its motion, released
+// and sprung ones too (a stiff heated member that lengthens freely carries
+// nothing): held still, the span loads' forces plus K of minus that
+// deformation are the element's whole fixed-end forces, the axial ones
+// included, whose rigid ends are springs of 1e5 EA / L in series. An end
+// that slides keeps its whole fixed-end forces.
+TEST_F(CarichiElemento, HeatedReleasedAndSprungEndsGiveTheirFixedEndForcesFromTheDeformation) {
+    struct Caso {
+        const char* nome;
+        std::initializer_list<double> codici;
+        int tipo;
+    };
+    const Caso casi[] = {{"hinge at the end", {-1, -1, -1, -1, -1, 0}, 0},
+                         {"hinge at the start", {-1, -1, 0, -1, -1, -1}, 0},
+                         {"both ends hinged", {-1, -1, 0, -1, -1, 0}, 0},
+                         {"sliding end", {-1, -1, -1, -1, 0, -1}, 0},
+                         {"sliding start, rotational spring", {-1, 0, 3e7, -1, -1, -1}, 0},
+                         {"axial release", {-1, -1, -1, 0, -1, -1}, 0},
+                         {"rotational springs", {-1, -1, 3e7, -1, -1, 1e8}, 0},
+                         {"axial spring, transverse spring, hinge", {1e9, 1e8, -1, -1, -1, 0}, 0},
+                         {"truss, axial spring", {-1, -1, -1, 1e8, -1, -1}, 1}};
+    const double L = 4.5;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        Azzera();
+        Sezione(1, E, A, J, k.tipo)->Alfa = 1.2e-5;
+        Nodo(0, 0, 1, 1, 1);
+        Nodo(L * 0.6, L * 0.8, 1, 1, 1);
+        auto e = Elemento_(1, 2);
+        Codici(e, k.codici);
+        Campata(e, 1, 2e3, -1e3, -8e3, -5e3);
+        Temperature(e, 1, 45, 5);
+        Risolvi();
+        CarichiPropri intere, separate;
+        e->CarichiPropriCaso(1, false, intere);
+        e->CarichiPropriCaso(1, true, separate);
+        double K[6][6];
+        e->RigidezzaEndForces(K);
+        double massimo = 0;
+        for (double v : intere.R) massimo = std::max(massimo, std::abs(v));
+        const bool scorre = std::string(k.nome).find("sliding") != std::string::npos;
+        EXPECT_EQ(separate.termica[3] != 0, !scorre);
+        for (int r = 0; r < 6; ++r) {
+            double f = separate.R[r];
+            for (int q = 0; q < 6; ++q) f -= K[r][q] * separate.termica[q];
+            EXPECT_NEAR(f, intere.R[r], 1e-12 * massimo) << "force " << r + 1;
+        }
+    }
+}
+
+// Two cantilevers of length a from fixed ends, joined by a hinge (the end
+// rotation of the first released); the first under a face difference,
+// curving with v'' = -kappa. Its tip would drop kappa a^2 / 2 on its own;
+// the two tips meet halfway, the hinge passing the shear 3 EJ kappa / (4a).
+// The released end is a spring some 1e6 times softer than the member
+// (ProppedCantileverFromARotationRelease): 1e-5 of the closed forms.
+TEST_F(CarichiElemento, AHingeBetweenTwoCantileversPassesTheHeatedOnesShear) {
+    const double a = 3, alfa = 1.2e-5;
+    for (double f : {1.0, 1e10}) {
+        SCOPED_TRACE(testing::Message() << "x" << f);
+        Azzera();
+        Sezione(1, E, A * f, J * f)->Alfa = alfa;
+        Nodo(0, 0, 1, 1, 1);
+        Nodo(a, 0);
+        Nodo(2 * a, 0, 1, 1, 1);
+        auto e1 = Elemento_(1, 2), e2 = Elemento_(2, 3);
+        Codici(e1, {-1, -1, -1, -1, -1, 0});
+        Temperature(e1, 1, 20, -20);
+        RisolviSenzaErrori();
+        const double kappa = static_cast<float>(alfa * 40 / H), ej = EJ * f, V = 3 * ej * kappa / (4 * a);
+        EXPECT_LT(ErroreRelativo(Forza(e1, 2, 1), -V), 1e-5);
+        EXPECT_LT(ErroreRelativo(Forza(e1, 3, 1), -V * a), 1e-5);
+        EXPECT_NEAR(Forza(e1, 6, 1), 0, 1e-5 * V * a);
+        EXPECT_LT(ErroreRelativo(Forza(e2, 6, 1), -V * a), 1e-5);
+        EXPECT_LT(ErroreRelativo(Spost(GdlY(2), 1), -kappa * a * a / 4), 1e-5);
     }
 }
 
