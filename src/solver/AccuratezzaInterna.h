@@ -215,7 +215,8 @@ public:
     // Rotations read as the translations they make across the model.
     double Peso(int g0) const { return g0 % 3 == 2 ? dimensione_ : 1.0; }
 
-    // r = b - K (x1 + x2) on the free freedoms (zero on the restrained),
+    // r = b - K (x1 + x2) on the free freedoms (zero on the restrained; b
+    // is read whole before r is written, and may be r),
     // summed in two doubles element by element; of the refined case `caso`
     // (its elements' imposed strain), -1 for a motion without loads.
     void Residuo(int caso, const double* b, const double* x1, const double* x2, double* r) const {
@@ -334,16 +335,27 @@ struct Scale {
     double spostamenti = 0, forze = 0;
 };
 
-// The factor the system holds, its solves counted.
-// The columns not marked in attive (all when it is empty) are of no use:
-// they are not solved.
+// A column the factor solves where a solve of others leaves it a place
+// (SistemaGlobale::RisolviFattorizzato takes up to four columns in one
+// sweep of the factor): while it wants one, its right side is made
+// before that solve and its solution taken after.
+class Passeggero {
+public:
+    virtual ~Passeggero() = default;
+    virtual bool Vuole() const = 0;
+    virtual void Residuo(double* r) const = 0;
+    virtual void Correggi(const double* r) = 0;
+};
+
+// The factor the system holds, its solves counted. The columns not marked
+// in attive (all when it is empty) are of no use: they are not solved.
+// Where x has room for one more column (`posto`) and the solve as many
+// sweeps with it, the passenger rides there.
 struct Fattore {
     const SistemaGlobale& sistema;
     int soluzioni = 0;
-    void Risolvi(double* x, int k, int n, const std::vector<bool>& attive = {}) {
-        ++soluzioni;
-        sistema.RisolviFattorizzato(x, k, n, attive);
-    }
+    Passeggero* passeggero = nullptr;
+    void Risolvi(double* x, int k, int n, const std::vector<bool>& attive = {}, bool posto = false);
 };
 
 // Correggi: RaffinamentoCasi.cpp.
@@ -353,9 +365,11 @@ void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
 // StimaModello.cpp: what rounding the model's terms to double leaves of each refined case.
 class StimaModello {
 public:
-    StimaModello(const ModelloRaffinato& m, Fattore& MK, const std::vector<Scale>& scale, int k)
+    // correggere: each solve of the estimate corrected once (a factor whose
+    // plain solve the refinement did not find close enough).
+    StimaModello(const ModelloRaffinato& m, Fattore& MK, const std::vector<Scale>& scale, int k, bool correggere)
         : m_(m), MK_(MK), scale_(scale), k_(k), n_(m.n()), nn_(Indice(m.n())), kk_(Indice(k)),
-          ne_(m.Elementi().size()) {}
+          ne_(m.Elementi().size()), correggere_(correggere) {}
 
     std::vector<double> Stima(const std::vector<double>& X1, const std::vector<double>& X2,
                               const std::vector<bool>& stimare);
@@ -387,6 +401,7 @@ private:
     std::vector<float> w_;
     std::vector<std::size_t> posto_; // a case's place among those estimated
     std::vector<double> y1_, y2_, rhs_;
+    const bool correggere_;
 };
 
 } // namespace brumak::accuratezza

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
@@ -124,19 +125,52 @@ void AggiungiCorrezione(std::vector<double>& x1, std::vector<double>& x2, const 
     }
 }
 
+// The sweeps of the factor SistemaGlobale::RisolviFattorizzato makes for k
+// columns so marked (all when attive is empty): groups of four by place,
+// the three or two left together, one left alone apart.
+int Sweeps(int k, const std::vector<bool>& attive) {
+    auto attiva = [&attive](int c) { return attive.empty() || attive[Indice(c)]; };
+    const int gruppi = k % 4 == 1 ? k - 1 : k;
+    int n = 0;
+    for (int c = 0; c < gruppi; c += 4) {
+        bool una = false;
+        for (int j = c; j < std::min(c + 4, gruppi); ++j) una = una || attiva(j);
+        n += una;
+    }
+    return n + (gruppi < k && attiva(gruppi));
+}
+
 } // namespace
 
 namespace accuratezza {
+
+void Fattore::Risolvi(double* x, int k, int n, const std::vector<bool>& attive, bool posto) {
+    ++soluzioni;
+    if (posto && passeggero && passeggero->Vuole()) {
+        std::vector<bool> con = attive;
+        if (con.empty()) con.assign(Indice(k), true);
+        con.push_back(true);
+        if (Sweeps(k + 1, con) == Sweeps(k, attive)) {
+            double* r = x + Indice(k) * Indice(n);
+            passeggero->Residuo(r);
+            sistema.RisolviFattorizzato(x, k + 1, n, con);
+            passeggero->Correggi(r);
+            return;
+        }
+    }
+    sistema.RisolviFattorizzato(x, k, n, attive);
+}
 
 // One correction of the columns (n x k) of x1 + x2 against b, by the factor
 // MK holds and the residuals in two doubles; the columns attive marks only.
 void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
               std::vector<double>& x1, std::vector<double>& x2, int k, const std::vector<bool>& attive) {
     const std::size_t nn = Indice(m.n());
-    std::vector<double> r(nn * Indice(k));
+    // A column more, where a passenger may ride.
+    std::vector<double> r(nn * (Indice(k) + 1));
     for (std::size_t c = 0; c < Indice(k); ++c)
         if (attive[c]) m.Residuo(-1, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
-    MK.Risolvi(r.data(), k, m.n(), attive);
+    MK.Risolvi(r.data(), k, m.n(), attive, true);
     for (std::size_t c = 0; c < Indice(k); ++c)
         if (attive[c]) AggiungiCorrezione(x1, x2, r, c * nn, (c + 1) * nn);
 }
@@ -150,7 +184,8 @@ namespace {
 // two doubles, until a correction moves no quantity by more than
 // `convergenza` of the column's scales (that correction is the error left)
 // or the corrections stop shrinking (`prima`: each column's first
-// correction, the error of the start). Otherwise the error left in a
+// correction, the error of the start; `ritmo`: the rate of its last two,
+// 0 when the first was within `convergenza`). Otherwise the error left in a
 // column, relative to its scales: the last correction times rho / (1 - rho),
 // rho the rate of the last two; infinite when the corrections do not
 // shrink (rho of RapportoDivergente or more: they are not converging to
@@ -162,18 +197,23 @@ namespace {
 // A column whose rate is above RapportoLento is refined no more: its
 // corrections no longer halve, and more passes would buy little; its error
 // is read from the rate, rho / (1 - rho) at most 9 below RapportoDivergente.
+// Nor is one whose rate puts what its corrections still to come move
+// (that error) within `convergenza`: the next pass, a whole solve, would
+// only confirm it.
 constexpr double RapportoLento = 0.5;
 constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
-                            double convergenza, std::vector<double>& prima) {
+                            double convergenza, std::vector<double>& prima, std::vector<double>& ritmo) {
     prima.assign(Indice(k), std::numeric_limits<double>::infinity());
+    ritmo.assign(Indice(k), std::numeric_limits<double>::infinity());
     const int n = m.n();
     const std::size_t nn = Indice(n);
     std::vector<double> errore(Indice(k), std::numeric_limits<double>::infinity());
     std::vector<double> precedente(Indice(k), 0.0);
     std::vector<bool> attiva(Indice(k), true);
-    std::vector<double> r(nn * Indice(k), 0.0);
+    // A column more, where a passenger may ride.
+    std::vector<double> r(nn * (Indice(k) + 1), 0.0);
     std::vector<Scale> scale(Indice(k));
     for (int passo = 1; passo <= passiMassimi; ++passo) {
         bool qualcuna = false;
@@ -186,7 +226,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
         }
         if (!qualcuna) break;
         // A column that stopped is not solved again.
-        MK.Risolvi(r.data(), k, n, attiva);
+        MK.Risolvi(r.data(), k, n, attiva, true);
         for (int c = 0; c < k; ++c) {
             if (!attiva[Indice(c)]) continue;
             const std::size_t o = Indice(c) * nn;
@@ -196,6 +236,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             const double delta = MassimoRelativo(m, r.data() + o, scale[Indice(c)]);
             AggiungiCorrezione(x1, x2, r, o, o + nn);
             if (passo == 1) prima[Indice(c)] = delta;
+            ritmo[Indice(c)] = passo == 1 ? (delta <= convergenza ? 0.0 : ritmo[Indice(c)]) : delta / precedente[Indice(c)];
             if (!std::isfinite(delta)) {
                 attiva[Indice(c)] = false;
                 continue;
@@ -209,7 +250,9 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
                 const double rho = delta / precedente[Indice(c)];
                 errore[Indice(c)] =
                     rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
-                if (rho > RapportoLento) attiva[Indice(c)] = false;
+                // Slow, or so fast that the corrections still to come
+                // move nothing by more than convergenza: no more passes.
+                if (rho > RapportoLento || errore[Indice(c)] <= convergenza) attiva[Indice(c)] = false;
             }
             precedente[Indice(c)] = delta;
         }
@@ -262,10 +305,6 @@ double DecimaleMenoDoppio(double v) {
     return negativo ? -d : d;
 }
 
-// The corrections of the lost digits' motion at most, and the change of
-// their effect, over LimiteIncertezza, at which it stands.
-constexpr int PassiDecimali = 8;
-constexpr double StabilitaDecimali = 0.1;
 
 // What the model's numbers typed in decimals lost to double move in each
 // refined case (x1 + x2, columns of k): the imposed displacements and the
@@ -284,35 +323,134 @@ constexpr double StabilitaDecimali = 0.1;
 // any case): not against what its motion would make in the softest member,
 // which for a frame stiff all over dwarfs every load. A model without loads
 // has that measure only.
-std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
+// The digits a double could not hold of the model's typed values: at each
+// restrained freedom, of its imposed displacement; of each element's chord
+// (its end nodes' coordinates, each node read once), where the forces come
+// from the deformation.
+struct CifrePerse {
+    std::vector<double> vincoli, corde; // per freedom; per element (x, y)
+    bool imposte = false, inCorde = false;
+};
+CifrePerse CifrePerseDi(const ModelloRaffinato& m) {
+    CifrePerse p;
+    p.vincoli.assign(Indice(m.n()), 0.0);
+    for (int g = 0; g < m.n(); ++g) {
+        if (!m.Vincolato(g)) continue;
+        p.vincoli[Indice(g)] = DecimaleMenoDoppio(m.Imposto(g));
+        p.imposte = p.imposte || p.vincoli[Indice(g)] != 0;
+    }
+    if (!m.DaDeformazione()) return p;
+    const auto& nodi = ListaNodi();
+    std::vector<double> persi(2 * Indice(nodi.Count()), 0.0);
+    for (int i = 1; i <= nodi.Count(); ++i) {
+        const auto& n = nodi.Item(i);
+        persi[2 * Indice(i - 1)] = DecimaleMenoDoppio(n->x);
+        persi[2 * Indice(i - 1) + 1] = DecimaleMenoDoppio(n->y);
+    }
+    p.corde.assign(2 * m.Elementi().size(), 0.0);
+    std::size_t e = 0;
+    for (const auto& el : ListaElementi()) {
+        const std::size_t a = 2 * Indice(el->iStart - 1), z = 2 * Indice(el->iEnd - 1);
+        p.corde[2 * e] = persi[z] - persi[a];
+        p.corde[2 * e + 1] = persi[z + 1] - persi[a + 1];
+        p.inCorde = p.inCorde || p.corde[2 * e] != 0 || p.corde[2 * e + 1] != 0;
+        ++e;
+    }
+    return p;
+}
+
+// The largest displacement and end force of the motion x1 + x2 (no loads).
+void MassimiMoto(const ModelloRaffinato& m, const double* x1, const double* x2, double& spostamento, double& forza) {
+    spostamento = forza = 0;
+    for (int g = 0; g < m.n(); ++g) spostamento = std::max(spostamento, m.Peso(g) * std::abs(x1[g] + x2[g]));
+    for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
+        double f[6];
+        m.Forze(e, x1, x2, f, PrecisioneScale, -1);
+        for (int r = 0; r < 6; ++r) forza = std::max(forza, std::abs(f[r]) / m.Peso(r));
+    }
+}
+
+// Corrections at most of the lost digits' motion, and what a correction
+// may change of its effect, over LimiteIncertezza, for it to stand.
+constexpr int PassiDecimali = 8;
+constexpr double StabilitaDecimali = 0.1;
+// Of those, the corrections the motion takes in the free places of the
+// refinement's solves: every effect is read after two at least.
+constexpr int PassiInsieme = 2;
+
+// The motion of the lost digits of the imposed displacements where they
+// are the only ones (no chord's), the same in every case: corrected in a
+// place the refinement's solves leave free, its largest displacement and
+// force kept after each correction for EffettoDatiDecimali, which reads
+// them against the cases' scales once those are known.
+class MotoDecimali : public Passeggero {
+public:
+    MotoDecimali(const ModelloRaffinato& m, const std::vector<double>& vincoli)
+        : m_(m), x1_(vincoli), x2_(vincoli.size(), 0.0) {}
+    bool Vuole() const override { return static_cast<int>(passi.size()) < PassiInsieme; }
+    // No loads: r itself, zero, is read as them before it is written.
+    void Residuo(double* r) const override {
+        std::fill(r, r + x1_.size(), 0.0);
+        m_.Residuo(-1, r, x1_.data(), x2_.data(), r);
+    }
+    void Correggi(const double* r) override {
+        for (std::size_t i = 0; i < x1_.size(); ++i) {
+            DoppioDoppio v{x1_[i], x2_[i]};
+            v.Aggiungi(r[i]);
+            x1_[i] = v.alto;
+            x2_[i] = v.basso;
+        }
+        Passo p;
+        MassimiMoto(m_, x1_.data(), x2_.data(), p.spostamento, p.forza);
+        passi.push_back(p);
+    }
+    const std::vector<double>& X1() const { return x1_; }
+    const std::vector<double>& X2() const { return x2_; }
+    struct Passo {
+        double spostamento, forza;
+    };
+    std::vector<Passo> passi;
+
+private:
+    const ModelloRaffinato& m_;
+    std::vector<double> x1_, x2_;
+};
+
+// What the model's numbers typed in decimals lost to double move in each
+// refined case (x1 + x2, columns of k): the imposed displacements and the
+// nodes' coordinates (`cifre`). The model as typed is the double one with its
+// restrained freedoms moved by their lost digits and its chords by theirs;
+// to first order its solution moves by Delta, K Delta = -sum_e T' Kf eta_e,
+// Delta the lost digits at the restrained freedoms, eta_e what the chord's
+// lost digits make of element e's motion (the deformation of the typed
+// chord less the double one's), and its end forces by Kf (T' Delta_e +
+// eta_e). A stiff frame that a settlement carries turns digits no double
+// holds into forces: a far frame turned rigidly in values typed in decimals
+// is no rigid turn in double, of its settlement nor of its coordinates.
+// Each case's largest quantity, over its displacement and its forces; none
+// where nothing was lost. The forces are read against those the case
+// carries or, where it carries less, the model's largest load (`carico`, of
+// any case): not against what its motion would make in the softest member,
+// which for a frame stiff all over dwarfs every load. A model without loads
+// has that measure only. `nude`: each case's scales (ScaleColonna without
+// the floor). `moto`: the corrections already made of the motion of the
+// imposed displacements' digits, where they are the only ones lost.
+std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, const std::vector<Scale>& nude,
                                         const std::vector<double>& x1, const std::vector<double>& x2, int k,
-                                        double carico) {
+                                        double carico, const CifrePerse& cifre, const MotoDecimali* moto) {
     const std::size_t nn = Indice(m.n()), kk = Indice(k), ne = m.Elementi().size();
     std::vector<double> effetto(kk, 0.0);
+    if (!cifre.imposte && !cifre.inCorde) return effetto;
     std::vector<double> d1(nn * kk, 0.0), d2(nn * kk, 0.0), carichi(nn * kk, 0.0), eta;
-    bool qualcosa = false;
-    for (int g = 0; g < m.n(); ++g) {
-        const double delta = m.Vincolato(g) ? DecimaleMenoDoppio(m.Imposto(g)) : 0.0;
-        if (delta == 0) continue;
-        qualcosa = true;
-        for (std::size_t c = 0; c < kk; ++c) d1[c * nn + Indice(g)] = delta;
-    }
-    if (m.DaDeformazione()) {
-        // Each chord's lost digits; what they make of each case's motion.
-        std::vector<double> corda(2 * ne, 0.0);
-        bool corde = false;
-        std::size_t e = 0;
-        for (const auto& el : ListaElementi()) {
-            const auto &a = ListaNodi().Item(el->iStart), &z = ListaNodi().Item(el->iEnd);
-            corda[2 * e] = DecimaleMenoDoppio(z->x) - DecimaleMenoDoppio(a->x);
-            corda[2 * e + 1] = DecimaleMenoDoppio(z->y) - DecimaleMenoDoppio(a->y);
-            corde = corde || corda[2 * e] != 0 || corda[2 * e + 1] != 0;
-            ++e;
-        }
-        if (corde) eta.assign(kk * ne * 6, 0.0);
-        for (std::size_t c = 0; c < kk && corde; ++c)
-            for (e = 0; e < ne; ++e) {
-                const double ex = corda[2 * e], ey = corda[2 * e + 1];
+    bool qualcosa = cifre.imposte;
+    for (std::size_t c = 0; c < kk && cifre.imposte; ++c)
+        std::copy(cifre.vincoli.begin(), cifre.vincoli.end(), d1.begin() + static_cast<std::ptrdiff_t>(c * nn));
+    if (cifre.inCorde) {
+        // What each chord's lost digits make of each case's motion.
+        eta.assign(kk * ne * 6, 0.0);
+        for (std::size_t c = 0; c < kk; ++c)
+            for (std::size_t e = 0; e < ne; ++e) {
+                const double ex = cifre.corde[2 * e], ey = cifre.corde[2 * e + 1];
                 if (ex == 0 && ey == 0) continue;
                 const DatiElemento& de = m.Elementi()[e];
                 double a1[6], a2[6];
@@ -339,13 +477,9 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
     if (!qualcosa) return effetto;
     // The cases' scales: the forces each carries, at least the model's
     // largest load.
-    std::vector<Scale> scale(kk);
-    for (std::size_t c = 0; c < kk; ++c) {
-        const std::size_t o = c * nn;
-        Scale& s = scale[c];
-        s = ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
+    std::vector<Scale> scale(nude);
+    for (Scale& s : scale)
         s.forze = carico > 0 ? std::max(s.forze, carico) : PavimentoForze * m.RigidezzaMinima() * s.spostamenti;
-    }
     // Corrected, the residuals in two doubles, until the effect stands: a
     // settlement's digits carried by a stiff frame are what a plain solve
     // rounds away. What the last correction moved is counted with it.
@@ -355,8 +489,14 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
     std::vector<bool> attive(kk, !una);
     attive[0] = true;
     std::vector<double> prima(kk, 0.0);
+    // The corrections made already in the refinement's solves, as they went.
+    const int fatti = una && moto ? static_cast<int>(moto->passi.size()) : 0;
+    if (fatti > 0) {
+        std::copy(moto->X1().begin(), moto->X1().end(), d1.begin());
+        std::copy(moto->X2().begin(), moto->X2().end(), d2.begin());
+    }
     for (int passo = 1; passo <= PassiDecimali; ++passo) {
-        Correggi(m, MK, carichi, d1, d2, k, attive);
+        if (passo > fatti) Correggi(m, MK, carichi, d1, d2, k, attive);
         // Column o's largest displacement and force, the chords' digits of
         // case c added.
         auto massimi = [&](std::size_t o, std::size_t c, double& spostamento, double& forza) {
@@ -377,7 +517,12 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
             }
         };
         double spostamento = 0, forza = 0;
-        if (una) massimi(0, 0, spostamento, forza);
+        if (passo <= fatti) {
+            spostamento = moto->passi[Indice(passo - 1)].spostamento;
+            forza = moto->passi[Indice(passo - 1)].forza;
+        } else if (una) {
+            MassimiMoto(m, d1.data(), d2.data(), spostamento, forza);
+        }
         bool ancora = false;
         for (std::size_t c = 0; c < kk; ++c) {
             if (!attive[una ? 0 : c]) continue;
@@ -409,6 +554,11 @@ constexpr int PassiRaffinamento = 12;
 constexpr double ConvergenzaRaffinamento = 1e-10;
 constexpr int GiriHager = 2;
 constexpr double SogliaStima = 1e-4;
+// The estimate wants a digit or two: where the corrections of every case it
+// estimates shrank at least a hundredfold a pass, the factor's plain solve
+// lies within about that of the exact one, and the estimate's solves go
+// without their own correction.
+constexpr double RitmoStimaDiretta = 1e-2;
 
 } // namespace
 
@@ -463,6 +613,15 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     }
     m.MN() = Matrice<double>();
     Fattore fattore{MK};
+    // The digits the typed values lost. Where only imposed displacements
+    // lost any, their motion is the same in every case: it is corrected in
+    // the places the refinement's solves leave free.
+    const CifrePerse perse = CifrePerseDi(m);
+    std::unique_ptr<MotoDecimali> passeggero;
+    if (perse.imposte && !perse.inCorde) {
+        passeggero = std::make_unique<MotoDecimali>(m, perse.vincoli);
+        fattore.passeggero = passeggero.get();
+    }
     // Supports that carry the model rigidly: each case starts from that
     // motion and the factor's solve of the forces it leaves, which errs by
     // eps of the case's deformation, not of how far the model moved. A
@@ -479,24 +638,38 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
         }
         Correggi(m, fattore, b, x1, x2, kc, std::vector<bool>(k, true));
     }
-    std::vector<double> prima;
-    const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima);
+    std::vector<double> prima, ritmo;
+    const std::vector<double> soluzione =
+        Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo);
+    fattore.passeggero = nullptr;
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
     // translations exact, the factor's backward error at least eps |K|),
     // is taken as ten times that, and not estimated apart. Only an
     // estimate reads the refined case's scales.
     std::vector<bool> stimare(k);
-    for (std::size_t c = 0; c < k; ++c) stimare[c] = !(prima[c] <= SogliaStima);
-    std::vector<Scale> scale(k);
-    for (std::size_t c = 0; c < k; ++c)
-        if (stimare[c])
-            scale[c] = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
-    // What the typed values' rounding moves, before the estimate: the loads
-    // are read no more after it, and their memory goes to the estimate.
-    const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, b, x1, x2, kc, carico);
+    bool correggere = false;
+    for (std::size_t c = 0; c < k; ++c) {
+        stimare[c] = !(prima[c] <= SogliaStima);
+        correggere = correggere || (stimare[c] && !(ritmo[c] <= RitmoStimaDiretta));
+    }
+    // The refined cases' scales, of the forces they carry: read by the
+    // estimate (with their floor) and by the lost digits' effect, each
+    // case's made once.
+    const bool cifre = perse.imposte || perse.inCorde;
+    std::vector<Scale> nude(k), scale(k);
+    for (std::size_t c = 0; c < k; ++c) {
+        if (!stimare[c] && !cifre) continue;
+        nude[c] = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, false);
+        scale[c] = nude[c];
+        scale[c].forze = std::max(scale[c].forze, PavimentoForze * m.RigidezzaMinima() * scale[c].spostamenti);
+    }
+    // The loads are read no more: their memory goes to what follows.
     std::vector<double>().swap(b);
-    std::vector<double> modello = StimaModello(m, fattore, scale, kc).Stima(x1, x2, stimare);
+    // What the typed values' rounding moves, before the estimate.
+    const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, nude, x1, x2, kc, carico, perse, passeggero.get());
+    passeggero.reset();
+    std::vector<double> modello = StimaModello(m, fattore, scale, kc, correggere).Stima(x1, x2, stimare);
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c]) modello[c] = 10 * prima[c];
         modello[c] += decimali[c];
@@ -505,7 +678,7 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
 
     Basso.ReDim(1, n, 1, colonne);
-    QList<int> incerti, cifre;
+    QList<int> incerti, soloCifre;
     for (std::size_t c = 0; c < k; ++c) {
         for (int g = 1; g <= n; ++g) {
             const std::size_t i = c * nn + Indice(g - 1);
@@ -516,12 +689,12 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
         const double errore = soluzione[c] + modello[c];
         if (!(errore <= LimiteIncertezza)) {
             incerti.append(casi[c]);
-            if (errore - decimali[c] <= LimiteIncertezza) cifre.append(casi[c]);
+            if (errore - decimali[c] <= LimiteIncertezza) soloCifre.append(casi[c]);
         }
     }
     if (incerti.isEmpty()) return false;
     if (MK.CinematicaGiudicata() == Cinematica::Meccanismo) MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-    else MsgBox(TestoCasiIncerti(incerti, cifre), vbCritical);
+    else MsgBox(TestoCasiIncerti(incerti, soloCifre), vbCritical);
     SegnaFallita();
     return true;
 }

@@ -64,6 +64,9 @@ std::vector<double> StimaModello::Stima(const std::vector<double>& X1, const std
         std::vector<double> somma;
         std::vector<bool> negativi;
         Riga(riga, attiva, somma, negativi, stima);
+        // After the last round no row is tried again: what A sign(row)
+        // would choose is of no use.
+        if (giro + 1 == GiriHager) break;
         // A sign(row): the quantity it reaches furthest, the next row to try.
         Applica(&negativi, attiva, valore, dove);
         bool ancora = false;
@@ -132,14 +135,15 @@ void StimaModello::Sorgenti(std::size_t c, std::size_t e, double (&w)[6]) const 
     for (int p = 0; p < 6; ++p) w[p] = w_[Posto(c, e, p)];
 }
 
-// y = K^-1 rhs, with one correction: an estimate wants a digit or two.
-// The columns attive marks; the others, of cases estimated no more, are
-// neither solved nor read.
+// y = K^-1 rhs, with one correction unless the refinement showed the
+// factor's plain solve close enough (`correggere_`). The columns attive
+// marks; the others, of cases estimated no more, are neither solved nor
+// read.
 void StimaModello::Risolvi(const std::vector<bool>& attive) {
     y1_ = rhs_;
     MK_.Risolvi(y1_.data(), k_, n_, attive);
     y2_.assign(nn_ * kk_, 0.0);
-    Correggi(m_, MK_, rhs_, y1_, y2_, k_, attive);
+    if (correggere_) Correggi(m_, MK_, rhs_, y1_, y2_, k_, attive);
 }
 
 // The sources of element e in case c at their bounds, with the signs
