@@ -64,6 +64,13 @@ struct CarichiPropri {
 void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], const double* termica,
                   double (&d)[6]);
 
+// The deformation (Deformazione) where what it is read for is sum_q
+// |K(r, q) d_q| of each row r of K: in one double where the rounding bound
+// of that keeps every row's sum within `precisione` (> 0) of itself, else
+// in two doubles.
+void DeformazionePerLimiti(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
+                           const double (&x2)[6], const double* termica, double precisione, double (&d)[6]);
+
 // An element's local end forces, the one routine every reader of them
 // calls (the refinement's residuals and scales, the result columns): R +
 // K (its motion less `termica`), the own loads `propri` (none when null).

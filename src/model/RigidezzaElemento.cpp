@@ -220,6 +220,26 @@ void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, double c, 
     ForzeDi(K, d, f);
 }
 
+} // namespace
+
+void DeformazionePerLimiti(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
+                           const double (&x2)[6], const double* termica, double precisione, double (&d)[6]) {
+    double a[6];
+    DeformazioneRapida(c, s, corda.L, x1, x2, termica, d, a);
+    for (int r = 0; r < 6; ++r) {
+        double limite = 0, somma = 0;
+        for (const int k : {2, 3, 5}) {
+            limite += std::abs(K[r][k]) * a[k];
+            somma += std::abs(K[r][k]) * std::abs(d[k]);
+        }
+        if (!RapidoBasta(limite, somma, precisione)) {
+            Deformazione(corda, x1, x2, termica, d);
+            return;
+        }
+    }
+}
+
+namespace {
 // K T' (x1 + x2) (K with a geometric part): in one double on MotoRelativo
 // when that keeps `precisione`, else summed in two doubles (a member
 // strained far less than it turns).

@@ -215,11 +215,14 @@ public:
     // Rotations read as the translations they make across the model.
     double Peso(int g0) const { return g0 % 3 == 2 ? dimensione_ : 1.0; }
 
-    // r = b - K (x1 + x2) on the free freedoms (zero on the restrained; b
-    // is read whole before r is written, and may be r),
+    // r = b - K (x1 + x2) on the free freedoms (zero on the restrained),
     // summed in two doubles element by element; of the refined case `caso`
-    // (its elements' imposed strain), -1 for a motion without loads.
-    void Residuo(int caso, const double* b, const double* x1, const double* x2, double* r) const {
+    // (its elements' imposed strain), -1 for a motion without loads. b is
+    // read whole before r is written, and may be r. Where the forces come
+    // from the deformation, their largest (rotations' over the model's
+    // size, as the scales read them) into forzaMassima, when given.
+    void Residuo(int caso, const double* b, const double* x1, const double* x2, double* r,
+                 double* forzaMassima = nullptr) const {
         std::vector<DoppioDoppio> somma(Indice(n_));
         for (int g = 0; g < n_; ++g)
             if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
@@ -234,6 +237,8 @@ public:
                 this->Kf(e, Kf);
                 ForzeElemento(Kf, e.corda, e.c, e.s, true, a1, a2, Propri(caso, i),
                               propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico, f);
+                if (forzaMassima)
+                    for (int p = 0; p < 6; ++p) *forzaMassima = std::max(*forzaMassima, std::abs(f[p]) / Peso(p));
                 InGlobale(f, e.c, e.s, F);
                 Sottrai(e, F, somma);
                 continue;

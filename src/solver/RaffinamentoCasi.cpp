@@ -79,20 +79,28 @@ bool MotoRigidoImposto(MotoRigido& m) {
 // The loads b hold no temperature's (the forces of refined case `caso`
 // come from the strain less the temperature's). Without `pavimento`, the
 // forces the case carries alone.
-Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
-                   bool pavimento = true) {
+// Of the elements' end forces, the largest given (`elementi`: ModelloRaffinato::Residuo
+// finds it as it goes).
+Scale ScaleDa(const ModelloRaffinato& m, const double* b, const double* x1, const double* x2, double elementi,
+              bool pavimento = true) {
     Scale s;
     for (int g = 0; g < m.n(); ++g) {
         s.spostamenti = std::max(s.spostamenti, m.Peso(g) * std::abs(x1[g] + x2[g]));
         if (!m.Vincolato(g)) s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
     }
+    s.forze = std::max(s.forze, elementi);
+    if (pavimento) s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
+    return s;
+}
+Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
+                   bool pavimento = true) {
+    double elementi = 0;
     for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
         double f[6];
         m.Forze(e, x1, x2, f, PrecisioneScale, caso);
-        for (int r = 0; r < 6; ++r) s.forze = std::max(s.forze, std::abs(f[r]) / m.Peso(r));
+        for (int r = 0; r < 6; ++r) elementi = std::max(elementi, std::abs(f[r]) / m.Peso(r));
     }
-    if (pavimento) s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
-    return s;
+    return ScaleDa(m, b, x1, x2, elementi, pavimento);
 }
 
 // The largest quantity of the motion y over its scale: a displacement, or
@@ -215,12 +223,17 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
     // A column more, where a passenger may ride.
     std::vector<double> r(nn * (Indice(k) + 1), 0.0);
     std::vector<Scale> scale(Indice(k));
+    // The elements' largest end force of each column, where the residual
+    // finds it (from the deformation) for the scales.
+    std::vector<double> forze(Indice(k), 0.0);
     for (int passo = 1; passo <= passiMassimi; ++passo) {
         bool qualcuna = false;
+        const bool scala = passo <= 2 && m.DaDeformazione();
         for (int c = 0; c < k; ++c) {
             const std::size_t o = Indice(c) * nn;
             if (attiva[Indice(c)]) {
-                m.Residuo(c, b.data() + o, x1.data() + o, x2.data() + o, r.data() + o);
+                forze[Indice(c)] = 0;
+                m.Residuo(c, b.data() + o, x1.data() + o, x2.data() + o, r.data() + o, scala ? &forze[Indice(c)] : nullptr);
                 qualcuna = true;
             }
         }
@@ -232,7 +245,8 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             const std::size_t o = Indice(c) * nn;
             // The scales of the first solve, made afresh once it is corrected:
             // a stiff member's forces from the first are rounding.
-            if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o);
+            if (scala) scale[Indice(c)] = ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, forze[Indice(c)]);
+            else if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o);
             const double delta = MassimoRelativo(m, r.data() + o, scale[Indice(c)]);
             AggiungiCorrezione(x1, x2, r, o, o + nn);
             if (passo == 1) prima[Indice(c)] = delta;
@@ -324,12 +338,16 @@ double DecimaleMenoDoppio(double v) {
 // which for a frame stiff all over dwarfs every load. A model without loads
 // has that measure only.
 // The digits a double could not hold of the model's typed values: at each
-// restrained freedom, of its imposed displacement; of each element's chord
-// (its end nodes' coordinates, each node read once), where the forces come
+// restrained freedom, of its imposed displacement; of each node's
+// coordinates (x, y), kept where some chord lost any and the forces come
 // from the deformation.
 struct CifrePerse {
-    std::vector<double> vincoli, corde; // per freedom; per element (x, y)
+    std::vector<double> vincoli, nodi;
     bool imposte = false, inCorde = false;
+    // Element el's chord's (end less start).
+    double Corda(const Elemento& el, int asse) const {
+        return nodi[2 * Indice(el.iEnd - 1) + Indice(asse)] - nodi[2 * Indice(el.iStart - 1) + Indice(asse)];
+    }
 };
 CifrePerse CifrePerseDi(const ModelloRaffinato& m) {
     CifrePerse p;
@@ -341,21 +359,17 @@ CifrePerse CifrePerseDi(const ModelloRaffinato& m) {
     }
     if (!m.DaDeformazione()) return p;
     const auto& nodi = ListaNodi();
-    std::vector<double> persi(2 * Indice(nodi.Count()), 0.0);
+    p.nodi.assign(2 * Indice(nodi.Count()), 0.0);
     for (int i = 1; i <= nodi.Count(); ++i) {
         const auto& n = nodi.Item(i);
-        persi[2 * Indice(i - 1)] = DecimaleMenoDoppio(n->x);
-        persi[2 * Indice(i - 1) + 1] = DecimaleMenoDoppio(n->y);
+        p.nodi[2 * Indice(i - 1)] = DecimaleMenoDoppio(n->x);
+        p.nodi[2 * Indice(i - 1) + 1] = DecimaleMenoDoppio(n->y);
     }
-    p.corde.assign(2 * m.Elementi().size(), 0.0);
-    std::size_t e = 0;
     for (const auto& el : ListaElementi()) {
-        const std::size_t a = 2 * Indice(el->iStart - 1), z = 2 * Indice(el->iEnd - 1);
-        p.corde[2 * e] = persi[z] - persi[a];
-        p.corde[2 * e + 1] = persi[z + 1] - persi[a + 1];
-        p.inCorde = p.inCorde || p.corde[2 * e] != 0 || p.corde[2 * e + 1] != 0;
-        ++e;
+        p.inCorde = p.Corda(*el, 0) != 0 || p.Corda(*el, 1) != 0;
+        if (p.inCorde) break;
     }
+    if (!p.inCorde) std::vector<double>().swap(p.nodi);
     return p;
 }
 
@@ -385,8 +399,9 @@ constexpr int PassiInsieme = 2;
 // them against the cases' scales once those are known.
 class MotoDecimali : public Passeggero {
 public:
-    MotoDecimali(const ModelloRaffinato& m, const std::vector<double>& vincoli)
-        : m_(m), x1_(vincoli), x2_(vincoli.size(), 0.0) {}
+    // The lost digits at the restrained freedoms, taken over.
+    MotoDecimali(const ModelloRaffinato& m, std::vector<double>&& vincoli)
+        : m_(m), x1_(std::move(vincoli)), x2_(x1_.size(), 0.0) {}
     bool Vuole() const override { return static_cast<int>(passi.size()) < PassiInsieme; }
     // No loads: r itself, zero, is read as them before it is written.
     void Residuo(double* r) const override {
@@ -404,8 +419,8 @@ public:
         MassimiMoto(m_, x1_.data(), x2_.data(), p.spostamento, p.forza);
         passi.push_back(p);
     }
-    const std::vector<double>& X1() const { return x1_; }
-    const std::vector<double>& X2() const { return x2_; }
+    std::vector<double>& X1() { return x1_; }
+    std::vector<double>& X2() { return x2_; }
     struct Passo {
         double spostamento, forza;
     };
@@ -437,20 +452,33 @@ private:
 // imposed displacements' digits, where they are the only ones lost.
 std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, const std::vector<Scale>& nude,
                                         const std::vector<double>& x1, const std::vector<double>& x2, int k,
-                                        double carico, const CifrePerse& cifre, const MotoDecimali* moto) {
+                                        double carico, const CifrePerse& cifre, MotoDecimali* moto) {
     const std::size_t nn = Indice(m.n()), kk = Indice(k), ne = m.Elementi().size();
     std::vector<double> effetto(kk, 0.0);
     if (!cifre.imposte && !cifre.inCorde) return effetto;
-    std::vector<double> d1(nn * kk, 0.0), d2(nn * kk, 0.0), carichi(nn * kk, 0.0), eta;
+    // Without chords' digits the motion is the same in every case: one
+    // column, read against each case's scales.
+    const bool una = !cifre.inCorde;
+    const std::size_t colonne = una ? 1 : kk;
+    std::vector<double> d1, d2, carichi(nn * colonne, 0.0), eta;
+    if (una && moto) {
+        // The corrections made already in the refinement's solves.
+        d1 = std::move(moto->X1());
+        d2 = std::move(moto->X2());
+    } else {
+        d1.assign(nn * colonne, 0.0);
+        d2.assign(nn * colonne, 0.0);
+        for (std::size_t c = 0; c < colonne && cifre.imposte; ++c)
+            std::copy(cifre.vincoli.begin(), cifre.vincoli.end(), d1.begin() + static_cast<std::ptrdiff_t>(c * nn));
+    }
     bool qualcosa = cifre.imposte;
-    for (std::size_t c = 0; c < kk && cifre.imposte; ++c)
-        std::copy(cifre.vincoli.begin(), cifre.vincoli.end(), d1.begin() + static_cast<std::ptrdiff_t>(c * nn));
     if (cifre.inCorde) {
         // What each chord's lost digits make of each case's motion.
         eta.assign(kk * ne * 6, 0.0);
         for (std::size_t c = 0; c < kk; ++c)
             for (std::size_t e = 0; e < ne; ++e) {
-                const double ex = cifre.corde[2 * e], ey = cifre.corde[2 * e + 1];
+                const Elemento& el = *ListaElementi().Item(static_cast<int>(e) + 1);
+                const double ex = cifre.Corda(el, 0), ey = cifre.Corda(el, 1);
                 if (ex == 0 && ey == 0) continue;
                 const DatiElemento& de = m.Elementi()[e];
                 double a1[6], a2[6];
@@ -483,20 +511,11 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
     // Corrected, the residuals in two doubles, until the effect stands: a
     // settlement's digits carried by a stiff frame are what a plain solve
     // rounds away. What the last correction moved is counted with it.
-    // Without chords' digits the motion is the same in every case: one
-    // column, read against each case's scales.
-    const bool una = eta.empty();
-    std::vector<bool> attive(kk, !una);
-    attive[0] = true;
+    std::vector<bool> attive(colonne, true);
     std::vector<double> prima(kk, 0.0);
-    // The corrections made already in the refinement's solves, as they went.
     const int fatti = una && moto ? static_cast<int>(moto->passi.size()) : 0;
-    if (fatti > 0) {
-        std::copy(moto->X1().begin(), moto->X1().end(), d1.begin());
-        std::copy(moto->X2().begin(), moto->X2().end(), d2.begin());
-    }
     for (int passo = 1; passo <= PassiDecimali; ++passo) {
-        if (passo > fatti) Correggi(m, MK, carichi, d1, d2, k, attive);
+        if (passo > fatti) Correggi(m, MK, carichi, d1, d2, static_cast<int>(colonne), attive);
         // Column o's largest displacement and force, the chords' digits of
         // case c added.
         auto massimi = [&](std::size_t o, std::size_t c, double& spostamento, double& forza) {
@@ -616,10 +635,10 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     // The digits the typed values lost. Where only imposed displacements
     // lost any, their motion is the same in every case: it is corrected in
     // the places the refinement's solves leave free.
-    const CifrePerse perse = CifrePerseDi(m);
+    CifrePerse perse = CifrePerseDi(m);
     std::unique_ptr<MotoDecimali> passeggero;
     if (perse.imposte && !perse.inCorde) {
-        passeggero = std::make_unique<MotoDecimali>(m, perse.vincoli);
+        passeggero = std::make_unique<MotoDecimali>(m, std::move(perse.vincoli));
         fattore.passeggero = passeggero.get();
     }
     // Supports that carry the model rigidly: each case starts from that

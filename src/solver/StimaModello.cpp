@@ -84,6 +84,10 @@ std::vector<double> StimaModello::Stima(const std::vector<double>& X1, const std
     return stima;
 }
 
+// The deformation a source's bound is made from, to this of that bound: far
+// below the single precision that holds it.
+constexpr double PrecisioneLimiti = 1e-9;
+
 // The sources' bounds w, per case estimated: eps of each term on what it
 // acts. Held in single precision, as many as the elements' freedoms in
 // each case: a bound wants its order, and single keeps it to 6e-8 in
@@ -108,8 +112,8 @@ void StimaModello::Sorgenti(const std::vector<double>& X1, const std::vector<dou
                 // local term, carried to global axes.
                 double d[6], wl[6], Kf[6][6];
                 const CarichiPropri* p = m_.Propri(static_cast<int>(c), e);
-                Deformazione(de.corda, a1, a2, p ? p->termica : nullptr, d);
                 m_.Kf(de, Kf);
+                DeformazionePerLimiti(Kf, de.corda, de.c, de.s, a1, a2, p ? p->termica : nullptr, PrecisioneLimiti, d);
                 for (int r = 0; r < 6; ++r) {
                     double v = 0;
                     for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
