@@ -484,7 +484,8 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
                 double a1[6], a2[6];
                 ModelloRaffinato::Raccogli(de, x1.data() + c * nn, x2.data() + c * nn, a1, a2);
                 const double rx = (a1[3] - a1[0]) + (a2[3] - a2[0]), ry = (a1[4] - a1[1]) + (a2[4] - a2[1]);
-                const double cx = de.corda.dx.Valore(), cy = de.corda.dy.Valore(), L = de.corda.L;
+                const Corda corda = m.CordaDi(de);
+                const double cx = corda.dx.Valore(), cy = corda.dy.Valore(), L = corda.L;
                 const double proiezione = (cx * ex + cy * ey) / L;
                 // The elongation (c . r) / L and the chord's turn (c x r) / L^2, moved.
                 double* h = &eta[(c * ne + e) * 6];
@@ -496,7 +497,7 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
                     for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
                 InGlobale(f, de.c, de.s, F);
                 for (int p = 0; p < 6; ++p) {
-                    const int g = de.gdl[p] - 1;
+                    const int g = de.Gdl(p) - 1;
                     if (!m.Vincolato(g)) carichi[c * nn + Indice(g)] -= F[p];
                 }
                 qualcosa = true;

@@ -113,7 +113,7 @@ void StimaModello::Sorgenti(const std::vector<double>& X1, const std::vector<dou
                 double d[6], wl[6], Kf[6][6];
                 const CarichiPropri* p = m_.Propri(static_cast<int>(c), e);
                 m_.Kf(de, Kf);
-                DeformazionePerLimiti(Kf, de.corda, de.c, de.s, a1, a2, p ? p->termica : nullptr, PrecisioneLimiti, d);
+                DeformazionePerLimiti(Kf, m_.CordaDi(de), de.c, de.s, a1, a2, p ? p->termica : nullptr, PrecisioneLimiti, d);
                 for (int r = 0; r < 6; ++r) {
                     double v = 0;
                     for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
@@ -171,7 +171,7 @@ void StimaModello::Applica(const std::vector<bool>* negativi, const std::vector<
             double v[6];
             Segnate(negativi, c, e, v);
             for (int p = 0; p < 6; ++p) {
-                const int g = el[e].gdl[p] - 1;
+                const int g = el[e].Gdl(p) - 1;
                 if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[p];
             }
         }
@@ -223,7 +223,7 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
             m_.Kf(e, Kf);
             for (int t = 0; t < 6; ++t) fl[t] = Kf[r][t] * a;
             InGlobale(fl, e.c, e.s, F);
-            for (int p = 0; p < 6; ++p) rhs_[o + Indice(e.gdl[p] - 1)] += F[p];
+            for (int p = 0; p < 6; ++p) rhs_[o + Indice(e.Gdl(p) - 1)] += F[p];
         }
         for (std::size_t g = 0; g < nn_; ++g)
             if (m_.Vincolato(static_cast<int>(g))) rhs_[o + g] = 0.0;
@@ -246,7 +246,7 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
             Sorgenti(c, e, w);
             for (int p = 0; p < 6; ++p) {
                 const std::size_t j = Sorgente(c, e, p);
-                const int g = el[e].gdl[p] - 1;
+                const int g = el[e].Gdl(p) - 1;
                 double a = -(y1_[o + Indice(g)] + y2_[o + Indice(g)]);
                 if (forza && e == eRiga) {
                     double unita[6] = {}, locale[6];
