@@ -193,7 +193,10 @@ namespace {
 // `convergenza` of the column's scales (that correction is the error left)
 // or the corrections stop shrinking (`prima`: each column's first
 // correction, the error of the start; `ritmo`: the rate of its last two,
-// 0 when the first was within `convergenza`). Otherwise the error left in a
+// 0 when the first was within `convergenza`; `forzeFinali`: where the
+// forces come from the deformation and the last correction was within
+// PrecisioneScale, the elements' largest end force its residual found,
+// else -1). Otherwise the error left in a
 // column, relative to its scales: the last correction times rho / (1 - rho),
 // rho the rate of the last two; infinite when the corrections do not
 // shrink (rho of RapportoDivergente or more: they are not converging to
@@ -212,9 +215,11 @@ constexpr double RapportoLento = 0.5;
 constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
-                            double convergenza, std::vector<double>& prima, std::vector<double>& ritmo) {
+                            double convergenza, std::vector<double>& prima, std::vector<double>& ritmo,
+                            std::vector<double>& forzeFinali) {
     prima.assign(Indice(k), std::numeric_limits<double>::infinity());
     ritmo.assign(Indice(k), std::numeric_limits<double>::infinity());
+    forzeFinali.assign(Indice(k), -1.0);
     const int n = m.n();
     const std::size_t nn = Indice(n);
     std::vector<double> errore(Indice(k), std::numeric_limits<double>::infinity());
@@ -233,7 +238,8 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             const std::size_t o = Indice(c) * nn;
             if (attiva[Indice(c)]) {
                 forze[Indice(c)] = 0;
-                m.Residuo(c, b.data() + o, x1.data() + o, x2.data() + o, r.data() + o, scala ? &forze[Indice(c)] : nullptr);
+                m.Residuo(c, b.data() + o, x1.data() + o, x2.data() + o, r.data() + o,
+                          m.DaDeformazione() ? &forze[Indice(c)] : nullptr);
                 qualcuna = true;
             }
         }
@@ -250,6 +256,9 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             const double delta = MassimoRelativo(m, r.data() + o, scale[Indice(c)]);
             AggiungiCorrezione(x1, x2, r, o, o + nn);
             if (passo == 1) prima[Indice(c)] = delta;
+            // The elements' largest force before a correction that moves
+            // none by more than a scale reads: the solution's, for its scales.
+            forzeFinali[Indice(c)] = m.DaDeformazione() && delta <= PrecisioneScale ? forze[Indice(c)] : -1.0;
             ritmo[Indice(c)] = passo == 1 ? (delta <= convergenza ? 0.0 : ritmo[Indice(c)]) : delta / precedente[Indice(c)];
             if (!std::isfinite(delta)) {
                 attiva[Indice(c)] = false;
@@ -658,9 +667,9 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
         }
         Correggi(m, fattore, b, x1, x2, kc, std::vector<bool>(k, true));
     }
-    std::vector<double> prima, ritmo;
+    std::vector<double> prima, ritmo, forzeFinali;
     const std::vector<double> soluzione =
-        Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo);
+        Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali);
     fattore.passeggero = nullptr;
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
@@ -680,7 +689,9 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     std::vector<Scale> nude(k), scale(k);
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c] && !cifre) continue;
-        nude[c] = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, false);
+        const std::size_t o = c * nn;
+        nude[c] = forzeFinali[c] >= 0 ? ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c], false)
+                                      : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
         scale[c] = nude[c];
         scale[c].forze = std::max(scale[c].forze, PavimentoForze * m.RigidezzaMinima() * scale[c].spostamenti);
     }
