@@ -370,7 +370,8 @@ public:
 // The factor the system holds, its solves counted. The columns not marked
 // in attive (all when it is empty) are of no use: they are not solved.
 // Where x has room for one more column (`posto`) and the solve as many
-// sweeps with it, the passenger rides there.
+// sweeps with it, none of the columns solved otherwise than without it, the
+// passenger rides there.
 struct Fattore {
     const SistemaGlobale& sistema;
     int soluzioni = 0;

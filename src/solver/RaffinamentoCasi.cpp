@@ -154,7 +154,9 @@ namespace accuratezza {
 
 void Fattore::Risolvi(double* x, int k, int n, const std::vector<bool>& attive, bool posto) {
     ++soluzioni;
-    if (posto && passeggero && passeggero->Vuole()) {
+    // A last column left alone has sweeps of its own (four partial sums):
+    // the passenger would take it into a group, and its last bits with it.
+    if (posto && passeggero && passeggero->Vuole() && k % 4 != 1) {
         std::vector<bool> con = attive;
         if (con.empty()) con.assign(Indice(k), true);
         con.push_back(true);
