@@ -23,6 +23,10 @@
 
 #include <QStringList>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace brumak {
 
 using namespace accuratezza;
@@ -593,7 +597,8 @@ constexpr double RitmoStimaDiretta = 1e-2;
 
 } // namespace
 
-bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
+namespace {
+bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
     Basso = Matrice<double>();
     MK.RaffinamentoCasi() = {};
     if (colonne < 1) return false;
@@ -730,6 +735,19 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     else MsgBox(TestoCasiIncerti(incerti, soloCifre), vbCritical);
     SegnaFallita();
     return true;
+}
+} // namespace
+
+bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
+    const bool rifiutata = RaffinaGiudica(MK, X, colonne, TipoAnal, Basso);
+#if defined(__GLIBC__)
+    // The refinement's blocks, freed, go back to the system: the C library
+    // keeps freed blocks amid its heap, and the end forces' arrays that
+    // follow would stand on top of them at the run's peak (some 3 MB on a
+    // frame of 37,000 freedoms).
+    if (Basso.Allocato()) malloc_trim(0);
+#endif
+    return rifiutata;
 }
 
 } // namespace brumak
