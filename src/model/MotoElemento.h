@@ -7,6 +7,8 @@
 
 #include "common/DoppioDoppio.h"
 
+#include <limits>
+
 namespace brumak {
 
 // Relative rounding below which an element's end forces taken in one double
@@ -15,8 +17,12 @@ inline constexpr double PrecisioneForzeRapide = 1e-12;
 
 // Whether forces whose terms sum to `limite` in absolute value, the largest
 // of them `massimo`, keep `precisione` in one double (16 eps covers the
-// rounding of six-term sums and of the turn into local axes).
-bool RapidoBasta(double limite, double massimo, double precisione);
+// rounding of six-term sums, of the turn into local axes and of the
+// motion's differences, with room). Inline: every element's forces ask.
+inline bool RapidoBasta(double limite, double massimo, double precisione) {
+    constexpr double ArrotondamentoRapido = 16;
+    return ArrotondamentoRapido * std::numeric_limits<double>::epsilon() * limite <= precisione * massimo;
+}
 
 // The one turn between global and local axes, on one node's block:
 // (x, y) = (c X + s Y, c Y - s X); (c, -s) turns back. Any number type whose
@@ -39,7 +45,9 @@ struct Corda {
     DoppioDoppio dx, dy;
     double L = 1;
 };
-Corda CordaDi(double xi, double yi, double xj, double yj, double L);
+inline Corda CordaDi(double xi, double yi, double xj, double yj, double L) {
+    return {SommaEsatta(xj, -xi), SommaEsatta(yj, -yi), L};
+}
 
 // An element's own loads in one load case, local axes. The fixed-end
 // forces R; the deformation its temperature imposes, (0, 0, L kappa / 2,
@@ -63,6 +71,13 @@ struct CarichiPropri {
 // is rounded to double.
 void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], const double* termica,
                   double (&d)[6]);
+
+// The deformation (Deformazione) where what it is read for is sum_q
+// |K(r, q) d_q| of each row r of K: in one double where the rounding bound
+// of that keeps every row's sum within `precisione` (> 0) of itself, else
+// in two doubles.
+void DeformazionePerLimiti(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
+                           const double (&x2)[6], const double* termica, double precisione, double (&d)[6]);
 
 // An element's local end forces, the one routine every reader of them
 // calls (the refinement's residuals and scales, the result columns): R +

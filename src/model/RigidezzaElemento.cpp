@@ -81,16 +81,6 @@ void MotoRelativo(const double (&x1)[6], const double (&x2)[6], double (&d)[6]) 
     d[5] = x1[5] + x2[5];
 }
 
-// What one double may leave of forces whose terms sum to `limite` in
-// absolute value, in eps of that sum: a six-term sum rounds by at most 5 eps
-// of it, the turn into local axes and the differences of the motion by a
-// few eps more; 16 covers them with room.
-constexpr double ArrotondamentoRapido = 16;
-
-bool RapidoBasta(double limite, double massimo, double precisione) {
-    return ArrotondamentoRapido * std::numeric_limits<double>::epsilon() * limite <= precisione * massimo;
-}
-
 void InLocale(const double (&x)[6], double c, double s, double (&dl)[6]) {
     for (int k = 0; k < 6; k += 3) {
         Ruota(c, s, x[k], x[k + 1], dl[k], dl[k + 1]);
@@ -114,9 +104,6 @@ void LimiteInGlobale(const double (&w)[6], double c, double s, double (&W)[6]) {
     }
 }
 
-Corda CordaDi(double xi, double yi, double xj, double yj, double L) {
-    return {SommaEsatta(xj, -xi), SommaEsatta(yj, -yi), L};
-}
 
 // Two doubles' arithmetic, to two doubles' precision, for Ruota (found by
 // argument lookup: in this namespace, kept to this file).
@@ -182,8 +169,8 @@ void ForzeDi(const double (&K)[6][6], const double (&d)[6], double (&f)[6]) {
 // The deformation in one double, with c and s for the chord, less the
 // imposed one, and what rounding may leave of each of its terms over eps
 // (a: 2, 3, 5).
-void DeformazioneRapida(double c, double s, double L, const double (&x1)[6], const double (&x2)[6],
-                        const double* termica, double (&d)[6], double (&a)[6]) {
+inline void DeformazioneRapida(double c, double s, double L, const double (&x1)[6], const double (&x2)[6],
+                               const double* termica, double (&d)[6], double (&a)[6]) {
     // A difference of two doubles errs by eps of itself: the ends' common
     // motion costs nothing; what their sum and the parts' sum leave does.
     const double a1X = x1[3] - x1[0], a2X = x2[3] - x2[0], a1Y = x1[4] - x1[1], a2Y = x2[4] - x2[1];
@@ -220,6 +207,26 @@ void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, double c, 
     ForzeDi(K, d, f);
 }
 
+} // namespace
+
+void DeformazionePerLimiti(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
+                           const double (&x2)[6], const double* termica, double precisione, double (&d)[6]) {
+    double a[6];
+    DeformazioneRapida(c, s, corda.L, x1, x2, termica, d, a);
+    for (int r = 0; r < 6; ++r) {
+        double limite = 0, somma = 0;
+        for (const int k : {2, 3, 5}) {
+            limite += std::abs(K[r][k]) * a[k];
+            somma += std::abs(K[r][k]) * std::abs(d[k]);
+        }
+        if (!RapidoBasta(limite, somma, precisione)) {
+            Deformazione(corda, x1, x2, termica, d);
+            return;
+        }
+    }
+}
+
+namespace {
 // K T' (x1 + x2) (K with a geometric part): in one double on MotoRelativo
 // when that keeps `precisione`, else summed in two doubles (a member
 // strained far less than it turns).

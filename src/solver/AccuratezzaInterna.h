@@ -64,13 +64,14 @@ bool TermicaPersa(const Elemento& el, int c, double (&dt)[6]);
 // precision; with one (second order, whose geometric part a rigid turn does
 // load) from its matrix on its motion less its mean translation.
 struct DatiElemento {
-    int gdl[6];
+    int nodi[2]; // start, end
     // Kf: a beam's (TerminiTrave) by its five terms, any other whole in the
     // model's table at `intera` (-1: none there).
     double termini[5];
     int intera;
-    double c, s;
-    Corda corda;
+    double c, s, L;
+    // Its freedom p (0..5), of the program's numbering (1-based).
+    int Gdl(int p) const { return 3 * (nodi[p / 3] - 1) + p % 3 + 1; }
 };
 
 // A plain beam's matrix in local axes by its terms EA / L, 12 EJ / L^3,
@@ -127,26 +128,28 @@ public:
         }
         for (const auto& el : ListaElementi()) {
             DatiElemento e{};
-            el->Gdl(e.gdl);
+            e.nodi[0] = el->iStart;
+            e.nodi[1] = el->iEnd;
             el_.push_back(e);
         }
     }
     void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
         if (NCODE.UBound() - NCODE.LBound() != 5) throw std::logic_error("an element of two nodes");
-        DatiElemento e{};
-        Blocco k{};
+        int gdl[6];
+        double K[6][6];
         for (int p = 0; p < 6; ++p) {
-            e.gdl[p] = NCODE(NCODE.LBound() + p);
-            for (int q = 0; q < 6; ++q) k.K[p][q] = St(St.LBound(1) + p, St.LBound(2) + q);
+            gdl[p] = NCODE(NCODE.LBound() + p);
+            for (int q = 0; q < 6; ++q) K[p][q] = St(St.LBound(1) + p, St.LBound(2) + q);
         }
-        el_.push_back(e);
-        k_.push_back(k);
+        AggiungiBlocco6(gdl, K);
     }
     void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
         DatiElemento e{};
+        e.nodi[0] = (gdl[0] - 1) / 3 + 1;
+        e.nodi[1] = (gdl[3] - 1) / 3 + 1;
         Blocco k{};
         for (int p = 0; p < 6; ++p) {
-            e.gdl[p] = gdl[p];
+            if (e.Gdl(p) != gdl[p]) throw std::logic_error("an element's freedoms are its nodes'");
             for (int q = 0; q < 6; ++q) k.K[p][q] = St[p][q];
         }
         el_.push_back(e);
@@ -178,14 +181,19 @@ public:
             }
             e.c = el->CosBeam;
             e.s = el->SinBeam;
-            const auto &a = ListaNodi().Item(el->iStart), &b = ListaNodi().Item(el->iEnd);
-            e.corda = CordaDi(a->x, a->y, b->x, b->y, el->Luce);
+            e.L = el->Luce;
             const DatiRigidezza d = el->DatiRigidezzaEl();
             const double L = d.Luce > 0 ? d.Luce : 1.0;
             const double k = std::max(std::abs(d.EA) / L, 12 * std::abs(d.EJ) / (L * L * L));
             if (k > 0) minimo = std::min(minimo, k);
         }
         rigidezzaMinima_ = std::isfinite(minimo) ? minimo : 0.0;
+        const auto& nodi = ListaNodi();
+        xy_.resize(2 * Indice(nodi.Count()));
+        for (int i = 1; i <= nodi.Count(); ++i) {
+            xy_[2 * Indice(i - 1)] = nodi.Item(i)->x;
+            xy_[2 * Indice(i - 1) + 1] = nodi.Item(i)->y;
+        }
         dimensione_ = DimensioneModello();
     }
 
@@ -218,6 +226,12 @@ public:
     // The global matrix of element i (0-based), held only where the forces
     // do not come from the deformation.
     const double (&K(std::size_t i) const)[6][6] { return k_[i].K; }
+    // Element e's chord, from its nodes' coordinates (made when read: the
+    // model holds the nodes', a third of the room).
+    Corda CordaDi(const DatiElemento& e) const {
+        const std::size_t a = 2 * Indice(e.nodi[0] - 1), b = 2 * Indice(e.nodi[1] - 1);
+        return brumak::CordaDi(xy_[a], xy_[a + 1], xy_[b], xy_[b + 1], e.L);
+    }
     // The end-force matrix of element e in local axes.
     void Kf(const DatiElemento& e, double (&K)[6][6]) const {
         if (e.intera < 0) MatriceTrave(e.termini, K);
@@ -230,8 +244,12 @@ public:
 
     // r = b - K (x1 + x2) on the free freedoms (zero on the restrained),
     // summed in two doubles element by element; of the refined case `caso`
-    // (its elements' imposed strain), -1 for a motion without loads.
-    void Residuo(int caso, const double* b, const double* x1, const double* x2, double* r) const {
+    // (its elements' imposed strain), -1 for a motion without loads. b is
+    // read whole before r is written, and may be r. Where the forces come
+    // from the deformation, their largest (rotations' over the model's
+    // size, as the scales read them) into forzaMassima, when given.
+    void Residuo(int caso, const double* b, const double* x1, const double* x2, double* r,
+                 double* forzaMassima = nullptr) const {
         std::vector<DoppioDoppio> somma(Indice(n_));
         for (int g = 0; g < n_; ++g)
             if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
@@ -244,8 +262,10 @@ public:
                 // keep eps of themselves, however far the element moved.
                 double f[6], F[6], Kf[6][6];
                 this->Kf(e, Kf);
-                ForzeElemento(Kf, e.corda, e.c, e.s, true, a1, a2, Propri(caso, i),
+                ForzeElemento(Kf, CordaDi(e), e.c, e.s, true, a1, a2, Propri(caso, i),
                               propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico, f);
+                if (forzaMassima)
+                    for (int p = 0; p < 6; ++p) *forzaMassima = std::max(*forzaMassima, std::abs(f[p]) / Peso(p));
                 InGlobale(f, e.c, e.s, F);
                 Sottrai(e, F, somma);
                 continue;
@@ -272,7 +292,7 @@ public:
                 continue;
             }
             for (int p = 0; p < 6; ++p) {
-                const int gp = e.gdl[p] - 1;
+                const int gp = e.Gdl(p) - 1;
                 if (vincolato_[Indice(gp)]) continue;
                 DoppioDoppio& s = somma[Indice(gp)];
                 // x2 is a correction far below x1: its products, in one
@@ -298,14 +318,14 @@ public:
         Raccogli(e, x1, x2, a, b);
         double K[6][6];
         Kf(e, K);
-        ForzeElemento(K, e.corda, e.c, e.s, deformazione_, a, b, Propri(caso, i), precisione, f);
+        ForzeElemento(K, CordaDi(e), e.c, e.s, deformazione_, a, b, Propri(caso, i), precisione, f);
     }
 
     // The element's six freedoms of x1 and x2.
     static void Raccogli(const DatiElemento& e, const double* x1, const double* x2, double (&a)[6], double (&b)[6]) {
         for (int q = 0; q < 6; ++q) {
-            a[q] = x1[e.gdl[q] - 1];
-            b[q] = x2[e.gdl[q] - 1];
+            a[q] = x1[e.Gdl(q) - 1];
+            b[q] = x2[e.Gdl(q) - 1];
         }
     }
 
@@ -313,7 +333,7 @@ public:
 private:
     void Sottrai(const DatiElemento& e, const double (&F)[6], std::vector<DoppioDoppio>& somma) const {
         for (int p = 0; p < 6; ++p) {
-            const int gp = e.gdl[p] - 1;
+            const int gp = e.Gdl(p) - 1;
             if (!vincolato_[Indice(gp)]) somma[Indice(gp)].Aggiungi(-F[p]);
         }
     }
@@ -329,6 +349,7 @@ private:
     std::vector<CarichiPropri> propri_; // case by case, element by element
     std::vector<bool> vincolato_;
     std::vector<double> imposto_;
+    std::vector<double> xy_; // each node's coordinates
     Matrice<double> mn_;
     double dimensione_ = 1.0, rigidezzaMinima_ = 0.0;
 };
@@ -347,16 +368,28 @@ struct Scale {
     double spostamenti = 0, forze = 0;
 };
 
-// The factor the system holds, its solves counted.
-// The columns not marked in attive (all when it is empty) are of no use:
-// they are not solved.
+// A column the factor solves where a solve of others leaves it a place
+// (SistemaGlobale::RisolviFattorizzato takes up to four columns in one
+// sweep of the factor): while it wants one, its right side is made
+// before that solve and its solution taken after.
+class Passeggero {
+public:
+    virtual ~Passeggero() = default;
+    virtual bool Vuole() const = 0;
+    virtual void Residuo(double* r) const = 0;
+    virtual void Correggi(const double* r) = 0;
+};
+
+// The factor the system holds, its solves counted. The columns not marked
+// in attive (all when it is empty) are of no use: they are not solved.
+// Where x has room for one more column (`posto`) and the solve as many
+// sweeps with it, none of the columns solved otherwise than without it, the
+// passenger rides there.
 struct Fattore {
     const SistemaGlobale& sistema;
     int soluzioni = 0;
-    void Risolvi(double* x, int k, int n, const std::vector<bool>& attive = {}) {
-        ++soluzioni;
-        sistema.RisolviFattorizzato(x, k, n, attive);
-    }
+    Passeggero* passeggero = nullptr;
+    void Risolvi(double* x, int k, int n, const std::vector<bool>& attive = {}, bool posto = false);
 };
 
 // Correggi: RaffinamentoCasi.cpp.
@@ -366,9 +399,11 @@ void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
 // StimaModello.cpp: what rounding the model's terms to double leaves of each refined case.
 class StimaModello {
 public:
-    StimaModello(const ModelloRaffinato& m, Fattore& MK, const std::vector<Scale>& scale, int k)
+    // correggere: each solve of the estimate corrected once (a factor whose
+    // plain solve the refinement did not find close enough).
+    StimaModello(const ModelloRaffinato& m, Fattore& MK, const std::vector<Scale>& scale, int k, bool correggere)
         : m_(m), MK_(MK), scale_(scale), k_(k), n_(m.n()), nn_(Indice(m.n())), kk_(Indice(k)),
-          ne_(m.Elementi().size()) {}
+          ne_(m.Elementi().size()), correggere_(correggere) {}
 
     std::vector<double> Stima(const std::vector<double>& X1, const std::vector<double>& X2,
                               const std::vector<bool>& stimare);
@@ -400,6 +435,7 @@ private:
     std::vector<float> w_;
     std::vector<std::size_t> posto_; // a case's place among those estimated
     std::vector<double> y1_, y2_, rhs_;
+    const bool correggere_;
 };
 
 } // namespace brumak::accuratezza

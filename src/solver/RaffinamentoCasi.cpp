@@ -16,11 +16,16 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
 
 #include <QStringList>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace brumak {
 
@@ -78,20 +83,28 @@ bool MotoRigidoImposto(MotoRigido& m) {
 // The loads b hold no temperature's (the forces of refined case `caso`
 // come from the strain less the temperature's). Without `pavimento`, the
 // forces the case carries alone.
-Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
-                   bool pavimento = true) {
+// Of the elements' end forces, the largest given (`elementi`: ModelloRaffinato::Residuo
+// finds it as it goes).
+Scale ScaleDa(const ModelloRaffinato& m, const double* b, const double* x1, const double* x2, double elementi,
+              bool pavimento = true) {
     Scale s;
     for (int g = 0; g < m.n(); ++g) {
         s.spostamenti = std::max(s.spostamenti, m.Peso(g) * std::abs(x1[g] + x2[g]));
         if (!m.Vincolato(g)) s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
     }
+    s.forze = std::max(s.forze, elementi);
+    if (pavimento) s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
+    return s;
+}
+Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
+                   bool pavimento = true) {
+    double elementi = 0;
     for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
         double f[6];
         m.Forze(e, x1, x2, f, PrecisioneScale, caso);
-        for (int r = 0; r < 6; ++r) s.forze = std::max(s.forze, std::abs(f[r]) / m.Peso(r));
+        for (int r = 0; r < 6; ++r) elementi = std::max(elementi, std::abs(f[r]) / m.Peso(r));
     }
-    if (pavimento) s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
-    return s;
+    return ScaleDa(m, b, x1, x2, elementi, pavimento);
 }
 
 // The largest quantity of the motion y over its scale: a displacement, or
@@ -124,19 +137,54 @@ void AggiungiCorrezione(std::vector<double>& x1, std::vector<double>& x2, const 
     }
 }
 
+// The sweeps of the factor SistemaGlobale::RisolviFattorizzato makes for k
+// columns so marked (all when attive is empty): groups of four by place,
+// the three or two left together, one left alone apart.
+int Sweeps(int k, const std::vector<bool>& attive) {
+    auto attiva = [&attive](int c) { return attive.empty() || attive[Indice(c)]; };
+    const int gruppi = k % 4 == 1 ? k - 1 : k;
+    int n = 0;
+    for (int c = 0; c < gruppi; c += 4) {
+        bool una = false;
+        for (int j = c; j < std::min(c + 4, gruppi); ++j) una = una || attiva(j);
+        n += una;
+    }
+    return n + (gruppi < k && attiva(gruppi));
+}
+
 } // namespace
 
 namespace accuratezza {
+
+void Fattore::Risolvi(double* x, int k, int n, const std::vector<bool>& attive, bool posto) {
+    ++soluzioni;
+    // A last column left alone has sweeps of its own (four partial sums):
+    // the passenger would take it into a group, and its last bits with it.
+    if (posto && passeggero && passeggero->Vuole() && k % 4 != 1) {
+        std::vector<bool> con = attive;
+        if (con.empty()) con.assign(Indice(k), true);
+        con.push_back(true);
+        if (Sweeps(k + 1, con) == Sweeps(k, attive)) {
+            double* r = x + Indice(k) * Indice(n);
+            passeggero->Residuo(r);
+            sistema.RisolviFattorizzato(x, k + 1, n, con);
+            passeggero->Correggi(r);
+            return;
+        }
+    }
+    sistema.RisolviFattorizzato(x, k, n, attive);
+}
 
 // One correction of the columns (n x k) of x1 + x2 against b, by the factor
 // MK holds and the residuals in two doubles; the columns attive marks only.
 void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
               std::vector<double>& x1, std::vector<double>& x2, int k, const std::vector<bool>& attive) {
     const std::size_t nn = Indice(m.n());
-    std::vector<double> r(nn * Indice(k));
+    // A column more, where a passenger may ride.
+    std::vector<double> r(nn * (Indice(k) + 1));
     for (std::size_t c = 0; c < Indice(k); ++c)
         if (attive[c]) m.Residuo(-1, b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn, r.data() + c * nn);
-    MK.Risolvi(r.data(), k, m.n(), attive);
+    MK.Risolvi(r.data(), k, m.n(), attive, true);
     for (std::size_t c = 0; c < Indice(k); ++c)
         if (attive[c]) AggiungiCorrezione(x1, x2, r, c * nn, (c + 1) * nn);
 }
@@ -150,7 +198,11 @@ namespace {
 // two doubles, until a correction moves no quantity by more than
 // `convergenza` of the column's scales (that correction is the error left)
 // or the corrections stop shrinking (`prima`: each column's first
-// correction, the error of the start). Otherwise the error left in a
+// correction, the error of the start; `ritmo`: the rate of its last two,
+// 0 when the first was within `convergenza`; `forzeFinali`: where the
+// forces come from the deformation and the last correction was within
+// PrecisioneScale, the elements' largest end force its residual found,
+// else -1). Otherwise the error left in a
 // column, relative to its scales: the last correction times rho / (1 - rho),
 // rho the rate of the last two; infinite when the corrections do not
 // shrink (rho of RapportoDivergente or more: they are not converging to
@@ -162,40 +214,58 @@ namespace {
 // A column whose rate is above RapportoLento is refined no more: its
 // corrections no longer halve, and more passes would buy little; its error
 // is read from the rate, rho / (1 - rho) at most 9 below RapportoDivergente.
+// Nor is one whose rate puts what its corrections still to come move
+// (that error) within `convergenza`: the next pass, a whole solve, would
+// only confirm it.
 constexpr double RapportoLento = 0.5;
 constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
-                            double convergenza, std::vector<double>& prima) {
+                            double convergenza, std::vector<double>& prima, std::vector<double>& ritmo,
+                            std::vector<double>& forzeFinali) {
     prima.assign(Indice(k), std::numeric_limits<double>::infinity());
+    ritmo.assign(Indice(k), std::numeric_limits<double>::infinity());
+    forzeFinali.assign(Indice(k), -1.0);
     const int n = m.n();
     const std::size_t nn = Indice(n);
     std::vector<double> errore(Indice(k), std::numeric_limits<double>::infinity());
     std::vector<double> precedente(Indice(k), 0.0);
     std::vector<bool> attiva(Indice(k), true);
-    std::vector<double> r(nn * Indice(k), 0.0);
+    // A column more, where a passenger may ride.
+    std::vector<double> r(nn * (Indice(k) + 1), 0.0);
     std::vector<Scale> scale(Indice(k));
+    // The elements' largest end force of each column, where the residual
+    // finds it (from the deformation) for the scales.
+    std::vector<double> forze(Indice(k), 0.0);
     for (int passo = 1; passo <= passiMassimi; ++passo) {
         bool qualcuna = false;
+        const bool scala = passo <= 2 && m.DaDeformazione();
         for (int c = 0; c < k; ++c) {
             const std::size_t o = Indice(c) * nn;
             if (attiva[Indice(c)]) {
-                m.Residuo(c, b.data() + o, x1.data() + o, x2.data() + o, r.data() + o);
+                forze[Indice(c)] = 0;
+                m.Residuo(c, b.data() + o, x1.data() + o, x2.data() + o, r.data() + o,
+                          m.DaDeformazione() ? &forze[Indice(c)] : nullptr);
                 qualcuna = true;
             }
         }
         if (!qualcuna) break;
         // A column that stopped is not solved again.
-        MK.Risolvi(r.data(), k, n, attiva);
+        MK.Risolvi(r.data(), k, n, attiva, true);
         for (int c = 0; c < k; ++c) {
             if (!attiva[Indice(c)]) continue;
             const std::size_t o = Indice(c) * nn;
             // The scales of the first solve, made afresh once it is corrected:
             // a stiff member's forces from the first are rounding.
-            if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o);
+            if (scala) scale[Indice(c)] = ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, forze[Indice(c)]);
+            else if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o);
             const double delta = MassimoRelativo(m, r.data() + o, scale[Indice(c)]);
             AggiungiCorrezione(x1, x2, r, o, o + nn);
             if (passo == 1) prima[Indice(c)] = delta;
+            // The elements' largest force before a correction that moves
+            // none by more than a scale reads: the solution's, for its scales.
+            forzeFinali[Indice(c)] = m.DaDeformazione() && delta <= PrecisioneScale ? forze[Indice(c)] : -1.0;
+            ritmo[Indice(c)] = passo == 1 ? (delta <= convergenza ? 0.0 : ritmo[Indice(c)]) : delta / precedente[Indice(c)];
             if (!std::isfinite(delta)) {
                 attiva[Indice(c)] = false;
                 continue;
@@ -209,7 +279,9 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
                 const double rho = delta / precedente[Indice(c)];
                 errore[Indice(c)] =
                     rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
-                if (rho > RapportoLento) attiva[Indice(c)] = false;
+                // Slow, or so fast that the corrections still to come
+                // move nothing by more than convergenza: no more passes.
+                if (rho > RapportoLento || errore[Indice(c)] <= convergenza) attiva[Indice(c)] = false;
             }
             precedente[Indice(c)] = delta;
         }
@@ -217,17 +289,112 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
     return errore;
 }
 
-// The corrections of the lost digits' motion at most, and the change of
-// their effect, over LimiteIncertezza, at which it stands.
+// The digits a double could not hold of the model's typed values: at each
+// restrained freedom, of its imposed displacement; of each node's
+// coordinates (x, y), kept where some chord lost any and the forces come
+// from the deformation; whether some element is heated in a refined case
+// (its strain and curvature held short of the values as typed).
+struct CifrePerse {
+    std::vector<double> vincoli, nodi;
+    bool imposte = false, inCorde = false, calde = false;
+    // Element el's chord's (end less start).
+    double Corda(const Elemento& el, int asse) const {
+        return nodi[2 * Indice(el.iEnd - 1) + Indice(asse)] - nodi[2 * Indice(el.iStart - 1) + Indice(asse)];
+    }
+};
+CifrePerse CifrePerseDi(const ModelloRaffinato& m, const std::vector<int>& casi) {
+    CifrePerse p;
+    for (const auto& el : ListaElementi()) {
+        p.calde = std::any_of(casi.begin(), casi.end(), [&el](int c) { return Riscaldato(*el, c); });
+        if (p.calde) break;
+    }
+    p.vincoli.assign(Indice(m.n()), 0.0);
+    for (int g = 0; g < m.n(); ++g) {
+        if (!m.Vincolato(g)) continue;
+        p.vincoli[Indice(g)] = DecimaleMenoDoppio(m.Imposto(g));
+        p.imposte = p.imposte || p.vincoli[Indice(g)] != 0;
+    }
+    if (!m.DaDeformazione()) return p;
+    const auto& nodi = ListaNodi();
+    p.nodi.assign(2 * Indice(nodi.Count()), 0.0);
+    for (int i = 1; i <= nodi.Count(); ++i) {
+        const auto& n = nodi.Item(i);
+        p.nodi[2 * Indice(i - 1)] = DecimaleMenoDoppio(n->x);
+        p.nodi[2 * Indice(i - 1) + 1] = DecimaleMenoDoppio(n->y);
+    }
+    for (const auto& el : ListaElementi()) {
+        p.inCorde = p.Corda(*el, 0) != 0 || p.Corda(*el, 1) != 0;
+        if (p.inCorde) break;
+    }
+    if (!p.inCorde) std::vector<double>().swap(p.nodi);
+    return p;
+}
+
+// The largest displacement and end force of the motion x1 + x2 (no loads).
+void MassimiMoto(const ModelloRaffinato& m, const double* x1, const double* x2, double& spostamento, double& forza) {
+    spostamento = forza = 0;
+    for (int g = 0; g < m.n(); ++g) spostamento = std::max(spostamento, m.Peso(g) * std::abs(x1[g] + x2[g]));
+    for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
+        double f[6];
+        m.Forze(e, x1, x2, f, PrecisioneScale, -1);
+        for (int r = 0; r < 6; ++r) forza = std::max(forza, std::abs(f[r]) / m.Peso(r));
+    }
+}
+
+// Corrections at most of the lost digits' motion, and what a correction
+// may change of its effect, over LimiteIncertezza, for it to stand.
 constexpr int PassiDecimali = 8;
 constexpr double StabilitaDecimali = 0.1;
+// Of those, the corrections the motion takes in the free places of the
+// refinement's solves: every effect is read after two at least.
+constexpr int PassiInsieme = 2;
+
+// The motion of the lost digits of the imposed displacements where they
+// are the only ones (no chord's or temperature's), the same in every
+// case: corrected in a place the refinement's solves leave free, its
+// largest displacement and force kept after each correction for
+// EffettoDatiDecimali, which reads them against the cases' scales once
+// those are known.
+class MotoDecimali : public Passeggero {
+public:
+    // The lost digits at the restrained freedoms, taken over.
+    MotoDecimali(const ModelloRaffinato& m, std::vector<double>&& vincoli)
+        : m_(m), x1_(std::move(vincoli)), x2_(x1_.size(), 0.0) {}
+    bool Vuole() const override { return static_cast<int>(passi.size()) < PassiInsieme; }
+    // No loads: r itself, zero, is read as them before it is written.
+    void Residuo(double* r) const override {
+        std::fill(r, r + x1_.size(), 0.0);
+        m_.Residuo(-1, r, x1_.data(), x2_.data(), r);
+    }
+    void Correggi(const double* r) override {
+        for (std::size_t i = 0; i < x1_.size(); ++i) {
+            DoppioDoppio v{x1_[i], x2_[i]};
+            v.Aggiungi(r[i]);
+            x1_[i] = v.alto;
+            x2_[i] = v.basso;
+        }
+        Passo p;
+        MassimiMoto(m_, x1_.data(), x2_.data(), p.spostamento, p.forza);
+        passi.push_back(p);
+    }
+    std::vector<double>& X1() { return x1_; }
+    std::vector<double>& X2() { return x2_; }
+    struct Passo {
+        double spostamento, forza;
+    };
+    std::vector<Passo> passi;
+
+private:
+    const ModelloRaffinato& m_;
+    std::vector<double> x1_, x2_;
+};
 
 // What the model's numbers typed in decimals lost to double move in each
-// refined case (x1 + x2, columns of k; casi, their load cases): the imposed
-// displacements, the nodes' coordinates and the temperatures. The model as
-// typed is the double one with its restrained freedoms moved by their lost
-// digits, its chords by theirs and the deformation each heated element
-// imposes by what its values as typed give beyond what it holds
+// refined case (x1 + x2, columns of casi, their load cases): the imposed
+// displacements, the nodes' coordinates and the temperatures (`cifre`). The
+// model as typed is the double one with its restrained freedoms moved by
+// their lost digits, its chords by theirs and the deformation each heated
+// element imposes by what its values as typed give beyond what it holds
 // (TermicaPersa: the strain is held in single precision); to first order
 // its solution moves by Delta, K Delta = -sum_e T' Kf eta_e, Delta the lost
 // digits at the restrained freedoms, eta_e what the chord's lost digits
@@ -244,99 +411,87 @@ constexpr double StabilitaDecimali = 0.1;
 // carries or, where it carries less, the model's largest load (`carico`, of
 // any case): not against what its motion would make in the softest member,
 // which for a frame stiff all over dwarfs every load. A model without loads
-// has that measure only.
-std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
+// has that measure only. `nude`: each case's scales (ScaleColonna without
+// the floor). `moto`: the corrections already made of the motion of the
+// imposed displacements' digits, where they are the only ones lost.
+std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, const std::vector<Scale>& nude,
                                         const std::vector<double>& x1, const std::vector<double>& x2,
-                                        const std::vector<int>& casi, double carico) {
-    const int k = static_cast<int>(casi.size());
-    const std::size_t nn = Indice(m.n()), kk = Indice(k), ne = m.Elementi().size();
+                                        const std::vector<int>& casi, double carico, const CifrePerse& cifre,
+                                        MotoDecimali* moto) {
+    const std::size_t nn = Indice(m.n()), kk = casi.size(), ne = m.Elementi().size();
     std::vector<double> effetto(kk, 0.0);
-    std::vector<double> d1(nn * kk, 0.0), d2(nn * kk, 0.0), carichi(nn * kk, 0.0), eta;
-    bool qualcosa = false;
-    for (int g = 0; g < m.n(); ++g) {
-        const double delta = m.Vincolato(g) ? DecimaleMenoDoppio(m.Imposto(g)) : 0.0;
-        if (delta == 0) continue;
-        qualcosa = true;
-        for (std::size_t c = 0; c < kk; ++c) d1[c * nn + Indice(g)] = delta;
+    if (!cifre.imposte && !cifre.inCorde && !cifre.calde) return effetto;
+    // Without chords' or temperatures' digits the motion is the same in
+    // every case: one column, read against each case's scales.
+    const bool una = !cifre.inCorde && !cifre.calde;
+    const std::size_t colonne = una ? 1 : kk;
+    std::vector<double> d1, d2, carichi(nn * colonne, 0.0), eta;
+    if (una && moto) {
+        // The corrections made already in the refinement's solves.
+        d1 = std::move(moto->X1());
+        d2 = std::move(moto->X2());
+    } else {
+        d1.assign(nn * colonne, 0.0);
+        d2.assign(nn * colonne, 0.0);
+        for (std::size_t c = 0; c < colonne && cifre.imposte; ++c)
+            std::copy(cifre.vincoli.begin(), cifre.vincoli.end(), d1.begin() + static_cast<std::ptrdiff_t>(c * nn));
     }
-    // Each chord's lost digits, where the forces come from the deformation.
-    std::vector<double> corda;
-    bool corde = false, calde = false;
-    if (m.DaDeformazione()) corda.assign(2 * ne, 0.0);
-    {
-        std::size_t e = 0;
-        for (const auto& el : ListaElementi()) {
-            calde = calde || std::any_of(casi.begin(), casi.end(), [&el](int c) { return Riscaldato(*el, c); });
-            if (!corda.empty()) {
-                const auto &a = ListaNodi().Item(el->iStart), &z = ListaNodi().Item(el->iEnd);
-                corda[2 * e] = DecimaleMenoDoppio(z->x) - DecimaleMenoDoppio(a->x);
-                corda[2 * e + 1] = DecimaleMenoDoppio(z->y) - DecimaleMenoDoppio(a->y);
-                corde = corde || corda[2 * e] != 0 || corda[2 * e + 1] != 0;
+    bool qualcosa = cifre.imposte;
+    if (cifre.inCorde || cifre.calde) {
+        // What each chord's and each temperature's lost digits make of each
+        // case's deformation.
+        for (std::size_t c = 0; c < kk; ++c)
+            for (std::size_t e = 0; e < ne; ++e) {
+                const Elemento& el = *ListaElementi().Item(static_cast<int>(e) + 1);
+                const DatiElemento& de = m.Elementi()[e];
+                double h[6] = {}, dt[6];
+                bool perso = false;
+                if (cifre.inCorde && (cifre.Corda(el, 0) != 0 || cifre.Corda(el, 1) != 0)) {
+                    const double ex = cifre.Corda(el, 0), ey = cifre.Corda(el, 1);
+                    double a1[6], a2[6];
+                    ModelloRaffinato::Raccogli(de, x1.data() + c * nn, x2.data() + c * nn, a1, a2);
+                    const double rx = (a1[3] - a1[0]) + (a2[3] - a2[0]), ry = (a1[4] - a1[1]) + (a2[4] - a2[1]);
+                    const Corda corda = m.CordaDi(de);
+                    const double cx = corda.dx.Valore(), cy = corda.dy.Valore(), L = corda.L;
+                    const double proiezione = (cx * ex + cy * ey) / L;
+                    // The elongation (c . r) / L and the chord's turn (c x r) / L^2, moved.
+                    h[3] = (ex * rx + ey * ry) / L - (cx * rx + cy * ry) * proiezione / (L * L);
+                    h[2] = h[5] = -((ex * ry - ey * rx) / (L * L) - 2 * (cx * ry - cy * rx) * proiezione / (L * L * L));
+                    perso = true;
+                }
+                if (cifre.calde && TermicaPersa(el, casi[c], dt)) {
+                    for (int q = 0; q < 6; ++q) h[q] -= dt[q];
+                    perso = true;
+                }
+                if (!perso) continue;
+                if (eta.empty()) eta.assign(kk * ne * 6, 0.0);
+                std::copy(h, h + 6, &eta[(c * ne + e) * 6]);
+                double Kf[6][6], f[6] = {}, F[6];
+                m.Kf(de, Kf);
+                for (int r = 0; r < 6; ++r)
+                    for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
+                InGlobale(f, de.c, de.s, F);
+                for (int p = 0; p < 6; ++p) {
+                    const int g = de.Gdl(p) - 1;
+                    if (!m.Vincolato(g)) carichi[c * nn + Indice(g)] -= F[p];
+                }
+                qualcosa = true;
             }
-            ++e;
-        }
-    }
-    // What the chords' and the temperatures' lost digits make of each case's
-    // deformation, element by element.
-    for (std::size_t c = 0; c < kk && (corde || calde); ++c) {
-        std::size_t e = 0;
-        for (const auto& el : ListaElementi()) {
-            const DatiElemento& de = m.Elementi()[e];
-            double h[6] = {}, dt[6];
-            bool perso = false;
-            if (corde && (corda[2 * e] != 0 || corda[2 * e + 1] != 0)) {
-                const double ex = corda[2 * e], ey = corda[2 * e + 1];
-                double a1[6], a2[6];
-                ModelloRaffinato::Raccogli(de, x1.data() + c * nn, x2.data() + c * nn, a1, a2);
-                const double rx = (a1[3] - a1[0]) + (a2[3] - a2[0]), ry = (a1[4] - a1[1]) + (a2[4] - a2[1]);
-                const double cx = de.corda.dx.Valore(), cy = de.corda.dy.Valore(), L = de.corda.L;
-                const double proiezione = (cx * ex + cy * ey) / L;
-                // The elongation (c . r) / L and the chord's turn (c x r) / L^2, moved.
-                h[3] = (ex * rx + ey * ry) / L - (cx * rx + cy * ry) * proiezione / (L * L);
-                h[2] = h[5] = -((ex * ry - ey * rx) / (L * L) - 2 * (cx * ry - cy * rx) * proiezione / (L * L * L));
-                perso = true;
-            }
-            if (calde && TermicaPersa(*el, casi[c], dt)) {
-                for (int q = 0; q < 6; ++q) h[q] -= dt[q];
-                perso = true;
-            }
-            ++e;
-            if (!perso) continue;
-            if (eta.empty()) eta.assign(kk * ne * 6, 0.0);
-            std::copy(h, h + 6, &eta[(c * ne + e - 1) * 6]);
-            double Kf[6][6], f[6] = {}, F[6];
-            m.Kf(de, Kf);
-            for (int r = 0; r < 6; ++r)
-                for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
-            InGlobale(f, de.c, de.s, F);
-            for (int p = 0; p < 6; ++p) {
-                const int g = de.gdl[p] - 1;
-                if (!m.Vincolato(g)) carichi[c * nn + Indice(g)] -= F[p];
-            }
-            qualcosa = true;
-        }
     }
     if (!qualcosa) return effetto;
     // The cases' scales: the forces each carries, at least the model's
     // largest load.
-    std::vector<Scale> scale(kk);
-    for (std::size_t c = 0; c < kk; ++c) {
-        const std::size_t o = c * nn;
-        Scale& s = scale[c];
-        s = ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
+    std::vector<Scale> scale(nude);
+    for (Scale& s : scale)
         s.forze = carico > 0 ? std::max(s.forze, carico) : PavimentoForze * m.RigidezzaMinima() * s.spostamenti;
-    }
     // Corrected, the residuals in two doubles, until the effect stands: a
     // settlement's digits carried by a stiff frame are what a plain solve
     // rounds away. What the last correction moved is counted with it.
-    // Without chords' or temperatures' digits the motion is the same in
-    // every case: one column, read against each case's scales.
-    const bool una = eta.empty();
-    std::vector<bool> attive(kk, !una);
-    attive[0] = true;
+    std::vector<bool> attive(colonne, true);
     std::vector<double> prima(kk, 0.0);
+    const int fatti = una && moto ? static_cast<int>(moto->passi.size()) : 0;
     for (int passo = 1; passo <= PassiDecimali; ++passo) {
-        Correggi(m, MK, carichi, d1, d2, k, attive);
+        if (passo > fatti) Correggi(m, MK, carichi, d1, d2, static_cast<int>(colonne), attive);
         // Column o's largest displacement and force, the chords' and
         // temperatures' digits of case c added.
         auto massimi = [&](std::size_t o, std::size_t c, double& spostamento, double& forza) {
@@ -346,7 +501,7 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
             for (std::size_t e = 0; e < ne; ++e) {
                 double f[6];
                 m.Forze(e, d1.data() + o, d2.data() + o, f, PrecisioneScale, -1);
-                if (!una) {
+                if (!eta.empty()) {
                     double Kf[6][6];
                     m.Kf(m.Elementi()[e], Kf);
                     const double* h = &eta[(c * ne + e) * 6];
@@ -357,7 +512,12 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
             }
         };
         double spostamento = 0, forza = 0;
-        if (una) massimi(0, 0, spostamento, forza);
+        if (passo <= fatti) {
+            spostamento = moto->passi[Indice(passo - 1)].spostamento;
+            forza = moto->passi[Indice(passo - 1)].forza;
+        } else if (una) {
+            MassimiMoto(m, d1.data(), d2.data(), spostamento, forza);
+        }
         bool ancora = false;
         for (std::size_t c = 0; c < kk; ++c) {
             if (!attive[una ? 0 : c]) continue;
@@ -389,10 +549,16 @@ constexpr int PassiRaffinamento = 12;
 constexpr double ConvergenzaRaffinamento = 1e-10;
 constexpr int GiriHager = 2;
 constexpr double SogliaStima = 1e-4;
+// The estimate wants a digit or two: where the corrections of every case it
+// estimates shrank at least a hundredfold a pass, the factor's plain solve
+// lies within about that of the exact one, and the estimate's solves go
+// without their own correction.
+constexpr double RitmoStimaDiretta = 1e-2;
 
 } // namespace
 
-bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
+namespace {
+bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
     Basso = Matrice<double>();
     MK.RaffinamentoCasi() = {};
     if (colonne < 1) return false;
@@ -443,6 +609,15 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     }
     m.MN() = Matrice<double>();
     Fattore fattore{MK};
+    // The digits the typed values lost. Where only imposed displacements
+    // lost any, their motion is the same in every case: it is corrected in
+    // the places the refinement's solves leave free.
+    CifrePerse perse = CifrePerseDi(m, casi);
+    std::unique_ptr<MotoDecimali> passeggero;
+    if (perse.imposte && !perse.inCorde && !perse.calde) {
+        passeggero = std::make_unique<MotoDecimali>(m, std::move(perse.vincoli));
+        fattore.passeggero = passeggero.get();
+    }
     // Supports that carry the model rigidly: each case starts from that
     // motion and the factor's solve of the forces it leaves, which errs by
     // eps of the case's deformation, not of how far the model moved. A
@@ -459,24 +634,40 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
         }
         Correggi(m, fattore, b, x1, x2, kc, std::vector<bool>(k, true));
     }
-    std::vector<double> prima;
-    const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima);
+    std::vector<double> prima, ritmo, forzeFinali;
+    const std::vector<double> soluzione =
+        Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali);
+    fattore.passeggero = nullptr;
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
     // translations exact, the factor's backward error at least eps |K|),
     // is taken as ten times that, and not estimated apart. Only an
     // estimate reads the refined case's scales.
     std::vector<bool> stimare(k);
-    for (std::size_t c = 0; c < k; ++c) stimare[c] = !(prima[c] <= SogliaStima);
-    std::vector<Scale> scale(k);
-    for (std::size_t c = 0; c < k; ++c)
-        if (stimare[c])
-            scale[c] = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
-    // What the typed values' rounding moves, before the estimate: the loads
-    // are read no more after it, and their memory goes to the estimate.
-    const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, b, x1, x2, casi, carico);
+    bool correggere = false;
+    for (std::size_t c = 0; c < k; ++c) {
+        stimare[c] = !(prima[c] <= SogliaStima);
+        correggere = correggere || (stimare[c] && !(ritmo[c] <= RitmoStimaDiretta));
+    }
+    // The refined cases' scales, of the forces they carry: read by the
+    // estimate (with their floor) and by the lost digits' effect, each
+    // case's made once.
+    const bool cifre = perse.imposte || perse.inCorde || perse.calde;
+    std::vector<Scale> nude(k), scale(k);
+    for (std::size_t c = 0; c < k; ++c) {
+        if (!stimare[c] && !cifre) continue;
+        const std::size_t o = c * nn;
+        nude[c] = forzeFinali[c] >= 0 ? ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c], false)
+                                      : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
+        scale[c] = nude[c];
+        scale[c].forze = std::max(scale[c].forze, PavimentoForze * m.RigidezzaMinima() * scale[c].spostamenti);
+    }
+    // The loads are read no more: their memory goes to what follows.
     std::vector<double>().swap(b);
-    std::vector<double> modello = StimaModello(m, fattore, scale, kc).Stima(x1, x2, stimare);
+    // What the typed values' rounding moves, before the estimate.
+    const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, nude, x1, x2, casi, carico, perse, passeggero.get());
+    passeggero.reset();
+    std::vector<double> modello = StimaModello(m, fattore, scale, kc, correggere).Stima(x1, x2, stimare);
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c]) modello[c] = 10 * prima[c];
         modello[c] += decimali[c];
@@ -485,7 +676,7 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
 
     Basso.ReDim(1, n, 1, colonne);
-    QList<int> incerti, cifre;
+    QList<int> incerti, soloCifre;
     for (std::size_t c = 0; c < k; ++c) {
         for (int g = 1; g <= n; ++g) {
             const std::size_t i = c * nn + Indice(g - 1);
@@ -496,14 +687,27 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
         const double errore = soluzione[c] + modello[c];
         if (!(errore <= LimiteIncertezza)) {
             incerti.append(casi[c]);
-            if (errore - decimali[c] <= LimiteIncertezza) cifre.append(casi[c]);
+            if (errore - decimali[c] <= LimiteIncertezza) soloCifre.append(casi[c]);
         }
     }
     if (incerti.isEmpty()) return false;
     if (MK.CinematicaGiudicata() == Cinematica::Meccanismo) MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-    else MsgBox(TestoCasiIncerti(incerti, cifre), vbCritical);
+    else MsgBox(TestoCasiIncerti(incerti, soloCifre), vbCritical);
     SegnaFallita();
     return true;
+}
+} // namespace
+
+bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
+    const bool rifiutata = RaffinaGiudica(MK, X, colonne, TipoAnal, Basso);
+#if defined(__GLIBC__)
+    // The refinement's blocks, freed, go back to the system: the C library
+    // keeps freed blocks amid its heap, and the end forces' arrays that
+    // follow would stand on top of them at the run's peak (some 3 MB on a
+    // frame of 37,000 freedoms).
+    if (Basso.Allocato()) malloc_trim(0);
+#endif
+    return rifiutata;
 }
 
 } // namespace brumak

@@ -64,6 +64,9 @@ std::vector<double> StimaModello::Stima(const std::vector<double>& X1, const std
         std::vector<double> somma;
         std::vector<bool> negativi;
         Riga(riga, attiva, somma, negativi, stima);
+        // After the last round no row is tried again: what A sign(row)
+        // would choose is of no use.
+        if (giro + 1 == GiriHager) break;
         // A sign(row): the quantity it reaches furthest, the next row to try.
         Applica(&negativi, attiva, valore, dove);
         bool ancora = false;
@@ -80,6 +83,10 @@ std::vector<double> StimaModello::Stima(const std::vector<double>& X1, const std
     }
     return stima;
 }
+
+// The deformation a source's bound is made from, to this of that bound: far
+// below the single precision that holds it.
+constexpr double PrecisioneLimiti = 1e-9;
 
 // The sources' bounds w, per case estimated: eps of each term on what it
 // acts. Held in single precision, as many as the elements' freedoms in
@@ -105,8 +112,8 @@ void StimaModello::Sorgenti(const std::vector<double>& X1, const std::vector<dou
                 // local term, carried to global axes.
                 double d[6], wl[6], Kf[6][6];
                 const CarichiPropri* p = m_.Propri(static_cast<int>(c), e);
-                Deformazione(de.corda, a1, a2, p ? p->termica : nullptr, d);
                 m_.Kf(de, Kf);
+                DeformazionePerLimiti(Kf, m_.CordaDi(de), de.c, de.s, a1, a2, p ? p->termica : nullptr, PrecisioneLimiti, d);
                 for (int r = 0; r < 6; ++r) {
                     double v = 0;
                     for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
@@ -132,14 +139,15 @@ void StimaModello::Sorgenti(std::size_t c, std::size_t e, double (&w)[6]) const 
     for (int p = 0; p < 6; ++p) w[p] = w_[Posto(c, e, p)];
 }
 
-// y = K^-1 rhs, with one correction: an estimate wants a digit or two.
-// The columns attive marks; the others, of cases estimated no more, are
-// neither solved nor read.
+// y = K^-1 rhs, with one correction unless the refinement showed the
+// factor's plain solve close enough (`correggere_`). The columns attive
+// marks; the others, of cases estimated no more, are neither solved nor
+// read.
 void StimaModello::Risolvi(const std::vector<bool>& attive) {
     y1_ = rhs_;
     MK_.Risolvi(y1_.data(), k_, n_, attive);
     y2_.assign(nn_ * kk_, 0.0);
-    Correggi(m_, MK_, rhs_, y1_, y2_, k_, attive);
+    if (correggere_) Correggi(m_, MK_, rhs_, y1_, y2_, k_, attive);
 }
 
 // The sources of element e in case c at their bounds, with the signs
@@ -163,7 +171,7 @@ void StimaModello::Applica(const std::vector<bool>* negativi, const std::vector<
             double v[6];
             Segnate(negativi, c, e, v);
             for (int p = 0; p < 6; ++p) {
-                const int g = el[e].gdl[p] - 1;
+                const int g = el[e].Gdl(p) - 1;
                 if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[p];
             }
         }
@@ -215,7 +223,7 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
             m_.Kf(e, Kf);
             for (int t = 0; t < 6; ++t) fl[t] = Kf[r][t] * a;
             InGlobale(fl, e.c, e.s, F);
-            for (int p = 0; p < 6; ++p) rhs_[o + Indice(e.gdl[p] - 1)] += F[p];
+            for (int p = 0; p < 6; ++p) rhs_[o + Indice(e.Gdl(p) - 1)] += F[p];
         }
         for (std::size_t g = 0; g < nn_; ++g)
             if (m_.Vincolato(static_cast<int>(g))) rhs_[o + g] = 0.0;
@@ -238,7 +246,7 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
             Sorgenti(c, e, w);
             for (int p = 0; p < 6; ++p) {
                 const std::size_t j = Sorgente(c, e, p);
-                const int g = el[e].gdl[p] - 1;
+                const int g = el[e].Gdl(p) - 1;
                 double a = -(y1_[o + Indice(g)] + y2_[o + Indice(g)]);
                 if (forza && e == eRiga) {
                     double unita[6] = {}, locale[6];

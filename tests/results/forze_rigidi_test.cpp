@@ -512,6 +512,54 @@ TEST_F(ForzeRigidi, ACaseIsRefinedWhenItsPlainSolveCanLoseItsForces) {
     }
 }
 
+// What judging a stiff frame costs, in solves by its factor (a solve sweeps
+// the whole factor twice, as the first solve of the cases did): twenty
+// storeys of six bays, one beam 1e10 times stiffer, the bases settling
+// unevenly by values typed in decimals, three load cases (the benchmark's
+// frame made small). Its kinematics are proved by its connections (no
+// second factorisation). Its cases are refined in three passes: the third
+// is the last, its rate putting the corrections to come within the
+// convergence. Two of them are estimated in two rounds of Hager's method,
+// an application of A and a row of it each (the last round's application
+// would choose no row), by solves not corrected (the refinement's
+// corrections shrank more than a hundredfold a pass). The motion of the
+// settlements' lost digits is corrected in the places the refinement's
+// solves leave free. Seven solves, where each of those four savings alone
+// undone makes eight to eleven; solved with no message and every case
+// within 1e-2 of the reference.
+TEST_F(ForzeRigidi, AStiffSettlingFrameIsJudgedInSevenSolvesOfItsFactor) {
+    const int piani = 20, campate = 6, w = campate + 1;
+    quad::Modello m;
+    m.sezioni = {{E, 149.1e-4, 25170e-8}, {E, 84.46e-4, 23130e-8}, {E, 84.46e-4 * 1e10, 23130e-8 * 1e10}};
+    for (int p = 0; p <= piani; ++p)
+        for (int c = 0; c <= campate; ++c) {
+            quad::Nodo n{6.0 * c, 3.5 * p};
+            if (p == 0) n.Dx = n.Dy = n.r = 1, n.dy = -0.01 * ((c + 1) % 3);
+            m.nodi.push_back(n);
+        }
+    for (int p = 0; p < piani; ++p)
+        for (int c = 0; c <= campate; ++c) m.aste.push_back({p * w + c, (p + 1) * w + c, 0});
+    m.casi.resize(3);
+    for (int p = 1; p <= piani; ++p) {
+        for (int c = 0; c < campate; ++c) {
+            const bool rigida = p == piani / 2 && c == campate / 2;
+            m.casi[0].uniformi.push_back({static_cast<int>(m.aste.size()), -30e3});
+            if (p % 2 == 1) m.casi[2].uniformi.push_back({static_cast<int>(m.aste.size()), -15e3});
+            m.aste.push_back({p * w + c, p * w + c + 1, rigida ? 2 : 1});
+        }
+        m.casi[0].nodali.push_back({double(p * w), 10e3, 0, 0});
+        m.casi[1].nodali.push_back({double(p * w + campate), -10e3, 0, 0});
+    }
+    const quad::Esito r = quad::Risolvi(m);
+    ASSERT_TRUE(r.definita);
+    std::string testo;
+    EXPECT_TRUE(Esegui(m, &testo).empty()) << testo;
+    EXPECT_EQ(SistemaCorrente().CinematicaGiudicata(), Cinematica::Sana);
+    EXPECT_EQ(SistemaCorrente().RaffinamentoCasi().casiStimati, 2);
+    EXPECT_EQ(SistemaCorrente().RaffinamentoCasi().soluzioni, 7);
+    EXPECT_EQ(Confronta(m, r), "");
+}
+
 // A case's verdict is its own: empty cases before it and the cases' order
 // change nothing, whatever the draw of the run before.
 TEST_F(ForzeRigidi, AVerdictDoesNotMoveWithTheCasesBesideIt) {
