@@ -66,6 +66,9 @@ void AnalisiBucklingLineare(SistemaGlobale& sistema) {
     auto& s = Stato();
     AssemblaSistema(sistema, AnalisiLineareStatica, true);
     if (s.AnalisiFallita) return;
+    // A judged sound model's K takes any positive pivot, as the static
+    // solves do: RifiutaModiIncerti below judges what its modes keep.
+    TolleranzaPerRaffinamento(sistema);
     SubBrumak::AnalisiBuckling(sistema);
     if (s.AnalisiFallita) return;
     // The factors are quotients of the modes' elastic energy.
@@ -197,6 +200,11 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
 // K (or K - G with the frequency P-delta option) and the lumped masses.
 void AnalisiFrequenzeNaturali(SistemaGlobale& sistema) {
     AssemblaSistema(sistema, AnalisiFrequenze, true);
+    // A judged sound model's factor takes any positive pivot, as the static
+    // solves do: a rigid member leaves the sway's pivot some 1e-14 of its
+    // column, a frequency known to some 1e-3. RifiutaModiIncerti below
+    // judges what the modes keep; the count still proves them all.
+    TolleranzaPerRaffinamento(sistema);
     SubBrumak::AnalisiFrequenze(sistema);
     if (Stato().AnalisiFallita) return;
     // The squared frequencies are quotients of the modes' strain energy.

@@ -112,6 +112,11 @@ void AnalisiBuckling(SistemaGlobale& MK) {
 
     EsitoRun* scelto = nullptr;
     if (run1.info != 0 && run2.info != 0) {
+        // A judged model: its stiff members left the modes too few digits.
+        if (MK.CinematicaGiudicata() != Cinematica::NonGiudicata) {
+            RiferisciSenzaFattore(MK);
+            return;
+        }
         MessaggioErroreArpack(run2.info, run2.mancanti);
         s.AnalisiFallita = -1;
         return;

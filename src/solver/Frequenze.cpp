@@ -116,8 +116,10 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
         throw std::domain_error("negative eigenvalue");
     }
     if (info != 0) {
-        // A mechanism that only rounding held (no axial force where it moves).
-        if (MK.CinematicaGiudicata() == Cinematica::Meccanismo) {
+        // A mechanism that only rounding held (no axial force where it moves),
+        // or a sound model whose stiff members leave its modes too few digits
+        // to converge or be counted: told what the model is, not the driver's code.
+        if (MK.CinematicaGiudicata() != Cinematica::NonGiudicata) {
             RiferisciSenzaFattore(MK);
             return;
         }

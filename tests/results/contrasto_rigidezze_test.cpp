@@ -631,10 +631,10 @@ Telaio Casuale(std::mt19937& gen, double& f, std::string& descrizione) {
     return t;
 }
 
-// Three hundred random frames: every linear static run, and every
-// frequency run up to 1e10, is either solved right or refused with the
-// contrast message (or, linear static, naming its load case), never called
-// singular; up to 1e10 at least nine in ten are solved.
+// Three hundred random frames: every linear static and frequency run is
+// either solved right or refused with the contrast message (or, linear
+// static, naming its load case), never called singular nor failed with
+// the eigen driver's code; up to 1e10 at least nine in ten are solved.
 TEST_F(ContrastoRigidezze, RandomFramesWithStiffMembersAreSolvedOrRefusedForTheirContrast) {
     std::mt19937 gen(20261216);
     auto& s = Stato();
@@ -651,8 +651,6 @@ TEST_F(ContrastoRigidezze, RandomFramesWithStiffMembersAreSolvedOrRefusedForThei
         const auto spettro = esteso::CalcolaSpettro<LD>(t, true, false, 2, 0);
         const int nModi = std::min(2, spettro.nMasse);
         for (int tipo : {AnalisiLineareStatica, AnalisiFrequenze}) {
-            // Past 1e10 the eigen driver's own convergence gives out before the pivots do.
-            if (tipo == AnalisiFrequenze && fascia == 1) continue;
             CostruisciTelaio(t);
             msg.registro.clear();
             s.TipoAnalisi = tipo;

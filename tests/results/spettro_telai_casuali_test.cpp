@@ -7,7 +7,9 @@
 #include "AnalisiSuFile.h"
 #include "TelaioEsteso.h"
 
+#include "solver/Accuratezza.h"
 #include "solver/Frequenze.h"
+#include "solver/SistemaGlobale.h"
 
 #include <gtest/gtest.h>
 
@@ -521,6 +523,80 @@ TEST_F(SpettroTelaiCasuali, ParticipationAndSpectralResponseAgreeWithTheFramesOw
     std::ostringstream o;
     for (const auto& e : errori) o << "  " << e << "\n";
     EXPECT_TRUE(errori.empty()) << errori.size() << " frames wrong\n" << o.str();
+}
+
+// The same frames with their beams or one member made 1e9 to 3e12 times
+// stiffer, as engineers model a rigid floor or link: the frequency run and
+// the spectral response on its modes agree with the frame's own modes as
+// above, or the frequency run is refused with the contrast message, only
+// where rounding the model to double leaves one of the first six modes
+// near the program's limit (their frequencies' accuracy is the
+// rigid-member tests' concern).
+TEST_F(SpettroTelaiCasuali, FramesWithRigidMembersAgreeWithTheirOwnModesOrAreRefusedForTheirContrast) {
+    std::uniform_real_distribution<double> u(0, 1);
+    const QStringList contrasto{QString::fromLatin1(MsgContrastoRigidezze)};
+    std::vector<std::string> errori;
+    int modi = 0, risolti = 0, rifiutati = 0;
+    // A fixed portal 6 x 4 m of HE 300 B columns, its IPE 360 beam 1e12
+    // times stiffer, 20 t at each top in X and Y: rounding leaves its modes
+    // three digits, and they were refused for the sway's pivot.
+    {
+        Caso c;
+        c.f = 1e12;
+        c.t.sezioni = {{E, 149e-4, 25170e-8}, {E, 72.7e-4 * c.f, 16270e-8 * c.f}};
+        c.t.nodi = {{0, 0, 1, 1, 1}, {0, 4, 0, 0, 0, 20e3, 20e3}, {6, 4, 0, 0, 0, 20e3, 20e3}, {6, 0, 1, 1, 1}};
+        c.t.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}};
+        std::mt19937 gen(20261217u);
+        const int prima = modi;
+        const std::string esito = Confronta(c, gen, modi);
+        EXPECT_EQ(esito, "");
+        EXPECT_GT(modi, prima);
+    }
+    for (int v = 0; v < 300; ++v) {
+        // Each frame from its own draws, whatever the runs before gave.
+        std::mt19937 gen(20261217u + static_cast<unsigned>(v));
+        Caso c = Casuale(gen);
+        if (c.f != 1) continue;
+        Telaio& t = c.t;
+        const double f = c.f = std::pow(10.0, 9 + 3.5 * u(gen));
+        std::ostringstream d;
+        if (u(gen) < 0.6) {
+            t.sezioni[1].A *= f;
+            t.sezioni[1].J *= f;
+            d << ", beams x" << f;
+        } else {
+            const int k = std::uniform_int_distribution<int>(0, static_cast<int>(t.aste.size()) - 1)(gen);
+            SezioneTelaio z = t.sezioni[static_cast<std::size_t>(t.aste[static_cast<std::size_t>(k)].sezione)];
+            z.A *= f;
+            z.J *= f;
+            z.densita = 0;
+            t.sezioni.push_back(z);
+            t.aste[static_cast<std::size_t>(k)].sezione = static_cast<int>(t.sezioni.size()) - 1;
+            d << ", member " << k + 1 << " x" << f;
+        }
+        c.descrizione += d.str();
+        // What rounding the model to double leaves of the first six modes,
+        // one of which at least is asked: within the program's limit with a
+        // margin, the run must give them.
+        const auto sp = esteso::CalcolaSpettro<LD>(c.t, true, false, 6);
+        double arrotondamento = 0;
+        for (std::size_t k = 0; k < sp.devFrequenze.size(); ++k)
+            arrotondamento = std::max(arrotondamento, std::sqrt(3.0) * std::numeric_limits<double>::epsilon() *
+                                                          static_cast<double>(sp.devFrequenze[k]));
+        const std::string esito = Confronta(c, gen, modi);
+        if (esito.rfind("frequency run failed: ", 0) == 0 && msg.Testi() == contrasto &&
+            !(arrotondamento < 0.8 * LimiteIncertezza)) {
+            ++rifiutati;
+            continue;
+        }
+        ++risolti;
+        if (!esito.empty()) errori.push_back("frame " + std::to_string(v) + " (" + c.descrizione + "): " + esito);
+    }
+    std::ostringstream o;
+    for (const auto& e : errori) o << "  " << e << "\n";
+    EXPECT_TRUE(errori.empty()) << errori.size() << " frames wrong\n" << o.str();
+    EXPECT_GT(risolti, 2 * rifiutati);
+    std::printf("%d frames solved (%d modes compared), %d refused for their contrast\n", risolti, modi, rifiutati);
 }
 
 } // namespace
