@@ -213,6 +213,10 @@ void SistemaGlobale::AzzeraMK() {
     // A store nothing has written since it was cleared needs no clearing.
     if (fattore || !banda_.size() || zero_) return;
     zero_ = true;
+    azzeraBanda();
+}
+
+void SistemaGlobale::azzeraBanda() {
     // Below this a clear takes microseconds: not worth a second thread.
     constexpr std::size_t MinimoValori = std::size_t{1} << 20;
     double* const a = banda_.data();
@@ -288,7 +292,7 @@ void SistemaGlobale::LiberaFattorizzazione() {
     tentato_ = false;
     if (stato_ != StatoStore::Matrice) {
         // The factor took MK's place: what is left is a zero matrix of the same numbering.
-        if (banda_.size()) std::memset(banda_.data(), 0, banda_.size() * sizeof(double));
+        if (banda_.size()) azzeraBanda();
         stato_ = StatoStore::Matrice;
         zero_ = true;
     }

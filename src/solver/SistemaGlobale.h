@@ -284,6 +284,8 @@ public:
 
 private:
     int interno(int gdl) const;
+    // Zeros the whole band store, half on the second thread when large.
+    void azzeraBanda();
     // 0-based program freedom -> band position, and back.
     int bandaDi(int i) const { return identita_ ? i : gdlInterno_[static_cast<std::size_t>(i)]; }
     int programmaDi(int k) const { return identita_ ? k : gdlProgramma_[static_cast<std::size_t>(k)]; }

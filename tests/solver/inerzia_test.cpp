@@ -313,6 +313,35 @@ TEST(Inerzia, TheCountFromBothEndsDoesNotDependOnWhichThreadRanWhat) {
     EXPECT_GT(solo.Negativi, 0);
 }
 
+// A large store (cleared in two halves, one on each thread) is a zero
+// matrix again once the factors of a count are freed: every term of the
+// band, the halves' meeting point too, whichever thread cleared it.
+TEST(Inerzia, ALargeStoreIsZeroEverywhereAfterACountIsFreed) {
+    std::vector<Collegamento> link;
+    const int nodi = 20000;
+    for (int i = 1; i < nodi; ++i)
+        for (int d = 1; d <= 5 && i + d <= nodi; ++d) link.push_back({i, i + d});
+    SecondoFilo& filo = SecondoFilo::Condiviso();
+    const bool comeProgramma = filo.Attivo();
+    for (const bool dueFili : {false, true}) {
+        filo.ImpostaAttivo(dueFili);
+        SistemaGlobale S;
+        S.Dimensiona(nodi, link, 1);
+        const int n = S.nGdl(), kd = S.Banda();
+        ASSERT_GE(static_cast<long long>(n) * (kd + 1), 1LL << 20);
+        // Diagonally dominant with every band term set: the factors fill the band.
+        for (int j = 1; j <= n; ++j)
+            for (int i = std::max(1, j - kd); i <= j; ++i) S.ImpostaMK(i, j, i == j ? 4.0 * kd : -1.0);
+        EXPECT_EQ(S.ContaAutovaloriNegativi().Negativi, 0);
+        S.LiberaFattorizzazione();
+        int nonZero = 0;
+        for (int j = 1; j <= n; ++j)
+            for (int i = std::max(1, j - kd); i <= j; ++i) nonZero += S.MK(i, j) != 0;
+        EXPECT_EQ(nonZero, 0);
+    }
+    filo.ImpostaAttivo(comeProgramma);
+}
+
 TEST(Inerzia, DefiniteSingularAndEmpty) {
     for (const Percorso percorso : {Percorso::UnCapo, Percorso::DueCapi}) {
         SistemaGlobale S;
