@@ -76,11 +76,13 @@ bool MotoRigidoImposto(MotoRigido& m) {
 }
 
 // The loads b hold no temperature's (the forces of refined case `caso`
-// come from the strain less the temperature's). Without `pavimento`, the
-// forces the case carries alone.
+// come from the strain less the temperature's), or the model keeps them
+// without (CarichiScala). Without `pavimento`, the forces the case carries
+// alone.
 Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
                    bool pavimento = true) {
     Scale s;
+    b = m.CarichiScala(caso, b);
     for (int g = 0; g < m.n(); ++g) {
         s.spostamenti = std::max(s.spostamenti, m.Peso(g) * std::abs(x1[g] + x2[g]));
         if (!m.Vincolato(g)) s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
@@ -93,6 +95,26 @@ Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const d
     if (pavimento) s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
     return s;
 }
+
+// With a geometric part a heated element's end forces are its fixed-end
+// forces, its temperature's whole, plus what its motion makes, in one
+// double (Elemento::StressesColonna): they keep eps of the temperature's
+// fixed-end forces, not of their own. The largest of those in load case
+// `caso` (1-based), moments over the model's size.
+double FissiTermici(int caso) {
+    const double D = DimensioneModello();
+    double v = 0;
+    for (const auto& el : ListaElementi()) {
+        if (!el->CarichiPresenti()) continue;
+        const CaricoElem& car = el->CaricoLettura(caso);
+        if (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0) continue;
+        for (int r = 1; r <= 6; ++r) v = std::max(v, std::abs(car.ReazioniIncastro(r)) / (r % 3 == 0 ? D : 1.0));
+    }
+    return v;
+}
+// What rounding leaves of those sums, in eps of that largest: the fixed-end
+// forces' own, the motion's forces', and the sum's.
+constexpr double ArrotondamentoFissi = 4;
 
 // The largest quantity of the motion y over its scale: a displacement, or
 // an end force of y (ForzeElemento: a correction that moves a stiff member
@@ -426,6 +448,18 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     ListaNodi().InserisciVincoli(m, false);
     m.Completa();
     m.Termiche(casi);
+    double caricoMeccanico = 0; // the same without the temperatures'
+    if (!deformazione && m.ConTermiche()) {
+        Matrice<double> campata;
+        campata.ReDim(1, n, 1, colonne);
+        ListaNodi().MatNotiCarichiNodali(campata);
+        ListaElementi().AggiungiCarichiElem(campata, TipoAnal, true);
+        m.CarichiTermici(casi, campata);
+        for (int c = 1; c <= colonne; ++c)
+            for (int g = 1; g <= n; ++g)
+                if (!m.Vincolato(g - 1))
+                    caricoMeccanico = std::max(caricoMeccanico, std::abs(campata(g, c)) / m.Peso(g - 1));
+    }
     std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
     double carico = 0; // the model's largest load, of any case
     {
@@ -472,6 +506,21 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     for (std::size_t c = 0; c < k; ++c)
         if (stimare[c])
             scale[c] = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
+    // Second order on heated members: what the end forces' sums leave.
+    std::vector<double> fissi(k, 0.0);
+    if (!deformazione && m.ConTermiche())
+        for (std::size_t c = 0; c < k; ++c) {
+            const double v = FissiTermici(casi[c]);
+            if (!(v > 0)) continue;
+            // Against the forces the case carries, at least the model's
+            // largest load: the floor of a stiff member's rounding is no
+            // force of the heated frame's free motion.
+            Scale s = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn,
+                                   false);
+            s.forze = caricoMeccanico > 0 ? std::max(s.forze, caricoMeccanico)
+                                          : PavimentoForze * m.RigidezzaMinima() * s.spostamenti;
+            fissi[c] = ArrotondamentoFissi * Eps * v / s.forze;
+        }
     // What the typed values' rounding moves, before the estimate: the loads
     // are read no more after it, and their memory goes to the estimate.
     const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, b, x1, x2, casi, carico);
@@ -479,7 +528,7 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     std::vector<double> modello = StimaModello(m, fattore, scale, kc).Stima(x1, x2, stimare);
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c]) modello[c] = 10 * prima[c];
-        modello[c] += decimali[c];
+        modello[c] += decimali[c] + fissi[c];
     }
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
