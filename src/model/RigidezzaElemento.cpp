@@ -227,11 +227,12 @@ void DeformazionePerLimiti(const double (&K)[6][6], const Corda& corda, double c
 }
 
 namespace {
-// K T' (x1 + x2) (K with a geometric part): in one double on MotoRelativo
-// when that keeps `precisione`, else summed in two doubles (a member
-// strained far less than it turns).
+// K (T' (x1 + x2) - termica) (K with a geometric part; no termica when
+// null): in one double on MotoRelativo when that keeps `precisione`, else
+// summed in two doubles (a member strained far less than it turns, or than
+// its temperature lengthens it).
 void ForzeDaMoto(const double (&K)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
-                 double precisione, double (&f)[6]) {
+                 const double* termica, double precisione, double (&f)[6]) {
     double d[6], dl[6], adl[6];
     MotoRelativo(x1, x2, d);
     InLocale(d, c, s, dl);
@@ -239,6 +240,11 @@ void ForzeDaMoto(const double (&K)[6][6], double c, double s, const double (&x1)
         adl[k] = adl[k + 1] = std::abs(d[k]) + std::abs(d[k + 1]);
         adl[k + 2] = std::abs(d[k + 2]);
     }
+    if (termica)
+        for (int k = 0; k < 6; ++k) {
+            dl[k] -= termica[k];
+            adl[k] += 2 * std::abs(dl[k]) + std::abs(termica[k]);
+        }
     double massimo = 0, limite = 0;
     for (int r = 0; r < 6; ++r) {
         double v = 0, a = 0;
@@ -257,6 +263,8 @@ void ForzeDaMoto(const double (&K)[6][6], double c, double s, const double (&x1)
         Ruota(cc, ss, SommaEsatta(x1[k], x2[k]), SommaEsatta(x1[k + 1], x2[k + 1]), l[k], l[k + 1]);
         l[k + 2] = SommaEsatta(x1[k + 2], x2[k + 2]);
     }
+    if (termica)
+        for (int k = 0; k < 6; ++k) l[k].Aggiungi(-termica[k]);
     for (int r = 0; r < 6; ++r) {
         DoppioDoppio v;
         for (int k = 0; k < 6; ++k) v.AggiungiProdotto(K[r][k], l[k]);
@@ -275,11 +283,7 @@ void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double
     if (daDeformazione) {
         ForzeDaDeformazione(K, corda, c, s, x1, x2, termica, precisione, f);
     } else {
-        ForzeDaMoto(K, c, s, x1, x2, precisione, f);
-        // Less K of the imposed deformation, in one double.
-        if (termica)
-            for (int r = 0; r < 6; ++r)
-                for (int k = 0; k < 6; ++k) f[r] -= K[r][k] * termica[k];
+        ForzeDaMoto(K, c, s, x1, x2, termica, precisione, f);
     }
     if (propri)
         for (int r = 0; r < 6; ++r) f[r] += propri->R[r];

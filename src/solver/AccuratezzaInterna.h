@@ -200,9 +200,14 @@ public:
     // The strain each element's temperature imposes in the load cases casi
     // (1-based), where the forces come from the deformation; the loads then
     // hold the span loads' alone. Nothing is kept when nothing is heated.
+    // With a geometric part the loads hold the temperatures' too, and the
+    // strain serves the scales alone (Forze of a refined case, against
+    // CarichiScala): a heated stiff member's forces are what its motion
+    // makes less its temperature's, not either of them.
     void Termiche(const std::vector<int>& casi) {
         propri_.clear();
-        if (!deformazione_ || !TemperatureSeparate()) return;
+        carichiScala_.clear();
+        if (!TemperatureSeparate()) return;
         propri_.resize(casi.size() * el_.size());
         std::size_t i = 0;
         for (const int c : casi)
@@ -211,6 +216,21 @@ public:
             for (double& v : p.R) v = 0;
     }
     bool ConTermiche() const { return !propri_.empty(); }
+    // Loads b of refined case `caso` (0-based) as its scales read them: with
+    // a geometric part and something heated, the loads without the
+    // temperatures' (CarichiTermici), else b.
+    const double* CarichiScala(int caso, const double* b) const {
+        return carichiScala_.empty() ? b : carichiScala_.data() + Indice(caso) * Indice(n_);
+    }
+    // The loads of the load cases casi without the temperatures', for the
+    // scales of a model with a geometric part (Termiche first).
+    void CarichiTermici(const std::vector<int>& casi, const Matrice<double>& campata) {
+        if (deformazione_ || propri_.empty()) return;
+        carichiScala_.assign(casi.size() * Indice(n_), 0.0);
+        for (std::size_t c = 0; c < casi.size(); ++c)
+            for (int g = 1; g <= n_; ++g)
+                if (!vincolato_[Indice(g - 1)]) carichiScala_[c * Indice(n_) + Indice(g - 1)] = campata(g, casi[c]);
+    }
     // Element e's imposed strain in refined case `caso` (0-based; none with
     // -1, the motions of the model's rounding, or when nothing is heated).
     const CarichiPropri* Propri(int caso, std::size_t e) const {
@@ -347,6 +367,7 @@ private:
     std::vector<DatiElemento> el_;
     std::vector<Blocco> k_, kf_;
     std::vector<CarichiPropri> propri_; // case by case, element by element
+    std::vector<double> carichiScala_;  // case by case (CarichiScala)
     std::vector<bool> vincolato_;
     std::vector<double> imposto_;
     std::vector<double> xy_; // each node's coordinates

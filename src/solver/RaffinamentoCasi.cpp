@@ -81,13 +81,14 @@ bool MotoRigidoImposto(MotoRigido& m) {
 }
 
 // The loads b hold no temperature's (the forces of refined case `caso`
-// come from the strain less the temperature's). Without `pavimento`, the
-// forces the case carries alone.
-// Of the elements' end forces, the largest given (`elementi`: ModelloRaffinato::Residuo
-// finds it as it goes).
-Scale ScaleDa(const ModelloRaffinato& m, const double* b, const double* x1, const double* x2, double elementi,
-              bool pavimento = true) {
+// come from the strain less the temperature's), or the model keeps them
+// without (CarichiScala). Without `pavimento`, the forces the case carries
+// alone. Of the elements' end forces, the largest given (`elementi`:
+// ModelloRaffinato::Residuo finds it as it goes).
+Scale ScaleDa(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
+              double elementi, bool pavimento = true) {
     Scale s;
+    b = m.CarichiScala(caso, b);
     for (int g = 0; g < m.n(); ++g) {
         s.spostamenti = std::max(s.spostamenti, m.Peso(g) * std::abs(x1[g] + x2[g]));
         if (!m.Vincolato(g)) s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
@@ -104,8 +105,28 @@ Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const d
         m.Forze(e, x1, x2, f, PrecisioneScale, caso);
         for (int r = 0; r < 6; ++r) elementi = std::max(elementi, std::abs(f[r]) / m.Peso(r));
     }
-    return ScaleDa(m, b, x1, x2, elementi, pavimento);
+    return ScaleDa(m, caso, b, x1, x2, elementi, pavimento);
 }
+
+// With a geometric part a heated element's end forces are its fixed-end
+// forces, its temperature's whole, plus what its motion makes, in one
+// double (Elemento::StressesColonna): they keep eps of the temperature's
+// fixed-end forces, not of their own. The largest of those in load case
+// `caso` (1-based), moments over the model's size.
+double FissiTermici(int caso) {
+    const double D = DimensioneModello();
+    double v = 0;
+    for (const auto& el : ListaElementi()) {
+        if (!el->CarichiPresenti()) continue;
+        const CaricoElem& car = el->CaricoLettura(caso);
+        if (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0) continue;
+        for (int r = 1; r <= 6; ++r) v = std::max(v, std::abs(car.ReazioniIncastro(r)) / (r % 3 == 0 ? D : 1.0));
+    }
+    return v;
+}
+// What rounding leaves of those sums, in eps of that largest: the fixed-end
+// forces' own, the motion's forces', and the sum's.
+constexpr double ArrotondamentoFissi = 4;
 
 // The largest quantity of the motion y over its scale: a displacement, or
 // an end force of y (ForzeElemento: a correction that moves a stiff member
@@ -257,7 +278,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             const std::size_t o = Indice(c) * nn;
             // The scales of the first solve, made afresh once it is corrected:
             // a stiff member's forces from the first are rounding.
-            if (scala) scale[Indice(c)] = ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, forze[Indice(c)]);
+            if (scala) scale[Indice(c)] = ScaleDa(m, c, b.data() + o, x1.data() + o, x2.data() + o, forze[Indice(c)]);
             else if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o);
             const double delta = MassimoRelativo(m, r.data() + o, scale[Indice(c)]);
             AggiungiCorrezione(x1, x2, r, o, o + nn);
@@ -592,6 +613,18 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     ListaNodi().InserisciVincoli(m, false);
     m.Completa();
     m.Termiche(casi);
+    double caricoMeccanico = 0; // the same without the temperatures'
+    if (!deformazione && m.ConTermiche()) {
+        Matrice<double> campata;
+        campata.ReDim(1, n, 1, colonne);
+        ListaNodi().MatNotiCarichiNodali(campata);
+        ListaElementi().AggiungiCarichiElem(campata, TipoAnal, true);
+        m.CarichiTermici(casi, campata);
+        for (int c = 1; c <= colonne; ++c)
+            for (int g = 1; g <= n; ++g)
+                if (!m.Vincolato(g - 1))
+                    caricoMeccanico = std::max(caricoMeccanico, std::abs(campata(g, c)) / m.Peso(g - 1));
+    }
     std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
     double carico = 0; // the model's largest load, of any case
     {
@@ -657,11 +690,26 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c] && !cifre) continue;
         const std::size_t o = c * nn;
-        nude[c] = forzeFinali[c] >= 0 ? ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c], false)
+        nude[c] = forzeFinali[c] >= 0 ? ScaleDa(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c], false)
                                       : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
         scale[c] = nude[c];
         scale[c].forze = std::max(scale[c].forze, PavimentoForze * m.RigidezzaMinima() * scale[c].spostamenti);
     }
+    // Second order on heated members: what the end forces' sums leave.
+    std::vector<double> fissi(k, 0.0);
+    if (!deformazione && m.ConTermiche())
+        for (std::size_t c = 0; c < k; ++c) {
+            const double v = FissiTermici(casi[c]);
+            if (!(v > 0)) continue;
+            // Against the forces the case carries, at least the model's
+            // largest load: the floor of a stiff member's rounding is no
+            // force of the heated frame's free motion.
+            Scale s = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn,
+                                   false);
+            s.forze = caricoMeccanico > 0 ? std::max(s.forze, caricoMeccanico)
+                                          : PavimentoForze * m.RigidezzaMinima() * s.spostamenti;
+            fissi[c] = ArrotondamentoFissi * Eps * v / s.forze;
+        }
     // The loads are read no more: their memory goes to what follows.
     std::vector<double>().swap(b);
     // What the typed values' rounding moves, before the estimate.
@@ -670,7 +718,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     std::vector<double> modello = StimaModello(m, fattore, scale, kc, correggere).Stima(x1, x2, stimare);
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c]) modello[c] = 10 * prima[c];
-        modello[c] += decimali[c];
+        modello[c] += decimali[c] + fissi[c];
     }
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));

@@ -178,7 +178,10 @@ bool TemperatureSeparate() {
 // what its temperature imposes. The loads that stand for a temperature's
 // strain are no force a case carries: a heated stiff member that lengthens
 // freely carries nothing, and its forces are what rounding leaves of EA eps.
-// One pass over the elements: no matrix is built. The geometric part of
+// So in second order too, whose loads hold them: its forces are those of
+// the elastic matrix less the temperature's, as in first order, with the
+// geometric part's beside them. One pass over the elements: no matrix is
+// built. The geometric part of
 // second order is not read: its terms are the axial force N over the length
 // or times it (6N / 5L, N / 10, 2NL / 15). In compression below a member's
 // Euler load they stay below the section's; in tension they stay below
@@ -191,7 +194,7 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
     // The loads: the system's own where nothing is imposed or heated (its
     // restrained rows zero); otherwise those hold what settlements moved
     // there and temperatures stand for.
-    const bool termica = TipoAnal != AnalisiSecondoOrdine && TemperatureSeparate();
+    const bool termica = TemperatureSeparate();
     const bool imposti = SpostamentiImposti() || termica;
     CarichiVincoli cv(imposti ? n : 0, imposti ? colonne : 0);
     if (imposti) {

@@ -70,6 +70,34 @@ protected:
     double Errore(const quad::Modello& m, const quad::Esito& r, int c, std::string* dove = nullptr) const {
         return TelaioQuadProva::Errore(m, r, c, ScaleRigorose(m, r, c), dove);
     }
+
+    // Second order on load case `caso` (1-based) after the linear static it
+    // starts from; the cases the message names as Esegui reads them, {0}
+    // refused naming none, {-1} the linear static itself refused.
+    std::vector<int> EseguiSecondo(int casi, int caso, std::string* testo = nullptr) {
+        if (!Esegui(casi, testo).empty()) return {-1};
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+        if (Stato().AnalisiFallita) return {-1};
+        Stato().TipoAnalisi = AnalisiSecondoOrdine;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, FileLsa());
+        if (Stato().AnalisiFallita) return {-1};
+        Stato().iLoadCaseSecondoOrdine = caso;
+        msg.registro.clear();
+        EseguiAnalisi();
+        QString t = msg.Testi().join(QStringLiteral(" | "));
+        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+        if (testo) *testo = t.toStdString();
+        std::vector<int> nominati;
+        if (Stato().AnalisiFallita == 0) return nominati;
+        for (int c = 1; c <= casi; ++c)
+            for (const QString& intero : msg.Testi())
+                for (const QString& riga : intero.split(QStringLiteral("\r\n")))
+                    if (riga.startsWith(QStringLiteral("Load case")) &&
+                        riga.section(QStringLiteral(" cannot"), 0, 0).contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c))))
+                        nominati.push_back(c);
+        if (nominati.empty()) nominati.push_back(0);
+        return nominati;
+    }
 };
 
 // ---- the two models as users gave them
@@ -565,6 +593,118 @@ TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
     std::printf("%d frames, %d cases: %d named (%d of them within 1e-3 in double), %d off by more than 1e-2 "
                 "without a message, %d rigid motions named\n",
                 n, casi, nominati, risoltiDalDoppio, sbagliati, rigidiNominati);
+}
+
+// ---- second order
+
+// The portal on a pin and a roller of the test above, second order on its
+// heated case: 600 kN down its columns and 10 kN across, every member
+// heated (faces alike or apart), its roller settling or not, stiff all
+// over or not. A heated member's end forces are what its temperature's
+// fixed-end forces leave of those its motion makes: at x1e14 they were
+// 5,472 N of shear for 10,000 N, with no message. Each case within 1e-2 of
+// the K - G solve in quadruple precision, or named; at ordinary stiffness,
+// where the double model's exact answer lies within 1e-3 of it, solved.
+// The reference leaves out the second-order increments the program adds
+// to a gradient's fixed-end moments: some 5e-3 of these forces.
+TEST_F(TemperatureRigidi, SecondOrderOnAHeatedStiffPortalIsRightOrNamed) {
+    struct Riga {
+        double f, T1, T2, cedimento;
+    };
+    const Riga righe[] = {
+        {1, 30, 30, 0}, {1e10, 30, 30, 0}, {1e12, 30, 30, 0}, {1e14, 30, 30, 0},
+        {1, 40, 10, 0}, {1e10, 40, 10, 0}, {1e12, 40, 10, 0}, {1e14, 40, 10, 0},
+        {1, 30, 30, -0.012}, {1e10, 30, 30, -0.012}, {1e12, 30, 30, -0.012}, {1e14, 30, 30, -0.012},
+        {1, 40, 10, -0.012}, {1e10, 40, 10, -0.012}, {1e12, 40, 10, -0.012}, {1e14, 40, 10, -0.012},
+    };
+    for (const Riga& g : righe) {
+        SCOPED_TRACE(testing::Message() << "x" << g.f << ", " << g.T1 << "/" << g.T2 << " degrees, settling " << g.cedimento);
+        quad::Modello m;
+        m.sezioni = {{E, 1.49e-2 * g.f, 2.517e-4 * g.f}, {E, 7.27e-3 * g.f, 1.627e-4 * g.f}};
+        m.nodi = {{0, 0, 1, 1, 0}, {0, 3.5}, {6, 3.5}, {6, 0, 0, 1, 0, 0, g.cedimento}};
+        m.aste = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}};
+        m.casi.resize(2);
+        for (auto& c : m.casi) {
+            c.nodali.push_back({1, 10e3, -300e3, 0});
+            c.nodali.push_back({2, 0, -300e3, 0});
+        }
+        for (int k = 0; k < 3; ++k) m.casi[0].temperature.push_back({k, g.T1, g.T2});
+        const quad::Esito r = quad::Risolvi(m, false, 0);
+        ASSERT_TRUE(r.definita);
+        Costruisci(m);
+        std::string testo;
+        const std::vector<int> nomi = EseguiSecondo(2, 1, &testo);
+        std::printf("x%g %g/%g settling %g: %s\n", g.f, g.T1, g.T2, g.cedimento, testo.empty() ? "solved" : testo.c_str());
+        ASSERT_TRUE(nomi.empty() || nomi.front() > 0) << testo;
+        if (g.f == 1) EXPECT_TRUE(nomi.empty()) << testo;
+        if (!nomi.empty()) continue;
+        for (int c = 0; c < 2; ++c) {
+            std::string dove;
+            const double e = Errore(m, r, c, &dove);
+            std::printf("  case %d within %.2g\n", c + 1, e);
+            EXPECT_LE(e, 1e-2) << "case " << c + 1 << " at " << dove;
+        }
+    }
+}
+
+// A few hundred random frames of the sweep above (SWEEP_FRAMES sets how
+// many; 40 here), their members' faces alike, second order on the heated
+// case 3: every case within 1e-2 of the K - G solve of the values as
+// typed, or named. Frames whose linear static is refused, or whose case 3
+// passes its critical load, are counted apart.
+TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
+    const char* quanti = std::getenv("SWEEP_FRAMES");
+    const int n = quanti ? std::atoi(quanti) : 40;
+    std::mt19937 gen(20261217);
+    int casi = 0, nominati = 0, sbagliati = 0, risoltiDalDoppio = 0, lineariRifiutati = 0, critici = 0;
+    for (int i = 0; i < n; ++i) {
+        Telaio t = TelaioCasuale(gen);
+        // Faces alike: the second-order increments of a gradient's
+        // fixed-end moments are not in the reference.
+        for (auto& caso : t.m.casi)
+            for (auto& T : caso.temperature) T.T2 = T.T1;
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione);
+        const quad::Esito r = quad::Risolvi(t.m, false, 2);
+        const int nc = static_cast<int>(t.m.casi.size());
+        Costruisci(t.m);
+        std::string testo;
+        std::vector<int> nomi = EseguiSecondo(nc, 3, &testo);
+        if (!nomi.empty() && nomi.front() == -1) {
+            ++lineariRifiutati;
+            continue;
+        }
+        if (testo.find("past its first buckling load") != std::string::npos || !r.definita) {
+            ++critici;
+            continue;
+        }
+        ASSERT_TRUE(nomi.empty() || nomi.front() > 0) << testo;
+        quad::Modello doppio = t.m;
+        for (auto& p : doppio.nodi) p.esatti = false;
+        const quad::Esito rd = quad::Risolvi(doppio, true, 2);
+        for (int c = 1; c <= nc; ++c) {
+            ++casi;
+            if (std::find(nomi.begin(), nomi.end(), c) != nomi.end()) {
+                ++nominati;
+                const quad::Scale s = ScaleRigorose(t.m, r, c - 1);
+                double e = 0;
+                for (std::size_t a = 0; a < t.m.aste.size(); ++a)
+                    for (std::size_t j = 0; j < 6; ++j)
+                        e = std::max(e, static_cast<double>(quad::Abs(rd.forze[static_cast<std::size_t>(c - 1)][a][j] -
+                                                                       r.forze[static_cast<std::size_t>(c - 1)][a][j])) /
+                                            (j % 3 == 2 ? t.m.Dimensione() : 1.0) / s.forze);
+                if (e <= 1e-3) ++risoltiDalDoppio;
+                continue;
+            }
+            if (!nomi.empty()) continue;
+            std::string dove;
+            const double e = Errore(t.m, r, c - 1, &dove);
+            EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
+            sbagliati += !(e <= 1e-2);
+        }
+    }
+    std::printf("%d frames (%d linear static refused, %d past the critical load), %d cases: %d named (%d of them "
+                "within 1e-3 in double), %d off by more than 1e-2 without a message\n",
+                n, lineariRifiutati, critici, casi, nominati, risoltiDalDoppio, sbagliati);
 }
 
 } // namespace
