@@ -77,20 +77,32 @@ bool MotoRigidoImposto(MotoRigido& m) {
 
 // The loads b hold no temperature's (the forces of refined case `caso`
 // come from the strain less the temperature's). Without `pavimento`, the
-// forces the case carries alone.
+// forces the case carries alone. `rigido`: the rigid motion the supports
+// impose (none when null), which makes no force: in a case with loads the
+// floor reads the displacement beyond it. Read on the whole of a far
+// frame's turn, it dwarfed the loads, and a case off by a tenth of them
+// looked refined.
 Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
-                   bool pavimento = true) {
+                   bool pavimento = true, const double* rigido = nullptr) {
     Scale s;
+    double oltre = 0;
+    bool caricato = false;
     for (int g = 0; g < m.n(); ++g) {
         s.spostamenti = std::max(s.spostamenti, m.Peso(g) * std::abs(x1[g] + x2[g]));
-        if (!m.Vincolato(g)) s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
+        if (rigido) oltre = std::max(oltre, m.Peso(g) * std::abs((x1[g] - rigido[g]) + x2[g]));
+        if (!m.Vincolato(g)) {
+            s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
+            caricato = caricato || b[g] != 0;
+        }
     }
     for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
         double f[6];
         m.Forze(e, x1, x2, f, PrecisioneScale, caso);
         for (int r = 0; r < 6; ++r) s.forze = std::max(s.forze, std::abs(f[r]) / m.Peso(r));
     }
-    if (pavimento) s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
+    if (pavimento)
+        s.forze = std::max(s.forze,
+                           PavimentoForze * m.RigidezzaMinima() * (rigido && caricato ? oltre : s.spostamenti));
     return s;
 }
 
@@ -166,7 +178,7 @@ constexpr double RapportoLento = 0.5;
 constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
-                            double convergenza, std::vector<double>& prima) {
+                            double convergenza, std::vector<double>& prima, const double* rigido) {
     prima.assign(Indice(k), std::numeric_limits<double>::infinity());
     const int n = m.n();
     const std::size_t nn = Indice(n);
@@ -192,7 +204,8 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             const std::size_t o = Indice(c) * nn;
             // The scales of the first solve, made afresh once it is corrected:
             // a stiff member's forces from the first are rounding.
-            if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o);
+            if (passo <= 2)
+                scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o, true, rigido);
             const double delta = MassimoRelativo(m, r.data() + o, scale[Indice(c)]);
             AggiungiCorrezione(x1, x2, r, o, o + nn);
             if (passo == 1) prima[Indice(c)] = delta;
@@ -448,11 +461,14 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     // eps of the case's deformation, not of how far the model moved. A
     // load-free case is then the motion, with no force, at once.
     MotoRigido moto;
+    std::vector<double> rigido; // that motion
     if (imposti && MotoRigidoImposto(moto)) {
+        rigido.assign(nn, 0.0);
         for (const NodoPtr& p : ListaNodi()) {
             const double v[3] = {moto.a - moto.w * (p->y - moto.yX), moto.b + moto.w * (p->x - moto.xY), moto.w};
             for (int t = 0; t < 3; ++t) {
                 const int g0 = GdlX(p->iNodo) - 1 + t;
+                rigido[Indice(g0)] = v[t];
                 if (m.Vincolato(g0)) continue;
                 for (std::size_t c = 0; c < k; ++c) x1[c * nn + Indice(g0)] = v[t];
             }
@@ -460,7 +476,9 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
         Correggi(m, fattore, b, x1, x2, kc, std::vector<bool>(k, true));
     }
     std::vector<double> prima;
-    const std::vector<double> soluzione = Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima);
+    const double* sulRigido = rigido.empty() ? nullptr : rigido.data();
+    const std::vector<double> soluzione =
+        Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, sulRigido);
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
     // translations exact, the factor's backward error at least eps |K|),
@@ -471,7 +489,8 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     std::vector<Scale> scale(k);
     for (std::size_t c = 0; c < k; ++c)
         if (stimare[c])
-            scale[c] = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn);
+            scale[c] = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn,
+                                    true, sulRigido);
     // What the typed values' rounding moves, before the estimate: the loads
     // are read no more after it, and their memory goes to the estimate.
     const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, b, x1, x2, casi, carico);
