@@ -85,24 +85,24 @@ bool MotoRigidoImposto(MotoRigido& m) {
 Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
                    bool pavimento = true, const double* rigido = nullptr) {
     Scale s;
-    double oltre = 0;
-    bool caricato = false;
     for (int g = 0; g < m.n(); ++g) {
         s.spostamenti = std::max(s.spostamenti, m.Peso(g) * std::abs(x1[g] + x2[g]));
-        if (rigido) oltre = std::max(oltre, m.Peso(g) * std::abs((x1[g] - rigido[g]) + x2[g]));
-        if (!m.Vincolato(g)) {
-            s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
-            caricato = caricato || b[g] != 0;
-        }
+        if (!m.Vincolato(g)) s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
     }
+    const bool caricato = s.forze > 0;
     for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
         double f[6];
         m.Forze(e, x1, x2, f, PrecisioneScale, caso);
         for (int r = 0; r < 6; ++r) s.forze = std::max(s.forze, std::abs(f[r]) / m.Peso(r));
     }
-    if (pavimento)
-        s.forze = std::max(s.forze,
-                           PavimentoForze * m.RigidezzaMinima() * (rigido && caricato ? oltre : s.spostamenti));
+    if (!pavimento) return s;
+    double spostamento = s.spostamenti;
+    if (rigido && caricato) {
+        spostamento = 0;
+        for (int g = 0; g < m.n(); ++g)
+            spostamento = std::max(spostamento, m.Peso(g) * std::abs((x1[g] - rigido[g]) + x2[g]));
+    }
+    s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * spostamento);
     return s;
 }
 
