@@ -80,32 +80,48 @@ bool MotoRigidoImposto(MotoRigido& m) {
     return true;
 }
 
+// The displacement a case's force floor reads: its scale's, or where the
+// supports carry the model rigidly (`rigido`), what it moved beyond that.
+double SpostamentoPavimento(const ModelloRaffinato& m, const double* x1, const double* x2, const Scale& s,
+                            const double* rigido) {
+    if (!rigido) return s.spostamenti;
+    double spostamento = 0;
+    for (int g = 0; g < m.n(); ++g) spostamento = std::max(spostamento, m.Peso(g) * std::abs((x1[g] - rigido[g]) + x2[g]));
+    return spostamento;
+}
+
 // The loads b hold no temperature's (the forces of refined case `caso`
 // come from the strain less the temperature's), or the model keeps them
 // without (CarichiScala). Without `pavimento`, the forces the case carries
 // alone. Of the elements' end forces, the largest given (`elementi`:
-// ModelloRaffinato::Residuo finds it as it goes).
+// ModelloRaffinato::Residuo finds it as it goes). `rigido`: the rigid
+// motion the supports impose (none when null), which makes no force: in a
+// case with loads the floor reads the displacement beyond it. Read on the
+// whole of a far frame's turn, it dwarfed the loads, and a case off by a
+// tenth of them looked refined.
 Scale ScaleDa(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
-              double elementi, bool pavimento = true) {
+              double elementi, bool pavimento = true, const double* rigido = nullptr) {
     Scale s;
     b = m.CarichiScala(caso, b);
     for (int g = 0; g < m.n(); ++g) {
         s.spostamenti = std::max(s.spostamenti, m.Peso(g) * std::abs(x1[g] + x2[g]));
         if (!m.Vincolato(g)) s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
     }
+    const bool caricato = s.forze > 0;
     s.forze = std::max(s.forze, elementi);
-    if (pavimento) s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * s.spostamenti);
+    if (!pavimento) return s;
+    s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * SpostamentoPavimento(m, x1, x2, s, caricato ? rigido : nullptr));
     return s;
 }
 Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
-                   bool pavimento = true) {
+                   bool pavimento = true, const double* rigido = nullptr) {
     double elementi = 0;
     for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
         double f[6];
         m.Forze(e, x1, x2, f, PrecisioneScale, caso);
         for (int r = 0; r < 6; ++r) elementi = std::max(elementi, std::abs(f[r]) / m.Peso(r));
     }
-    return ScaleDa(m, caso, b, x1, x2, elementi, pavimento);
+    return ScaleDa(m, caso, b, x1, x2, elementi, pavimento, rigido);
 }
 
 // With a geometric part a heated element's end forces are its fixed-end
@@ -243,7 +259,7 @@ constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
                             double convergenza, std::vector<double>& prima, std::vector<double>& ritmo,
-                            std::vector<double>& forzeFinali) {
+                            std::vector<double>& forzeFinali, const double* rigido) {
     prima.assign(Indice(k), std::numeric_limits<double>::infinity());
     ritmo.assign(Indice(k), std::numeric_limits<double>::infinity());
     forzeFinali.assign(Indice(k), -1.0);
@@ -278,8 +294,10 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             const std::size_t o = Indice(c) * nn;
             // The scales of the first solve, made afresh once it is corrected:
             // a stiff member's forces from the first are rounding.
-            if (scala) scale[Indice(c)] = ScaleDa(m, c, b.data() + o, x1.data() + o, x2.data() + o, forze[Indice(c)]);
-            else if (passo <= 2) scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o);
+            if (scala)
+                scale[Indice(c)] = ScaleDa(m, c, b.data() + o, x1.data() + o, x2.data() + o, forze[Indice(c)], true, rigido);
+            else if (passo <= 2)
+                scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o, true, rigido);
             const double delta = MassimoRelativo(m, r.data() + o, scale[Indice(c)]);
             AggiungiCorrezione(x1, x2, r, o, o + nn);
             if (passo == 1) prima[Indice(c)] = delta;
@@ -656,11 +674,14 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // eps of the case's deformation, not of how far the model moved. A
     // load-free case is then the motion, with no force, at once.
     MotoRigido moto;
+    std::vector<double> rigido; // that motion
     if (imposti && MotoRigidoImposto(moto)) {
+        rigido.assign(nn, 0.0);
         for (const NodoPtr& p : ListaNodi()) {
             const double v[3] = {moto.a - moto.w * (p->y - moto.yX), moto.b + moto.w * (p->x - moto.xY), moto.w};
             for (int t = 0; t < 3; ++t) {
                 const int g0 = GdlX(p->iNodo) - 1 + t;
+                rigido[Indice(g0)] = v[t];
                 if (m.Vincolato(g0)) continue;
                 for (std::size_t c = 0; c < k; ++c) x1[c * nn + Indice(g0)] = v[t];
             }
@@ -668,8 +689,10 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         Correggi(m, fattore, b, x1, x2, kc, std::vector<bool>(k, true));
     }
     std::vector<double> prima, ritmo, forzeFinali;
+    const double* sulRigido = rigido.empty() ? nullptr : rigido.data();
     const std::vector<double> soluzione =
-        Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali);
+        Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali,
+                sulRigido);
     fattore.passeggero = nullptr;
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
@@ -693,7 +716,12 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         nude[c] = forzeFinali[c] >= 0 ? ScaleDa(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c], false)
                                       : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
         scale[c] = nude[c];
-        scale[c].forze = std::max(scale[c].forze, PavimentoForze * m.RigidezzaMinima() * scale[c].spostamenti);
+        bool caricato = false;
+        const double* bc = m.CarichiScala(static_cast<int>(c), b.data() + o);
+        for (int g = 0; g < n && !caricato; ++g) caricato = !m.Vincolato(g) && bc[g] != 0;
+        const double spostamento =
+            SpostamentoPavimento(m, x1.data() + o, x2.data() + o, scale[c], caricato ? sulRigido : nullptr);
+        scale[c].forze = std::max(scale[c].forze, PavimentoForze * m.RigidezzaMinima() * spostamento);
     }
     // Second order on heated members: what the end forces' sums leave.
     std::vector<double> fissi(k, 0.0);

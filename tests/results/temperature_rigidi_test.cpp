@@ -335,6 +335,61 @@ TEST_F(TemperatureRigidi, ARigidTurnTypedInDecimalsIsNamedWhereItsDigitsMatter) 
         for (int i = 1; i <= 6; ++i) EXPECT_NEAR(Forza(e, i, 1), 0.0, 1e-2 * 11585.74);
 }
 
+// A fixed frame of three bays and storeys, its beams x1e14, its bases
+// turned rigidly about the origin in values typed in decimals, far from it
+// (hundreds of metres of motion) or near; case 1 the turn alone, case 2
+// the turn and a load across and down at a top corner, 10 kN or 10 mN. The
+// turn makes no force, yet it is all of the case's displacement: the
+// case's forces read against what that displacement would make in the
+// softest member dwarfed the load, and a solve 7 to 22 % off the load's
+// forces looked refined. Each case right for the values as typed (against
+// the load) or named; the turn alone never named.
+TEST_F(TemperatureRigidi, AFrameTurnedRigidlyAndLoadedIsRightOrNamed) {
+    struct Voce {
+        long long ox, oy; // mm
+        double carico;
+    };
+    const long long theta = -614; // 1e-6 rad
+    for (const Voce v : {Voce{-1177622000, -75975000, 1}, Voce{-1177622000, -75975000, 1e-6}, Voce{0, 0, 1},
+                         Voce{0, 0, 1e-6}}) {
+        SCOPED_TRACE(testing::Message() << "origin " << v.ox << ", " << v.oy << " mm, load x" << v.carico);
+        quad::Modello m;
+        m.sezioni = {quad::HEA260, quad::Per(quad::IPE300, 1e14)};
+        const long long xs[] = {0, 7607, 13958, 18461}, ys[] = {0, 3919, 7888, 11587};
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+                const long long xmm = v.ox + xs[i], ymm = v.oy + ys[j];
+                const Digitato x = Decimale(xmm, 3), y = Decimale(ymm, 3);
+                quad::Nodo n{x.d, y.d, j == 0, j == 0, j == 0};
+                n.esatti = true, n.qx = x.q, n.qy = y.q;
+                if (j == 0) {
+                    // u = -theta y, v = theta x: 1e-6 rad times mm is nm.
+                    const Digitato dx = Decimale(-theta * ymm, 9), dy = Decimale(theta * xmm, 9),
+                                   dr = Decimale(theta, 6);
+                    n.dx = dx.d, n.qdx = dx.q, n.dy = dy.d, n.qdy = dy.q, n.dr = dr.d, n.qdr = dr.q;
+                }
+                m.nodi.push_back(n);
+            }
+        quad::AsteTelaio(m, 3, 3);
+        m.casi.resize(2);
+        m.casi[1].nodali.push_back({15, 10e3 * v.carico, -5e3 * v.carico, 0});
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(m);
+        std::string testo;
+        const std::vector<int> nomi = Esegui(2, &testo);
+        std::printf("origin %lld, %lld mm, load x%g: %s\n", v.ox, v.oy, v.carico,
+                    testo.empty() ? "solved" : testo.c_str());
+        ASSERT_TRUE(nomi.empty() || nomi.front() != 0) << testo;
+        EXPECT_EQ(std::find(nomi.begin(), nomi.end(), 1), nomi.end()) << "the turn alone carries nothing: " << testo;
+        if (!nomi.empty()) continue;
+        for (int c = 1; c <= 2; ++c) {
+            std::string dove;
+            EXPECT_LE(Errore(m, r, c - 1, &dove), 1e-2) << "case " << c << " at " << dove;
+        }
+    }
+}
+
 // The refusal says, case by case, whether the stiffnesses' contrast or the
 // typed values' digits keep the answer from its digits.
 TEST(TestoCasiIncerti, NamesEachCaseForItsOwnCause) {
