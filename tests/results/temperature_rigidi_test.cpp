@@ -737,13 +737,15 @@ TEST_F(TemperatureRigidi, SecondOrderOnAHeatedProppedCantileverFollowsTheBeamCol
 }
 
 // A member hinged at both ends bows freely under a gradient: pushed along
-// by N it carries no end moment and, with no load across, no shear.
+// by N it carries no end moment and, with no load across, no shear; the
+// node held against turning takes no moment from it, the free one turns
+// as the member's end does (no message of a node turned without bound).
 TEST_F(TemperatureRigidi, SecondOrderPutsNoMomentOnTheHingesOfAHeatedMember) {
     const double L = 4, J = 2.517e-4, A = 1.49e-2, EJ = E * J, h = 0.3;
     const double kappa = 1.2e-5 * 40 / h, N = 0.1 * std::numbers::pi * std::numbers::pi * EJ / (L * L);
     quad::Modello m;
     m.sezioni = {{E, A, J}};
-    m.nodi = {{0, 0, 1, 1, 0}, {L, 0, 0, 1, 0}};
+    m.nodi = {{0, 0, 1, 1, 0}, {L, 0, 0, 1, 1}};
     m.aste = {{0, 1, 0, true}};
     m.casi.resize(1);
     m.casi[0].nodali.push_back({1, -N, 0, 0});
@@ -751,27 +753,24 @@ TEST_F(TemperatureRigidi, SecondOrderPutsNoMomentOnTheHingesOfAHeatedMember) {
     Costruisci(m);
     std::string testo;
     ASSERT_TRUE(EseguiSecondo(1, 1, &testo).empty()) << testo;
+    EXPECT_EQ(testo, "");
     for (const int i : {2, 3, 5, 6})
         EXPECT_NEAR(elementi[0]->ForzaEstremoColonna(i, 1), 0, 1e-9 * EJ * kappa / (i % 3 == 0 ? 1 : L)) << i;
     EXPECT_NEAR(elementi[0]->ForzaEstremoColonna(1, 1), N, 1e-9 * N);
 }
 
 // A few hundred random frames of the sweep above (SWEEP_FRAMES sets how
-// many; 40 here), their members' faces alike, second order on the heated
-// case 3: every case within 1e-2 of the K - G solve of the values as
+// many; 40 here), second order on the heated case 3: every case within 1e-2 of the K - G solve of the values as
 // typed, or named. Frames whose linear static is refused, or whose case 3
 // passes its critical load, are counted apart.
 TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
     const char* quanti = std::getenv("SWEEP_FRAMES");
     const int n = quanti ? std::atoi(quanti) : 40;
     std::mt19937 gen(20261217);
-    int casi = 0, nominati = 0, sbagliati = 0, risoltiDalDoppio = 0, lineariRifiutati = 0, critici = 0;
+    int casi = 0, nominati = 0, sbagliati = 0, risoltiDalDoppio = 0, lineariRifiutati = 0, critici = 0, curvati = 0;
+    double peggioreCurvati = 0;
     for (int i = 0; i < n; ++i) {
-        Telaio t = TelaioCasuale(gen);
-        // Faces alike: the second-order increments of a gradient's
-        // fixed-end moments are not in the reference.
-        for (auto& caso : t.m.casi)
-            for (auto& T : caso.temperature) T.T2 = T.T1;
+        const Telaio t = TelaioCasuale(gen);
         SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione);
         const quad::Esito r = quad::Risolvi(t.m, false, 2);
         const int nc = static_cast<int>(t.m.casi.size());
@@ -787,6 +786,9 @@ TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
             continue;
         }
         ASSERT_TRUE(nomi.empty() || nomi.front() > 0) << testo;
+        const bool curvato = std::any_of(t.m.casi[2].temperature.begin(), t.m.casi[2].temperature.end(),
+                                         [](const quad::Temperatura& T) { return T.T1 != T.T2; });
+        curvati += curvato;
         quad::Modello doppio = t.m;
         for (auto& p : doppio.nodi) p.esatti = false;
         const quad::Esito rd = quad::Risolvi(doppio, true, 2);
@@ -809,11 +811,13 @@ TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
             const double e = Errore(t.m, r, c - 1, &dove);
             EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
             sbagliati += !(e <= 1e-2);
+            if (curvato) peggioreCurvati = std::max(peggioreCurvati, e);
         }
     }
-    std::printf("%d frames (%d linear static refused, %d past the critical load), %d cases: %d named (%d of them "
-                "within 1e-3 in double), %d off by more than 1e-2 without a message\n",
-                n, lineariRifiutati, critici, casi, nominati, risoltiDalDoppio, sbagliati);
+    std::printf("%d frames (%d linear static refused, %d past the critical load, %d with a gradient in case 3), %d "
+                "cases: %d named (%d of them within 1e-3 in double), %d off by more than 1e-2 without a message; "
+                "solved cases of frames with a gradient within %.2g\n",
+                n, lineariRifiutati, critici, curvati, casi, nominati, risoltiDalDoppio, sbagliati, peggioreCurvati);
 }
 
 } // namespace
