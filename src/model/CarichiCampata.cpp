@@ -188,9 +188,18 @@ void ReazioniIncastro(VettoreFisso<double, 6>& R, const CaricoLocale& c, const D
 }
 
 namespace {
-template <class V> void Sub2Ordine(V& R, const CaricoLocale& c, double L, double EJ, double N) {
+template <class V> void Sub2Ordine(V& R, const CaricoLocale& c, double L, double EJ, double N, bool SvincoliPresenti) {
     const double beta = DivisioneControllata(N * L * L * L, EJ * EJ);
-    const double M1 = R(3), M2 = R(6);
+    // The member bends by its whole curvature, M/EJ less the thermal one: a
+    // gradient's share of the end moments is what holds a fully fixed member
+    // straight (-EJ kappa, +EJ kappa), and it deflects nothing. Not with
+    // releases or springs: the increments below are answered as if both
+    // ends were held, which on a hinge would turn that share into moments.
+    double M1 = R(3), M2 = R(6);
+    if (c.kappa != 0 && !SvincoliPresenti) {
+        M1 += EJ * c.kappa;
+        M2 -= EJ * c.kappa;
+    }
     const double L2 = L * L;
     const double fi10 = beta * (L2 * (2 * c.q1 / 945 + 31 * c.q2 / 15120) + M1 / 45 - 7 * M2 / 360);
     const double fi20 = beta * (-L2 * (31 * c.q1 / 15120 + 2 * c.q2 / 945) + M2 / 45 - 7 * M1 / 360);
@@ -242,8 +251,8 @@ template <class L> CaricoLocale LocaleDa(const L& qEleLocale, const ValoriTermic
 } // namespace
 
 void ReazioniIncastroPerfettoSub2Ordine(VettoreFisso<double, 6>& R, const CaricoLocale& c, double L, double EJ,
-                                        double N) {
-    Sub2Ordine(R, c, L, EJ, N);
+                                        double N, bool SvincoliPresenti) {
+    Sub2Ordine(R, c, L, EJ, N, SvincoliPresenti);
 }
 
 void ReverseqEle(VettoreFisso<double, 4>& qEle, VettoreFisso<float, 2>& Temperatura,

@@ -73,12 +73,17 @@ void ReazioniAssialiCarico(double& N1, double& N2, const CaricoLocale& c, const 
 
 // Adds to the fixed-end reactions R of a beam the increments of the axial
 // force N (the start end force N1: positive in compression) over the
-// first-order end moments R(3), R(6): the member's end rotations grow by
-// beta [...] with beta = N L^3 / EJ^2, and the rigidly held member answers
-// with end moments. Axial reactions are unchanged. R must hold the
+// deflection of the first-order end moments R(3), R(6) and the span load:
+// the member's end rotations grow by beta [...] with beta = N L^3 / EJ^2,
+// and the rigidly held member answers with end moments. A thermal curvature
+// counts in the deflection of a member without releases or springs: the
+// end moments are taken less the ones that hold it straight fully fixed
+// (-EJ kappa, +EJ kappa), so a fully fixed heated member gets no
+// increment. With releases or springs (SvincoliPresenti) the end moments
+// are taken as they are. Axial reactions are unchanged. R must hold the
 // first-order values (recompute them before every call: increments add up).
 void ReazioniIncastroPerfettoSub2Ordine(VettoreFisso<double, 6>& R, const CaricoLocale& c, double L, double EJ,
-                                        double N);
+                                        double N, bool SvincoliPresenti = false);
 
 // Everything the element's set-up derives from the span load of one load
 // case (the derived fields of CaricoElem).

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
@@ -658,10 +659,14 @@ TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
 // over or not. A heated member's end forces are what its temperature's
 // fixed-end forces leave of those its motion makes: at x1e14 they were
 // 5,472 N of shear for 10,000 N, with no message. Each case within 1e-2 of
-// the K - G solve in quadruple precision, or named; at ordinary stiffness,
-// where the double model's exact answer lies within 1e-3 of it, solved.
-// The reference leaves out the second-order increments the program adds
-// to a gradient's fixed-end moments: some 5e-3 of these forces.
+// the K - G solve in quadruple precision, or named; at ordinary stiffness
+// solved, within 1e-9 of the K - G solve of the model as the double holds
+// it (a bound far above the rounding its conditioning, some 1e3, allows) and within
+// 1e-6 of the values as typed (the thermal strain and curvature are held in
+// single precision, a relative 6e-8 each). A member held at both ends
+// that a gradient curves gets no second-order increment of its fixed-end
+// moments: those moments keep it straight. Counted as bending, they put
+// the heated cases 5e-3 off.
 TEST_F(TemperatureRigidi, SecondOrderOnAHeatedStiffPortalIsRightOrNamed) {
     struct Riga {
         double f, T1, T2, cedimento;
@@ -693,31 +698,134 @@ TEST_F(TemperatureRigidi, SecondOrderOnAHeatedStiffPortalIsRightOrNamed) {
         ASSERT_TRUE(nomi.empty() || nomi.front() > 0) << testo;
         if (g.f == 1) EXPECT_TRUE(nomi.empty()) << testo;
         if (!nomi.empty()) continue;
+        const quad::Esito doppio = quad::Risolvi(m, true, 0);
+        ASSERT_TRUE(doppio.definita);
         for (int c = 0; c < 2; ++c) {
             std::string dove;
             const double e = Errore(m, r, c, &dove);
             std::printf("  case %d within %.2g\n", c + 1, e);
             EXPECT_LE(e, 1e-2) << "case " << c + 1 << " at " << dove;
+            if (g.f != 1) continue;
+            const double ed = Errore(m, doppio, c, &dove);
+            std::printf("  case %d within %.2g of the double model\n", c + 1, ed);
+            EXPECT_LE(ed, 1e-9) << "case " << c + 1 << " at " << dove;
+            EXPECT_LE(e, 1e-6) << "case " << c + 1;
         }
     }
 }
 
+// A member held straight at both ends under a gradient stays straight
+// whatever the axial force it carries: its end moments are EJ kappa, the
+// moment of the thermal curvature, its shears zero. Two members in a row,
+// fixed at one end, held across and against turning at the other where N
+// pushes along, from a tenth to nine tenths of the row's critical load;
+// faces +20/-20 degrees, no mean strain. The middle node neither moves
+// across nor turns. The program keeps the curvature in single precision:
+// 1e-6 of EJ kappa.
+TEST_F(TemperatureRigidi, SecondOrderLeavesAHeatedMemberHeldStraightStraight) {
+    const double L = 3, J = 2.517e-4, A = 1.49e-2, EJ = E * J, h = 0.3;
+    const double kappa = 1.2e-5 * 40 / h;
+    const double critico = 4 * std::numbers::pi * std::numbers::pi * EJ / (4 * L * L);
+    for (const double frazione : {0.1, 0.5, 0.9}) {
+        SCOPED_TRACE(testing::Message() << frazione << " of the critical load");
+        const double N = frazione * critico;
+        quad::Modello m;
+        m.sezioni = {{E, A, J}};
+        m.nodi = {{0, 0, 1, 1, 1}, {L, 0}, {2 * L, 0, 0, 1, 1}};
+        m.aste = {{0, 1, 0}, {1, 2, 0}};
+        m.casi.resize(1);
+        m.casi[0].nodali.push_back({2, -N, 0, 0});
+        for (int k = 0; k < 2; ++k) m.casi[0].temperature.push_back({k, 20, -20});
+        Costruisci(m);
+        std::string testo;
+        ASSERT_TRUE(EseguiSecondo(1, 1, &testo).empty()) << testo;
+        for (std::size_t e = 0; e < 2; ++e) {
+            SCOPED_TRACE(testing::Message() << "element " << e + 1);
+            EXPECT_NEAR(elementi[e]->ForzaEstremoColonna(3, 1), -EJ * kappa, 1e-6 * EJ * kappa);
+            EXPECT_NEAR(elementi[e]->ForzaEstremoColonna(6, 1), EJ * kappa, 1e-6 * EJ * kappa);
+            EXPECT_NEAR(elementi[e]->ForzaEstremoColonna(2, 1), 0, 1e-6 * EJ * kappa / L);
+            EXPECT_NEAR(elementi[e]->ForzaEstremoColonna(5, 1), 0, 1e-6 * EJ * kappa / L);
+            EXPECT_NEAR(elementi[e]->ForzaEstremoColonna(1, 1), N, 1e-9 * N);
+        }
+        EXPECT_NEAR(Spost(5, 1), 0, 1e-6 * kappa * L * L);
+        EXPECT_NEAR(Spost(6, 1), 0, 1e-6 * kappa * L);
+        EXPECT_NEAR(Spost(4, 1), -N * L / (E * A), 1e-9 * N * L / (E * A));
+    }
+}
+
+// A propped cantilever (fixed at the start, on a roller at the end) with
+// faces +20/-20 degrees, pushed along by N, against the beam-column: with
+// k^2 = N / EJ, v = a + b x + c cos kx + d sin kx, v(0) = v'(0) = v(L) = 0
+// and no moment at the roller, EJ (v'' + kappa) = 0 at L, give
+// d = kappa (1 - cos kL) / (k^2 (sin kL - kL cos kL)), c = kappa / k^2 - kL d,
+// b = -k d: the start end moment -EJ (kappa - k^2 c), the end's turn
+// b - k c sin kL + k d cos kL. The program's K - G and fixed-end forces are
+// right to first order in lambda = N L^2 / EJ: the series part from
+// lambda^2 on, by lambda^2 / 2100 EJ kappa for the moment and 11 lambda^2 /
+// 100800 kappa L for the turn, each next term under lambda / 12 of the one
+// before; below a tenth of the critical load (lambda 2.02) twice the first
+// neglected term bounds the rest.
+TEST_F(TemperatureRigidi, SecondOrderOnAHeatedProppedCantileverFollowsTheBeamColumn) {
+    const double L = 4, J = 2.517e-4, A = 1.49e-2, EJ = E * J, h = 0.3;
+    const double kappa = 1.2e-5 * 40 / h;
+    for (const double frazione : {0.05, 0.1}) {
+        const double lambda = frazione * 20.190728556, N = lambda * EJ / (L * L), k = std::sqrt(N / EJ);
+        const double z = k * L;
+        const double d = kappa * (1 - std::cos(z)) / (k * k * (std::sin(z) - z * std::cos(z)));
+        const double c = kappa / (k * k) - z * d, b = -k * d;
+        const double M1 = -EJ * (kappa - k * k * c), rotazione = b - k * c * std::sin(z) + k * d * std::cos(z);
+        SCOPED_TRACE(testing::Message() << frazione << " of the critical load: M1 " << M1 << ", turn " << rotazione);
+        quad::Modello m;
+        m.sezioni = {{E, A, J}};
+        m.nodi = {{0, 0, 1, 1, 1}, {L, 0, 0, 1, 0}};
+        m.aste = {{0, 1, 0}};
+        m.casi.resize(1);
+        m.casi[0].nodali.push_back({1, -N, 0, 0});
+        m.casi[0].temperature.push_back({0, 20, -20});
+        Costruisci(m);
+        std::string testo;
+        ASSERT_TRUE(EseguiSecondo(1, 1, &testo).empty()) << testo;
+        EXPECT_NEAR(elementi[0]->ForzaEstremoColonna(3, 1), M1, lambda * lambda / 1000 * EJ * kappa);
+        EXPECT_NEAR(elementi[0]->ForzaEstremoColonna(6, 1), 0, 1e-6 * EJ * kappa);
+        EXPECT_NEAR(Spost(6, 1), rotazione, lambda * lambda / 4500 * kappa * L);
+    }
+}
+
+// A member hinged at both ends bows freely under a gradient: pushed along
+// by N it carries no end moment and, with no load across, no shear; the
+// node held against turning takes no moment from it, the free one turns
+// as the member's end does (no message of a node turned without bound).
+TEST_F(TemperatureRigidi, SecondOrderPutsNoMomentOnTheHingesOfAHeatedMember) {
+    const double L = 4, J = 2.517e-4, A = 1.49e-2, EJ = E * J, h = 0.3;
+    const double kappa = 1.2e-5 * 40 / h, N = 0.1 * std::numbers::pi * std::numbers::pi * EJ / (L * L);
+    quad::Modello m;
+    m.sezioni = {{E, A, J}};
+    m.nodi = {{0, 0, 1, 1, 0}, {L, 0, 0, 1, 1}};
+    m.aste = {{0, 1, 0, true}};
+    m.casi.resize(1);
+    m.casi[0].nodali.push_back({1, -N, 0, 0});
+    m.casi[0].temperature.push_back({0, 20, -20});
+    Costruisci(m);
+    std::string testo;
+    ASSERT_TRUE(EseguiSecondo(1, 1, &testo).empty()) << testo;
+    EXPECT_EQ(testo, "");
+    for (const int i : {2, 3, 5, 6})
+        EXPECT_NEAR(elementi[0]->ForzaEstremoColonna(i, 1), 0, 1e-9 * EJ * kappa / (i % 3 == 0 ? 1 : L)) << i;
+    EXPECT_NEAR(elementi[0]->ForzaEstremoColonna(1, 1), N, 1e-9 * N);
+}
+
 // A few hundred random frames of the sweep above (SWEEP_FRAMES sets how
-// many; 40 here), their members' faces alike, second order on the heated
-// case 3: every case within 1e-2 of the K - G solve of the values as
+// many; 40 here), second order on the heated case 3: every case within 1e-2 of the K - G solve of the values as
 // typed, or named. Frames whose linear static is refused, or whose case 3
 // passes its critical load, are counted apart.
 TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
     const char* quanti = std::getenv("SWEEP_FRAMES");
     const int n = quanti ? std::atoi(quanti) : 40;
     std::mt19937 gen(20261217);
-    int casi = 0, nominati = 0, sbagliati = 0, risoltiDalDoppio = 0, lineariRifiutati = 0, critici = 0;
+    int casi = 0, nominati = 0, sbagliati = 0, risoltiDalDoppio = 0, lineariRifiutati = 0, critici = 0, curvati = 0;
+    double peggioreCurvati = 0;
     for (int i = 0; i < n; ++i) {
-        Telaio t = TelaioCasuale(gen);
-        // Faces alike: the second-order increments of a gradient's
-        // fixed-end moments are not in the reference.
-        for (auto& caso : t.m.casi)
-            for (auto& T : caso.temperature) T.T2 = T.T1;
+        const Telaio t = TelaioCasuale(gen);
         SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione);
         const quad::Esito r = quad::Risolvi(t.m, false, 2);
         const int nc = static_cast<int>(t.m.casi.size());
@@ -733,6 +841,9 @@ TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
             continue;
         }
         ASSERT_TRUE(nomi.empty() || nomi.front() > 0) << testo;
+        const bool curvato = std::any_of(t.m.casi[2].temperature.begin(), t.m.casi[2].temperature.end(),
+                                         [](const quad::Temperatura& T) { return T.T1 != T.T2; });
+        curvati += curvato;
         quad::Modello doppio = t.m;
         for (auto& p : doppio.nodi) p.esatti = false;
         const quad::Esito rd = quad::Risolvi(doppio, true, 2);
@@ -755,11 +866,13 @@ TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
             const double e = Errore(t.m, r, c - 1, &dove);
             EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
             sbagliati += !(e <= 1e-2);
+            if (curvato) peggioreCurvati = std::max(peggioreCurvati, e);
         }
     }
-    std::printf("%d frames (%d linear static refused, %d past the critical load), %d cases: %d named (%d of them "
-                "within 1e-3 in double), %d off by more than 1e-2 without a message\n",
-                n, lineariRifiutati, critici, casi, nominati, risoltiDalDoppio, sbagliati);
+    std::printf("%d frames (%d linear static refused, %d past the critical load, %d with a gradient in case 3), %d "
+                "cases: %d named (%d of them within 1e-3 in double), %d off by more than 1e-2 without a message; "
+                "solved cases of frames with a gradient within %.2g\n",
+                n, lineariRifiutati, critici, curvati, casi, nominati, risoltiDalDoppio, sbagliati, peggioreCurvati);
 }
 
 } // namespace
