@@ -137,6 +137,12 @@ protected:
         Stato().SolutoreInterno = true;
         Stato().TipoAnalisi = AnalisiLineareStatica;
         EseguiAnalisi();
+        return Nominati(casi, testo);
+    }
+
+    // After a run: the cases of the `casi` its message names (empty: solved;
+    // {0}: refused naming none), the messages into testo.
+    std::vector<int> Nominati(int casi, std::string* testo = nullptr) {
         QString t = msg.Testi().join(QStringLiteral(" | "));
         t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
         if (testo) *testo = t.toStdString();

@@ -85,19 +85,7 @@ protected:
         Stato().iLoadCaseSecondoOrdine = caso;
         msg.registro.clear();
         EseguiAnalisi();
-        QString t = msg.Testi().join(QStringLiteral(" | "));
-        t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
-        if (testo) *testo = t.toStdString();
-        std::vector<int> nominati;
-        if (Stato().AnalisiFallita == 0) return nominati;
-        for (int c = 1; c <= casi; ++c)
-            for (const QString& intero : msg.Testi())
-                for (const QString& riga : intero.split(QStringLiteral("\r\n")))
-                    if (riga.startsWith(QStringLiteral("Load case")) &&
-                        riga.section(QStringLiteral(" cannot"), 0, 0).contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c))))
-                        nominati.push_back(c);
-        if (nominati.empty()) nominati.push_back(0);
-        return nominati;
+        return Nominati(casi, testo);
     }
 };
 
