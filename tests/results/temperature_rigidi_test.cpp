@@ -72,6 +72,20 @@ protected:
         return TelaioQuadProva::Errore(m, r, c, ScaleRigorose(m, r, c), dove);
     }
 
+    // How far case c's (0-based) end forces of the model as the double holds
+    // it (rd) lie from those of the model as typed (r), each against its
+    // scale as Errore reads it.
+    double ScartoDelDoppio(const quad::Modello& m, const quad::Esito& r, const quad::Esito& rd, int c) const {
+        const quad::Scale s = ScaleRigorose(m, r, c);
+        const std::size_t k = static_cast<std::size_t>(c);
+        double e = 0;
+        for (std::size_t a = 0; a < m.aste.size(); ++a)
+            for (std::size_t j = 0; j < 6; ++j)
+                e = std::max(e, static_cast<double>(quad::Abs(rd.forze[k][a][j] - r.forze[k][a][j])) /
+                                    (j % 3 == 2 ? m.Dimensione() : 1.0) / s.forze);
+        return e;
+    }
+
     // Second order on load case `caso` (1-based) after the linear static it
     // starts from; the cases the message names as Esegui reads them, {0}
     // refused naming none, {-1} the linear static itself refused.
@@ -615,14 +629,7 @@ TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
             if (nominato) {
                 ++nominati;
                 // How far the double model lies from the typed one, by the same measure.
-                const quad::Scale s = ScaleRigorose(t.m, r, c - 1);
-                double e = 0;
-                for (std::size_t a = 0; a < t.m.aste.size(); ++a)
-                    for (std::size_t j = 0; j < 6; ++j)
-                        e = std::max(e, static_cast<double>(quad::Abs(rd.forze[static_cast<std::size_t>(c - 1)][a][j] -
-                                                                       r.forze[static_cast<std::size_t>(c - 1)][a][j])) /
-                                            (j % 3 == 2 ? t.m.Dimensione() : 1.0) / s.forze);
-                if (e <= 1e-3) ++risoltiDalDoppio;
+                if (ScartoDelDoppio(t.m, r, rd, c - 1) <= 1e-3) ++risoltiDalDoppio;
                 EXPECT_FALSE(rigido) << "case " << c << " moves the frame rigidly: " << testo;
                 rigidiNominati += rigido;
                 continue;
@@ -839,14 +846,7 @@ TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
             ++casi;
             if (std::find(nomi.begin(), nomi.end(), c) != nomi.end()) {
                 ++nominati;
-                const quad::Scale s = ScaleRigorose(t.m, r, c - 1);
-                double e = 0;
-                for (std::size_t a = 0; a < t.m.aste.size(); ++a)
-                    for (std::size_t j = 0; j < 6; ++j)
-                        e = std::max(e, static_cast<double>(quad::Abs(rd.forze[static_cast<std::size_t>(c - 1)][a][j] -
-                                                                       r.forze[static_cast<std::size_t>(c - 1)][a][j])) /
-                                            (j % 3 == 2 ? t.m.Dimensione() : 1.0) / s.forze);
-                if (e <= 1e-3) ++risoltiDalDoppio;
+                if (ScartoDelDoppio(t.m, r, rd, c - 1) <= 1e-3) ++risoltiDalDoppio;
                 continue;
             }
             if (!nomi.empty()) continue;
