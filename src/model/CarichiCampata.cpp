@@ -188,25 +188,72 @@ void ReazioniIncastro(VettoreFisso<double, 6>& R, const CaricoLocale& c, const D
 }
 
 namespace {
-template <class V> void Sub2Ordine(V& R, const CaricoLocale& c, double L, double EJ, double N, bool SvincoliPresenti) {
+// Second-order increments of a member whose end slides across it (no
+// shear there), seen with its held end H at x = 0 and its sliding end S at
+// x = L: qH, qS the load there, kappa the thermal curvature, MH, MS the
+// first-order end moments, kRH the rotational spring of H (its code kROrig),
+// Fi11 the member's flexibility to a moment it carries whole. The axial force
+// acts at the slid end, so the moment grows by N (v(L) - v(x)) over the
+// deflection v of the first-order state (v(0) = 0, v'(0) the turn of H's
+// spring): the end moments take N times the slide apart, and the constant
+// moment their difference leaves answers the rotation that growth makes.
+// The shears stay: the slide carries none.
+void Scorrimento2Ordine(double L, double EJ, double N, double qH, double qS, double kappa, double MH, double MS,
+                        double kRH, double kROrig, double Fi11, double& dMH, double& dMS) {
+    const double thetaH = kROrig != Rigido ? -MH / kRH : 0;
+    const double L2 = L * L, L3 = L2 * L;
+    // v(L), and the integral of v less L v(L).
+    const double Delta = L * thetaH - L2 * kappa / 2 -
+                         DivisioneControllata(L2 * L2 * (qH / 45 + 7 * qS / 360) + L2 * (MH / 3 - MS / 6), EJ);
+    const double I = L3 * kappa / 3 - L2 * thetaH / 2 +
+                     DivisioneControllata(L3 * L2 * (11 * qH / 720 + qS / 72) + L3 * (5 * MH / 24 - MS / 8), EJ);
+    double theta = -N * I / EJ;
+    if (kROrig != Rigido) theta += N * Delta / kRH;
+    dMS = -DivisioneControllata(theta, Fi11);
+    dMH = -dMS - N * Delta;
+}
+
+template <class V>
+void Sub2Ordine(V& R, const CaricoLocale& c, const DatiRigidezza& d, const Vettore<double>& EndRel, double N) {
+    const double L = d.Luce, EJ = d.EJ;
+    if (d.SvincoliPresenti && (EndRel(2) == 0 || EndRel(5) == 0)) {
+        double Fi11 = 0, Fi22 = 0, Fi21 = 0, Det = 0;
+        MolleCoefInfluenza(Fi11, Fi22, Fi21, Det, d, EndRel);
+        double kR1 = 0, kR2 = 0;
+        MolleRigidezzeControllo(kR1, kR2, 'R', d, EndRel);
+        double dM1 = 0, dM2 = 0;
+        // As the first-order reactions: the start slides when both do; the
+        // member seen from its end turns the load and the curvature over.
+        if (EndRel(5) == 0 && EndRel(2) != 0)
+            Scorrimento2Ordine(L, EJ, N, c.q1, c.q2, c.kappa, R(3), R(6), kR1, EndRel(3), Fi11, dM1, dM2);
+        else
+            Scorrimento2Ordine(L, EJ, N, -c.q2, -c.q1, -c.kappa, R(6), R(3), kR2, EndRel(6), Fi11, dM2, dM1);
+        R(3) += dM1;
+        R(6) += dM2;
+        return;
+    }
     const double beta = DivisioneControllata(N * L * L * L, EJ * EJ);
     // The member bends by its whole curvature, M/EJ less the thermal one: a
-    // gradient's share of the end moments is what holds a fully fixed member
-    // straight (-EJ kappa, +EJ kappa), and it deflects nothing. Not with
-    // releases or springs: the increments below are answered as if both
-    // ends were held, which on a hinge would turn that share into moments.
-    double M1 = R(3), M2 = R(6);
-    if (c.kappa != 0 && !SvincoliPresenti) {
-        M1 += EJ * c.kappa;
-        M2 -= EJ * c.kappa;
-    }
+    // gradient's share of the end moments that holds a fully fixed member
+    // straight (-EJ kappa, +EJ kappa) deflects nothing, while a hinged or
+    // sprung member bows by the curvature its ends let it keep.
+    const double M1 = R(3) + EJ * c.kappa, M2 = R(6) - EJ * c.kappa;
     const double L2 = L * L;
     const double fi10 = beta * (L2 * (2 * c.q1 / 945 + 31 * c.q2 / 15120) + M1 / 45 - 7 * M2 / 360);
     const double fi20 = beta * (-L2 * (31 * c.q1 / 15120 + 2 * c.q2 / 945) + M2 / 45 - 7 * M1 / 360);
-    // The member without springs, whatever its releases.
-    const double F11 = DivisioneControllata(L, 3 * EJ), F22 = F11, F21 = -DivisioneControllata(L, 6 * EJ);
+    // The rotations are answered by the member with its own ends: a hinge
+    // takes no increment, a spring its share.
+    double F11 = 0, F22 = 0, F21 = 0, Det = 0;
+    if (d.SvincoliPresenti) {
+        MolleCoefInfluenza(F11, F22, F21, Det, d, EndRel);
+    } else {
+        F11 = DivisioneControllata(L, 3 * EJ);
+        F22 = F11;
+        F21 = -DivisioneControllata(L, 6 * EJ);
+        Det = F11 * F22 - F21 * F21;
+    }
     double dM1 = 0, dM2 = 0;
-    MolleRigidezze(F11 * F22 - F21 * F21, F11, F22, F21, fi10, fi20, dM1, dM2);
+    MolleRigidezze(Det, F11, F22, F21, fi10, fi20, dM1, dM2);
     R(3) += dM1;
     R(6) += dM2;
     const double dV = DivisioneControllata(dM1 + dM2, L);
@@ -250,9 +297,9 @@ template <class L> CaricoLocale LocaleDa(const L& qEleLocale, const ValoriTermic
 
 } // namespace
 
-void ReazioniIncastroPerfettoSub2Ordine(VettoreFisso<double, 6>& R, const CaricoLocale& c, double L, double EJ,
-                                        double N, bool SvincoliPresenti) {
-    Sub2Ordine(R, c, L, EJ, N, SvincoliPresenti);
+void ReazioniIncastroPerfettoSub2Ordine(VettoreFisso<double, 6>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                                        const Vettore<double>& EndRel, double N) {
+    Sub2Ordine(R, c, d, EndRel, N);
 }
 
 void ReverseqEle(VettoreFisso<double, 4>& qEle, VettoreFisso<float, 2>& Temperatura,

@@ -73,17 +73,18 @@ void ReazioniAssialiCarico(double& N1, double& N2, const CaricoLocale& c, const 
 
 // Adds to the fixed-end reactions R of a beam the increments of the axial
 // force N (the start end force N1: positive in compression) over the
-// deflection of the first-order end moments R(3), R(6) and the span load:
-// the member's end rotations grow by beta [...] with beta = N L^3 / EJ^2,
-// and the rigidly held member answers with end moments. A thermal curvature
-// counts in the deflection of a member without releases or springs: the
-// end moments are taken less the ones that hold it straight fully fixed
-// (-EJ kappa, +EJ kappa), so a fully fixed heated member gets no
-// increment. With releases or springs (SvincoliPresenti) the end moments
-// are taken as they are. Axial reactions are unchanged. R must hold the
-// first-order values (recompute them before every call: increments add up).
-void ReazioniIncastroPerfettoSub2Ordine(VettoreFisso<double, 6>& R, const CaricoLocale& c, double L, double EJ,
-                                        double N, bool SvincoliPresenti = false);
+// deflection of its first-order state, to first order in N: the member's
+// end rotations grow by beta [...] with beta = N L^3 / EJ^2, and the member
+// answers them with its own end flexibilities (d.SvincoliPresenti: those of
+// its releases and springs, Svincoli.h), so a hinge takes no increment. The
+// deflection is the one of the whole curvature, M/EJ less the thermal one:
+// a fully fixed heated member gets no increment, a hinged one bows. A
+// member whose end slides across it (code 2 or 5 exactly 0) keeps its
+// shears; its end moments take N times the slide apart. Axial reactions are
+// unchanged. R must hold the first-order values (recompute them before every
+// call: increments add up).
+void ReazioniIncastroPerfettoSub2Ordine(VettoreFisso<double, 6>& R, const CaricoLocale& c, const DatiRigidezza& d,
+                                        const Vettore<double>& EndRel, double N);
 
 // Everything the element's set-up derives from the span load of one load
 // case (the derived fields of CaricoElem).

@@ -80,8 +80,8 @@ void CaricoElem::ReazioniIncastroPerfettoSub2Ordine(double L) {
     el.InizializzaEl();
     const double N = el.Iperstat(1).Valore;
     const ValoriTermici t{DeformazioneTermica, DeltaDeformazioneTermica, CurvaturaTermica};
-    brumak::ReazioniIncastroPerfettoSub2Ordine(ReazioniIncastro, CaricoLocaleDa(qEleLocale, t), L, el.EJ, N,
-                                              el.SvincoliPresenti);
+    const DatiRigidezza d{L, el.EJ, el.EA, TipoBeam, el.SvincoliPresenti};
+    brumak::ReazioniIncastroPerfettoSub2Ordine(ReazioniIncastro, CaricoLocaleDa(qEleLocale, t), d, el.EndRel(), N);
 }
 
 void CaricoElem::ReverseqEle() {

@@ -317,7 +317,7 @@ TEST(CarichiCampata, SecondOrderIncrementMatchesTheStabilityFunction) {
     VettoreFisso<double, 6> R;
     const CaricoLocale c = Trasversale(q, q);
     ReazioniIncastroSenzaSvincoli(R, c, Trave(L));
-    ReazioniIncastroPerfettoSub2Ordine(R, c, L, EJ, P);
+    ReazioniIncastroPerfettoSub2Ordine(R, c, Trave(L), Rigidi, P);
     EXPECT_NEAR(-R(3) - M0, Mesatto - M0, 0.01 * (Mesatto - M0));
     EXPECT_NEAR(R(6) - M0, Mesatto - M0, 0.01 * (Mesatto - M0));
     // A symmetric increment leaves the shears and the axial reactions alone.
@@ -331,7 +331,7 @@ TEST(CarichiCampata, SecondOrderIncrementMatchesTheStabilityFunction) {
     const CaricoLocale t = Trasversale(q, -q / 2);
     ReazioniIncastroSenzaSvincoli(R0, t, Trave(L));
     R1 = R0;
-    ReazioniIncastroPerfettoSub2Ordine(R1, t, L, EJ, 0);
+    ReazioniIncastroPerfettoSub2Ordine(R1, t, Trave(L), Rigidi, 0);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(R1(i), R0(i)) << i;
 }
 
