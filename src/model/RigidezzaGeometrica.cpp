@@ -80,10 +80,25 @@ void MolleRigidezzeGeo(double Det, double Fi11, double Fi22, double Fi21, double
     MolleRigidezze(Det, Fi11, Fi22, Fi21, Fi10, Fi20, M1, M2);
 }
 
-void MKGeo_SvincoloTrasversale(Matrice<double>& G, double N, double L) {
-    G(3, 3) = N * L / 3;
-    G(3, 6) = G(3, 3) / 2;
-    G(6, 6) = G(3, 3);
+void MKGeo_SvincoloTrasversale(Matrice<double>& G, double N, double L, double a, double b) {
+    const double g = N * L / 3;
+    if (a == 0 && b == 0) {
+        G(3, 3) = g;
+        G(3, 6) = g / 2;
+        G(6, 6) = g;
+    } else {
+        // T^T H T, T the member's end rotations of the nodes', H the above.
+        const double T[2][2] = {{1 - a, a}, {b, 1 - b}};
+        const double H[2][2] = {{g, g / 2}, {g / 2, g}};
+        double GT[2][2] = {};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 2; ++i)
+                    for (int j = 0; j < 2; ++j) GT[r][c] += T[i][r] * H[i][j] * T[j][c];
+        G(3, 3) = GT[0][0];
+        G(3, 6) = GT[0][1];
+        G(6, 6) = GT[1][1];
+    }
     G(2, 2) = 0;
     G(2, 3) = 0;
     G(2, 6) = 0;
@@ -96,7 +111,16 @@ void MKGeo_Svincoli(Matrice<double>& G, const DatiRigidezza& d, double N, const 
     const double L = d.Luce;
     const double beta = -DivisioneControllata(N * L * L * L, d.EJ * d.EJ);
     if (EndRel(2) == 0 || EndRel(5) == 0) {
-        MKGeo_SvincoloTrasversale(G, N, L);
+        // The springs take their shares of the constant moment's rotation,
+        // as the elastic terms 1 / Fi11 do.
+        double a = 0, b = 0;
+        if (EndRel(3) != -1 || EndRel(6) != -1) {
+            double kR1 = 0, kR2 = 0;
+            MolleRigidezzeControllo(kR1, kR2, 'R', d, EndRel);
+            a = 1 / (kR1 * Fi11);
+            b = 1 / (kR2 * Fi11);
+        }
+        MKGeo_SvincoloTrasversale(G, N, L, a, b);
     } else {
         double m1 = 0, m2 = 0, M1 = 0, M2 = 0;
         // Unit rotation of the start.

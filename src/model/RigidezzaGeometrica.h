@@ -30,9 +30,14 @@ void MKGeo_ElemLocale6(double (&G)[6][6], const DatiRigidezza& d, double N, doub
 // springs; a transverse release leaves only the rotational terms.
 void MKGeo_Svincoli(Matrice<double>& G, const DatiRigidezza& d, double N, const Vettore<double>& EndRel);
 
-// G of a beam with a transverse release: N L / 3 on both rotations, half of
-// it between them, nothing on freedoms 2 and 5.
-void MKGeo_SvincoloTrasversale(Matrice<double>& G, double N, double L);
+// G of a beam with a transverse release: the member carries a constant
+// moment, so its slope runs linearly between its end rotations and G is
+// N L / 3 [1, 1/2; 1/2, 1] on them, nothing on freedoms 2 and 5. Its end
+// rotations are the nodes' less the turn of their rotational springs: the
+// start's (1 - a) theta1 + a theta2, the end's b theta1 + (1 - b) theta2,
+// a and b the shares of the springs' flexibilities in the member's (0
+// without springs).
+void MKGeo_SvincoloTrasversale(Matrice<double>& G, double N, double L, double a = 0, double b = 0);
 
 // The end moments of the second-order correction of the first-order end
 // moments m1, m2, with beta = -N L^3 / EJ^2.

@@ -1,28 +1,33 @@
 // Second-order statics and the frequencies with the geometric stiffness of a
 // load case, on random small frames, against a route worked out here in
 // long double from beam theory: inclined beams and trusses, beams with
-// hinged or sprung ends, two load cases, either of them giving the axial
-// forces (compression or tension), now and then a member made stiff by
-// large numbers. The chosen case is scaled to a fraction of its first
-// buckling load.
+// hinged or sprung ends or an end sliding across them, two load cases,
+// either of them giving the axial forces (compression or tension), span
+// loads varying linearly on every beam and gradients across their depth,
+// now and then a member made stiff by large numbers. The chosen case is
+// scaled to a fraction of its first buckling load.
 //
 // The reference: the cubic beam's K and consistent geometric matrix
 // G = N / (30 L) [36, 3L, ...] (N / L on a truss's transverse freedoms), N
 // the start axial force of the linear static solve of the chosen case. A
 // hinged or sprung end is a rotation of its own joined to the node by its
-// spring and condensed out; of the condensed K - G only the part linear in
-// N is kept, as the program's release formulation gives it. Rules taken as
-// the program defines them: a hinge is a spring 1 / (1e5 * 4 EJ / L); the
-// fixed-end moments of a uniform span load of the chosen case grow by
-// N L^2 / (60 EJ), the first term of the beam-column series; the end forces
-// are (K - G') d plus the fixed-end forces, G' with its row 2 replaced by
-// 2 G(2,3) / L and its negative, the shear across the turned chord.
+// spring, a sliding end a translation of its own joined by nothing; they
+// are condensed out, and of the condensed K - G and of the condensed
+// fixed-end forces only the parts linear in N are kept, the first term of
+// the beam-column series the program keeps. The fixed-end forces of the
+// member held at its own freedoms are the textbook ones with their
+// increments -N int v0' phi' dx (v0 the held member's deflection, phi the
+// cubic shapes). Rules taken as the program defines them: a hinge is a
+// spring 1 / (1e5 * 4 EJ / L); the end forces are (K - G') d plus the
+// fixed-end forces, G' with its row 2 replaced by 2 G(2,3) / L and its
+// negative, the shear across the turned chord.
 #include "AnalisiSuFile.h"
 #include "TelaioEsteso.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -45,12 +50,18 @@ struct AstaC {
     bool truss = false;
     double A = 0, J = 0;
     double rel3 = -1, rel6 = -1; // -1 rigid, 0 hinge, > 0 rotation spring
+    double rel2 = -1, rel5 = -1; // -1 rigid, 0 the end slides across the member
+};
+// A span load varying linearly, in global axes, and face temperatures +T, -T.
+struct CampataC {
+    double qx1 = 0, qx2 = 0, qy1 = 0, qy2 = 0;
+    float T = 0;
 };
 struct CasoC {
     std::vector<std::array<double, 3>> F; // per node
-    std::vector<double> q;                // per member: uniform global Y span load (beams without releases)
-    std::vector<double> qx;               // and its global X part
+    std::vector<CampataC> q;              // per member (none: no span loads)
 };
+constexpr double Alfa = 1.2e-5;
 struct TelaioC {
     std::vector<NodoC> nodi;
     std::vector<AstaC> aste;
@@ -70,7 +81,40 @@ struct Locale {
     R L = 0, c = 0, s = 0, EJ = 0;
     M6<R> K{}, G1{};
     bool svincoli = false;
+    // The member's own freedoms (n - 6 of them) before their condensation:
+    // its bending freedoms v1, t1, v2, t2 sit at q[] of the full K and G.
+    int n = 6, q[4] = {1, 2, 4, 5};
+    R Kp[9][9] = {}, Gp[9][9] = {};
+    R kappa = 0; // of the case being formed
 };
+
+// Kii^-1 applied to the columns of Kin (A) and, when asked, to a vector b
+// of the own freedoms, by Gauss-Jordan on at most 3 x 3.
+template <class R>
+void Proprie(const Locale<R>& m, R (&A)[3][6], R* b) {
+    const int ni = m.n - 6;
+    R M[3][10] = {};
+    for (int i = 0; i < ni; ++i) {
+        for (int j = 0; j < ni; ++j) M[i][j] = m.Kp[6 + i][6 + j];
+        for (int j = 0; j < 6; ++j) M[i][ni + j] = m.Kp[6 + i][j];
+        if (b) M[i][ni + 6] = b[i];
+    }
+    for (int c = 0; c < ni; ++c) {
+        int p = c;
+        for (int i = c + 1; i < ni; ++i)
+            if (std::abs(M[i][c]) > std::abs(M[p][c])) p = i;
+        for (int j = 0; j < ni + 7; ++j) std::swap(M[c][j], M[p][j]);
+        for (int i = 0; i < ni; ++i) {
+            if (i == c) continue;
+            const R f = M[i][c] / M[c][c];
+            for (int j = c; j < ni + 7; ++j) M[i][j] -= f * M[c][j];
+        }
+    }
+    for (int i = 0; i < ni; ++i) {
+        for (int j = 0; j < 6; ++j) A[i][j] = M[i][ni + j] / M[i][i];
+        if (b) b[i] = M[i][ni + 6] / M[i][i];
+    }
+}
 
 template <class R>
 Locale<R> Membro(const TelaioC& t, const AstaC& a) {
@@ -85,18 +129,28 @@ Locale<R> Membro(const TelaioC& t, const AstaC& a) {
     const R EA = R(E) * a.A, EJ = R(E) * a.J;
     m.EJ = EJ;
     // Freedoms u1 v1 t1 u2 v2 t2, then the member's own end rotations.
-    R K[8][8] = {}, G[8][8] = {};
+    R K[9][9] = {}, G[9][9] = {};
     K[0][0] = K[3][3] = EA / L;
     K[0][3] = K[3][0] = -EA / L;
     if (a.truss) {
         G[1][1] = G[4][4] = 1 / L;
         G[1][4] = G[4][1] = -1 / L;
     } else {
-        int t1 = 2, t2 = 5, n = 6;
-        const bool s1 = a.rel3 != -1, s2 = a.rel6 != -1;
+        int t1 = 2, t2 = 5, v1 = 1, v2 = 4, n = 6;
+        // A sliding end is a translation of the member's own with nothing
+        // across; a hinge or spring a rotation of its own joined by its
+        // spring. Beside a slide the program bounds a rigid rotation too
+        // (1e5 * 4 EJ / L) when the other one is sprung.
+        const bool scorre = a.rel2 == 0 || a.rel5 == 0;
+        const bool molle = scorre && (a.rel3 != -1 || a.rel6 != -1);
+        const bool s1 = a.rel3 != -1 || molle, s2 = a.rel6 != -1 || molle;
+        if (a.rel2 == 0) v1 = n++;
+        if (a.rel5 == 0) v2 = n++;
         if (s1) t1 = n++;
         if (s2) t2 = n++;
-        const int q[4] = {1, t1, 4, t2};
+        const int q[4] = {v1, t1, v2, t2};
+        for (int i = 0; i < 4; ++i) m.q[i] = q[i];
+        m.n = n;
         const R kb[4][4] = {{12 * EJ / (L * L * L), 6 * EJ / (L * L), -12 * EJ / (L * L * L), 6 * EJ / (L * L)},
                             {6 * EJ / (L * L), 4 * EJ / L, -6 * EJ / (L * L), 2 * EJ / L},
                             {-12 * EJ / (L * L * L), -6 * EJ / (L * L), 12 * EJ / (L * L * L), -6 * EJ / (L * L)},
@@ -111,7 +165,7 @@ Locale<R> Membro(const TelaioC& t, const AstaC& a) {
                 G[q[i]][q[j]] += gb[i][j] / (30 * L);
             }
         auto molla = [&](int nodo, int proprio, double codice) {
-            const R k = codice == 0 ? 1 / (R(1e5) * 4 * EJ / L) : R(codice);
+            const R k = codice == -1 ? R(1e5) * 4 * EJ / L : codice == 0 ? 1 / (R(1e5) * 4 * EJ / L) : R(codice);
             K[nodo][nodo] += k;
             K[proprio][proprio] += k;
             K[nodo][proprio] -= k;
@@ -119,30 +173,20 @@ Locale<R> Membro(const TelaioC& t, const AstaC& a) {
         };
         if (s1) molla(2, t1, a.rel3);
         if (s2) molla(5, t2, a.rel6);
-        m.svincoli = s1 || s2;
-        // Condensation of the own rotations: Kc = Knn - Kni A, A = Kii^-1 Kin;
+        m.svincoli = n > 6;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                m.Kp[i][j] = K[i][j];
+                m.Gp[i][j] = G[i][j];
+            }
+        // Condensation of the own freedoms: Kc = Knn - Kni A, A = Kii^-1 Kin;
         // G's part linear in N: Gnn - Gni A - A^T Gin + A^T Gii A.
         const int ni = n - 6;
         if (ni > 0) {
-            R Kii[2][2] = {}, Gii[2][2] = {};
+            R A[3][6] = {}, Gii[3][3] = {};
+            Proprie<R>(m, A, nullptr);
             for (int i = 0; i < ni; ++i)
-                for (int j = 0; j < ni; ++j) {
-                    Kii[i][j] = K[6 + i][6 + j];
-                    Gii[i][j] = G[6 + i][6 + j];
-                }
-            R inv[2][2] = {};
-            if (ni == 1) inv[0][0] = 1 / Kii[0][0];
-            else {
-                const R det = Kii[0][0] * Kii[1][1] - Kii[0][1] * Kii[1][0];
-                inv[0][0] = Kii[1][1] / det;
-                inv[1][1] = Kii[0][0] / det;
-                inv[0][1] = -Kii[0][1] / det;
-                inv[1][0] = -Kii[1][0] / det;
-            }
-            R A[2][6] = {};
-            for (int i = 0; i < ni; ++i)
-                for (int j = 0; j < 6; ++j)
-                    for (int k = 0; k < ni; ++k) A[i][j] += inv[i][k] * K[6 + k][j];
+                for (int j = 0; j < ni; ++j) Gii[i][j] = G[6 + i][6 + j];
             R Kc[6][6], Gc[6][6];
             for (int i = 0; i < 6; ++i)
                 for (int j = 0; j < 6; ++j) {
@@ -170,13 +214,72 @@ Locale<R> Membro(const TelaioC& t, const AstaC& a) {
     return m;
 }
 
-// Fixed-end forces in local axes of a uniform global span load (qx, qy);
-// N the compression that raises the moments (0 outside the chosen case).
+// The curvature the program takes of faces at +T and -T on the 0.3 m deep
+// section of the tests' properties, in its single precision.
+double Curvatura(float T) {
+    const double h = static_cast<float>(0.15 - (-0.15));
+    return static_cast<float>(Alfa * (static_cast<double>(T) - static_cast<double>(-T)) / h);
+}
+
+// Fixed-end forces in local axes of a span load of member m, to first order
+// in the compression N (0 outside the chosen case). The member held at its
+// own freedoms first: the textbook reactions of a load varying linearly
+// (and EJ kappa of the gradient), and their increments -N int v0' phi_i' dx
+// over the deflection v0 of the held member and the cubic shapes phi_i of
+// its bending freedoms (4 Gauss points: exact). Then its own freedoms let
+// go: R = Rn - A^T Ri, A = (Kii - N Gii)^-1 (Kin - N Gin), kept to first
+// order in N.
 template <class R>
-std::array<R, 6> Incastro(const Locale<R>& m, R qx, R qy, R N) {
-    const R p = m.c * qx + m.s * qy, qt = m.c * qy - m.s * qx, L = m.L;
-    const R f = 1 + N * L * L / (60 * m.EJ);
-    return {-p * L / 2, -qt * L / 2, -qt * L * L / 12 * f, -p * L / 2, -qt * L / 2, qt * L * L / 12 * f};
+std::array<R, 6> Incastro(const Locale<R>& m, const CampataC& c, R N) {
+    const R L = m.L, EJ = m.EJ;
+    const R p1 = m.c * c.qx1 + m.s * c.qy1, p2 = m.c * c.qx2 + m.s * c.qy2;
+    const R q1 = m.c * c.qy1 - m.s * c.qx1, q2 = m.c * c.qy2 - m.s * c.qx2;
+    const R kappa = Curvatura(c.T);
+    R R0[9] = {}, R1[9] = {};
+    const R M1 = -L * L * (q1 / 20 + q2 / 30), M2 = L * L * (q1 / 30 + q2 / 20);
+    R0[0] = -L * (p1 / 3 + p2 / 6);
+    R0[3] = -L * (p1 / 6 + p2 / 3);
+    R0[m.q[0]] = -L * (7 * q1 / 20 + 3 * q2 / 20);
+    R0[m.q[1]] = M1 - EJ * kappa;
+    R0[m.q[2]] = -L * (3 * q1 / 20 + 7 * q2 / 20);
+    R0[m.q[3]] = M2 + EJ * kappa;
+    // The held member stays straight under the gradient; its slope under
+    // the load, from its sagging moment -M1 (1 - x/L) + M2 x/L + the
+    // simple-beam one.
+    const R RA = -L * (q1 / 3 + q2 / 6);
+    auto pendenza = [&](R x) {
+        return (-M1 * (x - x * x / (2 * L)) + M2 * x * x / (2 * L) + RA * x * x / 2 + q1 * x * x * x / 6 +
+                (q2 - q1) * x * x * x * x / (24 * L)) /
+               EJ;
+    };
+    const R gx[4] = {R(-0.861136311594052575224L), R(-0.339981043584856264803L), R(0.339981043584856264803L),
+                     R(0.861136311594052575224L)};
+    const R gw[4] = {R(0.347854845137453857373L), R(0.652145154862546142627L), R(0.652145154862546142627L),
+                     R(0.347854845137453857373L)};
+    for (int g = 0; g < 4; ++g) {
+        const R xi = (gx[g] + 1) / 2, x = xi * L, w = gw[g] * L / 2;
+        const R phi[4] = {(-6 * xi + 6 * xi * xi) / L, 1 - 4 * xi + 3 * xi * xi, (6 * xi - 6 * xi * xi) / L,
+                          -2 * xi + 3 * xi * xi};
+        for (int i = 0; i < 4; ++i) R1[m.q[i]] -= w * pendenza(x) * phi[i];
+    }
+    std::array<R, 6> f{};
+    for (int i = 0; i < 6; ++i) f[static_cast<std::size_t>(i)] = R0[i] + N * R1[i];
+    const int ni = m.n - 6;
+    if (ni == 0) return f;
+    R A[3][6] = {}, y[3] = {};
+    for (int i = 0; i < ni; ++i) y[i] = R0[6 + i];
+    Proprie(m, A, y); // y = Kii^-1 Ri0
+    for (int j = 0; j < 6; ++j) {
+        R v = 0;
+        for (int i = 0; i < ni; ++i) {
+            v += A[i][j] * (R0[6 + i] + N * R1[6 + i]);
+            R a1 = -m.Gp[6 + i][j];
+            for (int r = 0; r < ni; ++r) a1 += m.Gp[6 + i][6 + r] * A[r][j];
+            v += N * a1 * y[i];
+        }
+        f[static_cast<std::size_t>(j)] -= v;
+    }
+    return f;
 }
 
 template <class R>
@@ -445,7 +548,9 @@ private:
 
     std::array<R, 6> Incastro(std::size_t e, int k, const std::vector<R>* N) const {
         const CasoC& c = t_.casi[k - 1];
-        std::array<R, 6> f = brumak::test::Incastro<R>(m_[e], c.qx[e], c.q[e], N && k == t_.scelto ? (*N)[e] : R(0));
+        const CampataC zero;
+        const CampataC& q = e < c.q.size() ? c.q[e] : zero;
+        std::array<R, 6> f = brumak::test::Incastro<R>(m_[e], q, N && k == t_.scelto ? (*N)[e] : R(0));
         for (int i = 0; i < 6; ++i) f[static_cast<std::size_t>(i)] *= fattoriQ_[static_cast<std::size_t>(k - 1)][e][static_cast<std::size_t>(i)];
         return f;
     }
@@ -525,7 +630,7 @@ TelaioC TelaioCasuale(std::mt19937& rng) {
         do a.j = intero(0, nn - 1);
         while (a.j == a.i);
         sezione(a);
-        const int tipo = intero(0, 3);
+        const int tipo = intero(0, 4);
         if (tipo == 0) a.truss = true;
         const double L = std::hypot(t.nodi[static_cast<std::size_t>(a.j)].x - t.nodi[static_cast<std::size_t>(a.i)].x,
                                t.nodi[static_cast<std::size_t>(a.j)].y - t.nodi[static_cast<std::size_t>(a.i)].y);
@@ -536,10 +641,25 @@ TelaioC TelaioCasuale(std::mt19937& rng) {
             a.rel3 = codice();
             a.rel6 = codice();
         }
+        if (tipo == 4) {
+            // A sliding end; both rotations held or both sprung (a hinge
+            // beside a slide would leave the member free to turn; a held
+            // rotation beside a spring the program takes as a spring of
+            // 1e5 * 4 EJ / L in the member's flexibility but not in its
+            // span-load moments, a difference of 1e-5 that is not this
+            // test's).
+            (u01(rng) < 0.5 ? a.rel2 : a.rel5) = 0;
+            if (u01(rng) < 0.5) {
+                a.rel3 = tra(0.2, 5) * 4 * E * a.J / L;
+                a.rel6 = tra(0.2, 5) * 4 * E * a.J / L;
+            }
+        }
         t.aste.push_back(a);
     }
+    int rigida = -1;
     if (u01(rng) < 0.3) {
-        auto& a = t.aste[static_cast<std::size_t>(intero(0, static_cast<int>(t.aste.size()) - 1))];
+        rigida = intero(0, static_cast<int>(t.aste.size()) - 1);
+        auto& a = t.aste[static_cast<std::size_t>(rigida)];
         const double f = std::pow(10.0, tra(4, 8));
         t.rigido = f;
         a.A *= f;
@@ -550,10 +670,36 @@ TelaioC TelaioCasuale(std::mt19937& rng) {
     for (auto& c : t.casi) {
         for (std::size_t i = 0; i < t.nodi.size(); ++i)
             c.F.push_back({tra(-20e3, 20e3), tra(-400e3, 100e3), tra(-10e3, 10e3)});
-        for (const auto& a : t.aste) {
-            const bool campata = !a.truss && a.rel3 == -1 && a.rel6 == -1 && u01(rng) < 0.5;
-            c.q.push_back(campata ? tra(-30e3, 10e3) : 0);
-            c.qx.push_back(campata ? tra(-5e3, 5e3) : 0);
+        // Span loads varying linearly on beams, across released ones (their
+        // axial reactions hold a rigid end as a spring of 1e5 EA / L, which
+        // the reference does not); a gradient across the depth now and then.
+        for (std::size_t k = 0; k < t.aste.size(); ++k) {
+            const AstaC& a = t.aste[k];
+            CampataC q;
+            if (!a.truss && u01(rng) < 0.6) {
+                const bool svincolata = a.rel2 != -1 || a.rel3 != -1 || a.rel5 != -1 || a.rel6 != -1;
+                q.qy1 = tra(-30e3, 10e3);
+                q.qy2 = u01(rng) < 0.5 ? q.qy1 : tra(-30e3, 10e3);
+                if (svincolata) {
+                    const auto& n1 = t.nodi[static_cast<std::size_t>(a.i)];
+                    const auto& n2 = t.nodi[static_cast<std::size_t>(a.j)];
+                    const double L = std::hypot(n2.x - n1.x, n2.y - n1.y);
+                    const double cs = (n2.x - n1.x) / L, sn = (n2.y - n1.y) / L;
+                    q.qx1 = -sn * q.qy1;
+                    q.qx2 = -sn * q.qy2;
+                    q.qy1 *= cs;
+                    q.qy2 *= cs;
+                } else {
+                    q.qx1 = tra(-5e3, 5e3);
+                    q.qx2 = tra(-5e3, 5e3);
+                }
+            }
+            // A stiff member's gradient as much smaller as the member is
+            // stiffer: the same end moments as on the others, which the
+            // frame's loads must be able to hold.
+            if (!a.truss && u01(rng) < 0.3)
+                q.T = static_cast<float>(std::round(tra(-30, 30)) / (static_cast<int>(k) == rigida ? t.rigido : 1));
+            c.q.push_back(q);
         }
     }
     t.scelto = intero(1, 2);
@@ -568,7 +714,11 @@ std::string Descrivi(const TelaioC& t) {
     o << "; members:";
     for (const auto& a : t.aste)
         o << " [" << a.i + 1 << "-" << a.j + 1 << (a.truss ? " truss" : "") << " A " << a.A << " J " << a.J << " rel "
-          << a.rel3 << ", " << a.rel6 << "]";
+          << a.rel2 << ", " << a.rel3 << ", " << a.rel5 << ", " << a.rel6 << "]";
+    for (int c = 0; c < 2; ++c) {
+        o << "; case " << c + 1 << " spans:";
+        for (const auto& q : t.casi[c].q) o << " (" << q.qx1 << ", " << q.qx2 << ", " << q.qy1 << ", " << q.qy2 << ", " << q.T << ")";
+    }
     return o.str();
 }
 
@@ -587,12 +737,14 @@ protected:
         }
         for (std::size_t k = 0; k < t.aste.size(); ++k) {
             const auto& a = t.aste[k];
-            Sezione(static_cast<int>(k) + 1, E, a.A, a.truss ? 0 : a.J, a.truss ? 1 : 0);
+            Sezione(static_cast<int>(k) + 1, E, a.A, a.truss ? 0 : a.J, a.truss ? 1 : 0)->Alfa = Alfa;
             auto e = Elemento_(a.i + 1, a.j + 1, static_cast<int>(k) + 1);
-            if (!a.truss && (a.rel3 != -1 || a.rel6 != -1)) {
+            if (!a.truss && (a.rel2 != -1 || a.rel3 != -1 || a.rel5 != -1 || a.rel6 != -1)) {
                 Vettore<double> r(1, 6);
                 for (int i = 1; i <= 6; ++i) r(i) = -1;
+                r(2) = a.rel2;
                 r(3) = a.rel3;
+                r(5) = a.rel5;
                 r(6) = a.rel6;
                 e->EndRel(r);
             }
@@ -602,13 +754,16 @@ protected:
             const auto& caso = t.casi[c - 1];
             for (std::size_t i = 0; i < t.nodi.size(); ++i)
                 Carico(ListaNodi().Item(static_cast<int>(i) + 1), c, caso.F[i][0], caso.F[i][1], caso.F[i][2]);
-            for (std::size_t k = 0; k < t.aste.size(); ++k) {
-                if (caso.q[k] == 0 && caso.qx[k] == 0) continue;
+            for (std::size_t k = 0; k < caso.q.size(); ++k) {
+                const CampataC& q = caso.q[k];
+                if (q.qx1 == 0 && q.qx2 == 0 && q.qy1 == 0 && q.qy2 == 0 && q.T == 0) continue;
                 auto& car = el[k]->Carico(c);
-                car.qEle(1, caso.qx[k]);
-                car.qEle(2, caso.qx[k]);
-                car.qEle(3, caso.q[k]);
-                car.qEle(4, caso.q[k]);
+                car.qEle(1, q.qx1);
+                car.qEle(2, q.qx2);
+                car.qEle(3, q.qy1);
+                car.qEle(4, q.qy2);
+                car.Temperatura(1, q.T);
+                car.Temperatura(2, -q.T);
             }
         }
         return el;
@@ -628,8 +783,8 @@ TEST_F(SecondoOrdineCasuale, EveryCaseTakesTheLinearAxialForcesOfTheChosenOne) {
     t.nodi = {NodoC{0, 0, 1, 1, 1}, NodoC{0, 4}, NodoC{6, 4}, NodoC{6, 0, 1, 1, 1}};
     t.aste = {AstaC{0, 1, false, 53.8e-4, 8356e-8}, AstaC{1, 2, false, 53.8e-4, 8356e-8},
               AstaC{3, 2, false, 53.8e-4, 8356e-8}};
-    const CasoC PH{{{0, 0, 0}, {H, -P, 0}, {0, -P, 0}, {0, 0, 0}}, {0, 0, 0}, {0, 0, 0}};
-    const CasoC soloH{{{0, 0, 0}, {H, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {0, 0, 0}, {0, 0, 0}};
+    const CasoC PH{{{0, 0, 0}, {H, -P, 0}, {0, -P, 0}, {0, 0, 0}}, {}};
+    const CasoC soloH{{{0, 0, 0}, {H, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {}};
     struct Ordine {
         const char* nome;
         int casoH, scelto;
@@ -673,24 +828,37 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
     std::mt19937 rng(20261215);
     std::uniform_real_distribution<double> u01(0, 1);
     int confrontati = 0, frequenze = 0, conTrazione = 0, oltreDoppio = 0;
+    // Frames compared whose chosen case loads a hinged or sprung member, a
+    // sliding one, or heats a released one; with a stiff member.
+    int caricoSvincolate = 0, caricoScorrevoli = 0, gradienteSvincolate = 0, rigidi = 0;
     std::ostringstream saltati;
     for (int prova = 0; prova < 300; ++prova) {
         TelaioC t = TelaioCasuale(rng);
-        // The chosen case scaled to 1/1.3 ... 1/5 of its first buckling load.
+        // The chosen case scaled to 1/1.3 ... 1/5 of its first buckling load,
+        // its gradients too (their bending makes axial forces in a frame).
+        // A case that needs more than 100 times its loads for that loses its
+        // gradients first: thousands of degrees say nothing.
         {
             Riferimenti<long double> rif(t);
-            const auto N = rif.Assiali(t.scelto);
+            auto N = rif.Assiali(t.scelto);
             if (N.empty()) continue;
-            const long double lambda = rif.PrimoFattore(N);
+            long double lambda = rif.PrimoFattore(N);
+            auto& c = t.casi[t.scelto - 1];
+            if (lambda > 100 * 5 && std::any_of(c.q.begin(), c.q.end(), [](const CampataC& q) { return q.T != 0; })) {
+                for (CampataC& q : c.q) q.T = 0;
+                N = rif.Assiali(t.scelto);
+                lambda = rif.PrimoFattore(N);
+            }
             if (lambda < 0) continue;
             if (lambda > 0) {
                 t.rapporto = 1.3 + 3.7 * u01(rng);
                 const double s = static_cast<double>(lambda) / t.rapporto;
-                auto& c = t.casi[t.scelto - 1];
                 for (auto& F : c.F)
                     for (double& v : F) v *= s;
-                for (double& v : c.q) v *= s;
-                for (double& v : c.qx) v *= s;
+                for (CampataC& q : c.q) {
+                    for (double* v : {&q.qx1, &q.qx2, &q.qy1, &q.qy2}) *v *= s;
+                    q.T = static_cast<float>(q.T * s);
+                }
                 if (u01(rng) < 0.2) t.q = u01(rng) < 0.5 ? 0.5f : 1.2f;
             } else {
                 ++conTrazione;
@@ -729,6 +897,23 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
         EseguiAnalisi();
         ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
         ++confrontati;
+        {
+            bool svincolata = false, scorrevole = false, gradiente = false;
+            const auto& c = t.casi[t.scelto - 1];
+            for (std::size_t k = 0; k < t.aste.size(); ++k) {
+                const AstaC& a = t.aste[k];
+                const CampataC& q = c.q[k];
+                const bool carico = q.qy1 != 0 || q.qy2 != 0 || q.qx1 != 0 || q.qx2 != 0;
+                const bool scorre = a.rel2 == 0 || a.rel5 == 0;
+                svincolata = svincolata || (carico && !scorre && (a.rel3 != -1 || a.rel6 != -1));
+                scorrevole = scorrevole || (carico && scorre);
+                gradiente = gradiente || (q.T != 0 && (scorre || a.rel3 != -1 || a.rel6 != -1));
+            }
+            caricoSvincolate += svincolata;
+            caricoScorrevoli += scorrevole;
+            gradienteSvincolate += gradiente;
+            rigidi += t.rigido > 1;
+        }
         // Rotations with a 10 m lever, moments over one.
         auto leva = [](std::size_t i) { return i % 3 == 2 ? 10.0L : 1.0L; };
         auto levaForze = [](std::size_t i) { return i % 3 == 2 ? 0.1L : 1.0L; };
@@ -783,6 +968,13 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
     EXPECT_GT(confrontati, 200);
     EXPECT_GT(frequenze, 150);
     EXPECT_GT(conTrazione, 0);
+    EXPECT_GT(caricoSvincolate, 50);
+    EXPECT_GT(caricoScorrevoli, 30);
+    EXPECT_GT(gradienteSvincolate, 20);
+    EXPECT_GT(rigidi, 40);
+    std::printf("compared %d frames (%d with frequencies, %d in tension): span loads on hinged or sprung members "
+                "%d, on sliding ones %d, gradients on released ones %d, a stiff member %d\n",
+                confrontati, frequenze, conTrazione, caricoSvincolate, caricoScorrevoli, gradienteSvincolate, rigidi);
 }
 
 } // namespace
