@@ -120,6 +120,31 @@ TEST(RigidezzaGeometrica, TransverseReleaseKeepsRotationsOnly) {
     }
 }
 
+// A sliding end with rotational springs EJ / L at both ends (L = 2, N = 6):
+// the member carries a constant moment, its flexibility L / EJ + 2 L / EJ,
+// so each spring takes a third of a relative rotation and the member's end
+// rotations are (2 t1 + t2) / 3 and (t1 + 2 t2) / 3. Its slope runs
+// linearly between them: 1/2 N int v'^2 = N L / 6 (a^2 + a b + b^2) gives
+// G(3,3) = G(6,6) = 28/9 and G(3,6) = 26/9. A rigid turn (t1 = t2) bends
+// nothing and keeps N L = 12; opposite turns 4/9.
+TEST(RigidezzaGeometrica, TransverseReleaseWithSpringsTurnsThroughThem) {
+    const double L = 2, EJ = 1e4;
+    Matrice<double> G;
+    for (const auto& codici : {Codici(Rigido, 0, EJ / L, Rigido, Rigido, EJ / L),
+                               Codici(Rigido, Rigido, EJ / L, Rigido, 0, EJ / L)}) {
+        MKGeo_ElemLocale(G, Dati(L, EJ, TipoBeam, true), 6, codici);
+        EXPECT_NEAR(G(3, 3), 28.0 / 9, 1e-12);
+        EXPECT_NEAR(G(6, 6), 28.0 / 9, 1e-12);
+        EXPECT_NEAR(G(3, 6), 26.0 / 9, 1e-12);
+        EXPECT_NEAR(G(3, 3) + 2 * G(3, 6) + G(6, 6), 6 * L, 1e-12);
+        EXPECT_NEAR(G(3, 3) - 2 * G(3, 6) + G(6, 6), 4.0 / 9, 1e-12);
+        for (int j = 1; j <= 6; ++j) {
+            EXPECT_EQ(G(2, j), 0);
+            EXPECT_EQ(G(5, j), 0);
+        }
+    }
+}
+
 TEST(RigidezzaGeometrica, ReleaseFormulationReducesToTheConsistentMatrix) {
     const double L = 4, EJ = 3e6, N = 5e4;
     // Rigid codes through the release formulation: exactly the beam's terms.
