@@ -247,5 +247,39 @@ TEST_F(SecondoOrdineSvincoli, ReleasedAndSprungMembersTakeTheirIncrementsThrough
     EXPECT_NEAR(Reazione(nodi[11], 2, 1), M(6, 6), tolF);
 }
 
+// The same members with their ends exchanged (the element reversed, its
+// releases, loads and gradients with it): the same physical answer, the
+// start's end forces now the end's, the node rotations unchanged.
+TEST_F(SecondoOrdineSvincoli, ReversedMembersGiveTheSameAnswer) {
+    Apri();
+    if (HasFatalFailure()) return;
+    auto risolvi = [&] {
+        Prepara(AnalisiSecondoOrdine);
+        if (HasFatalFailure()) return;
+        msg.registro.clear();
+        Stato().TipoAnalisi = AnalisiSecondoOrdine;
+        EseguiAnalisi();
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    };
+    risolvi();
+    if (HasFatalFailure()) return;
+    double prima[8][6], rotazioni[16];
+    for (int e = 1; e <= 8; ++e)
+        for (int i = 1; i <= 6; ++i) prima[e - 1][i - 1] = M(e, i);
+    for (int n = 1; n <= 16; ++n) rotazioni[n - 1] = Rotazione(n);
+    for (const auto& e : elementi) e->ReverseElemento();
+    risolvi();
+    if (HasFatalFailure()) return;
+    const double tolF = 1e-9 * EJ * kappa, tolR = 1e-9 * std::abs(q) * L * L * L / EJ;
+    // Axial forces and shears change ends and sign, moments change ends.
+    const int da[6] = {4, 5, 6, 1, 2, 3};
+    const double segno[6] = {-1, -1, 1, -1, -1, 1};
+    for (int e = 1; e <= 8; ++e)
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_NEAR(M(e, i), segno[i - 1] * prima[e - 1][da[i - 1] - 1], i == 1 || i == 4 ? 1e-12 * P : tolF)
+                << "member " << e << ", end force " << i;
+    for (int n = 1; n <= 16; ++n) EXPECT_NEAR(Rotazione(n), rotazioni[n - 1], tolR) << "node " << n;
+}
+
 } // namespace
 } // namespace brumak::test
