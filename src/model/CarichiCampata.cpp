@@ -1,6 +1,7 @@
 #include "model/CarichiCampata.h"
 
 #include "model/MotoElemento.h"
+#include "model/RigidezzaGeometrica.h"
 #include "model/Svincoli.h"
 
 namespace brumak {
@@ -213,6 +214,49 @@ void Scorrimento2Ordine(double L, double EJ, double N, double qH, double qS, dou
     dMH = -dMS - N * Delta;
 }
 
+// Second-order increments of a member with a transverse spring, whose ends
+// move apart from the nodes' and turn its chord. To first order in N the
+// increment at node freedom j is -N int v0' w_j' dx, v0 the member's
+// first-order deflection with the nodes held, w_j the one of a unit node
+// freedom j; both are the deflections of the member held at its own ends
+// plus the cubic shapes of its own end displacements. So the increments of
+// the member held at its own ends (its fixed-end moments of the load; a
+// gradient bends it nothing), less the geometric forces G s of its own end
+// displacements s in the fixed-end state, carried to the nodes by T^T (how
+// its own end freedoms follow the nodes').
+template <class V>
+void MolleTrasversali2Ordine(V& R, const CaricoLocale& c, const DatiRigidezza& d, const Vettore<double>& EndRel,
+                             double N, double beta) {
+    const double L = d.Luce, EJ = d.EJ, L2 = L * L;
+    const double M1 = -L2 * (9 * c.q1 + 6 * c.q2) / 180, M2 = L2 * (6 * c.q1 + 9 * c.q2) / 180;
+    const double fi10 = beta * (L2 * (2 * c.q1 / 945 + 31 * c.q2 / 15120) + M1 / 45 - 7 * M2 / 360);
+    const double fi20 = beta * (-L2 * (31 * c.q1 / 15120 + 2 * c.q2 / 945) + M2 / 45 - 7 * M1 / 360);
+    const double F11 = DivisioneControllata(L, 3 * EJ), F21 = -DivisioneControllata(L, 6 * EJ);
+    double dM1 = 0, dM2 = 0;
+    MolleRigidezze(F11 * F11 - F21 * F21, F11, F11, F21, fi10, fi20, dM1, dM2);
+    const double dV = DivisioneControllata(dM1 + dM2, L);
+    double y[4] = {dV, dM1, -dV, dM2};
+    double kY1 = 0, kY2 = 0, kR1 = 0, kR2 = 0;
+    MolleRigidezzeControllo(kY1, kY2, 'Y', d, EndRel);
+    MolleRigidezzeControllo(kR1, kR2, 'R', d, EndRel);
+    const int gdl[4] = {2, 3, 5, 6};
+    const double k[4] = {kY1, kR1, kY2, kR2};
+    // The spring carries the reaction: the member's end is off the node by it.
+    double s[4];
+    for (int i = 0; i < 4; ++i) s[i] = EndRel(gdl[i]) != Rigido ? -R(gdl[i]) / k[i] : 0;
+    double B[4][4];
+    GeometricaCubica(B, N, L);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) y[i] -= B[i][j] * s[j];
+    double T[4][4];
+    MolleSpostamentiPropri(T, d, EndRel);
+    for (int j = 0; j < 4; ++j) {
+        double v = 0;
+        for (int i = 0; i < 4; ++i) v += T[i][j] * y[i];
+        R(gdl[j]) += v;
+    }
+}
+
 template <class V>
 void Sub2Ordine(V& R, const CaricoLocale& c, const DatiRigidezza& d, const Vettore<double>& EndRel, double N) {
     const double L = d.Luce, EJ = d.EJ;
@@ -233,6 +277,10 @@ void Sub2Ordine(V& R, const CaricoLocale& c, const DatiRigidezza& d, const Vetto
         return;
     }
     const double beta = DivisioneControllata(N * L * L * L, EJ * EJ);
+    if (d.SvincoliPresenti && MolleTrasversali(EndRel)) {
+        MolleTrasversali2Ordine(R, c, d, EndRel, N, beta);
+        return;
+    }
     // The member bends by its whole curvature, M/EJ less the thermal one: a
     // gradient's share of the end moments that holds a fully fixed member
     // straight (-EJ kappa, +EJ kappa) deflects nothing, while a hinged or

@@ -73,6 +73,16 @@ void MKGeo_ElemLocale6(double (&G)[6][6], const DatiRigidezza& d, double N, doub
         for (double& v : riga) v *= f;
 }
 
+void GeometricaCubica(double (&B)[4][4], double N, double L) {
+    const double f = DivisioneControllata(N / 30, L);
+    const double b[4][4] = {{36, 3 * L, -36, 3 * L},
+                            {3 * L, 4 * L * L, -3 * L, -L * L},
+                            {-36, -3 * L, 36, -3 * L},
+                            {3 * L, -L * L, -3 * L, 4 * L * L}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) B[i][j] = f * b[i][j];
+}
+
 void MolleRigidezzeGeo(double Det, double Fi11, double Fi22, double Fi21, double m1, double m2, double beta,
                        double& M1, double& M2) {
     const double Fi10 = beta * (m1 / 45 - 7 * m2 / 360);
@@ -121,6 +131,25 @@ void MKGeo_Svincoli(Matrice<double>& G, const DatiRigidezza& d, double N, const 
             b = 1 / (kR2 * Fi11);
         }
         MKGeo_SvincoloTrasversale(G, N, L, a, b);
+    } else if (MolleTrasversali(EndRel)) {
+        // A transverse spring turns the member's chord apart from the
+        // nodes': the member's own consistent G on its own end freedoms,
+        // T^T G T, T how they follow the nodes'.
+        double T[4][4];
+        MolleSpostamentiPropri(T, d, EndRel);
+        double B[4][4];
+        GeometricaCubica(B, N, L);
+        double GT[4][4] = {};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                for (int i = 0; i < 4; ++i)
+                    for (int j = 0; j < 4; ++j) GT[r][c] += T[i][r] * B[i][j] * T[j][c];
+        G(2, 2) = GT[0][0];
+        G(2, 3) = GT[0][1];
+        G(2, 6) = GT[0][3];
+        G(3, 3) = GT[1][1];
+        G(3, 6) = GT[1][3];
+        G(6, 6) = GT[3][3];
     } else {
         double m1 = 0, m2 = 0, M1 = 0, M2 = 0;
         // Unit rotation of the start.

@@ -39,6 +39,10 @@ void MKGeo_Svincoli(Matrice<double>& G, const DatiRigidezza& d, double N, const 
 // without springs).
 void MKGeo_SvincoloTrasversale(Matrice<double>& G, double N, double L, double a = 0, double b = 0);
 
+// The consistent geometric matrix of the cubic beam on v1, theta1, v2,
+// theta2: N / (30 L) [36, 3L, -36, 3L; ...].
+void GeometricaCubica(double (&B)[4][4], double N, double L);
+
 // The end moments of the second-order correction of the first-order end
 // moments m1, m2, with beta = -N L^3 / EJ^2.
 void MolleRigidezzeGeo(double Det, double Fi11, double Fi22, double Fi21, double m1, double m2, double beta,

@@ -127,6 +127,27 @@ void MolleRigidezze(double Det, double Fi11, double Fi22, double Fi21, double Fi
     M2 = DivisioneControllata(Fi10 * Fi21 - Fi20 * Fi11, Det);
 }
 
+bool MolleTrasversali(const Vettore<double>& EndRel) {
+    auto molla = [](double c) { return !IsRigido(c) && c != 0; };
+    return molla(EndRel(2)) || molla(EndRel(5));
+}
+
+void MolleSpostamentiPropri(double (&T)[4][4], const DatiRigidezza& d, const Vettore<double>& EndRel) {
+    Matrice<double> St;
+    MK_Svincoli(St, d, EndRel);
+    double kY1 = 0, kY2 = 0, kR1 = 0, kR2 = 0;
+    MolleRigidezzeControllo(kY1, kY2, 'Y', d, EndRel);
+    MolleRigidezzeControllo(kR1, kR2, 'R', d, EndRel);
+    const int gdl[4] = {2, 3, 5, 6};
+    const double k[4] = {kY1, kR1, kY2, kR2};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            T[i][j] = i == j ? 1 : 0;
+            // The spring carries the end force: the member's end lags the node by it.
+            if (!IsRigido(EndRel(gdl[i]))) T[i][j] -= St(gdl[i], gdl[j]) / k[i];
+        }
+}
+
 void MK_SvincoloTrasversale(Matrice<double>& St, double Fi22) {
     St(3, 3) = DivisioneControllata(1, Fi22);
     St(3, 6) = -St(3, 3);

@@ -63,6 +63,17 @@ void MolleCoefInfluenza(double& Fi11, double& Fi22, double& Fi21, double& Det, c
 void MolleRigidezze(double Det, double Fi11, double Fi22, double Fi21, double Fi10, double Fi20, double& M1,
                     double& M2);
 
+// True when an end has a transverse spring: code 2 or 5 neither rigid (-1)
+// nor released (0).
+bool MolleTrasversali(const Vettore<double>& EndRel);
+
+// How the member's own end freedoms (v1, theta1, v2, theta2 past its
+// springs) follow the nodes' under the element's elastic end forces:
+// own(i) = sum over j of T[i][j] node(j), T = I less St(i, j) / k(i) on
+// every sprung or released end (k the bounded spring). Not for an element
+// with a transverse release.
+void MolleSpostamentiPropri(double (&T)[4][4], const DatiRigidezza& d, const Vettore<double>& EndRel);
+
 // Bending terms of an element with a transverse release: only the
 // rotations, +-1/Fi22; every term of freedoms 2 and 5 zero.
 void MK_SvincoloTrasversale(Matrice<double>& St, double Fi22);

@@ -50,7 +50,7 @@ struct AstaC {
     bool truss = false;
     double A = 0, J = 0;
     double rel3 = -1, rel6 = -1; // -1 rigid, 0 hinge, > 0 rotation spring
-    double rel2 = -1, rel5 = -1; // -1 rigid, 0 the end slides across the member
+    double rel2 = -1, rel5 = -1; // -1 rigid, 0 the end slides across the member, > 0 transverse spring
 };
 // A span load varying linearly, in global axes, and face temperatures +T, -T.
 struct CampataC {
@@ -84,16 +84,16 @@ struct Locale {
     // The member's own freedoms (n - 6 of them) before their condensation:
     // its bending freedoms v1, t1, v2, t2 sit at q[] of the full K and G.
     int n = 6, q[4] = {1, 2, 4, 5};
-    R Kp[9][9] = {}, Gp[9][9] = {};
+    R Kp[10][10] = {}, Gp[10][10] = {};
     R kappa = 0; // of the case being formed
 };
 
 // Kii^-1 applied to the columns of Kin (A) and, when asked, to a vector b
-// of the own freedoms, by Gauss-Jordan on at most 3 x 3.
+// of the own freedoms, by Gauss-Jordan on at most 4 x 4.
 template <class R>
-void Proprie(const Locale<R>& m, R (&A)[3][6], R* b) {
+void Proprie(const Locale<R>& m, R (&A)[4][6], R* b) {
     const int ni = m.n - 6;
-    R M[3][10] = {};
+    R M[4][11] = {};
     for (int i = 0; i < ni; ++i) {
         for (int j = 0; j < ni; ++j) M[i][j] = m.Kp[6 + i][6 + j];
         for (int j = 0; j < 6; ++j) M[i][ni + j] = m.Kp[6 + i][j];
@@ -129,7 +129,7 @@ Locale<R> Membro(const TelaioC& t, const AstaC& a) {
     const R EA = R(E) * a.A, EJ = R(E) * a.J;
     m.EJ = EJ;
     // Freedoms u1 v1 t1 u2 v2 t2, then the member's own end rotations.
-    R K[9][9] = {}, G[9][9] = {};
+    R K[10][10] = {}, G[10][10] = {};
     K[0][0] = K[3][3] = EA / L;
     K[0][3] = K[3][0] = -EA / L;
     if (a.truss) {
@@ -138,14 +138,14 @@ Locale<R> Membro(const TelaioC& t, const AstaC& a) {
     } else {
         int t1 = 2, t2 = 5, v1 = 1, v2 = 4, n = 6;
         // A sliding end is a translation of the member's own with nothing
-        // across; a hinge or spring a rotation of its own joined by its
-        // spring. Beside a slide the program bounds a rigid rotation too
+        // across, a transverse spring one joined by it; a hinge or spring a
+        // rotation of its own joined by its spring. Beside a slide the program bounds a rigid rotation too
         // (1e5 * 4 EJ / L) when the other one is sprung.
         const bool scorre = a.rel2 == 0 || a.rel5 == 0;
         const bool molle = scorre && (a.rel3 != -1 || a.rel6 != -1);
         const bool s1 = a.rel3 != -1 || molle, s2 = a.rel6 != -1 || molle;
-        if (a.rel2 == 0) v1 = n++;
-        if (a.rel5 == 0) v2 = n++;
+        if (a.rel2 != -1) v1 = n++;
+        if (a.rel5 != -1) v2 = n++;
         if (s1) t1 = n++;
         if (s2) t2 = n++;
         const int q[4] = {v1, t1, v2, t2};
@@ -173,6 +173,14 @@ Locale<R> Membro(const TelaioC& t, const AstaC& a) {
         };
         if (s1) molla(2, t1, a.rel3);
         if (s2) molla(5, t2, a.rel6);
+        auto traslazione = [&](int nodo, int proprio, double k) {
+            K[nodo][nodo] += k;
+            K[proprio][proprio] += k;
+            K[nodo][proprio] -= k;
+            K[proprio][nodo] -= k;
+        };
+        if (a.rel2 > 0) traslazione(1, v1, a.rel2);
+        if (a.rel5 > 0) traslazione(4, v2, a.rel5);
         m.svincoli = n > 6;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
@@ -183,7 +191,7 @@ Locale<R> Membro(const TelaioC& t, const AstaC& a) {
         // G's part linear in N: Gnn - Gni A - A^T Gin + A^T Gii A.
         const int ni = n - 6;
         if (ni > 0) {
-            R A[3][6] = {}, Gii[3][3] = {};
+            R A[4][6] = {}, Gii[4][4] = {};
             Proprie<R>(m, A, nullptr);
             for (int i = 0; i < ni; ++i)
                 for (int j = 0; j < ni; ++j) Gii[i][j] = G[6 + i][6 + j];
@@ -229,13 +237,20 @@ double Curvatura(float T) {
 // its bending freedoms (4 Gauss points: exact). Then its own freedoms let
 // go: R = Rn - A^T Ri, A = (Kii - N Gii)^-1 (Kin - N Gin), kept to first
 // order in N.
+//
+// The program sums the held member's rotations of four terms each and takes
+// its shears of the sum of its two end moments: where those terms are large
+// against what they sum to (a member in strong tension, loads far apart at
+// its ends) it keeps fewer digits than the fixed-end forces hold. The
+// perturbed reference moves each end moment's increment by the rounding of
+// its terms, d1 and d2 (within +-a), and the shears by their sum over L.
 template <class R>
-std::array<R, 6> Incastro(const Locale<R>& m, const CampataC& c, R N) {
+std::array<R, 6> Incastro(const Locale<R>& m, const CampataC& c, R N, R d1 = 0, R d2 = 0) {
     const R L = m.L, EJ = m.EJ;
     const R p1 = m.c * c.qx1 + m.s * c.qy1, p2 = m.c * c.qx2 + m.s * c.qy2;
     const R q1 = m.c * c.qy1 - m.s * c.qx1, q2 = m.c * c.qy2 - m.s * c.qx2;
     const R kappa = Curvatura(c.T);
-    R R0[9] = {}, R1[9] = {};
+    R R0[10] = {}, R1[10] = {};
     const R M1 = -L * L * (q1 / 20 + q2 / 30), M2 = L * L * (q1 / 30 + q2 / 20);
     R0[0] = -L * (p1 / 3 + p2 / 6);
     R0[3] = -L * (p1 / 6 + p2 / 3);
@@ -263,10 +278,22 @@ std::array<R, 6> Incastro(const Locale<R>& m, const CampataC& c, R N) {
         for (int i = 0; i < 4; ++i) R1[m.q[i]] -= w * pendenza(x) * phi[i];
     }
     std::array<R, 6> f{};
+    if (d1 != 0 || d2 != 0) {
+        const R beta = N * L * L * L / (EJ * EJ);
+        const R T1 = std::abs(beta) * (std::abs(L * L * 2 * q1 / 945) + std::abs(L * L * 31 * q2 / 15120) +
+                                       std::abs(M1 / 45) + std::abs(7 * M2 / 360));
+        const R T2 = std::abs(beta) * (std::abs(L * L * 31 * q1 / 15120) + std::abs(L * L * 2 * q2 / 945) +
+                                       std::abs(M2 / 45) + std::abs(7 * M1 / 360));
+        const R e1 = d1 * (4 * T1 + 2 * T2) * EJ / L, e2 = d2 * (2 * T1 + 4 * T2) * EJ / L;
+        R0[m.q[1]] += e1;
+        R0[m.q[3]] += e2;
+        R0[m.q[0]] += (e1 + e2) / L;
+        R0[m.q[2]] -= (e1 + e2) / L;
+    }
     for (int i = 0; i < 6; ++i) f[static_cast<std::size_t>(i)] = R0[i] + N * R1[i];
     const int ni = m.n - 6;
     if (ni == 0) return f;
-    R A[3][6] = {}, y[3] = {};
+    R A[4][6] = {}, y[4] = {};
     for (int i = 0; i < ni; ++i) y[i] = R0[6 + i];
     Proprie(m, A, y); // y = Kii^-1 Ri0
     for (int j = 0; j < 6; ++j) {
@@ -323,6 +350,7 @@ public:
         fattoriF_.assign(2, std::vector<std::array<R, 3>>(t.nodi.size(), {1, 1, 1}));
         fattoriQ_.assign(2, std::vector<std::array<R, 6>>(t.aste.size(), {1, 1, 1, 1, 1, 1}));
         fattoriM_.assign(t.nodi.size(), {1, 1});
+        incrementi_.assign(t.aste.size(), {0, 0});
     }
 
     // The same frame as a program in precision a would hold and solve it:
@@ -359,6 +387,8 @@ public:
         for (auto& caso : fattoriQ_)
             for (auto& asta : caso)
                 for (R& v : asta) v = fattore();
+        for (auto& asta : incrementi_)
+            for (R& v : asta) v = a * R(d(rumore));
         for (auto& nodo : fattoriM_)
             for (R& v : nodo) v = fattore();
     }
@@ -550,7 +580,9 @@ private:
         const CasoC& c = t_.casi[k - 1];
         const CampataC zero;
         const CampataC& q = e < c.q.size() ? c.q[e] : zero;
-        std::array<R, 6> f = brumak::test::Incastro<R>(m_[e], q, N && k == t_.scelto ? (*N)[e] : R(0));
+        const bool scelto = N && k == t_.scelto;
+        std::array<R, 6> f = brumak::test::Incastro<R>(m_[e], q, scelto ? (*N)[e] : R(0), scelto ? incrementi_[e][0] : R(0),
+                                                       scelto ? incrementi_[e][1] : R(0));
         for (int i = 0; i < 6; ++i) f[static_cast<std::size_t>(i)] *= fattoriQ_[static_cast<std::size_t>(k - 1)][e][static_cast<std::size_t>(i)];
         return f;
     }
@@ -577,6 +609,7 @@ private:
     std::vector<std::vector<std::array<R, 3>>> fattoriF_;
     std::vector<std::vector<std::array<R, 6>>> fattoriQ_;
     std::vector<std::array<R, 2>> fattoriM_;
+    std::vector<std::array<R, 2>> incrementi_; // d1, d2 of Incastro
     std::vector<int> gdl_;
     int n_ = 0;
     std::vector<Locale<R>> m_;
@@ -585,7 +618,7 @@ private:
 // A random frame: a chain of 3 to 6 nodes joined by beams rigidly
 // connected, its first node fixed and up to two more supports, then one to
 // three more members: trusses, beams with a hinge or a spring at one or both
-// ends. Now and then a member 1e4 ... 1e8 times stiffer than the rest.
+// ends, an end sliding across, transverse springs. Now and then a member 1e4 ... 1e8 times stiffer than the rest.
 TelaioC TelaioCasuale(std::mt19937& rng) {
     std::uniform_real_distribution<double> u01(0, 1);
     auto tra = [&](double a, double b) { return a + (b - a) * u01(rng); };
@@ -630,7 +663,7 @@ TelaioC TelaioCasuale(std::mt19937& rng) {
         do a.j = intero(0, nn - 1);
         while (a.j == a.i);
         sezione(a);
-        const int tipo = intero(0, 4);
+        const int tipo = intero(0, 5);
         if (tipo == 0) a.truss = true;
         const double L = std::hypot(t.nodi[static_cast<std::size_t>(a.j)].x - t.nodi[static_cast<std::size_t>(a.i)].x,
                                t.nodi[static_cast<std::size_t>(a.j)].y - t.nodi[static_cast<std::size_t>(a.i)].y);
@@ -640,6 +673,16 @@ TelaioC TelaioCasuale(std::mt19937& rng) {
         if (tipo == 3) {
             a.rel3 = codice();
             a.rel6 = codice();
+        }
+        if (tipo == 5) {
+            // Transverse springs at one or both ends, the rotations held,
+            // hinged or sprung.
+            const double kY = 12 * E * a.J / (L * L * L);
+            const int dove = intero(0, 2);
+            if (dove != 1) a.rel2 = tra(0.2, 5) * kY;
+            if (dove != 0) a.rel5 = tra(0.2, 5) * kY;
+            if (u01(rng) < 0.5) a.rel3 = codice();
+            if (u01(rng) < 0.5) a.rel6 = codice();
         }
         if (tipo == 4) {
             // A sliding end; both rotations held or both sprung (a hinge
@@ -664,8 +707,8 @@ TelaioC TelaioCasuale(std::mt19937& rng) {
         t.rigido = f;
         a.A *= f;
         a.J *= f;
-        if (a.rel3 > 0) a.rel3 *= f;
-        if (a.rel6 > 0) a.rel6 *= f;
+        for (double* r : {&a.rel2, &a.rel3, &a.rel5, &a.rel6})
+            if (*r > 0) *r *= f;
     }
     for (auto& c : t.casi) {
         for (std::size_t i = 0; i < t.nodi.size(); ++i)
@@ -696,8 +739,10 @@ TelaioC TelaioCasuale(std::mt19937& rng) {
             }
             // A stiff member's gradient as much smaller as the member is
             // stiffer: the same end moments as on the others, which the
-            // frame's loads must be able to hold.
-            if (!a.truss && u01(rng) < 0.3)
+            // frame's loads must be able to hold. Beside a member 1e5 times
+            // stiffer none: the program may then say that a double does not
+            // hold the temperatures' digits the answer depends on.
+            if (!a.truss && t.rigido <= 1e5 && u01(rng) < 0.3)
                 q.T = static_cast<float>(std::round(tra(-30, 30)) / (static_cast<int>(k) == rigida ? t.rigido : 1));
             c.q.push_back(q);
         }
@@ -830,7 +875,7 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
     int confrontati = 0, frequenze = 0, conTrazione = 0, oltreDoppio = 0;
     // Frames compared whose chosen case loads a hinged or sprung member, a
     // sliding one, or heats a released one; with a stiff member.
-    int caricoSvincolate = 0, caricoScorrevoli = 0, gradienteSvincolate = 0, rigidi = 0;
+    int caricoSvincolate = 0, caricoScorrevoli = 0, caricoMolleY = 0, gradienteSvincolate = 0, rigidi = 0;
     std::ostringstream saltati;
     for (int prova = 0; prova < 300; ++prova) {
         TelaioC t = TelaioCasuale(rng);
@@ -898,7 +943,7 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
         ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
         ++confrontati;
         {
-            bool svincolata = false, scorrevole = false, gradiente = false;
+            bool svincolata = false, scorrevole = false, molleY = false, gradiente = false;
             const auto& c = t.casi[t.scelto - 1];
             for (std::size_t k = 0; k < t.aste.size(); ++k) {
                 const AstaC& a = t.aste[k];
@@ -907,10 +952,12 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
                 const bool scorre = a.rel2 == 0 || a.rel5 == 0;
                 svincolata = svincolata || (carico && !scorre && (a.rel3 != -1 || a.rel6 != -1));
                 scorrevole = scorrevole || (carico && scorre);
-                gradiente = gradiente || (q.T != 0 && (scorre || a.rel3 != -1 || a.rel6 != -1));
+                molleY = molleY || (carico && (a.rel2 > 0 || a.rel5 > 0));
+                gradiente = gradiente || (q.T != 0 && (a.rel2 != -1 || a.rel5 != -1 || a.rel3 != -1 || a.rel6 != -1));
             }
             caricoSvincolate += svincolata;
             caricoScorrevoli += scorrevole;
+            caricoMolleY += molleY;
             gradienteSvincolate += gradiente;
             rigidi += t.rigido > 1;
         }
@@ -970,11 +1017,14 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
     EXPECT_GT(conTrazione, 0);
     EXPECT_GT(caricoSvincolate, 50);
     EXPECT_GT(caricoScorrevoli, 30);
+    EXPECT_GT(caricoMolleY, 30);
     EXPECT_GT(gradienteSvincolate, 20);
     EXPECT_GT(rigidi, 40);
     std::printf("compared %d frames (%d with frequencies, %d in tension): span loads on hinged or sprung members "
-                "%d, on sliding ones %d, gradients on released ones %d, a stiff member %d\n",
-                confrontati, frequenze, conTrazione, caricoSvincolate, caricoScorrevoli, gradienteSvincolate, rigidi);
+                "%d, on sliding ones %d, on ones with transverse springs %d, gradients on released ones %d, a stiff "
+                "member %d\n",
+                confrontati, frequenze, conTrazione, caricoSvincolate, caricoScorrevoli, caricoMolleY,
+                gradienteSvincolate, rigidi);
 }
 
 } // namespace
