@@ -145,6 +145,26 @@ TEST(RigidezzaGeometrica, TransverseReleaseWithSpringsTurnsThroughThem) {
     }
 }
 
+// A transverse spring k = 12 EJ / L^3 at the end, rotations held (L = 2,
+// N = 10): a unit v2 of the node moves the member's end by the share of the
+// spring in the series of spring and member (12 EJ / L^3 against the
+// rotations held), 1/2, so the member's consistent G gives
+// G(5,5) = 6 N / (5 L) / 4 = 1.5 (the chord of the nodes would give 6). A
+// rigid turn of the nodes (0, 1, L, 1) loads no spring: N L = 20.
+TEST(RigidezzaGeometrica, TransverseSpringTurnsTheMembersChordApart) {
+    const double L = 2, EJ = 1e4, N = 10;
+    Matrice<double> G;
+    MKGeo_ElemLocale(G, Dati(L, EJ, TipoBeam, true), N, Codici(Rigido, Rigido, Rigido, Rigido, 12 * EJ / (L * L * L), Rigido));
+    EXPECT_NEAR(G(5, 5), 1.5, 1e-12);
+    EXPECT_NEAR(G(2, 2), 1.5, 1e-12);
+    EXPECT_NEAR(G(2, 5), -1.5, 1e-12);
+    const double u[7] = {0, 0, 0, 1, 0, L, 1};
+    double e = 0;
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) e += u[i] * G(i, j) * u[j];
+    EXPECT_NEAR(e, N * L, 1e-12);
+}
+
 TEST(RigidezzaGeometrica, ReleaseFormulationReducesToTheConsistentMatrix) {
     const double L = 4, EJ = 3e6, N = 5e4;
     // Rigid codes through the release formulation: exactly the beam's terms.
