@@ -120,6 +120,7 @@ BENCHMARK(BM_ContaFrequenze)
     ->ArgNames({"S", "B", "thread2"})
     ->ArgsProduct({{10}, {5}, {1}})
     ->ArgsProduct({{300}, {40}, {0, 1}})
+    ->ArgsProduct({{600}, {80}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ContaBuckling)

@@ -37,4 +37,4 @@ void BM_Frequenze10Modi(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Frequenze10Modi)->Args({10, 5})->Args({300, 40})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frequenze10Modi)->Args({10, 5})->Args({300, 40})->Args({600, 80})->Unit(benchmark::kMillisecond)->UseRealTime();

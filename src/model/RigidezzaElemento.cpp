@@ -267,7 +267,8 @@ void ForzeDaMoto(const double (&K)[6][6], double c, double s, const double (&x1)
         for (int k = 0; k < 6; ++k) l[k].Aggiungi(-termica[k]);
     for (int r = 0; r < 6; ++r) {
         DoppioDoppio v;
-        for (int k = 0; k < 6; ++k) v.AggiungiProdotto(K[r][k], l[k]);
+        for (int k = 0; k < 6; ++k)
+            if (K[r][k] != 0) v.AggiungiProdotto(K[r][k], l[k]);
         f[r] = v.Valore();
     }
 }

@@ -47,11 +47,13 @@ void IndietroColonna(const double* U, int kd, int j, double* x) {
 }
 
 // U x = y, columns from the last in groups of four. Column by column this
-// sweep runs at a quarter of the memory's pace: the columns are visited
-// downwards while each is read upwards, which the prefetchers do not follow,
-// and every column reloads the entries the last one has just stored. A group
-// updates each entry once for its four columns, in the same order as column
-// by column, and asks for the groups below ahead of time.
+// sweep runs at a quarter of the memory's pace: every column reloads the
+// entries the last one has just stored. A group updates each entry once for
+// its four columns, in the same order as column by column. Its rows are
+// taken from the bottom up, so that the whole sweep reads the factor at
+// falling addresses, one stream the hardware prefetchers follow as they
+// follow the forward sweep's rising one; prefetches of our own, or groups
+// read upwards, left it a fifth slower than the forward sweep.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
@@ -59,16 +61,11 @@ void IndietroCholesky(const double* U, int n, int kd, double* x) {
     int j = n - 1;
     if (kd >= 3) {
         const std::size_t ld = static_cast<std::size_t>(kd) + 1;
-        constexpr int Anticipo = 8; // columns asked for ahead: two groups
         for (; j >= 3; j -= 4) {
             const double* c0 = U + static_cast<std::size_t>(j) * ld + kd;
             const double* c1 = c0 - ld;
             const double* c2 = c1 - ld;
             const double* c3 = c2 - ld;
-            if (j - 3 - Anticipo >= 0) {
-                const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j - 3 - Anticipo) * ld);
-                for (std::size_t b = 0; b < 4 * ld * sizeof(double); b += 64) __builtin_prefetch(p + b);
-            }
             // The four-by-four triangle on the diagonal.
             const double x0 = x[j] /= c0[0];
             x[j - 1] -= c0[-1] * x0;
@@ -80,37 +77,38 @@ void IndietroCholesky(const double* U, int n, int kd, double* x) {
             x[j - 3] -= c1[-2] * x1;
             x[j - 3] -= c2[-1] * x2;
             const double x3 = x[j - 3] /= c3[0];
-            // Rows above: the lowest three reach only some of the four columns.
+            // Rows above, from the bottom: the highest three reach only some
+            // of the four columns.
             const int alto = std::max(0, j - 3 - kd), pieno = std::max(0, j - kd);
-            int i = alto;
-            for (; i < pieno; ++i) {
-                double v = x[i];
-                if (i >= j - 1 - kd) v -= c1[i - j + 1] * x1;
-                if (i >= j - 2 - kd) v -= c2[i - j + 2] * x2;
-                v -= c3[i - j + 3] * x3;
-                x[i] = v;
-            }
             const V4 v0 = {x0, x0, x0, x0}, v1 = {x1, x1, x1, x1}, v2 = {x2, x2, x2, x2}, v3 = {x3, x3, x3, x3};
-            for (; i + 4 <= j - 3; i += 4) {
+            const int fineV = pieno + (j - 3 - pieno) / 4 * 4;
+            for (int r = j - 4; r >= fineV; --r) {
+                double v = x[r];
+                v -= c0[r - j] * x0;
+                v -= c1[r - j + 1] * x1;
+                v -= c2[r - j + 2] * x2;
+                v -= c3[r - j + 3] * x3;
+                x[r] = v;
+            }
+            for (int r = fineV - 4; r >= pieno; r -= 4) {
                 V4 v, u0, u1, u2, u3;
-                Carica(v, x + i);
-                Carica(u0, c0 + (i - j));
-                Carica(u1, c1 + (i - j + 1));
-                Carica(u2, c2 + (i - j + 2));
-                Carica(u3, c3 + (i - j + 3));
+                Carica(v, x + r);
+                Carica(u0, c0 + (r - j));
+                Carica(u1, c1 + (r - j + 1));
+                Carica(u2, c2 + (r - j + 2));
+                Carica(u3, c3 + (r - j + 3));
                 v -= u0 * v0;
                 v -= u1 * v1;
                 v -= u2 * v2;
                 v -= u3 * v3;
-                __builtin_memcpy(x + i, &v, sizeof v);
+                __builtin_memcpy(x + r, &v, sizeof v);
             }
-            for (; i < j - 3; ++i) {
-                double v = x[i];
-                v -= c0[i - j] * x0;
-                v -= c1[i - j + 1] * x1;
-                v -= c2[i - j + 2] * x2;
-                v -= c3[i - j + 3] * x3;
-                x[i] = v;
+            for (int r = pieno - 1; r >= alto; --r) {
+                double v = x[r];
+                if (r >= j - 1 - kd) v -= c1[r - j + 1] * x1;
+                if (r >= j - 2 - kd) v -= c2[r - j + 2] * x2;
+                v -= c3[r - j + 3] * x3;
+                x[r] = v;
             }
         }
     }
