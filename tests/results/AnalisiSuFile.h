@@ -4,11 +4,15 @@
 
 #include "solver/ModelloAnalisi.h"
 
+#include "Fixtures.h"
+
 #include "common/Cartelle.h"
+#include "model/FileModello.h"
 #include "model/StatoModello.h"
 #include "results/FileRisultati.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <QTemporaryDir>
 
@@ -27,6 +31,17 @@ protected:
     void TearDown() override {
         CartellaLavoro().clear();
         ModelloAnalisi::TearDown();
+    }
+
+    // A model file of the fixtures opened as the user does, from a copy
+    // named "Prova" in the working folder, for the internal solver.
+    void ApriFixture(const QString& nome) {
+        const QString copia = QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk"));
+        ASSERT_TRUE(QFile::copy(Fixture(nome), copia));
+        ASSERT_TRUE(ApriModello(copia));
+        CartellaLavoro() = cartella.path();
+        Stato().NomeModello = QStringLiteral("Prova");
+        Stato().SolutoreInterno = true;
     }
 
     QString FileLsa() const { return QDir(cartella.path()).filePath(QStringLiteral("Prova.lsa")); }
@@ -61,6 +76,16 @@ protected:
         ASSERT_EQ(Stato().AnalisiFallita, 0);
         Stato().TipoAnalisi = tipo;
         FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, FileLsa());
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    }
+
+    // Linear static, its file, then second order of the chosen case, which
+    // must not fail; the messages are those of the second order alone.
+    void SecondoOrdine() {
+        Prepara(AnalisiSecondoOrdine);
+        if (HasFatalFailure()) return;
+        msg.registro.clear();
+        EseguiAnalisi();
         ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
     }
 

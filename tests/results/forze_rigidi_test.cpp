@@ -382,12 +382,8 @@ TEST_F(ForzeRigidi, FramesStiffAllOverOpenedFromTheirFilesKeepTheirForces) {
 // buckling load) is solved, as its linear static is, both cases within 1e-2
 // of K - G solved exactly with the axial forces of case 1.
 TEST_F(ForzeRigidi, SecondOrderOfStiffBeamsOpenedFromItsFileIsSolved) {
-    const QString copia = QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk"));
-    ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("rigidi/second_order_stiff_beams.bmk")), copia));
-    ASSERT_TRUE(ApriModello(copia));
-    CartellaLavoro() = cartella.path();
-    Stato().NomeModello = QStringLiteral("Prova");
-    Stato().SolutoreInterno = true;
+    ApriFixture(QStringLiteral("rigidi/second_order_stiff_beams.bmk"));
+    if (HasFatalFailure()) return;
     ASSERT_EQ(Stato().iLoadCaseSecondoOrdine, 1);
     elementi.assign(ListaElementi().begin(), ListaElementi().end());
     const quad::Modello m = DuePianiTraviRigide();
@@ -395,12 +391,8 @@ TEST_F(ForzeRigidi, SecondOrderOfStiffBeamsOpenedFromItsFileIsSolved) {
     Risolvi();
     ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
     EXPECT_EQ(Confronta(m, quad::Risolvi(m)), "") << "linear static";
-    Prepara(AnalisiSecondoOrdine);
+    SecondoOrdine();
     if (HasFatalFailure()) return;
-    msg.registro.clear();
-    Stato().TipoAnalisi = AnalisiSecondoOrdine;
-    EseguiAnalisi();
-    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
     EXPECT_TRUE(msg.Testi().isEmpty()) << msg.Testi().join(" | ").toStdString();
     const quad::Esito r = quad::Risolvi(m, false, 0);
     ASSERT_TRUE(r.definita);
@@ -414,12 +406,8 @@ TEST_F(ForzeRigidi, SecondOrderOfStiffBeamsOpenedFromItsFileIsSolved) {
 // that the stiffnesses differ too much) and gives no results; Linear
 // Buckling gives 1 / 1.3, as the reference's K - lambda G does.
 TEST_F(ForzeRigidi, PastItsFirstBucklingLoadAStiffColumnOpenedFromItsFileSaysSo) {
-    const QString copia = QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk"));
-    ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("rigidi/past_buckling_stiff_column_x1e10.bmk")), copia));
-    ASSERT_TRUE(ApriModello(copia));
-    CartellaLavoro() = cartella.path();
-    Stato().NomeModello = QStringLiteral("Prova");
-    Stato().SolutoreInterno = true;
+    ApriFixture(QStringLiteral("rigidi/past_buckling_stiff_column_x1e10.bmk"));
+    if (HasFatalFailure()) return;
     ASSERT_EQ(Stato().iLoadCaseSecondoOrdine, 2);
     elementi.assign(ListaElementi().begin(), ListaElementi().end());
     quad::Modello m;

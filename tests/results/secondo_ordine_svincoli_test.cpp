@@ -38,14 +38,9 @@
 // these loads, t^2 at most 0.2 of the buckling value).
 #include "AnalisiSuFile.h"
 
-#include "Fixtures.h"
 #include "common/Gdl.h"
 #include "model/Elementi.h"
-#include "model/FileModello.h"
 #include "model/Nodi.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <cmath>
 #include <functional>
@@ -136,12 +131,8 @@ Esatta BeamColumn(Estremo a, Estremo b, bool termica, bool carico) {
 class SecondoOrdineSvincoli : public AnalisiSuFile {
 protected:
     void Apri() {
-        const QString copia = QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk"));
-        ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("secondo_ordine/membri_svincolati.bmk")), copia));
-        ASSERT_TRUE(ApriModello(copia));
-        CartellaLavoro() = cartella.path();
-        Stato().NomeModello = QStringLiteral("Prova");
-        Stato().SolutoreInterno = true;
+        ApriFixture(QStringLiteral("secondo_ordine/membri_svincolati.bmk"));
+        if (HasFatalFailure()) return;
         ASSERT_EQ(Stato().iLoadCaseSecondoOrdine, 1);
         elementi.assign(ListaElementi().begin(), ListaElementi().end());
         nodi.assign(ListaNodi().begin(), ListaNodi().end());
@@ -167,12 +158,8 @@ struct Atteso {
 TEST_F(SecondoOrdineSvincoli, ReleasedAndSprungMembersTakeTheirIncrementsThroughTheirOwnEnds) {
     Apri();
     if (HasFatalFailure()) return;
-    Prepara(AnalisiSecondoOrdine);
+    SecondoOrdine();
     if (HasFatalFailure()) return;
-    msg.registro.clear();
-    Stato().TipoAnalisi = AnalisiSecondoOrdine;
-    EseguiAnalisi();
-    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
     EXPECT_TRUE(msg.Testi().isEmpty()) << msg.Testi().join(" | ").toStdString();
 
     const double L2 = L * L, t4 = t2 * t2;
@@ -253,22 +240,14 @@ TEST_F(SecondoOrdineSvincoli, ReleasedAndSprungMembersTakeTheirIncrementsThrough
 TEST_F(SecondoOrdineSvincoli, ReversedMembersGiveTheSameAnswer) {
     Apri();
     if (HasFatalFailure()) return;
-    auto risolvi = [&] {
-        Prepara(AnalisiSecondoOrdine);
-        if (HasFatalFailure()) return;
-        msg.registro.clear();
-        Stato().TipoAnalisi = AnalisiSecondoOrdine;
-        EseguiAnalisi();
-        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
-    };
-    risolvi();
+    SecondoOrdine();
     if (HasFatalFailure()) return;
     double prima[8][6], rotazioni[16];
     for (int e = 1; e <= 8; ++e)
         for (int i = 1; i <= 6; ++i) prima[e - 1][i - 1] = M(e, i);
     for (int n = 1; n <= 16; ++n) rotazioni[n - 1] = Rotazione(n);
     for (const auto& e : elementi) e->ReverseElemento();
-    risolvi();
+    SecondoOrdine();
     if (HasFatalFailure()) return;
     const double tolF = 1e-9 * EJ * kappa, tolR = 1e-9 * std::abs(q) * L * L * L / EJ;
     // Axial forces and shears change ends and sign, moments change ends.
