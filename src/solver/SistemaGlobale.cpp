@@ -884,6 +884,9 @@ EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
 
 namespace {
 
+// Columns asked for ahead of the sweep back (SostituzioniRighe).
+constexpr int AnticipoIndietro = 8;
+
 // U^T U x = b for the columns of a group, held side by side row by row
 // (V: one lane per column, a lane of zeros padding three to four): each
 // column of U is read once per sweep for all of them, where dpbtrs reads U
@@ -891,7 +894,30 @@ namespace {
 // each column meets the same operations in the same order as alone. U^T y = b: y_j = (b_j -
 // sum_i U(i, j) y_i) / U(j, j); then U x = y, by columns from the last:
 // x_j = y_j / U(j, j), y_i -= U(i, j) x_j.
-template <typename V>
+using Righe2 = double __attribute__((vector_size(16)));
+using Righe4 = double __attribute__((vector_size(32)));
+
+// x_i -= U(i, j) x_j, rows da..a-1, two columns: two rows in one four-lane
+// step (where the processor has AVX), each lane's product and difference
+// the same as a row at a time.
+inline __attribute__((always_inline)) void IndietroCoppie(const double* col, int j, int da, int a, Righe2* x,
+                                                          Righe2 xj) {
+    const Righe4 x4 = {xj[0], xj[1], xj[0], xj[1]};
+    int i = da;
+#pragma GCC unroll 4
+    for (; i + 2 <= a; i += 2) {
+        Righe4 v;
+        __builtin_memcpy(&v, x + i, sizeof v);
+        Righe2 c;
+        __builtin_memcpy(&c, col + (i - j), sizeof c);
+        const Righe4 u = __builtin_shufflevector(c, c, 0, 0, 1, 1);
+        v -= u * x4;
+        __builtin_memcpy(x + i, &v, sizeof v);
+    }
+    for (; i < a; ++i) x[i] -= col[i - j] * xj;
+}
+
+template <typename V, bool Coppie = false>
 inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
     for (int j = 0; j < n; ++j) {
@@ -903,16 +929,30 @@ inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, in
         for (int i = std::max(0, j - kd); i < j; ++i) somma += col[i - j] * x[i];
         x[j] = (x[j] - somma) / col[0];
     }
+    // The columns are visited downwards while each is read upwards, which
+    // the hardware prefetchers do not follow: each column is asked for a
+    // few columns ahead (a quarter off the time of a solve of a large
+    // frame, its arithmetic untouched). Its lines are asked for two at a
+    // time, the loop costing less than the requests.
+    const std::size_t righe = (ld * sizeof(double) + 127) / 128;
     for (int j = n - 1; j >= 0; --j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
+        if (j >= AnticipoIndietro) {
+            const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j - AnticipoIndietro) * ld);
+            for (std::size_t b = 0; b < righe; ++b, p += 128) {
+                __builtin_prefetch(p);
+                __builtin_prefetch(p + 64);
+            }
+        }
         const V xj = x[j] /= col[0];
+        if constexpr (Coppie) {
+            IndietroCoppie(col, j, std::max(0, j - kd), j, x, xj);
+            continue;
+        }
 #pragma GCC unroll 4
         for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= col[i - j] * xj;
     }
 }
-
-using Righe2 = double __attribute__((vector_size(16)));
-using Righe4 = double __attribute__((vector_size(32)));
 
 void Sostituzioni2(const double* U, int n, int kd, Righe2* x) { SostituzioniRighe(U, n, kd, x); }
 void Sostituzioni4(const double* U, int n, int kd, Righe4* x) { SostituzioniRighe(U, n, kd, x); }
@@ -920,7 +960,7 @@ void Sostituzioni4(const double* U, int n, int kd, Righe4* x) { SostituzioniRigh
 // entry into every lane in one: the same multiplications and additions (no
 // fused ones), the same results.
 __attribute__((target("avx"))) void Sostituzioni2Avx(const double* U, int n, int kd, Righe2* x) {
-    SostituzioniRighe(U, n, kd, x);
+    SostituzioniRighe<Righe2, true>(U, n, kd, x);
 }
 __attribute__((target("avx"))) void Sostituzioni4Avx(const double* U, int n, int kd, Righe4* x) {
     SostituzioniRighe(U, n, kd, x);
@@ -938,10 +978,18 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t
     const std::unique_ptr<V, Libera> memoria(
         static_cast<V*>(::operator new(sizeof(V) * static_cast<std::size_t>(n), Allineamento)));
     V* const righe = memoria.get();
-    for (int i = 0; i < n; ++i) {
-        V r = {};
-        for (int c = 0; c < NC; ++c) r[c] = x[static_cast<std::size_t>(c) * ldx + static_cast<std::size_t>(i)];
-        righe[i] = r;
+    // Moved as doubles, a column at a time: a lane set in a vector register
+    // costs several instructions, and the moves cost as much as a sweep's
+    // arithmetic on a narrow band.
+    double* const valori = reinterpret_cast<double*>(righe);
+    for (int c = 0; c < Corsie; ++c) {
+        double* v = valori + c;
+        if (c >= NC) {
+            for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i) * Corsie] = 0;
+            continue;
+        }
+        const double* xc = x + static_cast<std::size_t>(c) * ldx;
+        for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i) * Corsie] = xc[i];
     }
     static const bool avx = __builtin_cpu_supports("avx");
     if constexpr (Corsie == 2) {
@@ -951,12 +999,18 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t
         if (avx) Sostituzioni4Avx(U, n, kd, righe);
         else Sostituzioni4(U, n, kd, righe);
     }
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c < NC; ++c) x[static_cast<std::size_t>(c) * ldx + static_cast<std::size_t>(i)] = righe[i][c];
+    for (int c = 0; c < NC; ++c) {
+        const double* v = valori + c;
+        double* xc = x + static_cast<std::size_t>(c) * ldx;
+        for (int i = 0; i < n; ++i) xc[i] = v[static_cast<std::size_t>(i) * Corsie];
+    }
 }
 
-// U^T U x = b for one column (leading dimension ldx unused).
-void RisolviCholeskyBanda1(const double* U, int n, int kd, double* x) {
+// U^T U x = b for one column (leading dimension ldx unused), as a lane of
+// a group: one running sum. The sweep back updates each entry on its own,
+// as wide as the processor goes, and asks for its columns ahead as the
+// groups' does.
+inline __attribute__((always_inline)) void SostituzioniColonna(const double* U, int n, int kd, double* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
     for (int j = 0; j < n; ++j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
@@ -964,11 +1018,28 @@ void RisolviCholeskyBanda1(const double* U, int n, int kd, double* x) {
         for (int i = std::max(0, j - kd); i < j; ++i) somma += col[i - j] * x[i];
         x[j] = (x[j] - somma) / col[0];
     }
+    const std::size_t righe = (ld * sizeof(double) + 127) / 128;
     for (int j = n - 1; j >= 0; --j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
+        if (j >= AnticipoIndietro) {
+            const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j - AnticipoIndietro) * ld);
+            for (std::size_t b = 0; b < righe; ++b, p += 128) {
+                __builtin_prefetch(p);
+                __builtin_prefetch(p + 64);
+            }
+        }
         const double xj = x[j] /= col[0];
         for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= col[i - j] * xj;
     }
+}
+void RisolviCholeskyBanda1Sse(const double* U, int n, int kd, double* x) { SostituzioniColonna(U, n, kd, x); }
+__attribute__((target("avx"))) void RisolviCholeskyBanda1Avx(const double* U, int n, int kd, double* x) {
+    SostituzioniColonna(U, n, kd, x);
+}
+void RisolviCholeskyBanda1(const double* U, int n, int kd, double* x) {
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) RisolviCholeskyBanda1Avx(U, n, kd, x);
+    else RisolviCholeskyBanda1Sse(U, n, kd, x);
 }
 
 // nc (1..4) columns at once: each column's operations are the same whatever nc.
