@@ -119,7 +119,7 @@ Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const d
     for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
         double f[6];
         m.Forze(e, x1, x2, f, PrecisioneScale, caso);
-        for (int r = 0; r < 6; ++r) elementi = std::max(elementi, std::abs(f[r]) / m.Peso(r));
+        for (int r = 0; r < 6; ++r) elementi = std::max(elementi, m.SuPeso(std::abs(f[r]), r));
     }
     return ScaleDa(m, caso, b, x1, x2, elementi, pavimento, rigido);
 }
@@ -148,16 +148,23 @@ constexpr double ArrotondamentoFissi = 4;
 // an end force of y (ForzeElemento: a correction that moves a stiff member
 // rigidly makes none, which Kf T y in one double does not resolve).
 double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& s) {
+    // Each kind's largest over its scale: a division by a positive scale
+    // keeps the order, and of the largest it is the same one.
     double v = 0;
-    if (s.spostamenti > 0)
-        for (int g = 0; g < m.n(); ++g) v = std::max(v, m.Peso(g) * std::abs(y[g]) / s.spostamenti);
+    if (s.spostamenti > 0) {
+        double spostamento = 0;
+        for (int g = 0; g < m.n(); ++g) spostamento = std::max(spostamento, m.Peso(g) * std::abs(y[g]));
+        v = spostamento / s.spostamenti;
+    }
     if (s.forze > 0) {
         const std::vector<double> zero(Indice(m.n()), 0.0);
+        double forza = 0;
         for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
             double f[6];
             m.Forze(e, y, zero.data(), f, PrecisioneScale, -1);
-            for (int r = 0; r < 6; ++r) v = std::max(v, std::abs(f[r]) / m.Peso(r) / s.forze);
+            for (int r = 0; r < 6; ++r) forza = std::max(forza, m.SuPeso(std::abs(f[r]), r));
         }
+        v = std::max(v, forza / s.forze);
     }
     return v;
 }
@@ -376,7 +383,7 @@ void MassimiMoto(const ModelloRaffinato& m, const double* x1, const double* x2, 
     for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
         double f[6];
         m.Forze(e, x1, x2, f, PrecisioneScale, -1);
-        for (int r = 0; r < 6; ++r) forza = std::max(forza, std::abs(f[r]) / m.Peso(r));
+        for (int r = 0; r < 6; ++r) forza = std::max(forza, m.SuPeso(std::abs(f[r]), r));
     }
 }
 
@@ -547,7 +554,7 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
                     for (int r = 0; r < 6; ++r)
                         for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
                 }
-                for (int r = 0; r < 6; ++r) forza = std::max(forza, std::abs(f[r]) / m.Peso(r));
+                for (int r = 0; r < 6; ++r) forza = std::max(forza, m.SuPeso(std::abs(f[r]), r));
             }
         };
         double spostamento = 0, forza = 0;
