@@ -330,8 +330,8 @@ public:
         for (int g = 0; g < n_; ++g) r[g] = vincolato_[Indice(g)] ? 0.0 : somma[Indice(g)].Valore();
     }
 
-    // Element i's local end forces of x1 + x2 in refined case `caso` (-1:
-    // a motion without loads), without span loads (the system's loads hold
+    // Element i's local end forces of x1 + x2 (x2 null: zero) in refined
+    // case `caso` (-1: a motion without loads), without span loads (the system's loads hold
     // them), to `precisione` of their largest (ForzeElemento).
     void Forze(std::size_t i, const double* x1, const double* x2, double (&f)[6], double precisione,
                int caso) const {
@@ -347,11 +347,11 @@ public:
         ForzeElemento(K, CordaDi(e), e.c, e.s, false, a, b, Propri(caso, i), precisione, f);
     }
 
-    // The element's six freedoms of x1 and x2.
+    // The element's six freedoms of x1 and x2 (zero where x2 is null).
     static void Raccogli(const DatiElemento& e, const double* x1, const double* x2, double (&a)[6], double (&b)[6]) {
         for (int q = 0; q < 6; ++q) {
             a[q] = x1[e.Gdl(q) - 1];
-            b[q] = x2[e.Gdl(q) - 1];
+            b[q] = x2 ? x2[e.Gdl(q) - 1] : 0.0;
         }
     }
 

@@ -157,11 +157,10 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
         v = spostamento / s.spostamenti;
     }
     if (s.forze > 0) {
-        const std::vector<double> zero(Indice(m.n()), 0.0);
         double forza = 0;
         for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
             double f[6];
-            m.Forze(e, y, zero.data(), f, PrecisioneScale, -1);
+            m.Forze(e, y, nullptr, f, PrecisioneScale, -1);
             for (int r = 0; r < 6; ++r) forza = std::max(forza, m.SuPeso(std::abs(f[r]), r));
         }
         v = std::max(v, forza / s.forze);
@@ -653,17 +652,27 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
     double carico = 0; // the model's largest load, of any case
     {
+        // Columns read whole (both matrices 1-based, n rows each): a
+        // bounds-checked read per term costs more than the term.
         const Matrice<double>& carichi = imposti ? m.MN() : MK.MN();
-        for (int c = 1; c <= colonne; ++c)
-            for (int g = 1; g <= n; ++g)
-                if (!m.Vincolato(g - 1)) carico = std::max(carico, std::abs(carichi(g, c)) / m.Peso(g - 1));
-        for (std::size_t c = 0; c < k; ++c)
-            for (int g = 1; g <= n; ++g) {
-                const std::size_t i = c * nn + Indice(g - 1);
-                b[i] = m.Vincolato(g - 1) ? 0.0 : carichi(g, casi[c]);
+        auto colonna = [n](const Matrice<double>& M, int c) {
+            return M.data() + static_cast<std::ptrdiff_t>(c - M.LBound(2)) * n + (1 - M.LBound(1));
+        };
+        if (carichi.Righe() != n || X.Righe() != n) throw std::logic_error("one load and displacement per freedom");
+        for (int c = 1; c <= colonne; ++c) {
+            const double* q = colonna(carichi, c);
+            for (int g = 0; g < n; ++g)
+                if (!m.Vincolato(g)) carico = std::max(carico, m.SuPeso(std::abs(q[g]), g));
+        }
+        for (std::size_t c = 0; c < k; ++c) {
+            const double *q = colonna(carichi, casi[c]), *x = colonna(X, casi[c]);
+            for (int g = 0; g < n; ++g) {
+                const std::size_t i = c * nn + Indice(g);
+                b[i] = m.Vincolato(g) ? 0.0 : q[g];
                 // The restrained freedoms at their imposed values, exactly.
-                x1[i] = m.Vincolato(g - 1) ? m.Imposto(g - 1) : X(g, casi[c]);
+                x1[i] = m.Vincolato(g) ? m.Imposto(g) : x[g];
             }
+        }
     }
     m.MN() = Matrice<double>();
     Fattore fattore{MK};
