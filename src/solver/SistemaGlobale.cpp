@@ -917,18 +917,62 @@ inline __attribute__((always_inline)) void IndietroCoppie(const double* col, int
     for (; i < a; ++i) x[i] -= col[i - j] * xj;
 }
 
-template <typename V, bool Coppie = false>
-inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
+// U^T y = b, y_j = (b_j - sum_i U(i, j) y_i) / U(j, j), each sum taken in
+// one running total from its first row down. A total waits on its every
+// addition: four columns are summed at once, each in its own order, their
+// rows above the first of them together, the rows of the others' results
+// after those, in turn.
+template <typename V>
+inline __attribute__((always_inline)) void AvantiRighe(const double* U, int n, int kd, V* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
-    for (int j = 0; j < n; ++j) {
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const double* c0 = U + static_cast<std::size_t>(j) * ld + kd;
+        const double* c1 = c0 + ld - 1; // ck[i - j]: row i of column j + k
+        const double* c2 = c1 + ld - 1;
+        const double* c3 = c2 + ld - 1;
+        V s0 = {}, s1 = {}, s2 = {}, s3 = {};
+        // Column j + k starts at row j + k - kd.
+        const int r0 = std::max(0, j - kd), r1 = std::max(0, j + 1 - kd), r2 = std::max(0, j + 2 - kd),
+                  r3 = std::max(0, j + 3 - kd);
+        int i = r0;
+        for (; i < std::min(r3, j); ++i) {
+            const V xi = x[i];
+            s0 += c0[i - j] * xi;
+            if (i >= r1) s1 += c1[i - j] * xi;
+            if (i >= r2) s2 += c2[i - j] * xi;
+        }
+#pragma GCC unroll 2
+        for (; i < j; ++i) {
+            const V xi = x[i];
+            s0 += c0[i - j] * xi;
+            s1 += c1[i - j] * xi;
+            s2 += c2[i - j] * xi;
+            s3 += c3[i - j] * xi;
+        }
+        const V y0 = x[j] = (x[j] - s0) / c0[0];
+        if (kd >= 1) s1 += c1[0] * y0;
+        const V y1 = x[j + 1] = (x[j + 1] - s1) / c1[1];
+        if (kd >= 2) s2 += c2[0] * y0;
+        if (kd >= 1) s2 += c2[1] * y1;
+        const V y2 = x[j + 2] = (x[j + 2] - s2) / c2[2];
+        if (kd >= 3) s3 += c3[0] * y0;
+        if (kd >= 2) s3 += c3[1] * y1;
+        if (kd >= 1) s3 += c3[2] * y2;
+        x[j + 3] = (x[j + 3] - s3) / c3[3];
+    }
+    for (; j < n; ++j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
         V somma = {};
-        // Unrolled, in the same order: the loop's own steps cost as much
-        // as the vector's.
-#pragma GCC unroll 4
         for (int i = std::max(0, j - kd); i < j; ++i) somma += col[i - j] * x[i];
         x[j] = (x[j] - somma) / col[0];
     }
+}
+
+template <typename V, bool Coppie = false>
+inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
+    const std::size_t ld = static_cast<std::size_t>(kd + 1);
+    AvantiRighe(U, n, kd, x);
     // The columns are visited downwards while each is read upwards, which
     // the hardware prefetchers do not follow: each column is asked for a
     // few columns ahead (a quarter off the time of a solve of a large
@@ -1012,12 +1056,7 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t
 // groups' does.
 inline __attribute__((always_inline)) void SostituzioniColonna(const double* U, int n, int kd, double* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
-    for (int j = 0; j < n; ++j) {
-        const double* col = U + static_cast<std::size_t>(j) * ld + kd;
-        double somma = 0;
-        for (int i = std::max(0, j - kd); i < j; ++i) somma += col[i - j] * x[i];
-        x[j] = (x[j] - somma) / col[0];
-    }
+    AvantiRighe(U, n, kd, x);
     const std::size_t righe = (ld * sizeof(double) + 127) / 128;
     for (int j = n - 1; j >= 0; --j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
