@@ -95,4 +95,14 @@ void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double
                    const double (&x1)[6], const double (&x2)[6], const CarichiPropri* propri, double precisione,
                    double (&f)[6]);
 
+// ForzeElemento from the deformation, of a plain beam whose K is given by
+// its five terms t: EA / L, 12 EJ / L^3, 6 EJ / L^2, 4 EJ / L and 2 EJ / L,
+// with the signs of the beam's local matrix (K[0][0] = t0, K[0][3] = -t0,
+// K[1][1] = t1, K[1][2] = t2, K[2][2] = t3, K[2][5] = t4 and their
+// symmetric places, zero elsewhere). The same bits as ForzeElemento on that
+// K, without building it: the refinement asks for a beam's forces tens of
+// times a run.
+void ForzeTrave(const double (&t)[5], const Corda& corda, double c, double s, const double (&x1)[6],
+                const double (&x2)[6], const CarichiPropri* propri, double precisione, double (&f)[6]);
+
 } // namespace brumak

@@ -190,21 +190,56 @@ inline void DeformazioneRapida(double c, double s, double L, const double (&x1)[
     }
 }
 
+// The local matrix as ForzeDaDeformazione reads it (its columns 2, 3, 5):
+// whole, or a plain beam's by its five terms, whose zero terms it need
+// not load. Each gives the same operations in the same order: the same bits.
+struct ColonnePiene {
+    const double (&K)[6][6];
+    void Forze(const double (&d)[6], double (&f)[6]) const { ForzeDi(K, d, f); }
+    // The largest row of |K| a (a: 2, 3, 5).
+    double Limite(const double (&a)[6]) const {
+        double limite = 0;
+        for (int r = 0; r < 6; ++r)
+            limite = std::max(limite, std::abs(K[r][2]) * a[2] + std::abs(K[r][3]) * a[3] + std::abs(K[r][5]) * a[5]);
+        return limite;
+    }
+};
+struct ColonneTrave {
+    // EA / L, 12 EJ / L^3 (no term of columns 2, 3, 5), 6 EJ / L^2, 4 EJ / L, 2 EJ / L.
+    const double (&t)[5];
+    void Forze(const double (&d)[6], double (&f)[6]) const {
+        const double a = t[0], m = t[2], r = t[3], r2 = t[4];
+        f[0] = 0.0 * d[2] + -a * d[3] + 0.0 * d[5];
+        f[1] = m * d[2] + 0.0 * d[3] + m * d[5];
+        f[2] = r * d[2] + 0.0 * d[3] + r2 * d[5];
+        f[3] = 0.0 * d[2] + a * d[3] + 0.0 * d[5];
+        f[4] = -m * d[2] + 0.0 * d[3] + -m * d[5];
+        f[5] = r2 * d[2] + 0.0 * d[3] + r * d[5];
+    }
+    // Rows 3 and 4 are rows 0 and 1 again: the largest does not see them.
+    double Limite(const double (&a)[6]) const {
+        const double pa = std::abs(t[0]), pm = std::abs(t[2]), pr = std::abs(t[3]), pr2 = std::abs(t[4]);
+        double limite = 0;
+        limite = std::max(limite, 0.0 * a[2] + pa * a[3] + 0.0 * a[5]);
+        limite = std::max(limite, pm * a[2] + 0.0 * a[3] + pm * a[5]);
+        limite = std::max(limite, pr * a[2] + 0.0 * a[3] + pr2 * a[5]);
+        return std::max(limite, pr2 * a[2] + 0.0 * a[3] + pr * a[5]);
+    }
+};
+
 // K d of the deformation (Deformazione): in one double when that keeps
 // `precisione`, else in two.
-void ForzeDaDeformazione(const double (&K)[6][6], const Corda& corda, double c, double s, const double (&x1)[6],
+template <class Colonne>
+void ForzeDaDeformazione(const Colonne& K, const Corda& corda, double c, double s, const double (&x1)[6],
                          const double (&x2)[6], const double* termica, double precisione, double (&f)[6]) {
     double d[6], a[6];
     DeformazioneRapida(c, s, corda.L, x1, x2, termica, d, a);
-    ForzeDi(K, d, f);
-    double limite = 0, massimo = 0;
-    for (int r = 0; r < 6; ++r) {
-        limite = std::max(limite, std::abs(K[r][2]) * a[2] + std::abs(K[r][3]) * a[3] + std::abs(K[r][5]) * a[5]);
-        massimo = std::max(massimo, std::abs(f[r]));
-    }
-    if (RapidoBasta(limite, massimo, precisione)) return;
+    K.Forze(d, f);
+    double massimo = 0;
+    for (int r = 0; r < 6; ++r) massimo = std::max(massimo, std::abs(f[r]));
+    if (RapidoBasta(K.Limite(a), massimo, precisione)) return;
     Deformazione(corda, x1, x2, termica, d);
-    ForzeDi(K, d, f);
+    K.Forze(d, f);
 }
 
 } // namespace
@@ -274,20 +309,35 @@ void ForzeDaMoto(const double (&K)[6][6], double c, double s, const double (&x1)
 }
 } // namespace
 
+namespace {
+const double* TermicaDi(const CarichiPropri* propri) {
+    if (propri)
+        for (int k = 0; k < 6; ++k)
+            if (propri->termica[k] != 0) return propri->termica;
+    return nullptr;
+}
+void AggiungiFissi(const CarichiPropri* propri, double (&f)[6]) {
+    if (propri)
+        for (int r = 0; r < 6; ++r) f[r] += propri->R[r];
+}
+} // namespace
+
 void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double s, bool daDeformazione,
                    const double (&x1)[6], const double (&x2)[6], const CarichiPropri* propri, double precisione,
                    double (&f)[6]) {
-    const double* termica = nullptr;
-    if (propri)
-        for (int k = 0; k < 6 && !termica; ++k)
-            if (propri->termica[k] != 0) termica = propri->termica;
+    const double* termica = TermicaDi(propri);
     if (daDeformazione) {
-        ForzeDaDeformazione(K, corda, c, s, x1, x2, termica, precisione, f);
+        ForzeDaDeformazione(ColonnePiene{K}, corda, c, s, x1, x2, termica, precisione, f);
     } else {
         ForzeDaMoto(K, c, s, x1, x2, termica, precisione, f);
     }
-    if (propri)
-        for (int r = 0; r < 6; ++r) f[r] += propri->R[r];
+    AggiungiFissi(propri, f);
+}
+
+void ForzeTrave(const double (&t)[5], const Corda& corda, double c, double s, const double (&x1)[6],
+                const double (&x2)[6], const CarichiPropri* propri, double precisione, double (&f)[6]) {
+    ForzeDaDeformazione(ColonneTrave{t}, corda, c, s, x1, x2, TermicaDi(propri), precisione, f);
+    AggiungiFissi(propri, f);
 }
 
 void RuotaInGlobale6(double (&K)[6][6], double c, double s) {

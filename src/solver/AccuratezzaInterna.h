@@ -112,7 +112,7 @@ constexpr double PrecisioneResiduoTermico = 1e-13;
 class ModelloRaffinato : public DestinazioneAssemblaggio {
 public:
     ModelloRaffinato(int n, int casi, bool deformazione)
-        : n_(n), deformazione_(deformazione), vincolato_(Indice(n), false), imposto_(Indice(n), 0.0) {
+        : n_(n), deformazione_(deformazione), vincolato_(Indice(n), 0), imposto_(Indice(n), 0.0) {
         if (casi > 0) mn_.ReDim(1, n, 1, casi);
         // Sized once: grown block by block, the old array and the new would
         // both be held while it moves.
@@ -158,7 +158,7 @@ public:
     Matrice<double>& MN() override { return mn_; }
     void AggiungiDistorsione(int, double) override {}
     void InserisciVincolo(int k, double delta, bool) override {
-        vincolato_[Indice(k - 1)] = true;
+        vincolato_[Indice(k - 1)] = 1;
         imposto_[Indice(k - 1)] = delta;
     }
 
@@ -239,7 +239,7 @@ public:
     }
 
     int n() const { return n_; }
-    bool Vincolato(int g0) const { return vincolato_[Indice(g0)]; }
+    bool Vincolato(int g0) const { return vincolato_[Indice(g0)] != 0; }
     double Imposto(int g0) const { return imposto_[Indice(g0)]; }
     const std::vector<DatiElemento>& Elementi() const { return el_; }
     bool DaDeformazione() const { return deformazione_; }
@@ -261,6 +261,9 @@ public:
     double RigidezzaMinima() const { return rigidezzaMinima_; }
     // Rotations read as the translations they make across the model.
     double Peso(int g0) const { return g0 % 3 == 2 ? dimensione_ : 1.0; }
+    // v / Peso(g0): a moment over the model's size, a force itself (a
+    // division by one changes nothing, and costs as much as one).
+    double SuPeso(double v, int g0) const { return g0 % 3 == 2 ? v / dimensione_ : v; }
 
     // r = b - K (x1 + x2) on the free freedoms (zero on the restrained),
     // summed in two doubles element by element; of the refined case `caso`
@@ -280,12 +283,11 @@ public:
             if (deformazione_) {
                 // The deformation's forces turned into global axes: they
                 // keep eps of themselves, however far the element moved.
-                double f[6], F[6], Kf[6][6];
-                this->Kf(e, Kf);
-                ForzeElemento(Kf, CordaDi(e), e.c, e.s, true, a1, a2, Propri(caso, i),
-                              propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico, f);
+                double f[6], F[6];
+                ForzeDeformazione(e, a1, a2, Propri(caso, i),
+                                  propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico, f);
                 if (forzaMassima)
-                    for (int p = 0; p < 6; ++p) *forzaMassima = std::max(*forzaMassima, std::abs(f[p]) / Peso(p));
+                    for (int p = 0; p < 6; ++p) *forzaMassima = std::max(*forzaMassima, SuPeso(std::abs(f[p]), p));
                 InGlobale(f, e.c, e.s, F);
                 Sottrai(e, F, somma);
                 continue;
@@ -328,29 +330,46 @@ public:
         for (int g = 0; g < n_; ++g) r[g] = vincolato_[Indice(g)] ? 0.0 : somma[Indice(g)].Valore();
     }
 
-    // Element i's local end forces of x1 + x2 in refined case `caso` (-1:
-    // a motion without loads), without span loads (the system's loads hold
+    // Element i's local end forces of x1 + x2 (x2 null: zero) in refined
+    // case `caso` (-1: a motion without loads), without span loads (the system's loads hold
     // them), to `precisione` of their largest (ForzeElemento).
     void Forze(std::size_t i, const double* x1, const double* x2, double (&f)[6], double precisione,
                int caso) const {
         const DatiElemento& e = el_[i];
         double a[6], b[6];
         Raccogli(e, x1, x2, a, b);
+        if (deformazione_) {
+            ForzeDeformazione(e, a, b, Propri(caso, i), precisione, f);
+            return;
+        }
         double K[6][6];
         Kf(e, K);
-        ForzeElemento(K, CordaDi(e), e.c, e.s, deformazione_, a, b, Propri(caso, i), precisione, f);
+        ForzeElemento(K, CordaDi(e), e.c, e.s, false, a, b, Propri(caso, i), precisione, f);
     }
 
-    // The element's six freedoms of x1 and x2.
+    // The element's six freedoms of x1 and x2 (zero where x2 is null).
     static void Raccogli(const DatiElemento& e, const double* x1, const double* x2, double (&a)[6], double (&b)[6]) {
         for (int q = 0; q < 6; ++q) {
             a[q] = x1[e.Gdl(q) - 1];
-            b[q] = x2[e.Gdl(q) - 1];
+            b[q] = x2 ? x2[e.Gdl(q) - 1] : 0.0;
         }
     }
 
 
 private:
+    // ForzeElemento from the deformation of element e's motion a + b: a
+    // beam's from its five terms (ForzeTrave, the same bits).
+    void ForzeDeformazione(const DatiElemento& e, const double (&a)[6], const double (&b)[6],
+                           const CarichiPropri* propri, double precisione, double (&f)[6]) const {
+        if (e.intera < 0) {
+            ForzeTrave(e.termini, CordaDi(e), e.c, e.s, a, b, propri, precisione, f);
+            return;
+        }
+        double K[6][6];
+        Kf(e, K);
+        ForzeElemento(K, CordaDi(e), e.c, e.s, true, a, b, propri, precisione, f);
+    }
+
     void Sottrai(const DatiElemento& e, const double (&F)[6], std::vector<DoppioDoppio>& somma) const {
         for (int p = 0; p < 6; ++p) {
             const int gp = e.Gdl(p) - 1;
@@ -368,7 +387,9 @@ private:
     std::vector<Blocco> k_, kf_;
     std::vector<CarichiPropri> propri_; // case by case, element by element
     std::vector<double> carichiScala_;  // case by case (CarichiScala)
-    std::vector<bool> vincolato_;
+    // A byte a freedom: read at every freedom of every element of every
+    // residual, where a bit's masking costs more than the sum it guards.
+    std::vector<unsigned char> vincolato_;
     std::vector<double> imposto_;
     std::vector<double> xy_; // each node's coordinates
     Matrice<double> mn_;
@@ -430,30 +451,28 @@ public:
                               const std::vector<bool>& stimare);
 
 private:
-    // Source j: case c, element e, global component p.
-    std::size_t Sorgente(std::size_t c, std::size_t e, int p) const { return (c * ne_ + e) * 6 + Indice(p); }
-
     void Sorgenti(const std::vector<double>& X1, const std::vector<double>& X2, const std::vector<bool>& stimare);
     void Sorgenti(std::size_t c, std::size_t e, double (&w)[6]) const;
-    // Where w_ holds source (c, e, p) of a case estimated.
+    // Where w_ holds source (c, e, p) of a case estimated: case c, element
+    // e, global component p.
     std::size_t Posto(std::size_t c, std::size_t e, int p) const { return (posto_[c] * ne_ + e) * 6 + Indice(p); }
 
     void Risolvi(const std::vector<bool>& attive);
 
-    void Segnate(const std::vector<bool>* negativi, std::size_t c, std::size_t e, double (&v)[6]) const;
+    void Segnate(bool segni, std::size_t c, std::size_t e, double (&v)[6]) const;
 
-    void Applica(const std::vector<bool>* negativi, const std::vector<bool>& attiva, std::vector<double>& valore,
+    void Applica(bool segni, const std::vector<bool>& attiva, std::vector<double>& valore,
                  std::vector<int>& dove);
 
     void Riga(const std::vector<int>& riga, const std::vector<bool>& attiva, std::vector<double>& somma,
-              std::vector<bool>& negativi, std::vector<double>& stima);
+              std::vector<double>& stima);
 
     const ModelloRaffinato& m_;
     Fattore& MK_;
     const std::vector<Scale>& scale_;
     const int k_, n_;
     const std::size_t nn_, kk_, ne_;
-    std::vector<float> w_;
+    std::vector<float> w_; // each source's bound, signed as the last row left it
     std::vector<std::size_t> posto_; // a case's place among those estimated
     std::vector<double> y1_, y2_, rhs_;
     const bool correggere_;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace brumak::accuratezza {
 
@@ -20,6 +21,15 @@ namespace {
 // half an ulp, the most a reading leaves.
 template <class T> double DecimaleMeno(T v) {
     if (v == 0 || !std::isfinite(v)) return 0;
+    if constexpr (std::is_same_v<T, double>) {
+        // A multiple of 1/256 below 1e6 (a grid's coordinate, a typed
+        // half) has at most 14 significant digits, all of them its own: no
+        // shorter decimal reads back as it, and it lost nothing. Asked of
+        // every node's coordinates, the digits written out cost more than
+        // the rest of the judgement's setup.
+        const double t = v * 256.0;
+        if (std::abs(v) < 1e6 && t == std::trunc(t)) return std::copysign(0.0, v);
+    }
     char testo[40];
     const auto fine = std::to_chars(testo, testo + sizeof testo, v, std::chars_format::scientific).ptr;
     // d.ddddde[+-]xx: the digits as an integer M, v's decimal M 10^esponente.

@@ -119,7 +119,7 @@ Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const d
     for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
         double f[6];
         m.Forze(e, x1, x2, f, PrecisioneScale, caso);
-        for (int r = 0; r < 6; ++r) elementi = std::max(elementi, std::abs(f[r]) / m.Peso(r));
+        for (int r = 0; r < 6; ++r) elementi = std::max(elementi, m.SuPeso(std::abs(f[r]), r));
     }
     return ScaleDa(m, caso, b, x1, x2, elementi, pavimento, rigido);
 }
@@ -148,16 +148,22 @@ constexpr double ArrotondamentoFissi = 4;
 // an end force of y (ForzeElemento: a correction that moves a stiff member
 // rigidly makes none, which Kf T y in one double does not resolve).
 double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& s) {
+    // Each kind's largest over its scale: a division by a positive scale
+    // keeps the order, and of the largest it is the same one.
     double v = 0;
-    if (s.spostamenti > 0)
-        for (int g = 0; g < m.n(); ++g) v = std::max(v, m.Peso(g) * std::abs(y[g]) / s.spostamenti);
+    if (s.spostamenti > 0) {
+        double spostamento = 0;
+        for (int g = 0; g < m.n(); ++g) spostamento = std::max(spostamento, m.Peso(g) * std::abs(y[g]));
+        v = spostamento / s.spostamenti;
+    }
     if (s.forze > 0) {
-        const std::vector<double> zero(Indice(m.n()), 0.0);
+        double forza = 0;
         for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
             double f[6];
-            m.Forze(e, y, zero.data(), f, PrecisioneScale, -1);
-            for (int r = 0; r < 6; ++r) v = std::max(v, std::abs(f[r]) / m.Peso(r) / s.forze);
+            m.Forze(e, y, nullptr, f, PrecisioneScale, -1);
+            for (int r = 0; r < 6; ++r) forza = std::max(forza, m.SuPeso(std::abs(f[r]), r));
         }
+        v = std::max(v, forza / s.forze);
     }
     return v;
 }
@@ -376,7 +382,7 @@ void MassimiMoto(const ModelloRaffinato& m, const double* x1, const double* x2, 
     for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
         double f[6];
         m.Forze(e, x1, x2, f, PrecisioneScale, -1);
-        for (int r = 0; r < 6; ++r) forza = std::max(forza, std::abs(f[r]) / m.Peso(r));
+        for (int r = 0; r < 6; ++r) forza = std::max(forza, m.SuPeso(std::abs(f[r]), r));
     }
 }
 
@@ -547,7 +553,7 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
                     for (int r = 0; r < 6; ++r)
                         for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
                 }
-                for (int r = 0; r < 6; ++r) forza = std::max(forza, std::abs(f[r]) / m.Peso(r));
+                for (int r = 0; r < 6; ++r) forza = std::max(forza, m.SuPeso(std::abs(f[r]), r));
             }
         };
         double spostamento = 0, forza = 0;
@@ -646,17 +652,27 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
     double carico = 0; // the model's largest load, of any case
     {
+        // Columns read whole (both matrices 1-based, n rows each): a
+        // bounds-checked read per term costs more than the term.
         const Matrice<double>& carichi = imposti ? m.MN() : MK.MN();
-        for (int c = 1; c <= colonne; ++c)
-            for (int g = 1; g <= n; ++g)
-                if (!m.Vincolato(g - 1)) carico = std::max(carico, std::abs(carichi(g, c)) / m.Peso(g - 1));
-        for (std::size_t c = 0; c < k; ++c)
-            for (int g = 1; g <= n; ++g) {
-                const std::size_t i = c * nn + Indice(g - 1);
-                b[i] = m.Vincolato(g - 1) ? 0.0 : carichi(g, casi[c]);
+        auto colonna = [n](const Matrice<double>& M, int c) {
+            return M.data() + static_cast<std::ptrdiff_t>(c - M.LBound(2)) * n + (1 - M.LBound(1));
+        };
+        if (carichi.Righe() != n || X.Righe() != n) throw std::logic_error("one load and displacement per freedom");
+        for (int c = 1; c <= colonne; ++c) {
+            const double* q = colonna(carichi, c);
+            for (int g = 0; g < n; ++g)
+                if (!m.Vincolato(g)) carico = std::max(carico, m.SuPeso(std::abs(q[g]), g));
+        }
+        for (std::size_t c = 0; c < k; ++c) {
+            const double *q = colonna(carichi, casi[c]), *x = colonna(X, casi[c]);
+            for (int g = 0; g < n; ++g) {
+                const std::size_t i = c * nn + Indice(g);
+                b[i] = m.Vincolato(g) ? 0.0 : q[g];
                 // The restrained freedoms at their imposed values, exactly.
-                x1[i] = m.Vincolato(g - 1) ? m.Imposto(g - 1) : X(g, casi[c]);
+                x1[i] = m.Vincolato(g) ? m.Imposto(g) : x[g];
             }
+        }
     }
     m.MN() = Matrice<double>();
     Fattore fattore{MK};

@@ -884,6 +884,9 @@ EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
 
 namespace {
 
+// Columns asked for ahead of the sweep back (SostituzioniRighe).
+constexpr int AnticipoIndietro = 8;
+
 // U^T U x = b for the columns of a group, held side by side row by row
 // (V: one lane per column, a lane of zeros padding three to four): each
 // column of U is read once per sweep for all of them, where dpbtrs reads U
@@ -891,28 +894,109 @@ namespace {
 // each column meets the same operations in the same order as alone. U^T y = b: y_j = (b_j -
 // sum_i U(i, j) y_i) / U(j, j); then U x = y, by columns from the last:
 // x_j = y_j / U(j, j), y_i -= U(i, j) x_j.
+using Righe2 = double __attribute__((vector_size(16)));
+using Righe4 = double __attribute__((vector_size(32)));
+
+// x_i -= U(i, j) x_j, rows da..a-1, two columns: two rows in one four-lane
+// step (where the processor has AVX), each lane's product and difference
+// the same as a row at a time.
+inline __attribute__((always_inline)) void IndietroCoppie(const double* col, int j, int da, int a, Righe2* x,
+                                                          Righe2 xj) {
+    const Righe4 x4 = {xj[0], xj[1], xj[0], xj[1]};
+    int i = da;
+#pragma GCC unroll 4
+    for (; i + 2 <= a; i += 2) {
+        Righe4 v;
+        __builtin_memcpy(&v, x + i, sizeof v);
+        Righe2 c;
+        __builtin_memcpy(&c, col + (i - j), sizeof c);
+        const Righe4 u = __builtin_shufflevector(c, c, 0, 0, 1, 1);
+        v -= u * x4;
+        __builtin_memcpy(x + i, &v, sizeof v);
+    }
+    for (; i < a; ++i) x[i] -= col[i - j] * xj;
+}
+
+// U^T y = b, y_j = (b_j - sum_i U(i, j) y_i) / U(j, j), each sum taken in
+// one running total from its first row down. A total waits on its every
+// addition: four columns are summed at once, each in its own order, their
+// rows above the first of them together, the rows of the others' results
+// after those, in turn.
 template <typename V>
-inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
+inline __attribute__((always_inline)) void AvantiRighe(const double* U, int n, int kd, V* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
-    for (int j = 0; j < n; ++j) {
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const double* c0 = U + static_cast<std::size_t>(j) * ld + kd;
+        const double* c1 = c0 + ld - 1; // ck[i - j]: row i of column j + k
+        const double* c2 = c1 + ld - 1;
+        const double* c3 = c2 + ld - 1;
+        V s0 = {}, s1 = {}, s2 = {}, s3 = {};
+        // Column j + k starts at row j + k - kd.
+        const int r0 = std::max(0, j - kd), r1 = std::max(0, j + 1 - kd), r2 = std::max(0, j + 2 - kd),
+                  r3 = std::max(0, j + 3 - kd);
+        int i = r0;
+        for (; i < std::min(r3, j); ++i) {
+            const V xi = x[i];
+            s0 += c0[i - j] * xi;
+            if (i >= r1) s1 += c1[i - j] * xi;
+            if (i >= r2) s2 += c2[i - j] * xi;
+        }
+#pragma GCC unroll 2
+        for (; i < j; ++i) {
+            const V xi = x[i];
+            s0 += c0[i - j] * xi;
+            s1 += c1[i - j] * xi;
+            s2 += c2[i - j] * xi;
+            s3 += c3[i - j] * xi;
+        }
+        const V y0 = x[j] = (x[j] - s0) / c0[0];
+        if (kd >= 1) s1 += c1[0] * y0;
+        const V y1 = x[j + 1] = (x[j + 1] - s1) / c1[1];
+        if (kd >= 2) s2 += c2[0] * y0;
+        if (kd >= 1) s2 += c2[1] * y1;
+        const V y2 = x[j + 2] = (x[j + 2] - s2) / c2[2];
+        if (kd >= 3) s3 += c3[0] * y0;
+        if (kd >= 2) s3 += c3[1] * y1;
+        if (kd >= 1) s3 += c3[2] * y2;
+        x[j + 3] = (x[j + 3] - s3) / c3[3];
+    }
+    for (; j < n; ++j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
         V somma = {};
-        // Unrolled, in the same order: the loop's own steps cost as much
-        // as the vector's.
-#pragma GCC unroll 4
         for (int i = std::max(0, j - kd); i < j; ++i) somma += col[i - j] * x[i];
         x[j] = (x[j] - somma) / col[0];
     }
+}
+
+template <typename V, bool Coppie = false>
+inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
+    const std::size_t ld = static_cast<std::size_t>(kd + 1);
+    AvantiRighe(U, n, kd, x);
+    // The columns are visited downwards while each is read upwards, which
+    // the hardware prefetchers do not follow: each column is asked for a
+    // few columns ahead (a quarter off the time of a solve of a large
+    // frame, its arithmetic untouched). Its lines are asked for two at a
+    // time, the loop costing less than the requests.
+    const std::size_t righe = (ld * sizeof(double) + 127) / 128;
     for (int j = n - 1; j >= 0; --j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
+        if (j >= AnticipoIndietro) {
+            const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j - AnticipoIndietro) * ld);
+            for (std::size_t b = 0; b < righe; ++b, p += 128) {
+                __builtin_prefetch(p);
+                __builtin_prefetch(p + 64);
+            }
+        }
         const V xj = x[j] /= col[0];
+        if constexpr (Coppie) {
+            IndietroCoppie(col, j, std::max(0, j - kd), j, x, xj);
+            continue;
+        }
 #pragma GCC unroll 4
         for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= col[i - j] * xj;
     }
 }
-
-using Righe2 = double __attribute__((vector_size(16)));
-using Righe4 = double __attribute__((vector_size(32)));
 
 void Sostituzioni2(const double* U, int n, int kd, Righe2* x) { SostituzioniRighe(U, n, kd, x); }
 void Sostituzioni4(const double* U, int n, int kd, Righe4* x) { SostituzioniRighe(U, n, kd, x); }
@@ -920,7 +1004,7 @@ void Sostituzioni4(const double* U, int n, int kd, Righe4* x) { SostituzioniRigh
 // entry into every lane in one: the same multiplications and additions (no
 // fused ones), the same results.
 __attribute__((target("avx"))) void Sostituzioni2Avx(const double* U, int n, int kd, Righe2* x) {
-    SostituzioniRighe(U, n, kd, x);
+    SostituzioniRighe<Righe2, true>(U, n, kd, x);
 }
 __attribute__((target("avx"))) void Sostituzioni4Avx(const double* U, int n, int kd, Righe4* x) {
     SostituzioniRighe(U, n, kd, x);
@@ -938,10 +1022,18 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t
     const std::unique_ptr<V, Libera> memoria(
         static_cast<V*>(::operator new(sizeof(V) * static_cast<std::size_t>(n), Allineamento)));
     V* const righe = memoria.get();
-    for (int i = 0; i < n; ++i) {
-        V r = {};
-        for (int c = 0; c < NC; ++c) r[c] = x[static_cast<std::size_t>(c) * ldx + static_cast<std::size_t>(i)];
-        righe[i] = r;
+    // Moved as doubles, a column at a time: a lane set in a vector register
+    // costs several instructions, and the moves cost as much as a sweep's
+    // arithmetic on a narrow band.
+    double* const valori = reinterpret_cast<double*>(righe);
+    for (int c = 0; c < Corsie; ++c) {
+        double* v = valori + c;
+        if (c >= NC) {
+            for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i) * Corsie] = 0;
+            continue;
+        }
+        const double* xc = x + static_cast<std::size_t>(c) * ldx;
+        for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i) * Corsie] = xc[i];
     }
     static const bool avx = __builtin_cpu_supports("avx");
     if constexpr (Corsie == 2) {
@@ -951,24 +1043,42 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t
         if (avx) Sostituzioni4Avx(U, n, kd, righe);
         else Sostituzioni4(U, n, kd, righe);
     }
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c < NC; ++c) x[static_cast<std::size_t>(c) * ldx + static_cast<std::size_t>(i)] = righe[i][c];
+    for (int c = 0; c < NC; ++c) {
+        const double* v = valori + c;
+        double* xc = x + static_cast<std::size_t>(c) * ldx;
+        for (int i = 0; i < n; ++i) xc[i] = v[static_cast<std::size_t>(i) * Corsie];
+    }
 }
 
-// U^T U x = b for one column (leading dimension ldx unused).
-void RisolviCholeskyBanda1(const double* U, int n, int kd, double* x) {
+// U^T U x = b for one column (leading dimension ldx unused), as a lane of
+// a group: one running sum. The sweep back updates each entry on its own,
+// as wide as the processor goes, and asks for its columns ahead as the
+// groups' does.
+inline __attribute__((always_inline)) void SostituzioniColonna(const double* U, int n, int kd, double* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
-    for (int j = 0; j < n; ++j) {
-        const double* col = U + static_cast<std::size_t>(j) * ld + kd;
-        double somma = 0;
-        for (int i = std::max(0, j - kd); i < j; ++i) somma += col[i - j] * x[i];
-        x[j] = (x[j] - somma) / col[0];
-    }
+    AvantiRighe(U, n, kd, x);
+    const std::size_t righe = (ld * sizeof(double) + 127) / 128;
     for (int j = n - 1; j >= 0; --j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
+        if (j >= AnticipoIndietro) {
+            const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j - AnticipoIndietro) * ld);
+            for (std::size_t b = 0; b < righe; ++b, p += 128) {
+                __builtin_prefetch(p);
+                __builtin_prefetch(p + 64);
+            }
+        }
         const double xj = x[j] /= col[0];
         for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= col[i - j] * xj;
     }
+}
+void RisolviCholeskyBanda1Sse(const double* U, int n, int kd, double* x) { SostituzioniColonna(U, n, kd, x); }
+__attribute__((target("avx"))) void RisolviCholeskyBanda1Avx(const double* U, int n, int kd, double* x) {
+    SostituzioniColonna(U, n, kd, x);
+}
+void RisolviCholeskyBanda1(const double* U, int n, int kd, double* x) {
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) RisolviCholeskyBanda1Avx(U, n, kd, x);
+    else RisolviCholeskyBanda1Sse(U, n, kd, x);
 }
 
 // nc (1..4) columns at once: each column's operations are the same whatever nc.

@@ -57,18 +57,17 @@ std::vector<double> StimaModello::Stima(const std::vector<double>& X1, const std
     std::vector<bool> attiva = stimare;
     // A w: every source at its bound, one sign; its furthest quantity
     // is the first row tried.
-    Applica(nullptr, attiva, valore, riga);
+    Applica(false, attiva, valore, riga);
     for (std::size_t c = 0; c < kk_; ++c)
         if (valore[c] == 0) attiva[c] = false;
     for (int giro = 0; giro < GiriHager; ++giro) {
         std::vector<double> somma;
-        std::vector<bool> negativi;
-        Riga(riga, attiva, somma, negativi, stima);
+        Riga(riga, attiva, somma, stima);
         // After the last round no row is tried again: what A sign(row)
         // would choose is of no use.
         if (giro + 1 == GiriHager) break;
         // A sign(row): the quantity it reaches furthest, the next row to try.
-        Applica(&negativi, attiva, valore, dove);
+        Applica(true, attiva, valore, dove);
         bool ancora = false;
         for (std::size_t c = 0; c < kk_; ++c) {
             if (!attiva[c]) continue;
@@ -136,7 +135,7 @@ void StimaModello::Sorgenti(const std::vector<double>& X1, const std::vector<dou
 
 // Those of element e in case c (one estimated).
 void StimaModello::Sorgenti(std::size_t c, std::size_t e, double (&w)[6]) const {
-    for (int p = 0; p < 6; ++p) w[p] = w_[Posto(c, e, p)];
+    for (int p = 0; p < 6; ++p) w[p] = std::abs(w_[Posto(c, e, p)]);
 }
 
 // y = K^-1 rhs, with one correction unless the refinement showed the
@@ -150,26 +149,27 @@ void StimaModello::Risolvi(const std::vector<bool>& attive) {
     if (correggere_) Correggi(m_, MK_, rhs_, y1_, y2_, k_, attive);
 }
 
-// The sources of element e in case c at their bounds, with the signs
-// `negativi` gives (every one positive without it).
-void StimaModello::Segnate(const std::vector<bool>* negativi, std::size_t c, std::size_t e, double (&v)[6]) const {
-    Sorgenti(c, e, v);
-    if (negativi)
-        for (int p = 0; p < 6; ++p)
-            if ((*negativi)[Sorgente(c, e, p)]) v[p] = -v[p];
+// The sources of element e in case c at their bounds, with the signs the
+// last row gave them (`segni`; every one positive without).
+void StimaModello::Segnate(bool segni, std::size_t c, std::size_t e, double (&v)[6]) const {
+    if (!segni) {
+        Sorgenti(c, e, v);
+        return;
+    }
+    for (int p = 0; p < 6; ++p) v[p] = w_[Posto(c, e, p)];
 }
 
-// A v over the case's scales (v the sources at their bounds, signed by
-// `negativi`): its largest quantity and where (0..n-1 a displacement,
+// A v over the case's scales (v the sources at their bounds, signed as the
+// last row left them where `segni`): its largest quantity and where (0..n-1 a displacement,
 // n + 6e + r an end force).
-void StimaModello::Applica(const std::vector<bool>* negativi, const std::vector<bool>& attiva,
+void StimaModello::Applica(bool segni, const std::vector<bool>& attiva,
                            std::vector<double>& valore, std::vector<int>& dove) {
     const auto& el = m_.Elementi();
     rhs_.assign(nn_ * kk_, 0.0);
     for (std::size_t c = 0; c < kk_; ++c)
         for (std::size_t e = 0; e < ne_ && attiva[c]; ++e) {
             double v[6];
-            Segnate(negativi, c, e, v);
+            Segnate(segni, c, e, v);
             for (int p = 0; p < 6; ++p) {
                 const int g = el[e].Gdl(p) - 1;
                 if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[p];
@@ -192,19 +192,20 @@ void StimaModello::Applica(const std::vector<bool>* negativi, const std::vector<
         for (std::size_t e = 0; e < ne_; ++e) {
             double f[6], sorgente[6], diretto[6];
             m_.Forze(e, y1_.data() + o, y2_.data() + o, f, PrecisioneScale, -1);
-            Segnate(negativi, c, e, sorgente);
+            Segnate(segni, c, e, sorgente);
             InLocale(sorgente, el[e].c, el[e].s, diretto);
             for (int r = 0; r < 6; ++r)
-                nota(std::abs(f[r] + diretto[r]) / m_.Peso(r) / s.forze, n_ + static_cast<int>(6 * e) + r);
+                nota(m_.SuPeso(std::abs(f[r] + diretto[r]), r) / s.forze, n_ + static_cast<int>(6 * e) + r);
         }
     }
 }
 
 // Row i of A (riga, per active case), over w: the direct term of an end
 // force, minus K^-1 C' e_i at each source's freedom. Its absolute sum
-// (somma) and the estimate it gives (into stima); negativi, its signs.
+// (somma) and the estimate it gives (into stima); its signs, on the sources
+// (Segnate).
 void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& attiva, std::vector<double>& somma,
-                        std::vector<bool>& negativi, std::vector<double>& stima) {
+                        std::vector<double>& stima) {
     const auto& el = m_.Elementi();
     rhs_.assign(nn_ * kk_, 0.0);
     for (std::size_t c = 0; c < kk_; ++c) {
@@ -229,7 +230,6 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
             if (m_.Vincolato(static_cast<int>(g))) rhs_[o + g] = 0.0;
     }
     Risolvi(attiva);
-    negativi.assign(kk_ * ne_ * 6, false);
     somma.assign(kk_, 0.0);
     for (std::size_t c = 0; c < kk_; ++c) {
         if (!attiva[c]) continue;
@@ -245,7 +245,6 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
             double w[6];
             Sorgenti(c, e, w);
             for (int p = 0; p < 6; ++p) {
-                const std::size_t j = Sorgente(c, e, p);
                 const int g = el[e].Gdl(p) - 1;
                 double a = -(y1_[o + Indice(g)] + y2_[o + Indice(g)]);
                 if (forza && e == eRiga) {
@@ -257,7 +256,9 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
                 a *= w[p];
                 somma[c] += std::abs(a);
                 quadrati += a * a;
-                negativi[j] = a < 0;
+                // Its sign kept on the source itself, whose bound is its size.
+                float& sorgente = w_[Posto(c, e, p)];
+                sorgente = a < 0 ? -std::abs(sorgente) : std::abs(sorgente);
             }
         }
         stima[c] = std::max(stima[c], std::min(somma[c], Deviazioni * std::sqrt(quadrati)));

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace brumak;
 
@@ -82,6 +84,77 @@ TEST(ForzeElemento, TheTurnBetweenAxesGoesBothWays) {
     EXPECT_EQ(l[2], 7);
     InGlobale(l, c, s, G);
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(G[k], X[k], 1e-15);
+}
+
+// A plain beam's forces from its five terms (ForzeTrave) are ForzeElemento's
+// on its whole matrix to the last bit, sign of zero included: on members of
+// ordinary to very stiff sections, at any slope and however far they moved
+// against how much they deformed (in one double and in two), with and
+// without temperatures and span loads, to any precision asked.
+TEST(ForzeElemento, ABeamByItsTermsKeepsEveryBitOfItsWholeMatrix) {
+    std::mt19937 gen(20261217);
+    std::uniform_real_distribution<double> u(-1, 1), lg(0, 1);
+    int lente = 0;
+    for (int prova = 0; prova < 20000; ++prova) {
+        const double f = std::pow(10.0, 14 * lg(gen)), L = 0.5 + 10 * lg(gen);
+        // Sections from bending-weak to axially weak (a tie, a deep beam):
+        // each row of the matrix the largest in some.
+        const double EJ = 210e9 * 8e-5 * f * (0.1 + lg(gen)), EA = 210e9 * 8e-3 * f * std::pow(10.0, -6 * lg(gen));
+        double K[6][6] = {};
+        MK_ElemLocale6(K, DatiRigidezza{L, EJ, EA, TipoBeam, false});
+        // The terms at the places the header gives them.
+        const double t[5] = {K[0][0], K[1][1], K[1][2], K[2][2], K[2][5]};
+        ASSERT_EQ(K[0][3], -t[0]);
+        ASSERT_EQ(K[4][5], -t[2]);
+        ASSERT_EQ(K[5][5], t[3]);
+        // Every fourth along an axis, moved along it only: forces of zero
+        // whose sign the zero terms of the matrix set.
+        const bool assiale = prova % 4 == 0;
+        const double angolo = assiale ? 1.5707963267948966 * (prova % 16 / 4) : 3.2 * u(gen);
+        const double c = assiale ? std::round(std::cos(angolo)) : std::cos(angolo);
+        const double s = assiale ? std::round(std::sin(angolo)) : std::sin(angolo);
+        const double xi = 1e3 * u(gen), yi = 1e3 * u(gen);
+        const Corda corda = CordaDi(xi, yi, xi + L * c, yi + L * s, L);
+        // A rigid motion up to a kilometre; a deformation from 1e-14 to 1e-2
+        // of the member or, in two draws of three, 1e-8 to 1e-1 of the motion
+        // (where one double stops giving the forces to the precision asked);
+        // what rounding the first part left in the second.
+        const double moto = std::pow(10.0, 3 * u(gen));
+        const double deformazione =
+            prova % 3 == 0 ? std::pow(10.0, -14 + 12 * lg(gen)) : moto * std::pow(10.0, -8 + 7 * lg(gen));
+        const double tx = moto * u(gen), ty = moto * u(gen), w = 1e-3 * moto * u(gen);
+        const double rigido[6] = {tx, ty, w, tx - w * L * s, ty + w * L * c, w};
+        double x1[6], x2[6];
+        for (int k = 0; k < 6; ++k) {
+            x1[k] = rigido[k] + deformazione * u(gen);
+            x2[k] = std::ldexp(x1[k], -53) * u(gen);
+        }
+        if (assiale) {
+            const double a = moto * u(gen), b = a + deformazione * u(gen);
+            const double m1[6] = {a * c, a * s, 0, b * c, b * s, 0};
+            for (int k = 0; k < 6; ++k) x1[k] = m1[k], x2[k] = 0;
+        }
+        CarichiPropri p;
+        const bool propri = prova % 3 != 0;
+        if (propri) {
+            for (double& v : p.R) v = 1e4 * u(gen);
+            if (prova % 3 == 2) {
+                p.termica[3] = L * 1.2e-5 * 40 * u(gen);
+                p.termica[2] = L * 1e-4 * u(gen);
+                p.termica[5] = -p.termica[2];
+            }
+        }
+        const double precisioni[] = {PrecisioneForzeRapide, 1e-13, 1e-3};
+        const double precisione = precisioni[prova % 3];
+        double intere[6], termini[6];
+        ForzeElemento(K, corda, c, s, true, x1, x2, propri ? &p : nullptr, precisione, intere);
+        ForzeTrave(t, corda, c, s, x1, x2, propri ? &p : nullptr, precisione, termini);
+        ASSERT_EQ(std::memcmp(intere, termini, sizeof intere), 0)
+            << "draw " << prova << ": x" << f << ", motion " << moto << ", deformation " << deformazione;
+        // Those whose forces one double cannot give, counted.
+        lente += moto > 1e6 * deformazione && precisione < 1e-6;
+    }
+    EXPECT_GT(lente, 1000);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // the factorisation.
 #include "TelaioProva.h"
 
+#include "solver/Lapack.h"
 #include "solver/SistemaGlobale.h"
+#include "solver/ThreadBlas.h"
 
 #include <gtest/gtest.h>
 
@@ -696,6 +698,83 @@ TEST(SistemaGlobale, ColumnsSolvedApartKeepEveryBitOfTheWholeSolve) {
                     EXPECT_EQ(std::memcmp(x.data() + o, atteso.data() + o, ld * sizeof(double)), 0)
                         << (mescolati ? "own order, " : "program order, ") << nrhs << " columns, mask " << m
                         << ", column " << c;
+                }
+            }
+        }
+    }
+}
+
+// Each column of a group solve meets the sweeps of one column on its own:
+// U^T y = b row by row from the first, each sum one running total from its
+// first band row down; then U x = y column by column from the last. The
+// factor the test makes itself (the same LAPACK routine on the same store),
+// the sweeps written out here; every bit the same, on bands as narrow as a
+// node's own block (freedoms not a multiple of four), a member's and a
+// braced frame's, whole groups and groups with some columns left out.
+TEST(SistemaGlobale, AGroupSolveKeepsEachColumnsOwnSums) {
+    std::mt19937 gen(20261217);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int forma = 0; forma < 3; ++forma) {
+        SCOPED_TRACE(forma == 0 ? "free nodes" : forma == 1 ? "a member" : "a braced frame");
+        TelaioProva t;
+        const int S = 9, B = 3;
+        if (forma == 0) {
+            for (int k = 0; k < 7; ++k) t.Nodo(k, 0);
+        } else if (forma == 1) {
+            for (int k = 0; k <= 10; ++k) t.Nodo(0.7 * k, 0.3 * k);
+            for (int k = 1; k <= 10; ++k) t.Asta(k, k + 1, EA, EJ);
+        } else {
+            for (int p = 0; p <= S; ++p)
+                for (int f = 0; f <= B; ++f) t.Nodo(5.0 * f, 3.2 * p);
+            AsteControventate(t, S, B, [&](int p, int f) { return p * (B + 1) + f + 1; });
+        }
+        SistemaGlobale s;
+        t.Assembla(s, 1);
+        if (forma == 0)
+            for (int k = 1; k <= t.nGdl(); ++k) // each node's own block, positive definite
+                for (int j = k; j <= t.nGdl() && (j - 1) / 3 == (k - 1) / 3; ++j)
+                    s.ImpostaMK(k, j, k == j ? 4.0 + k : 1.0 / (1 + j - k));
+        else
+            for (int f = 0; f <= (forma == 1 ? 0 : B); ++f) Incastra(s, f + 1);
+        ASSERT_TRUE(s.OrdineProgramma());
+        const int n = s.nGdl(), kd = s.Banda(), ld = kd + 1;
+        if (forma == 0) EXPECT_EQ(kd, 2);
+        std::vector<double> U(s.StoreLettura(), s.StoreLettura() + static_cast<std::size_t>(n) * ld);
+        {
+            ThreadBlasSingolo unThread;
+            int info = 0;
+            dpbtrf_("U", &n, &kd, U.data(), &ld, &info, 1);
+            ASSERT_EQ(info, 0);
+        }
+        ASSERT_TRUE(s.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita);
+        auto u_ = [&](int i, int j) { return U[static_cast<std::size_t>(j) * ld + kd + i - j]; };
+        auto sola = [&](std::vector<double> y) {
+            for (int j = 0; j < n; ++j) {
+                double somma = 0;
+                for (int i = std::max(0, j - kd); i < j; ++i) somma += u_(i, j) * y[static_cast<std::size_t>(i)];
+                y[static_cast<std::size_t>(j)] = (y[static_cast<std::size_t>(j)] - somma) / u_(j, j);
+            }
+            for (int j = n - 1; j >= 0; --j) {
+                const double yj = y[static_cast<std::size_t>(j)] /= u_(j, j);
+                for (int i = std::max(0, j - kd); i < j; ++i) y[static_cast<std::size_t>(i)] -= u_(i, j) * yj;
+            }
+            return y;
+        };
+        // Columns in groups only: a last one alone has sweeps of its own.
+        for (int nrhs : {2, 3, 4, 6, 7}) {
+            for (int maschera = 0; maschera < (1 << std::min(nrhs, 4)); ++maschera) {
+                std::vector<bool> attive(static_cast<std::size_t>(nrhs), true);
+                for (int c = 0; c < std::min(nrhs, 4); ++c) attive[static_cast<std::size_t>(c)] = (maschera >> c) & 1;
+                std::vector<double> b(static_cast<std::size_t>(n) * nrhs);
+                for (double& v : b) v = u(gen);
+                std::vector<double> x = b;
+                s.RisolviFattorizzato(x.data(), nrhs, n, attive);
+                for (int c = 0; c < nrhs; ++c) {
+                    if (!attive[static_cast<std::size_t>(c)]) continue;
+                    const std::vector<double> atteso =
+                        sola(std::vector<double>(b.begin() + c * n, b.begin() + (c + 1) * n));
+                    EXPECT_EQ(std::memcmp(x.data() + static_cast<std::size_t>(c) * n, atteso.data(), atteso.size() * sizeof(double)), 0)
+                        << nrhs << " columns, mask " << maschera << ", column " << c;
                 }
             }
         }
