@@ -2,6 +2,7 @@
 
 #include "common/Errori.h"
 #include "common/FileRecord.h"
+#include "common/MessaggiLingua.h"
 #include "common/Messaggi.h"
 #include "graphics/Disegno.h"
 #include "graphics/Dxf.h"
@@ -208,7 +209,38 @@ QString ValoreVoce(const QString& file, const QString& chiave) {
 
 } // namespace
 
-std::optional<QStringList> ArgomentiExec(const QString& exec, const QString& percorso) {
+QString NomeVoce(const QString& fileVoce) {
+    QString locale;
+    for (const char* variabile : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = qEnvironmentVariable(variabile);
+        if (!locale.isEmpty()) break;
+    }
+    // lang_COUNTRY.ENCODING@MODIFIER, the encoding left out.
+    QString modificatore;
+    if (const qsizetype chiocciola = locale.indexOf(QLatin1Char('@')); chiocciola >= 0) {
+        modificatore = locale.mid(chiocciola);
+        locale.truncate(chiocciola);
+    }
+    if (const qsizetype punto = locale.indexOf(QLatin1Char('.')); punto >= 0) locale.truncate(punto);
+    const QString lingua = locale.section(QLatin1Char('_'), 0, 0);
+    QStringList chiavi;
+    if (!lingua.isEmpty() && locale != QLatin1String("C") && locale != QLatin1String("POSIX")) {
+        if (locale != lingua) {
+            if (!modificatore.isEmpty()) chiavi << locale + modificatore;
+            chiavi << locale;
+        }
+        if (!modificatore.isEmpty()) chiavi << lingua + modificatore;
+        chiavi << lingua;
+    }
+    for (const QString& c : chiavi) {
+        const QString nome = ValoreVoce(fileVoce, QStringLiteral("Name[") + c + QLatin1Char(']'));
+        if (!nome.isEmpty()) return nome;
+    }
+    return ValoreVoce(fileVoce, QStringLiteral("Name"));
+}
+
+std::optional<QStringList> ArgomentiExec(const QString& exec, const QString& percorso, const QString& nome,
+                                         const QString& voce) {
     QStringList argomenti;
     QString argomento;
     bool inArgomento = false;   // something, even "", was read for it
@@ -253,9 +285,12 @@ std::optional<QStringList> ArgomentiExec(const QString& exec, const QString& per
                 // The path is put in whole: it is never read as Exec text.
                 argomento += percorso;
                 conFile = true;
+            } else if (codice == QLatin1Char('c')) {
+                argomento += nome;
+            } else if (codice == QLatin1Char('k')) {
+                argomento += voce;
             }
-            // Other codes (icon, name, the entry's own path, deprecated
-            // ones) are dropped.
+            // Other codes (the icon, deprecated ones) are dropped.
         } else {
             argomento += c;
             inArgomento = true;
@@ -270,22 +305,27 @@ std::optional<QStringList> ArgomentiExec(const QString& exec, const QString& per
     return argomenti;
 }
 
-bool ApritoreCad::Apri(const QString& percorso) {
+AperturaCad ApritoreCad::Apri(const QString& percorso) {
+    AperturaCad esito;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // The program set for DXF files is started itself: xdg-open, started
     // detached, reports nothing, and may type the file by its contents
     // (plain text) and open nothing. Its arguments go as a list, never
     // through a shell.
-    const QString voce = FileVoce(Programma(percorso));
-    if (voce.isEmpty()) return false;
-    const auto argomenti = ArgomentiExec(ValoreVoce(voce, QStringLiteral("Exec")), percorso);
-    if (!argomenti) return false;
+    esito.voce = Programma(percorso);
+    if (esito.voce.isEmpty()) return esito;
+    esito.fileVoce = FileVoce(esito.voce);
+    if (esito.fileVoce.isEmpty()) return esito;
+    esito.exec = ValoreVoce(esito.fileVoce, QStringLiteral("Exec"));
+    const auto argomenti = ArgomentiExec(esito.exec, percorso, NomeVoce(esito.fileVoce), esito.fileVoce);
+    if (!argomenti) return esito;
     QStringList resto = *argomenti;
-    const QString programma = resto.takeFirst();
-    return QProcess::startDetached(programma, resto, ValoreVoce(voce, QStringLiteral("Path")));
+    esito.programma = resto.takeFirst();
+    esito.aperta = QProcess::startDetached(esito.programma, resto, ValoreVoce(esito.fileVoce, QStringLiteral("Path")));
 #else
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(percorso));
+    esito.aperta = QDesktopServices::openUrl(QUrl::fromLocalFile(percorso));
 #endif
+    return esito;
 }
 
 QString ApritoreCad::Cartella() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
@@ -305,23 +345,49 @@ void InstallaApritoreCad(ApritoreCad* a) { apritore = a ? a : &apritoreDesktop; 
 StatoAutocad& Autocad() { return statoAutocad; }
 void AzzeraAutocad() { statoAutocad = StatoAutocad{}; }
 
+namespace {
+bool Italiano() { return Lingua() == QLatin1String("ITA"); }
+} // namespace
+
 QString MessaggioAutocadNonDisponibile() {
-    return QStringLiteral("Impossibile aprire Autocad.") + QStringLiteral("\r\n") +
-           QStringLiteral("Controllare che la versione di Autocad non sia LT");
+    if (Italiano())
+        return QStringLiteral("Impossibile aprire Autocad.") + QStringLiteral("\r\n") +
+               QStringLiteral("Controllare che la versione di Autocad non sia LT");
+    return QStringLiteral("Could not open AutoCAD.") + QStringLiteral("\r\n") +
+           QStringLiteral("Check that the version of AutoCAD is not LT");
 }
 
-QString MessaggioDisegnoNonAperto(const QString& percorso) {
-    return QStringLiteral("Impossibile aprire il disegno: nessun programma apre i file DXF.") +
-           QStringLiteral("\r\n") + QStringLiteral("Il disegno si trova nel file ") + QDir::toNativeSeparators(percorso);
-}
-
-QString MessaggioProgrammaNonAvviato(const QString& programma, const QString& percorso) {
-    return QStringLiteral("Impossibile avviare il programma dei file DXF (") + programma + QStringLiteral(").") +
-           QStringLiteral("\r\n") + QStringLiteral("Il disegno si trova nel file ") + QDir::toNativeSeparators(percorso);
+QString MessaggioDisegnoNonAperto(const AperturaCad& esito, const QString& percorso) {
+    const bool it = Italiano();
+    QString perche;
+    if (esito.voce.isEmpty())
+        perche = it ? QStringLiteral("Impossibile aprire il disegno: nessun programma apre i file DXF.")
+                    : QStringLiteral("Could not open the drawing: no program is set to open DXF files.");
+    else if (esito.fileVoce.isEmpty())
+        perche = (it ? QStringLiteral("Impossibile aprire il disegno: la voce del desktop %1 per i file DXF non "
+                                      "è stata trovata.")
+                     : QStringLiteral("Could not open the drawing: the desktop entry %1 set for DXF files was not "
+                                      "found."))
+                     .arg(esito.voce);
+    else if (esito.programma.isEmpty())
+        perche = (it ? QStringLiteral("Impossibile aprire il disegno: la riga Exec della voce del desktop %1 (%2) "
+                                      "non indica un programma: \"%3\".")
+                     : QStringLiteral("Could not open the drawing: the Exec line of the desktop entry %1 (%2) names "
+                                      "no program to start: \"%3\"."))
+                     .arg(esito.voce, QDir::toNativeSeparators(esito.fileVoce), esito.exec);
+    else
+        perche = (it ? QStringLiteral("Impossibile avviare il programma %1 della voce del desktop %2 per i file DXF.")
+                     : QStringLiteral("Could not start the program %1 of the desktop entry %2 set for DXF files."))
+                     .arg(esito.programma, esito.voce);
+    return perche + QStringLiteral("\r\n") +
+           (it ? QStringLiteral("Il disegno si trova nel file ") : QStringLiteral("The drawing is in the file ")) +
+           QDir::toNativeSeparators(percorso);
 }
 
 QString MessaggioDisegnoNonScritto(const QString& percorso) {
-    return QStringLiteral("Scrittura incompleta del file ") + QDir::toNativeSeparators(percorso);
+    return (Italiano() ? QStringLiteral("Scrittura incompleta del file ")
+                       : QStringLiteral("The drawing could not be written whole to the file ")) +
+           QDir::toNativeSeparators(percorso);
 }
 
 ApplicazioneCad::ApplicazioneCad(const QString& classe) : classe_(classe) {}
@@ -336,21 +402,18 @@ void ApplicazioneCad::ZoomExtents() {
         const QByteArray dati = spazio.Dxf();
         scritto = f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && ConfermaSalvataggio(f);
     }
-    bool aperto = false;
+    AperturaCad esito;
     if (scritto) {
         fileScritto_ = percorso;
-        aperto = Apritore().Apri(percorso);
+        esito = Apritore().Apri(percorso);
     }
     // The drawing now lives in the file: the next one starts empty.
     spazio.Svuota();
     statoAutocad.TestoAutocad = nullptr;
     if (!scritto)
         MsgBox(MessaggioDisegnoNonScritto(percorso), vbCritical);
-    else if (!aperto) {
-        const QString programma = Apritore().Programma(percorso);
-        MsgBox(programma.isEmpty() ? MessaggioDisegnoNonAperto(percorso) : MessaggioProgrammaNonAvviato(programma, percorso),
-               vbExclamation);
-    }
+    else if (!esito.aperta)
+        MsgBox(MessaggioDisegnoNonAperto(esito, percorso), vbExclamation);
 }
 
 bool OttieneOggettoCom(const QString& progId, std::shared_ptr<ApplicazioneCad>& oggetto) {

@@ -70,6 +70,15 @@ private:
     SpazioModelloCad spazio_;
 };
 
+// What became of a drawing handed to the desktop's program for DXF files.
+struct AperturaCad {
+    bool aperta = false;
+    QString voce;       // the desktop entry set for DXF files; empty when none is set
+    QString fileVoce;   // the entry's file; empty when it is not found
+    QString exec;       // its Exec line, escapes undone
+    QString programma;  // the program the line starts; empty when the line cannot be read
+};
+
 // How the DXF file is shown: injectable, so that tests never start a program.
 class ApritoreCad {
 public:
@@ -79,10 +88,9 @@ public:
     // The desktop's program for files of the type of `percorso` (its
     // desktop entry), empty when none is set.
     virtual QString Programma(const QString& percorso) const;
-    // Opens the file with the desktop's program for DXF files; false when
-    // none is set, its entry is not found or unreadable, or it could not be
-    // started.
-    virtual bool Apri(const QString& percorso);
+    // Opens the file with the desktop's program for DXF files, and says
+    // which entry and program it tried.
+    virtual AperturaCad Apri(const QString& percorso);
     // Folder of the file: the user's data folder.
     virtual QString Cartella() const;
 };
@@ -91,11 +99,17 @@ ApritoreCad& Apritore();
 // The program and arguments of a desktop entry's Exec line (its string
 // escapes already undone) that open `percorso`: arguments split at blanks
 // outside double quotes, a backslash inside quotes taking the next character
-// as it is; %f, %F, %u and %U give the path, as it is, and %% a percent
-// sign; other field codes are dropped, with an argument made of them alone.
-// A line that asks for no file gets the path as its last argument. Nothing
-// when the line is empty or its quoting is broken.
-std::optional<QStringList> ArgomentiExec(const QString& exec, const QString& percorso);
+// as it is; %f, %F, %u and %U give the path, %c the entry's name `nome` and
+// %k the entry's file `voce`, each as it is, and %% a percent sign; other
+// field codes are dropped, with an argument made of them alone (or of codes
+// that give nothing). A line that asks for no file gets the path as its last
+// argument. Nothing when the line is empty or its quoting is broken.
+std::optional<QStringList> ArgomentiExec(const QString& exec, const QString& percorso, const QString& nome = {},
+                                         const QString& voce = {});
+// The entry's Name in the language of the user's messages (LC_ALL,
+// LC_MESSAGES, LANG) as the desktop entries' rules choose it: Name[ll_CC@m],
+// Name[ll_CC], Name[ll@m], Name[ll], then Name.
+QString NomeVoce(const QString& fileVoce);
 // Installs a (not owned); nullptr goes back to the desktop's.
 void InstallaApritoreCad(ApritoreCad* a);
 
@@ -129,14 +143,15 @@ struct StatoAutocad {
 StatoAutocad& Autocad();
 void AzzeraAutocad();
 
-// Message when the CAD program cannot be opened.
+// The messages of the CAD layer, in the language of the program's messages
+// (Lingua). The CAD program cannot be opened.
 QString MessaggioAutocadNonDisponibile();
-// Messages of a drawing handed over as a file: written but no program opened
-// it (the user can still open it, so the message says where it is), or not
-// written at all.
-QString MessaggioDisegnoNonAperto(const QString& percorso);
-// The program set for DXF files (desktop entry `programma`) could not be started.
-QString MessaggioProgrammaNonAvviato(const QString& programma, const QString& percorso);
+// A drawing handed over as a file, written but not opened: why (no program
+// set, its entry or its Exec line unreadable, the program not started, with
+// the entry and the program named) and where the file is, for the user to
+// open it.
+QString MessaggioDisegnoNonAperto(const AperturaCad& esito, const QString& percorso);
+// Not written at all.
 QString MessaggioDisegnoNonScritto(const QString& percorso);
 
 // Connects: the application (version 17, else any), its active document and

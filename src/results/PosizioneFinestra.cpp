@@ -150,6 +150,8 @@ void Colloca(QWidget& finestra, const QRect& voluta, const QRect& area, Modo mod
 
 } // namespace
 
+QMargins BordiAttesi(const QWidget& finestra) { return Bordi(finestra); }
+
 QRect AreaDisponibile(const QWidget& finestra) { return AreaPresso(CorniceAttesa(finestra).center(), finestra); }
 
 QSize MisuraMassima(const QWidget& finestra) {
@@ -201,6 +203,10 @@ public:
         return *new AttesaCornice(finestra);
     }
     void Angolo(const QPoint& angolo) { angolo_ = chiesta_ = angolo; }
+    // The frame's place the program chose before the window manager framed
+    // the window, by the frame it expected: put right once the frame is
+    // known, at this showing only.
+    void Posto(const QPoint& posto) { posto_ = chiesta_ = posto; }
     // The frame position the program asked last, while the window manager
     // may not have answered it.
     std::optional<QPoint> Chiesta() const { return stato_ == Stato::Finita ? std::nullopt : chiesta_; }
@@ -310,10 +316,13 @@ private:
         // Meant for the corner: the client area there is the fault itself.
         if (angolo_ && nativa_->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_)
             voluta = *angolo_;
+        else if (posto_ && cornice.topLeft() != *posto_)
+            voluta = CorniceNelloSchermo(QRect(*posto_, cornice.size()), area).topLeft();
         else if (Libera(finestra_) && area.isValid() && !area.contains(cornice))
             voluta = CorniceNelloSchermo(cornice, area).topLeft();
         // A frame larger than the area is shrunk even where it stands: in
         // the corner it is meant for, its bottom would be off the screen.
+        posto_.reset();
         const bool grande = Libera(finestra_) && area.isValid() &&
                             (cornice.width() > area.width() || cornice.height() > area.height());
         if (voluta == cornice.topLeft() && !grande) {
@@ -350,7 +359,7 @@ private:
 
     QWidget& finestra_;
     QPointer<QWindow> nativa_;
-    std::optional<QPoint> angolo_;
+    std::optional<QPoint> angolo_, posto_;
     std::optional<QPoint> chiesta_;  // frame position asked by the program, or last seen once placed
     Stato stato_ = Stato::Finita;
     bool richiesta_ = false;  // moved or resized by the program once placed
@@ -384,6 +393,19 @@ void InAltoASinistra(QWidget& finestra) {
     const QPoint angolo = schermo->availableGeometry().topLeft();
     finestra.move(angolo);
     AttesaCornice::Di(finestra).Angolo(angolo);
+}
+
+void InAltoADestra(QWidget& finestra, const QWidget& riferimento) {
+    if (!finestra.isWindow() || !Libera(finestra) || !riferimento.isVisible()) return;
+    const QRect sopra(riferimento.mapToGlobal(QPoint()), riferimento.size());
+    QRect voluta(QPoint(), finestra.size().grownBy(Bordi(finestra)));
+    voluta.moveTopRight(sopra.topRight());
+    const QRect area = AreaPresso(sopra.center(), finestra);
+    Colloca(finestra, voluta, area, Modo::Imponi);
+    // The frame it gets may differ from the one expected (a maximised owner
+    // has none of the borders a tool window gets).
+    if (finestra.size().grownBy(Bordi(finestra)) == voluta.size())
+        AttesaCornice::Di(finestra).Posto(CorniceNelloSchermo(voluta, area).topLeft());
 }
 
 namespace {

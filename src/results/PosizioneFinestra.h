@@ -5,6 +5,7 @@
 // guard installed at start-up applies it to each window when it is shown and
 // when the program resizes it.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -31,6 +32,11 @@ QRect AreaDisponibile(const QWidget& finestra);
 // without a screen.
 QSize MisuraMassima(const QWidget& finestra);
 
+// The margins of the frame of the top-level `finestra`: its own once the
+// window manager has framed it; before that, those it will get (the last
+// framed window's of the program, else its owner's; none without frames).
+QMargins BordiAttesi(const QWidget& finestra);
+
 // Moves the top-level `finestra` so that its frame lies inside the available
 // area of its screen, shrinking it when it is larger than the area: a
 // resizable window never below its minimum size, a fixed one (minimum and
@@ -56,6 +62,13 @@ void PortaCornice(QWidget& finestra, const QPoint& punto);
 // mapped and framed the window after a showing, a window whose client area
 // sits at the corner is moved down to put its frame there.
 void InAltoASinistra(QWidget& finestra);
+
+// Puts the frame's top right corner of the top-level `finestra` at the top
+// right corner of `riferimento` (a widget shown in another window, the
+// drawing area), kept inside the available area of the screen under it:
+// the window opens over that widget, clear of what surrounds it. Called when
+// the window's size is known, before it appears or while it is shown.
+void InAltoADestra(QWidget& finestra, const QWidget& riferimento);
 
 // Installs, for the application's life, the guard that places every top-level
 // widget window just before it appears: one that nothing has placed is

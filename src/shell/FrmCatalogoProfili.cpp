@@ -1,6 +1,8 @@
 #include "shell/FrmCatalogoProfili.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,10 +13,23 @@
 
 namespace brumak {
 
+QString FrmCatalogoProfili::Avviso() const {
+    const QFileInfo file(percorso_);
+    const QString cartella = QDir::toNativeSeparators(file.absolutePath());
+    if (!file.exists())
+        return QStringLiteral("The steel profile catalogue %1 was not found: it was looked for in %2.")
+            .arg(file.fileName(), cartella);
+    const QString nome = QDir::toNativeSeparators(file.absoluteFilePath());
+    if (!errore_.isEmpty())
+        return QStringLiteral("The steel profile catalogue %1 could not be read: %2.").arg(nome, errore_);
+    return QStringLiteral("The steel profile catalogue %1 holds no profile.").arg(nome);
+}
+
 FrmCatalogoProfili::FrmCatalogoProfili(const QString& percorso, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Steel profiles"));
     setModal(true);
-    catalogo_ = LeggeCatalogoProfili(percorso);
+    percorso_ = percorso;
+    catalogo_ = LeggeCatalogoProfili(percorso, &errore_);
 
     auto* lay = new QVBoxLayout(this);
     auto* riga = new QHBoxLayout;

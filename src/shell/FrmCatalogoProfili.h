@@ -23,6 +23,9 @@ public:
     explicit FrmCatalogoProfili(const QString& percorso, QWidget* parent = nullptr);
     // The catalogue could be read and holds profiles.
     bool Disponibile() const { return !catalogo_.empty(); }
+    // What the user is told when it is not: the file and where it was
+    // looked for, missing, unreadable (why) or holding no profile.
+    QString Avviso() const;
     const std::vector<ProfiloConsegnato>& Catalogo() const { return catalogo_; }
     // Description of the last profile handed over ("" when none).
     QString Descrizione() const { return descrizione_; }
@@ -44,6 +47,7 @@ protected:
 private:
     void RiempiLista();
     std::vector<ProfiloConsegnato> catalogo_;
+    QString percorso_, errore_;
     QString descrizione_;
     QComboBox* famiglie_ = nullptr;
     QListWidget* lista_ = nullptr;

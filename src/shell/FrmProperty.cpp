@@ -994,7 +994,7 @@ void FrmProperty::GeoClick(int indice) {
         hide();
         FrmCatalogoProfili catalogo(PercorsoProgramma(QString::fromLatin1(NomeFileCatalogoProfili)), parentWidget());
         if (!catalogo.Disponibile()) {
-            KestroNonInstallato();
+            KestroNonInstallato(catalogo.Avviso());
             mnuEdit->setEnabled(true);
             return;
         }
@@ -1048,11 +1048,9 @@ void FrmProperty::GeoClick(int indice) {
     }
 }
 
-void FrmProperty::KestroNonInstallato() {
+void FrmProperty::KestroNonInstallato(const QString& avviso) {
     hide();
-    MsgBox(QStringLiteral("Program Kestro_v6 not installed or not properly installed.\n"
-                          "Download the program from my web site."),
-           vbInformation);
+    MsgBox(avviso, vbInformation);
     show();
 }
 

@@ -112,7 +112,7 @@ public:
     void Chiudi();
     void GeoClick(int indice);
     void ComunicaProfilo(const ProfiloConsegnato& k);
-    void KestroNonInstallato();
+    void KestroNonInstallato(const QString& avviso);
     void SezioneTxtControlla();
     void ApriMateriali();
     void OpTipoSezioneClick(int k);

@@ -5,6 +5,7 @@
 #include "support/DiscoPieno.h"
 #include "common/Errori.h"
 #include "common/Messaggi.h"
+#include "common/MessaggiLingua.h"
 #include "graphics/Autocad.h"
 
 #include <QDir>
@@ -24,16 +25,16 @@ namespace {
 class ApritoreFinto : public ApritoreCad {
 public:
     bool disponibile = true;
-    bool apre = true;
-    QString programma;  // the desktop entry set for DXF files
+    AperturaCad esito{true, QStringLiteral("cad.desktop"), QStringLiteral("/a/cad.desktop"), QStringLiteral("cad %f"),
+                      QStringLiteral("cad")};
     QStringList aperti;
-    QString Programma(const QString&) const override { return programma; }
+    QString Programma(const QString&) const override { return esito.voce; }
     QTemporaryDir dir;
     QString Cartella() const override { return dir.path(); }
     bool Disponibile() const override { return disponibile; }
-    bool Apri(const QString& percorso) override {
+    AperturaCad Apri(const QString& percorso) override {
         aperti << percorso;
-        return apre;
+        return esito;
     }
 };
 
@@ -53,7 +54,7 @@ protected:
     brumak::test::MessaggiRegistrati msg;
 };
 
-const QString NonApribile = QStringLiteral("Impossibile aprire Autocad.\r\nControllare che la versione di Autocad non sia LT");
+const QString NonApribile = QStringLiteral("Could not open AutoCAD.\r\nCheck that the version of AutoCAD is not LT");
 
 } // namespace
 
@@ -163,27 +164,61 @@ TEST_F(CadLayer, ZoomExtentsHandsTheDrawingOver) {
     EXPECT_EQ(Spazio().Count(), 0);
 }
 
-TEST_F(CadLayer, AFileNoProgramOpensIsReportedWithItsPlace) {
+// A file no program opened is reported with why, naming the entry set for
+// DXF files and the program it starts, and with its place, in the language
+// of the program's messages.
+TEST_F(CadLayer, AFileNoProgramOpensIsReportedWithWhyAndItsPlace) {
+    struct Caso {
+        const char* nome;
+        AperturaCad esito;
+        const char* lingua;
+        const char* attesa;  // the first line; @ stands for the file
+    };
+    const QString voce = QStringLiteral("/home/u/.local/share/applications/dxflog.desktop");
+    const Caso casi[] = {
+        {"no program set", {}, "ENG", "Could not open the drawing: no program is set to open DXF files.\r\n"
+                                      "The drawing is in the file @"},
+        {"its entry not found", {false, "dxflog.desktop", "", "", ""}, "",
+         "Could not open the drawing: the desktop entry dxflog.desktop set for DXF files was not found.\r\n"
+         "The drawing is in the file @"},
+        {"its Exec line unreadable", {false, "dxflog.desktop", voce, "\"/opt/dxf log %f", ""}, "ENG",
+         "Could not open the drawing: the Exec line of the desktop entry dxflog.desktop "
+         "(/home/u/.local/share/applications/dxflog.desktop) names no program to start: \"\"/opt/dxf log %f\".\r\n"
+         "The drawing is in the file @"},
+        {"its program not started", {false, "dxflog.desktop", voce, "/opt/dxflog %f", "/opt/dxflog"}, "ENG",
+         "Could not start the program /opt/dxflog of the desktop entry dxflog.desktop set for DXF files.\r\n"
+         "The drawing is in the file @"},
+        {"no program set, in Italian", {}, "ITA",
+         "Impossibile aprire il disegno: nessun programma apre i file DXF.\r\nIl disegno si trova nel file @"},
+        {"its program not started, in Italian", {false, "dxflog.desktop", voce, "/opt/dxflog %f", "/opt/dxflog"},
+         "ITA",
+         "Impossibile avviare il programma /opt/dxflog della voce del desktop dxflog.desktop per i file DXF.\r\n"
+         "Il disegno si trova nel file @"},
+    };
+    const QString linguaPrima = Lingua();
+    const auto ripristina = qScopeGuard([&] { Lingua() = linguaPrima; });
     Connetti();
-    apritore.apre = false;
-    PlottaLinea(0, 0, 2, 1, 1);
-    Autocad().AppAutocad->ZoomExtents();
-    ASSERT_EQ(apritore.aperti.size(), 1);
-    const QString file = apritore.aperti[0];
-    ASSERT_EQ(msg.registro.size(), 1u);
-    EXPECT_EQ(msg.registro[0].testo,
-              QStringLiteral("Impossibile aprire il disegno: nessun programma apre i file DXF.\r\n"
-                             "Il disegno si trova nel file ") + file);
-    EXPECT_TRUE(QFile(file).exists());
-    EXPECT_NE(msg.registro[0].stile & 0x70, 0);
-    // A program is set for the type but could not be started: it is named.
-    apritore.programma = QStringLiteral("cad.desktop");
-    PlottaLinea(0, 0, 2, 1, 1);
-    Autocad().AppAutocad->ZoomExtents();
-    ASSERT_EQ(msg.registro.size(), 2u);
-    EXPECT_EQ(msg.registro[1].testo,
-              QStringLiteral("Impossibile avviare il programma dei file DXF (cad.desktop).\r\n"
-                             "Il disegno si trova nel file ") + file);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Lingua() = QString::fromLatin1(c.lingua);
+        apritore.esito = c.esito;
+        apritore.aperti.clear();
+        msg.registro.clear();
+        PlottaLinea(0, 0, 2, 1, 1);
+        Autocad().AppAutocad->ZoomExtents();
+        ASSERT_EQ(apritore.aperti.size(), 1);
+        const QString file = apritore.aperti[0];
+        EXPECT_TRUE(QFile(file).exists());
+        ASSERT_EQ(msg.registro.size(), 1u);
+        EXPECT_EQ(msg.registro[0].testo.toStdString(), QString::fromUtf8(c.attesa).replace(QLatin1Char('@'), file).toStdString());
+        EXPECT_NE(msg.registro[0].stile & 0x70, 0);
+    }
+    // The message of a CAD program that cannot be had at all, in each language.
+    Lingua() = QStringLiteral("ITA");
+    EXPECT_EQ(MessaggioAutocadNonDisponibile(),
+              QStringLiteral("Impossibile aprire Autocad.\r\nControllare che la versione di Autocad non sia LT"));
+    Lingua() = QString();
+    EXPECT_EQ(MessaggioAutocadNonDisponibile(), NonApribile);
 }
 
 TEST_F(CadLayer, ADrawingThatDoesNotReachAFullDiskIsReported) {
@@ -199,25 +234,32 @@ TEST_F(CadLayer, ADrawingThatDoesNotReachAFullDiskIsReported) {
     EXPECT_FALSE(QFile(file).exists());
     EXPECT_TRUE(QDir(apritore.dir.path()).entryList(QDir::Files).isEmpty());
     ASSERT_EQ(msg.registro.size(), 1u);
-    EXPECT_EQ(msg.registro[0].testo, QStringLiteral("Scrittura incompleta del file ") + file);
+    EXPECT_EQ(msg.registro[0].testo, QStringLiteral("The drawing could not be written whole to the file ") + file);
 }
 
 TEST(CadFolder, DefaultIsTheUsersDataFolder) {
     EXPECT_EQ(ApritoreCad().Cartella(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-// An Exec line read by the desktop files' quoting rules, with a path a
-// shell would take apart (blank, quote, dollar, a field code of its own).
+// An Exec line read by the desktop files' quoting rules, with a path, a
+// name and an entry's file a shell would take apart (blank, quote, dollar, a
+// field code of their own).
 TEST(CadDesktop, ExecLineGivesTheProgramAndThePathAsOneArgument) {
     const QString p = QStringLiteral("/tmp/a b'c/$(x) %f \"y\".dxf");
+    const QString n = QStringLiteral("DXF \"log\" %k $(n)");
+    const QString k = QStringLiteral("/usr/share/applications/dxf log %c.desktop");
     struct Caso {
         const char* exec;
-        std::optional<QStringList> attesi;  // %p stands for the path
+        std::optional<QStringList> attesi;  // %p, %n and %e stand for the path, the name and the entry's file
+        bool senzaNome = false;             // the entry has no name nor file
     };
     const Caso casi[] = {
         {"cad %f", QStringList{"cad", "%p"}},
         {"\"/opt/my cad/bin/cad\"  --open=%f -x", QStringList{"/opt/my cad/bin/cad", "--open=%p", "-x"}},
-        {"cad %i %U %c %k", QStringList{"cad", "%p"}},
+        {"cad %i %U %c %k", QStringList{"cad", "%p", "%n", "%e"}},
+        {"cad --title=%c %k%f", QStringList{"cad", "--title=%n", "%e%p"}},
+        {"cad %c %k %f", QStringList{"cad", "%p"}, true},
+        {"cad --title=%c %f", QStringList{"cad", "--title=", "%p"}, true},
         {"cad %u", QStringList{"cad", "%p"}},
         {"cad \"a \\\"b\\\" \\$c \\\\d \\`e\"", QStringList{"cad", "a \"b\" $c \\d `e", "%p"}},
         {"cad 100%% \"50%%\" %F", QStringList{"cad", "100%", "50%", "%p"}},
@@ -230,11 +272,13 @@ TEST(CadDesktop, ExecLineGivesTheProgramAndThePathAsOneArgument) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.exec);
-        const auto argomenti = ArgomentiExec(QString::fromUtf8(c.exec), p);
+        const auto argomenti = ArgomentiExec(QString::fromUtf8(c.exec), p, c.senzaNome ? QString() : n,
+                                             c.senzaNome ? QString() : k);
         ASSERT_EQ(argomenti.has_value(), c.attesi.has_value());
         if (!argomenti) continue;
         QStringList attesi = *c.attesi;
-        for (QString& a : attesi) a.replace(QStringLiteral("%p"), p);
+        for (QString& a : attesi)
+            a.replace(QStringLiteral("%p"), p).replace(QStringLiteral("%n"), n).replace(QStringLiteral("%e"), k);
         EXPECT_EQ(*argomenti, attesi);
     }
 }
@@ -243,8 +287,10 @@ TEST(CadDesktop, ExecLineGivesTheProgramAndThePathAsOneArgument) {
 // its folders of desktop entries in temporary folders: a DXF file no program
 // is set for is reported with its place; the program set for DXF files is
 // started itself, by its entry's Exec line, the path one argument of it (a
-// path with a blank and a quote); one that cannot be started is named. The
-// stand-in xdg-open, which would type the file as text, is never used.
+// path with a blank and a quote), the entry's name in the user's language
+// and its file for %c and %k; an entry, an Exec line or a program that fails
+// is named with the program. The stand-in xdg-open, which would type the
+// file as text, is never used.
 TEST(CadDesktop, TheFileGoesToTheProgramSetForDxfOrTheUserIsTold) {
     struct Caso {
         const char* nome;
@@ -252,15 +298,33 @@ TEST(CadDesktop, TheFileGoesToTheProgramSetForDxfOrTheUserIsTold) {
         const char* voce;       // the entry's file under a folder of entries, if any
         bool diSistema;         // under XDG_DATA_DIRS rather than XDG_DATA_HOME
         const char* exec;       // its Exec line; @ stands for the stand-in's folder
-        bool aperto;
+        const char* locale;     // LC_ALL
+        // The arguments the program is given (%p the path, %e the entry's
+        // file), or the message's first line (@ the stand-in's folder, %e).
+        const char* atteso;
     };
     const Caso casi[] = {
-        {"no program set", "", nullptr, false, nullptr, false},
-        {"the user's entry", "cad.desktop", "cad.desktop", false, "\"@/my\\scad\" --dxf %f", true},
+        {"no program set", "", nullptr, false, nullptr, "C.UTF-8",
+         "Could not open the drawing: no program is set to open DXF files."},
+        {"the user's entry", "cad.desktop", "cad.desktop", false, "\"@/my\\scad\" --dxf %f", "C.UTF-8",
+         "2|--dxf|%p"},
         {"an entry of the system in a subfolder", "vendor-cad.desktop", "vendor/cad.desktop", true,
-         "\"@/my cad\" %U --dxf", true},
-        {"a program that is not there", "cad.desktop", "cad.desktop", false, "@/nothing %f", false},
-        {"an entry that is not there", "brumak-test-none.desktop", "cad.desktop", false, "\"@/my cad\" %f", false},
+         "\"@/my cad\" %U --dxf", "C.UTF-8", "2|%p|--dxf"},
+        {"its name and its file", "cad.desktop", "cad.desktop", false, "\"@/my cad\" --title %c %k %f", "C.UTF-8",
+         "4|--title|CAD drawing|%e|%p"},
+        {"its name in the user's language", "cad.desktop", "cad.desktop", false, "\"@/my cad\" --title=%c %f",
+         "it_IT.UTF-8@euro", "2|--title=Disegno CAD|%p"},
+        {"its name in the user's language and country", "cad.desktop", "cad.desktop", false,
+         "\"@/my cad\" --title=%c %f", "de_CH.UTF-8", "2|--title=CAD-Zeichnung (CH)|%p"},
+        {"a program that is not there", "cad.desktop", "cad.desktop", false, "@/nothing %f", "C.UTF-8",
+         "Could not start the program @/nothing of the desktop entry cad.desktop set for DXF files."},
+        {"a program that cannot run", "cad.desktop", "cad.desktop", false, "@/data %f", "C.UTF-8",
+         "Could not start the program @/data of the desktop entry cad.desktop set for DXF files."},
+        {"a broken Exec line", "cad.desktop", "cad.desktop", false, "\"@/my cad %f", "C.UTF-8",
+         "Could not open the drawing: the Exec line of the desktop entry cad.desktop (%e) names no program to "
+         "start: \"\"@/my cad %f\"."},
+        {"an entry that is not there", "brumak-test-none.desktop", "cad.desktop", false, "\"@/my cad\" %f", "C.UTF-8",
+         "Could not open the drawing: the desktop entry brumak-test-none.desktop set for DXF files was not found."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -283,23 +347,30 @@ TEST(CadDesktop, TheFileGoesToTheProgramSetForDxfOrTheUserIsTold) {
                           "case \"$3\" in *dxf*) echo ") + c.programma + ";; esac\nexit 0\n", true);
         scrivi(strumenti.filePath(QStringLiteral("xdg-open")), "#!/bin/sh\n" + scriviArgomenti + "exit 4\n", true);
         scrivi(strumenti.filePath(QStringLiteral("my cad")), scriviArgomenti, true);
+        // A program's file that may not be run.
+        scrivi(strumenti.filePath(QStringLiteral("data")), scriviArgomenti, false);
+        QString fileVoce;
         if (c.voce) {
-            const QString cartella = (c.diSistema ? sistema : casa).filePath(QStringLiteral("applications/"));
-            scrivi(cartella + QLatin1String(c.voce),
-                   "[Desktop Entry]\nType=Application\nName=CAD\nExec=" +
+            fileVoce = (c.diSistema ? sistema : casa).filePath(QStringLiteral("applications/")) + QLatin1String(c.voce);
+            scrivi(fileVoce,
+                   "[Desktop Entry]\nType=Application\nName[it]=Disegno CAD\nName=CAD drawing\nName[de]=CAD-Zeichnung\n"
+                   "Name[de_CH]=CAD-Zeichnung (CH)\nName[it@euro]=Disegno CAD\nExec=" +
                        QByteArray(c.exec).replace('@', strumenti.path().toUtf8()) +
-                       "\n\n[Desktop Action Nuovo]\nExec=false %f\n", false);
+                       "\n\n[Desktop Action Nuovo]\nName=Nuovo\nExec=false %f\n", false);
         }
-        const QByteArray path = qgetenv("PATH"), home = qgetenv("XDG_DATA_HOME"), dirs = qgetenv("XDG_DATA_DIRS");
+        const QByteArray path = qgetenv("PATH"), home = qgetenv("XDG_DATA_HOME"), dirs = qgetenv("XDG_DATA_DIRS"),
+                         locale = qgetenv("LC_ALL");
         qputenv("PATH", strumenti.path().toLocal8Bit() + ':' + path);
         qputenv("XDG_DATA_HOME", casa.path().toLocal8Bit());
         // The system's own folders stay: the type of a file is read there.
         qputenv("XDG_DATA_DIRS", QByteArray("/nowhere:") + sistema.path().toLocal8Bit() + ':' +
                                      (dirs.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : dirs));
+        qputenv("LC_ALL", c.locale);
         const auto ripristina = qScopeGuard([&] {
             qputenv("PATH", path);
             home.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", home);
             dirs.isNull() ? qunsetenv("XDG_DATA_DIRS") : qputenv("XDG_DATA_DIRS", dirs);
+            locale.isNull() ? qunsetenv("LC_ALL") : qputenv("LC_ALL", locale);
         });
         class Qui : public ApritoreCad {
         public:
@@ -315,7 +386,9 @@ TEST(CadDesktop, TheFileGoesToTheProgramSetForDxfOrTheUserIsTold) {
         InstallaApritoreCad(nullptr);
         AzzeraAutocad();
         ASSERT_TRUE(QFile::exists(file));
-        if (c.aperto) {
+        QString atteso = QString::fromUtf8(c.atteso);
+        atteso.replace(QLatin1Char('@'), strumenti.path()).replace(QStringLiteral("%e"), fileVoce);
+        if (atteso.contains(QLatin1Char('|'))) {
             EXPECT_TRUE(msg.registro.empty());
             // Waits for the program to have written what it was given.
             QDeadlineTimer limite(120000);
@@ -323,13 +396,11 @@ TEST(CadDesktop, TheFileGoesToTheProgramSetForDxfOrTheUserIsTold) {
             QFile f(registro);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(QString::fromLocal8Bit(f.readAll()).toStdString(),
-                      (c.diSistema ? QStringLiteral("2|") + file + QStringLiteral("|--dxf")
-                                   : QStringLiteral("2|--dxf|") + file)
-                          .toStdString());
+                      atteso.replace(QStringLiteral("%p"), file).toStdString());
         } else {
             ASSERT_EQ(msg.registro.size(), 1u);
-            EXPECT_EQ(msg.registro[0].testo, *c.programma ? MessaggioProgrammaNonAvviato(QString::fromLatin1(c.programma), file)
-                                                          : MessaggioDisegnoNonAperto(file));
+            EXPECT_EQ(msg.registro[0].testo.toStdString(),
+                      (atteso + QStringLiteral("\r\nThe drawing is in the file ") + file).toStdString());
             EXPECT_FALSE(QFile::exists(registro));
         }
     }

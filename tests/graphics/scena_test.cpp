@@ -173,7 +173,10 @@ TEST_F(Scene, InTheCadLayer) {
         QTemporaryDir dir;
         QString Cartella() const override { return dir.path(); }
         bool Disponibile() const override { return true; }
-        bool Apri(const QString& p) override { aperti << p; return true; }
+        AperturaCad Apri(const QString& p) override {
+            aperti << p;
+            return {true, {}, {}, {}, {}};
+        }
     } apritore;
     InstallaApritoreCad(&apritore);
     brumak::test::MessaggiRegistrati msg;

@@ -164,24 +164,27 @@ void InviaAllaFinestra(QWidget* w, QEvent::Type tipo, bool ripetuto, quint64 tem
     QApplication::sendEvent(w->window()->windowHandle(), &e);
 }
 
+// Enter on the focused control; each event goes where the focus is then.
+void InviaInvio(QEvent::Type tipo, bool ripetuto, quint64 tempo) {
+    if (QWidget* w = QApplication::focusWidget()) InviaAllaFinestra(w, tipo, ripetuto, tempo);
+    QApplication::processEvents();
+}
+
 // Enter held down on the focused control: pressed, repeated by the keyboard,
-// released; each event goes where the focus is then. Each repeat is a
-// release and a press of one time, marked as a repeat (`segnate`) or not, as
-// X11 hands them on to a program too busy to read the two together.
+// released. Each repeat is a release and a press a fraction of a millisecond
+// apart, marked as a repeat (`segnate`) or not, as X11 hands them on to a
+// program too busy to read the two together; unmarked, every other one has
+// the clock tick between its release and its press.
 void TieniInvio(bool segnate, int ripetizioni = 3) {
     quint64 tempo = Tempo();
-    auto invia = [&tempo](QEvent::Type tipo, bool ripetuto) {
-        if (QWidget* w = QApplication::focusWidget()) InviaAllaFinestra(w, tipo, ripetuto, tempo);
-        QApplication::processEvents();
-    };
-    invia(QEvent::KeyPress, false);
+    InviaInvio(QEvent::KeyPress, false, tempo);
     for (int i = 0; i < ripetizioni; ++i) {
         tempo += 40;
-        invia(QEvent::KeyRelease, segnate);
-        invia(QEvent::KeyPress, segnate);
+        InviaInvio(QEvent::KeyRelease, segnate, tempo);
+        InviaInvio(QEvent::KeyPress, segnate, tempo + (segnate ? 0 : quint64(i % 2)));
     }
     tempo += 40;
-    invia(QEvent::KeyRelease, false);
+    InviaInvio(QEvent::KeyRelease, false, tempo);
 }
 
 } // namespace
@@ -353,6 +356,31 @@ private slots:
         QCOMPARE(spie.Premuti(), attesi);
         if (QString::fromLatin1(c.nome) == QLatin1String("create node"))
             QCOMPARE(ListaNodi().Count(), nodi + (suPulsante ? 1 : 0));
+        ChiudiTutte();
+    }
+
+    // Enter pressed again as fast as a finger can (let up and pressed 50 ms
+    // later) is a fresh press: the create window's Apply makes a node each
+    // time.
+    void enterPressedTwiceQuicklyPressesTwice() {
+        test::MessaggiRegistrati msg;
+        ChiudiTutte();
+        QPointer<QWidget> f = Apri(Casi().front());
+        QVERIFY(f);
+        QPushButton* apply = Pulsante(*f, QStringLiteral("cmdApply"));
+        QVERIFY(apply);
+        apply->setFocus(Qt::TabFocusReason);
+        const int nodi = ListaNodi().Count();
+        QSignalSpy premuto(apply, &QPushButton::clicked);
+        const quint64 tempo = Tempo();
+        InviaInvio(QEvent::KeyPress, false, tempo);
+        InviaInvio(QEvent::KeyRelease, false, tempo + 40);
+        // Apply gave the focus to the X box; the user goes back to Apply.
+        apply->setFocus(Qt::TabFocusReason);
+        InviaInvio(QEvent::KeyPress, false, tempo + 90);
+        InviaInvio(QEvent::KeyRelease, false, tempo + 130);
+        QCOMPARE(premuto.count(), 2);
+        QCOMPARE(ListaNodi().Count(), nodi + 2);
         ChiudiTutte();
     }
 

@@ -580,16 +580,41 @@ private slots:
         QCOMPARE(p->CurvaY, QStringLiteral("a"));
     }
 
+    // Without a usable catalogue the notice names its file and where it was
+    // looked for: missing, unreadable (a folder in its place) or holding no
+    // profile (empty, or a header alone).
+    void catalogoAssente_data() {
+        QTest::addColumn<int>("stato");  // 0 missing, 1 a folder, 2 empty, 3 a header alone
+        QTest::newRow("missing") << 0;
+        QTest::newRow("a folder in its place") << 1;
+        QTest::newRow("empty") << 2;
+        QTest::newRow("a header alone") << 3;
+    }
     void catalogoAssente() {
+        QFETCH(int, stato);
         test::MessaggiRegistrati msg;
         Aggiungi(1);
         QTemporaryDir vuota;
+        const QString file = vuota.filePath(QString::fromLatin1(NomeFileCatalogoProfili));
+        QString attesa = QStringLiteral("The steel profile catalogue %1 holds no profile.").arg(file);
+        if (stato == 0) {
+            attesa = QStringLiteral("The steel profile catalogue steel_profiles_eu.csv was not found: it was looked "
+                                    "for in %1.").arg(vuota.path());
+        } else if (stato == 1) {
+            QVERIFY(QDir().mkpath(file));
+            QFile f(file);
+            QVERIFY(!f.open(QIODevice::ReadOnly | QIODevice::Text));
+            attesa = QStringLiteral("The steel profile catalogue %1 could not be read: %2.").arg(file, f.errorString());
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (stato == 3) f.write("family,name,h_mm,b_mm,tw_mm,tf_mm,r1_mm,r2_mm,A_mm2,Iy_mm4,Iz_mm4,Wply_mm3,Wplz_mm3\n");
+        }
         CartellaProgramma() = vuota.path();
         FrmProperty* d = Apri();
         d->cmdGeo[0]->click();
         CartellaProgramma() = QStringLiteral(BRUMAK_DATA);
-        QCOMPARE(msg.Testi(), QStringList{"Program Kestro_v6 not installed or not properly installed.\n"
-                                          "Download the program from my web site."});
+        QCOMPARE(msg.Testi(), QStringList{attesa});
         QVERIFY(d->isVisible());
         // The window is as it was: its Edit menu is there to use.
         QVERIFY(d->mnuEdit->isEnabled());
