@@ -99,8 +99,12 @@ bool SempreSopra(const QWidget& w) { return w.windowFlags() & Qt::WindowStaysOnT
 // The frame of `w`: its own once framed, else the one it will get, as the
 // program's placement expects it.
 QRect Cornice(const QWidget& w) {
-    if (w.windowFlags() & Qt::FramelessWindowHint) return w.geometry();
-    return w.geometry().marginsAdded(BordiAttesi(w));
+    // Where the program last put the native window, or the window manager
+    // last reported it: the widget learns it only with a later event.
+    const QWindow* nativa = w.testAttribute(Qt::WA_WState_Created) && w.isVisible() ? w.windowHandle() : nullptr;
+    const QRect g = nativa && nativa->isVisible() ? nativa->geometry() : w.geometry();
+    if (w.windowFlags() & Qt::FramelessWindowHint) return g;
+    return g.marginsAdded(BordiAttesi(w));
 }
 
 // The controls a window kept on top leaves in view, kept as its child.
@@ -131,8 +135,7 @@ void Scopri(QWidget& w) {
     if ((sopra ? sotto : sempreSopra).isEmpty()) return;
     const QRect cornice = Cornice(w);
     const QPoint posto = PostoScoperto(cornice, sopra, sempreSopra, sotto, AreaDisponibile(w));
-    // Moved by the difference: right whatever Qt knows yet of the frame.
-    if (posto != cornice.topLeft()) w.move(w.pos() + (posto - cornice.topLeft()));
+    if (posto != cornice.topLeft()) PortaCornice(w, posto);
 }
 
 // A window the user activates that the windows kept on top hide entirely
@@ -169,6 +172,15 @@ constexpr const char* InAttesa = "brumak_ScopertaInAttesa";
 class GuardiaScoperte : public QObject {
 public:
     explicit GuardiaScoperte(QObject* genitore) : QObject(genitore) {
+        // Placed again once the window manager's first placement is over:
+        // it may have put the window elsewhere, or the windows around it may
+        // have been framed only since. At that moment, not at a later move,
+        // which may report a request the window system has answered since.
+        AllaCollocazione([guardia = QPointer<GuardiaScoperte>(this)](QWidget& w) {
+            if (!guardia || !w.property(InAttesa).toBool() || !w.isVisible()) return;
+            w.setProperty(InAttesa, QVariant());
+            Scopri(w);
+        });
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* finestra) {
             // The window brought up goes back to its own layer once the user
             // works in another window of the program (the keyboard passing
@@ -205,15 +217,7 @@ protected:
             if (QWindow* attiva = QGuiApplication::focusWindow())
                 for (QWidget* t : QApplication::topLevelWidgets())
                     if (t != w && t->windowHandle() == attiva) Solleva(*t);
-        if (tipo != QEvent::ShowToParent) {
-            // Placed again once the window manager's first placement is
-            // over: it may have put the window elsewhere, or the windows
-            // around it may have been framed only since.
-            if (!w->property(InAttesa).toBool() || !w->isVisible() || !CollocazioneFinita(*w)) return false;
-            w->setProperty(InAttesa, QVariant());
-            Scopri(*w);
-            return false;
-        }
+        if (tipo != QEvent::ShowToParent) return false;
         // After the window's own show handling: a dialog has centred itself.
         if (evento->spontaneous() || !Candidata(*w) || w->property(Collocata).toBool()) return false;
         // The main window and the windows of no owner are placed by the

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 namespace brumak {
@@ -85,10 +87,16 @@ void InAltoADestra(QWidget& finestra, const QWidget& riferimento);
 void InstallaFinestreNelloSchermo();
 
 // Whether the first placement of `finestra` since it was last shown is over:
-// the window manager has mapped and framed it, and answered the correction
-// made then, if one was needed. True for a window the guard never watched; a
+// the window manager has mapped and framed it, and the program has asked
+// for the correction needed then (its answer may still be on its way). True
+// for a window the guard never watched; a
 // window never framed (no window manager, or a platform without frames)
 // stays false.
 bool CollocazioneFinita(const QWidget& finestra);
+
+// Calls `fatto` with each window whose placement is over (CollocazioneFinita
+// turns true), at that moment: the frame the window manager reported last
+// is its place, before any later report of an older request can come.
+void AllaCollocazione(std::function<void(QWidget&)> fatto);
 
 } // namespace brumak
