@@ -157,12 +157,15 @@ public:
                       openbox_.errorString();
             return;
         }
-        // Ready once it has announced itself on the root window.
+        // Ready once it has announced itself on the root window and set the
+        // work area there (the tests read it first).
         limite.setRemainingTime(10000);
         while (!limite.hasExpired()) {
             const auto t = StrumentoX(QStringLiteral("xprop"),
-                                      {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display_);
-            if (t && t->contains(QStringLiteral("window id"))) return;
+                                      {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK"),
+                                       QStringLiteral("_NET_WORKAREA")}, display_);
+            if (t && t->contains(QStringLiteral("window id")) && NumeriProprieta(t->section(QLatin1Char('\n'), 1)).size() >= 4)
+                return;
             QThread::msleep(50);
         }
         errore_ = QStringLiteral("openbox did not start managing the display in 10 s");
