@@ -100,9 +100,11 @@ bool SempreSopra(const QWidget& w) { return w.windowFlags() & Qt::WindowStaysOnT
 // program's placement expects it.
 QRect Cornice(const QWidget& w) {
     // Where the program last put the native window, or the window manager
-    // last reported it: the widget learns it only with a later event.
+    // last reported it: the widget learns it only with a later event. Of
+    // the size, the widget's: the program's last resize, which a report of
+    // an older one, answered late, must not undo.
     const QWindow* nativa = w.testAttribute(Qt::WA_WState_Created) && w.isVisible() ? w.windowHandle() : nullptr;
-    const QRect g = nativa && nativa->isVisible() ? nativa->geometry() : w.geometry();
+    const QRect g(nativa && nativa->isVisible() ? nativa->geometry().topLeft() : w.geometry().topLeft(), w.size());
     if (w.windowFlags() & Qt::FramelessWindowHint) return g;
     return g.marginsAdded(BordiAttesi(w));
 }

@@ -117,8 +117,9 @@ QRect CorniceAttesa(const QWidget& finestra) {
 // the client area by the frame the widget knows, which is none until the
 // window manager has framed the window and the window has moved since: the
 // client area is placed here by the frame it has or will get. A shown window
-// is then asked for its frame's position itself, which the window manager
-// honours whatever the client's offset in the frame is.
+// is then asked for its frame's place: where the move left it, since the
+// guard, handling the move, may have put it elsewhere (back inside the
+// screen), and the last request is the one the window manager keeps.
 void SpostaCornice(QWidget& finestra, const QPoint& punto) {
     if (!finestra.testAttribute(Qt::WA_WState_Created)) {
         finestra.move(punto);
@@ -129,7 +130,7 @@ void SpostaCornice(QWidget& finestra, const QPoint& punto) {
     const QPoint notoDalWidget = finestra.geometry().topLeft() - finestra.pos();
     RicordaCornice(finestra, punto);
     finestra.move(cliente - notoDalWidget);
-    if (finestra.isVisible()) ChiediCornice(finestra, punto);
+    if (finestra.isVisible()) ChiediCornice(finestra, finestra.geometry().topLeft() - QPoint(bordi.left(), bordi.top()));
 }
 
 enum class Modo {
