@@ -6,6 +6,8 @@
 #include "ServerX.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDeadlineTimer>
@@ -26,6 +28,9 @@
 #include <vector>
 
 #include <xcb/xcb.h>
+
+#include <signal.h>
+#include <sys/types.h>
 
 namespace brumak::test {
 
@@ -134,15 +139,21 @@ private:
     bool arrivata_ = false;
 };
 
+// Until the window manager has answered every request the program sent so
+// far (their events handled too); false without one.
+inline bool Risposto() {
+    // Kept for the program's life: the connection goes with the application.
+    static RispostaGestore* gestore = new RispostaGestore;
+    return gestore->Attendi();
+}
+
 // Until the window manager has answered every request the program sent for
 // the window, and the program, handling the answers, asked nothing more.
 inline bool Assestata(QWidget& w) {
-    // Kept for the program's life: the connection goes with the application.
-    static RispostaGestore* gestore = new RispostaGestore;
     for (;;) {
         if (!Attendi([&] { return !w.isVisible() || CollocazioneFinita(w); }) || !w.isVisible()) return false;
         RisposteX risposte(w.windowHandle());
-        if (!gestore->Attendi()) return false;
+        if (!Risposto()) return false;
         if (risposte.Quante() == 0 && CollocazioneFinita(w)) return true;
     }
 }
@@ -159,6 +170,54 @@ inline std::optional<FinestraX> Collocata(QWidget& w) {
         if (!Attendi([&] { return r.Quante() > 0; })) return std::nullopt;
     }
 }
+
+// Whether the window has been placed and every request since answered
+// (Collocata), for Avvia of ProgrammaProva.h.
+inline bool Piazzata(QWidget& w) { return Collocata(w).has_value(); }
+
+// xdotool run with these arguments; false when it fails.
+inline bool Xdotool(const QStringList& argomenti) {
+    return StrumentoX(QStringLiteral("xdotool"), argomenti).has_value();
+}
+
+// `w` activated as a user does it (through the window manager), once the
+// program has it.
+inline bool Attiva(QWidget& w) {
+    if (QApplication::activeWindow() == &w) return true;
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Id(w))});
+    return Attendi([&w] { return QApplication::activeWindow() == &w; });
+}
+
+// The key events of one key as the window system hands them to the
+// program's windows: the releases, and the repeats it hands on unmarked (a
+// release and a press of the same time, neither marked as a repeat).
+class TastoSeguito : public QObject {
+public:
+    explicit TastoSeguito(int tasto) : tasto_(tasto) { qApp->installEventFilter(this); }
+    int Rilasci() const { return rilasci_; }
+    int NonSegnate() const { return nonSegnate_; }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || !oggetto->isWindowType()) return false;
+        const auto* e = static_cast<QKeyEvent*>(evento);
+        if (e->key() != tasto_) return false;
+        if (tipo == QEvent::KeyRelease) {
+            ++rilasci_;
+            rilascio_ = e->isAutoRepeat() ? 0 : e->timestamp();
+        } else {
+            if (!e->isAutoRepeat() && rilascio_ != 0 && e->timestamp() == rilascio_) ++nonSegnate_;
+            rilascio_ = 0;
+        }
+        return false;
+    }
+
+private:
+    int tasto_;
+    int rilasci_ = 0, nonSegnate_ = 0;
+    quint64 rilascio_ = 0;
+};
 
 // The client of `w` moved where a user drags it, through the window manager
 // (xdotool waits until the window has moved); its answer is what counts, so
@@ -177,6 +236,35 @@ inline bool SpostaX(QWidget& w, const QPoint& cliente) {
     const auto f = LeggiFinestraX(Id(w));
     return f && f->cliente.topLeft() == cliente;
 }
+
+// The window manager held back while the object lives, as a busy machine
+// may leave it: what the program asks meanwhile waits, and is answered all
+// at once when it goes on, each answer late. `Riprendi` first makes sure the
+// X server has every request of the program sent so far (a round trip).
+class GestoreFermo {
+public:
+    GestoreFermo() : pid_(qEnvironmentVariableIntValue("BRUMAK_GESTORE_X")) {
+        fermo_ = pid_ > 0 && ::kill(pid_t(pid_), SIGSTOP) == 0;
+    }
+    ~GestoreFermo() { Riprendi(); }
+    GestoreFermo(const GestoreFermo&) = delete;
+    GestoreFermo& operator=(const GestoreFermo&) = delete;
+    bool Fermo() const { return fermo_; }
+    void Riprendi() {
+        if (!fermo_) return;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (xcb_connection_t* c = x11 ? x11->connection() : nullptr)
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        ::kill(pid_t(pid_), SIGCONT);
+        fermo_ = false;
+    }
+
+private:
+    qint64 pid_;
+    bool fermo_ = false;
+};
 
 // Every core kept busy, as by other programs, while the object lives: two
 // endless loops a core.

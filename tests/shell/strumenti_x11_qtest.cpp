@@ -18,7 +18,9 @@
 #include "AvvioFinestra.h"
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
+#include "FinestraModale.h"
 #include "MessaggiRegistrati.h"
+#include "ProgrammaProva.h"
 #include "ServerX.h"
 
 #include <QAction>
@@ -48,7 +50,7 @@ using test::Collocata;
 using test::Id;
 using test::Testo;
 
-bool Xdotool(const QStringList& argomenti) { return test::StrumentoX(QStringLiteral("xdotool"), argomenti).has_value(); }
+using test::Xdotool;
 
 // Whether the window manager stacks `sopra` above `sotto`.
 bool SopraX(unsigned long sopra, unsigned long sotto) {
@@ -58,18 +60,11 @@ bool SopraX(unsigned long sopra, unsigned long sotto) {
 
 } // namespace
 
-class StrumentiX11Test : public QObject {
+class StrumentiX11Test : public QObject, test::ProgrammaProva {
     Q_OBJECT
-    std::unique_ptr<MDIFormMain> main_;
-    std::unique_ptr<test::DialoghiFinti> dialoghi_;
-    QTemporaryDir cartella_;
     int copie_ = 0;
 
-    bool ApriPortale() {
-        test::MessaggiRegistrati msg;
-        return test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
-                               cartella_.filePath(QStringLiteral("Portal%1.bmk").arg(++copie_)));
-    }
+    bool ApriPortale() { return ProgrammaProva::ApriPortale(QStringLiteral("Portal%1.bmk").arg(++copie_)); }
 
     // The main window's menu bar, toolbars and load-case selector on the
     // screen, by name.
@@ -109,16 +104,13 @@ class StrumentiX11Test : public QObject {
     // shown), measured against the main window's bars; a modal one that
     // shows meanwhile is closed.
     void Misura(const QString& nome, const std::function<void()>& comando, QStringList& guasti) {
-        QTimer modali;
-        connect(&modali, &QTimer::timeout, this, [] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-                else m->close();
-            }
-        });
-        modali.start(50);
-        comando();
-        modali.stop();
+        {
+            test::SeguiModali modali([](QWidget& m) {
+                if (auto* d = qobject_cast<QDialog*>(&m)) d->reject();
+                else m.close();
+            });
+            comando();
+        }
         QWidget* w = FormStrumenti();
         if (!w || !w->isVisible()) {
             w = nullptr;
@@ -180,21 +172,11 @@ class StrumentiX11Test : public QObject {
 
 private slots:
     void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        InstallaFinestreNelloSchermo();
-        InstallaFinestreScoperte();
-        InstallaRitornoFuoco();
+        QVERIFY(Avvia(test::Piazzata));
         // The external solver's files, for its options windows to open.
         QDir().mkpath(test::CartellaSolutore());
         for (const char* nome : {"D2DX.EXE", "D2DX.BAT"})
             QVERIFY(QFile(test::CartellaSolutore() + QLatin1String(nome)).open(QIODevice::WriteOnly));
-        test::AzzeraModelloFinestra();
-        dialoghi_ = std::make_unique<test::DialoghiFinti>();
-        main_ = std::make_unique<MDIFormMain>();
-        main_->show();
-        QVERIFY(Collocata(*main_));
-        test::AvviaFinestra(*main_);
-        QVERIFY(ApriPortale());
     }
 
     // Each tool window opens clear of the menu bar, the toolbars and the
@@ -271,11 +253,9 @@ private slots:
         QVERIFY(clic(punto));
         QVERIFY(Attendi([&] { return !impostazioni || QApplication::activeWindow() == impostazioni.data(); }));
         QVERIFY(impostazioni && peek);
-        // The window manager's stacking is read until it shows the raise; the
-        // beat only wakes the loop to read it again.
-        QTimer battito;
-        battito.start(50);
-        const bool sopraPeek = Attendi([&] { return SopraX(Id(*impostazioni), Id(*peek)); });
+        // The program raised it on its activation: the window manager's
+        // stacking is read once it has answered.
+        const bool sopraPeek = test::Risposto() && SopraX(Id(*impostazioni), Id(*peek));
         QVERIFY2(sopraPeek, qPrintable(QStringLiteral("Result Setting at %1, active, stays under Peek at %2; its state: ")
                                            .arg(Testo(fi->cornice), Testo(test::LeggiFinestraX(Id(*peek)).value_or(test::FinestraX{}).cornice)) +
                                        test::AtomiX(Id(*impostazioni), QStringLiteral("_NET_WM_STATE")).join(QLatin1Char(' ')) +
@@ -296,7 +276,7 @@ private slots:
                                         .arg(Id(*peek), 0, 16)
                                         .arg(test::StrumentoX(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}).value_or(QString()))));
         QVERIFY(peek && impostazioni);
-        QVERIFY(Attendi([&] { return SopraX(Id(*peek), Id(*impostazioni)); }));
+        QVERIFY(test::Risposto() && SopraX(Id(*peek), Id(*impostazioni)));
         // And the main window clicked leaves Peek above everything, and
         // Result Setting back beneath Peek.
         const QRect disegno(main_->centralWidget()->mapToGlobal(QPoint()), main_->centralWidget()->size());
@@ -306,13 +286,12 @@ private slots:
         QVERIFY(!libera.isEmpty());
         QVERIFY(clic(libera.begin()->center()));
         QVERIFY(Attendi([&] { return QApplication::activeWindow() == main_.get(); }));
-        QVERIFY(Attendi([&] { return SopraX(Id(*peek), Id(*impostazioni)) && SopraX(Id(*peek), Id(*main_)); }));
+        QVERIFY(test::Risposto() && SopraX(Id(*peek), Id(*impostazioni)) && SopraX(Id(*peek), Id(*main_)));
         QVERIFY(!test::AtomiX(Id(*impostazioni), QStringLiteral("_NET_WM_STATE")).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
     }
 
     void cleanupTestCase() {
-        main_.reset();
-        dialoghi_.reset();
+        Chiudi();
         QDir(test::CartellaSolutore()).removeRecursively();
     }
 };
