@@ -121,6 +121,21 @@ class FinestreX11Test : public QObject, test::ProgrammaProva {
         return nullptr;
     }
 
+    // A window closed (and deleted) when the object goes.
+    struct Chiusa : QPointer<QWidget> {
+        using QPointer<QWidget>::QPointer;
+        Chiusa(const Chiusa&) = delete;
+        ~Chiusa() {
+            if (*this) (*this)->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    // Create > Node's window.
+    QWidget* ApriNodo() {
+        main_->Voce(QStringLiteral("mnuCreateItem"), 0)->trigger();
+        return FormStrumenti();
+    }
+
     // The client of `w` moved where a user drags it, through the window
     // manager; its answer is what counts, so the move is corrected once.
     bool Sposta(QWidget& w, const QPoint& cliente) {
@@ -380,13 +395,8 @@ private slots:
     }
     void aWindowTheProgramMovesOffTheScreenComesBackInside() {
         QFETCH(QPoint, meta);
-        main_->Voce(QStringLiteral("mnuCreateItem"), 0)->trigger();
-        QPointer<QWidget> nodo = FormStrumenti();
+        const Chiusa nodo(ApriNodo());
         QVERIFY(nodo);
-        const auto chiudi = qScopeGuard([&] {
-            if (nodo) nodo->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
         QVERIFY(Collocata(*nodo));
         const QPoint punto = area_.topLeft() + QPoint(area_.width() * meta.x() / 100, area_.height() * meta.y() / 100);
         PortaCornice(*nodo, punto);
@@ -436,13 +446,8 @@ private slots:
         // The title bar's middle taken to 300 px from the right edge and 50
         // from the bottom: (1300, 950) on 1600 x 1000.
         const QPoint meta(schermo[0].toInt() - 300, schermo[1].toInt() - 50);
-        main_->Voce(QStringLiteral("mnuCreateItem"), 0)->trigger();
-        QPointer<QWidget> nodo = FormStrumenti();
+        const Chiusa nodo(ApriNodo());
         QVERIFY(nodo);
-        const auto chiudi = qScopeGuard([&] {
-            if (nodo) nodo->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
         const auto prima = Collocata(*nodo);
         QVERIFY(prima);
         const int titolo = prima->cliente.top() - prima->cornice.top();
