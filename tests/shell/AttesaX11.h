@@ -29,8 +29,6 @@
 
 #include <xcb/xcb.h>
 
-#include <signal.h>
-#include <sys/types.h>
 
 namespace brumak::test {
 
@@ -236,35 +234,6 @@ inline bool SpostaX(QWidget& w, const QPoint& cliente) {
     const auto f = LeggiFinestraX(Id(w));
     return f && f->cliente.topLeft() == cliente;
 }
-
-// The window manager held back while the object lives, as a busy machine
-// may leave it: what the program asks meanwhile waits, and is answered all
-// at once when it goes on, each answer late. `Riprendi` first makes sure the
-// X server has every request of the program sent so far (a round trip).
-class GestoreFermo {
-public:
-    GestoreFermo() : pid_(qEnvironmentVariableIntValue("BRUMAK_GESTORE_X")) {
-        fermo_ = pid_ > 0 && ::kill(pid_t(pid_), SIGSTOP) == 0;
-    }
-    ~GestoreFermo() { Riprendi(); }
-    GestoreFermo(const GestoreFermo&) = delete;
-    GestoreFermo& operator=(const GestoreFermo&) = delete;
-    bool Fermo() const { return fermo_; }
-    void Riprendi() {
-        if (!fermo_) return;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        if (xcb_connection_t* c = x11 ? x11->connection() : nullptr)
-            free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        ::kill(pid_t(pid_), SIGCONT);
-        fermo_ = false;
-    }
-
-private:
-    qint64 pid_;
-    bool fermo_ = false;
-};
 
 // Every core kept busy, as by other programs, while the object lives: two
 // endless loops a core.

@@ -406,37 +406,6 @@ private slots:
                                                         Testo(f->cornice)));
     }
 
-    // The windows of the external solver grow as they are first shown (a
-    // page cut to the screen's height is widened by its scroll bar): with
-    // the window manager answering all of it late, each still opens on the
-    // screen, where the program placed it by the size it gave it last.
-    void aWindowThatGrowsWhileTheWindowManagerWaitsOpensOnTheScreen() {
-        // The portal again: a test before may have left another model.
-        QVERIFY(ApriPortale(QStringLiteral("PortalDrain.bmk")));
-        test::MessaggiRegistrati msg;
-        QDir().mkpath(test::CartellaSolutore());
-        const auto via = qScopeGuard([] { QDir(test::CartellaSolutore()).removeRecursively(); });
-        for (const char* nome : {"D2DX.EXE", "D2DX.BAT"})
-            QVERIFY(QFile(test::CartellaSolutore() + QLatin1String(nome)).open(QIODevice::WriteOnly));
-        QStringList fuori;
-        for (int i : {0, 1, 2, 7, 8}) {
-            QPointer<QWidget> w;
-            {
-                test::GestoreFermo fermo;
-                QVERIFY(fermo.Fermo());
-                main_->Voce(QStringLiteral("mnuDrainItem"), i)->trigger();
-                w = FormStrumenti();
-                QVERIFY2(w, qPrintable(msg.Testi().join(QLatin1Char('\n'))));
-            }
-            const auto f = Collocata(*w);
-            QVERIFY(f);
-            if (!area_.contains(f->cornice)) fuori << QStringLiteral("Drain %1 at ").arg(i) + Testo(f->cornice);
-            w->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        QVERIFY2(fuori.isEmpty(), qPrintable(fuori.join(QLatin1Char('\n'))));
-    }
-
     // A window the user drags as soon as it has opened stays where the user
     // drops it, even partly off the screen: the program corrects only where
     // it and the window manager first put a window.

@@ -185,7 +185,6 @@ public:
     bool Pronto() const { return errore_.isEmpty(); }
     QString Errore() const { return errore_; }
     QString Display() const { return display_; }
-    qint64 PidGestore() const { return openbox_.processId(); }
 
 private:
     QProcess xvfb_, openbox_;
@@ -217,8 +216,6 @@ int EseguiSuServerX(int argc, char** argv, const QList<QSize>& schermi, int seco
         env.insert(QStringLiteral("DISPLAY"), server.Display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("BRUMAK_SCHERMO_X"), QStringLiteral("%1x%2").arg(s.width()).arg(s.height()));
-        // For the tests that hold the window manager back (GestoreFermo).
-        env.insert(QStringLiteral("BRUMAK_GESTORE_X"), QString::number(server.PidGestore()));
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
         figlio.setProcessEnvironment(env);
         figlio.setProcessChannelMode(QProcess::ForwardedChannels);
