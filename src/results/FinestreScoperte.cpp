@@ -96,13 +96,17 @@ bool Candidata(const QWidget& w) {
 
 bool SempreSopra(const QWidget& w) { return w.windowFlags() & Qt::WindowStaysOnTopHint; }
 
-QMargins Margini(const QWidget& w) { return w.windowHandle() ? w.windowHandle()->frameMargins() : QMargins(); }
-
-// The frame of `w`: its own once framed, else the one `noti` gives.
-QRect Cornice(const QWidget& w, const QMargins& noti) {
-    const QMargins m = Margini(w);
-    if (w.windowFlags() & Qt::FramelessWindowHint) return w.geometry();
-    return w.geometry().marginsAdded(m.isNull() ? noti : m);
+// The frame of `w`: its own once framed, else the one it will get, as the
+// program's placement expects it.
+QRect Cornice(const QWidget& w) {
+    // Where the program last put the native window, or the window manager
+    // last reported it: the widget learns it only with a later event. Of
+    // the size, the widget's: the program's last resize, which a report of
+    // an older one, answered late, must not undo.
+    const QWindow* nativa = w.testAttribute(Qt::WA_WState_Created) && w.isVisible() ? w.windowHandle() : nullptr;
+    const QRect g(nativa && nativa->isVisible() ? nativa->geometry().topLeft() : w.geometry().topLeft(), w.size());
+    if (w.windowFlags() & Qt::FramelessWindowHint) return g;
+    return g.marginsAdded(BordiAttesi(w));
 }
 
 // The controls a window kept on top leaves in view, kept as its child.
@@ -116,33 +120,24 @@ public:
     QList<QPointer<QWidget>> controlli;
 };
 
-// The margins of the program's framed windows shown, for one not yet framed.
-QMargins MarginiNoti() {
-    for (const QWidget* t : QApplication::topLevelWidgets())
-        if (Candidata(*t) && !Margini(*t).isNull()) return Margini(*t);
-    return {};
-}
-
 // Places `w` by PostoScoperto among the program's windows shown.
 void Scopri(QWidget& w) {
     const bool sopra = SempreSopra(w);
     QList<const QWidget*> altre;
-    const QMargins noti = MarginiNoti();
     for (const QWidget* t : QApplication::topLevelWidgets()) {
         if (t == &w || !Candidata(*t)) continue;
         if (SempreSopra(*t) || t->parentWidget()) altre << t;
     }
     QList<QRect> sempreSopra, sotto;
-    for (const QWidget* t : altre) (SempreSopra(*t) ? sempreSopra : sotto) << Cornice(*t, noti);
+    for (const QWidget* t : altre) (SempreSopra(*t) ? sempreSopra : sotto) << Cornice(*t);
     if (sopra)
         if (const InVista* v = InVista::Di(w))
             for (const QPointer<QWidget>& c : v->controlli)
                 if (c && c->isVisible()) sotto << QRect(c->mapToGlobal(QPoint()), c->size());
     if ((sopra ? sotto : sempreSopra).isEmpty()) return;
-    const QRect cornice = Cornice(w, noti);
+    const QRect cornice = Cornice(w);
     const QPoint posto = PostoScoperto(cornice, sopra, sempreSopra, sotto, AreaDisponibile(w));
-    // Moved by the difference: right whatever Qt knows yet of the frame.
-    if (posto != cornice.topLeft()) w.move(w.pos() + (posto - cornice.topLeft()));
+    if (posto != cornice.topLeft()) PortaCornice(w, posto);
 }
 
 // A window the user activates that the windows kept on top hide entirely
@@ -150,20 +145,28 @@ void Scopri(QWidget& w) {
 // from where it stands.
 void Attivata(QWidget& w) {
     if (!Candidata(w) || SempreSopra(w) || !w.parentWidget()) return;
-    const QMargins noti = MarginiNoti();
-    const QRect cornice = Cornice(w, noti);
+    const QRect cornice = Cornice(w);
     QList<QWidget*> sopra;
     for (QWidget* t : QApplication::topLevelWidgets())
         if (t != &w && Candidata(*t) && SempreSopra(*t)) sopra << t;
     auto nascosta = [&] {
         QRegion vista(cornice);
-        for (const QWidget* t : sopra) vista -= Cornice(*t, noti);
+        for (const QWidget* t : sopra) vista -= Cornice(*t);
         return vista.isEmpty();
     };
     for (QWidget* t : sopra) {
         if (!nascosta()) return;
-        if (Cornice(*t, noti).intersects(cornice)) Scopri(*t);
+        if (Cornice(*t).intersects(cornice)) Scopri(*t);
     }
+}
+
+// Whether `finestra` is `w` or a window of it (a box it asked, stacked on it)
+// or a menu or list popped up, which takes the keyboard for a while.
+bool DellaFinestra(const QWindow* finestra, const QWindow* w) {
+    if (finestra && (finestra->type() == Qt::Popup || finestra->type() == Qt::ToolTip)) return true;
+    for (const QWindow* p = finestra; p; p = p->transientParent())
+        if (p == w) return true;
+    return false;
 }
 
 constexpr const char* InAttesa = "brumak_ScopertaInAttesa";
@@ -171,29 +174,52 @@ constexpr const char* InAttesa = "brumak_ScopertaInAttesa";
 class GuardiaScoperte : public QObject {
 public:
     explicit GuardiaScoperte(QObject* genitore) : QObject(genitore) {
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* finestra) {
+        // Placed again once the window manager's first placement is over:
+        // it may have put the window elsewhere, or the windows around it may
+        // have been framed only since. At that moment, not at a later move,
+        // which may report a request the window system has answered since.
+        AllaCollocazione([guardia = QPointer<GuardiaScoperte>(this)](QWidget& w) {
+            if (!guardia || !w.property(InAttesa).toBool() || !w.isVisible()) return;
+            w.setProperty(InAttesa, QVariant());
+            Scopri(w);
+        });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* finestra) {
+            // The window brought up goes back to its own layer once the user
+            // works in another window of the program (the keyboard passing
+            // through no window of the program a moment, as it may while the
+            // window manager answers a click, changes nothing).
+            if (sollevata_ && finestra && !DellaFinestra(finestra, sollevata_)) {
+                sollevata_->setFlags(sollevata_->flags() & ~Qt::WindowStaysOnTopHint);
+                sollevata_ = nullptr;
+            }
             if (!finestra) return;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->windowHandle() == finestra) Attivata(*w);
+                if (w->windowHandle() == finestra) {
+                    Attivata(*w);
+                    Solleva(*w);
+                }
         });
     }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
         const QEvent::Type tipo = evento->type();
+        // Activated, or clicked while active: the window comes up.
+        if (tipo == QEvent::WindowActivate && oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->isWindow())
+            Solleva(*static_cast<QWidget*>(oggetto));
+        if (tipo == QEvent::MouseButtonPress && oggetto->isWidgetType())
+            if (QWidget* finestra = static_cast<QWidget*>(oggetto)->window(); finestra->isActiveWindow()) Solleva(*finestra);
         if (tipo != QEvent::ShowToParent && tipo != QEvent::Move && tipo != QEvent::Resize) return false;
         if (!oggetto->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(oggetto);
         if (!w->isWindow()) return false;
-        if (tipo != QEvent::ShowToParent) {
-            // Placed again once the window manager's first placement is
-            // over: it may have put the window elsewhere, or the windows
-            // around it may have been framed only since.
-            if (!w->property(InAttesa).toBool() || !w->isVisible() || !CollocazioneFinita(*w)) return false;
-            w->setProperty(InAttesa, QVariant());
-            Scopri(*w);
-            return false;
-        }
+        // A window kept on top that moves over the active window (where the
+        // program learns only now that it stands) brings that one up too.
+        if (SempreSopra(*w) && w->isVisible())
+            if (QWindow* attiva = QGuiApplication::focusWindow())
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t != w && t->windowHandle() == attiva) Solleva(*t);
+        if (tipo != QEvent::ShowToParent) return false;
         // After the window's own show handling: a dialog has centred itself.
         if (evento->spontaneous() || !Candidata(*w) || w->property(Collocata).toBool()) return false;
         // The main window and the windows of no owner are placed by the
@@ -204,6 +230,27 @@ protected:
         Scopri(*w);
         return false;
     }
+
+private:
+    // A window the user activates comes above the windows kept on top that
+    // meet it, whole or in part: on their layer while it is active (the
+    // window manager keeps a window of the normal layer beneath them however
+    // it is clicked), so that what the user types into stays in view. The
+    // main window and the windows kept on top keep their own layers.
+    void Solleva(QWidget& w) {
+        QWindow* nativa = w.windowHandle();
+        if (!nativa || nativa == sollevata_ || !Candidata(w) || SempreSopra(w) || !w.parentWidget()) return;
+        const QRect cornice = Cornice(w);
+        bool coperta = false;
+        for (const QWidget* t : QApplication::topLevelWidgets())
+            if (t != &w && Candidata(*t) && SempreSopra(*t) && Cornice(*t).intersects(cornice)) coperta = true;
+        if (!coperta) return;
+        sollevata_ = nativa;
+        nativa->setFlags(nativa->flags() | Qt::WindowStaysOnTopHint);
+        nativa->raise();
+    }
+
+    QPointer<QWindow> sollevata_;
 };
 
 } // namespace
@@ -211,8 +258,8 @@ protected:
 void LasciaInVista(QWidget& finestra, const QList<QWidget*>& controlli) {
     InVista* v = InVista::Di(finestra);
     if (!v) v = new InVista(&finestra);
-    v->controlli.clear();
-    for (QWidget* c : controlli) v->controlli << c;
+    for (QWidget* c : controlli)
+        if (c && !v->controlli.contains(c)) v->controlli << c;
 }
 
 void InstallaFinestreScoperte() {

@@ -28,14 +28,18 @@ QPoint PostoScoperto(const QRect& cornice, bool sopra, const QList<QRect>& sempr
 // Installs, for the application's life, the guard that places each window of
 // the program by PostoScoperto when it first opens, and moves a window kept
 // on top by PostoScoperto, from where it stands, when the user activates a
-// window it hides entirely (a window the user dragged it over): the window
-// kept on top could never be raised above. Needs a QApplication; calling it
-// again does nothing.
+// window it hides entirely (a window the user dragged it over). A window of
+// the program (not the main window) that the user activates or clicks while
+// a window kept on top meets it, whole or in part, or that such a window
+// comes to meet while it is active, comes above it: it is kept on top itself
+// until the keyboard goes to another window of the program than it and the
+// boxes it asked. Needs a QApplication; calling it again does nothing.
 void InstallaFinestreScoperte();
 
-// The controls of other windows (the buttons that open it) that `finestra`,
-// kept on top, leaves in view when it is placed: they count as windows
-// beneath it.
+// Controls of other windows (the buttons that open it, the main window's
+// menu bar and toolbars) that `finestra`, kept on top, leaves in view when
+// it is placed: they count as windows beneath it. Added to those given
+// before.
 void LasciaInVista(QWidget& finestra, const QList<QWidget*>& controlli);
 
 } // namespace brumak

@@ -10,7 +10,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace brumak {
 
@@ -50,16 +52,22 @@ bool Libera(const QWidget& finestra) {
 
 // The margins of the frame the window manager gave the window, asked of the
 // native window: the widget learns them only at its next move or resize.
-// Null until the window is framed.
+// Null until the window is framed. Before the window manager has published
+// them Qt guesses them from the window tree and from its own idea of the
+// window's size, which a late answer of the window system can leave stale:
+// margins with no left or top side, or a negative one, are that guess.
 QMargins BordiReali(const QWidget& finestra) {
     if (!finestra.testAttribute(Qt::WA_WState_Created) || !finestra.windowHandle()) return {};
-    return finestra.windowHandle()->frameMargins();
+    const QMargins m = finestra.windowHandle()->frameMargins();
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 || (m.left() == 0 && m.top() == 0)) return {};
+    return m;
 }
 
 bool Incorniciata(const QWidget& finestra) { return !BordiReali(finestra).isNull(); }
 
-// The frame last seen on a framed window of the program: the window manager
-// gives the same to the next one.
+// The frame last seen on a framed window of the program in its normal state:
+// the window manager gives the same to the next one (a maximised window's
+// frame has no side borders, and a thinner title bar).
 QMargins& BordiVisti() {
     static QMargins bordi;
     return bordi;
@@ -69,12 +77,18 @@ QMargins& BordiVisti() {
 // the window manager gave the last framed window of the program, else its
 // owner's (none on a platform without frames).
 QMargins Bordi(const QWidget& finestra) {
-    if (const QMargins m = BordiReali(finestra); !m.isNull()) return BordiVisti() = m;
+    if (const QMargins m = BordiReali(finestra); !m.isNull()) {
+        if (Libera(finestra)) BordiVisti() = m;
+        return m;
+    }
     if (finestra.windowFlags() & Qt::FramelessWindowHint) return {};
     if (!BordiVisti().isNull()) return BordiVisti();
     const QWidget* proprietario = finestra.parentWidget() ? finestra.parentWidget()->window() : nullptr;
     if (proprietario) {
-        if (const QMargins m = BordiReali(*proprietario); !m.isNull()) return BordiVisti() = m;
+        if (const QMargins m = BordiReali(*proprietario); !m.isNull()) {
+            if (Libera(*proprietario)) BordiVisti() = m;
+            return m;
+        }
     }
     return {};
 }
@@ -91,6 +105,10 @@ QRect CorniceAttesa(const QWidget& finestra) {
     if (!finestra.testAttribute(Qt::WA_WState_Created))
         return QRect(finestra.geometry().topLeft(), finestra.size().grownBy(bordi));
     if (const auto chiesta = CorniceChiesta(finestra)) return QRect(*chiesta, finestra.size().grownBy(bordi));
+    // Where the program last put the native window, or the window manager
+    // last reported it: the widget learns it only with a later event.
+    if (const QWindow* nativa = finestra.windowHandle(); nativa && finestra.isVisible() && nativa->isVisible())
+        return QRect(nativa->geometry().topLeft(), finestra.size()).marginsAdded(bordi);
     return finestra.geometry().marginsAdded(bordi);
 }
 
@@ -99,8 +117,9 @@ QRect CorniceAttesa(const QWidget& finestra) {
 // the client area by the frame the widget knows, which is none until the
 // window manager has framed the window and the window has moved since: the
 // client area is placed here by the frame it has or will get. A shown window
-// is then asked for its frame's position itself, which the window manager
-// honours whatever the client's offset in the frame is.
+// is then asked for its frame's place: where the move left it, since the
+// guard, handling the move, may have put it elsewhere (back inside the
+// screen), and the last request is the one the window manager keeps.
 void SpostaCornice(QWidget& finestra, const QPoint& punto) {
     if (!finestra.testAttribute(Qt::WA_WState_Created)) {
         finestra.move(punto);
@@ -111,7 +130,7 @@ void SpostaCornice(QWidget& finestra, const QPoint& punto) {
     const QPoint notoDalWidget = finestra.geometry().topLeft() - finestra.pos();
     RicordaCornice(finestra, punto);
     finestra.move(cliente - notoDalWidget);
-    if (finestra.isVisible()) ChiediCornice(finestra, punto);
+    if (finestra.isVisible()) ChiediCornice(finestra, finestra.geometry().topLeft() - QPoint(bordi.left(), bordi.top()));
 }
 
 enum class Modo {
@@ -150,6 +169,8 @@ void Colloca(QWidget& finestra, const QRect& voluta, const QRect& area, Modo mod
 
 } // namespace
 
+QMargins BordiAttesi(const QWidget& finestra) { return Bordi(finestra); }
+
 QRect AreaDisponibile(const QWidget& finestra) { return AreaPresso(CorniceAttesa(finestra).center(), finestra); }
 
 QSize MisuraMassima(const QWidget& finestra) {
@@ -178,6 +199,11 @@ void CentraFinestra(QWidget& finestra, const QWidget* riferimento) {
 
 namespace {
 
+std::vector<std::function<void(QWidget&)>>& CollocazioniFinite() {
+    static std::vector<std::function<void(QWidget&)>> fatti;
+    return fatti;
+}
+
 // A window's first placement as the window manager answers it. Before the
 // window manager has framed a window nobody knows the frame for sure: a
 // position set then may go to the client area (the title bar would land
@@ -185,12 +211,20 @@ namespace {
 // So after each showing the window is watched until it is mapped and framed
 // (the frame's extents are set before the window is mapped, and the window
 // manager's placement reaches the program before the map): then a frame that
-// leaves the screen is put back inside once, and a window meant for a corner
-// whose client area, not frame, sits there is moved down. The watch ends with
-// the window manager's answer to that correction, or at once when none was
-// needed: every later move is the user's or the program's own, and the user's
-// are left alone. Driven by the window's own events, not by a clock, so a
-// busy machine answering late changes nothing.
+// is not where the program put it, by the frame it expected, is put there,
+// one that leaves the screen is put back inside, and a window meant for a
+// corner whose client area, not frame, sits there is moved down. The watch
+// ends there: every later move is the user's or the program's own, and the
+// user's are left alone. Driven by the window's own events, not by a clock,
+// so a busy machine answering late changes nothing.
+//
+// What is asked of the window system is always the client area's place, by
+// the frame's margins read at that moment, so that what Qt holds of the
+// window is what was asked until the window manager answers. A frame
+// position handed to Qt is converted by margins it may not have read again
+// since the window manager last set them (the window lands a title bar
+// higher), and Qt holds it meanwhile as the client's place, which a resize
+// of the window then asks for.
 class AttesaCornice : public QObject {
 public:
     static AttesaCornice* Trova(const QWidget& finestra) {
@@ -202,42 +236,43 @@ public:
     }
     void Angolo(const QPoint& angolo) { angolo_ = chiesta_ = angolo; }
     // The frame position the program asked last, while the window manager
-    // may not have answered it.
+    // has not yet framed the window.
     std::optional<QPoint> Chiesta() const { return stato_ == Stato::Finita ? std::nullopt : chiesta_; }
-    void Ricorda(const QPoint& cornice) { chiesta_ = cornice; }
-    // Asks for the frame's position itself: the window manager puts the
-    // frame there whatever it knows of the client's offset in it.
+    // The frame's place the program chose, by the frame it expected: put
+    // right once the window manager has framed the window, whose frame may
+    // differ (a maximised owner has none of the borders a tool window gets).
+    void Ricorda(const QPoint& cornice) { chiesta_ = posto_ = cornice; }
     void Chiedi(const QPoint& cornice) {
         chiesta_ = cornice;
         Segui();
-        if (nativa_ && finestra_.isVisible()) nativa_->setFramePosition(cornice);
+        ChiediNativa(cornice);
     }
     void Avvia() {
         stato_ = Stato::Attesa;
-        richiesta_ = false;
         Segui();
-        Guarda(false);
+        Guarda();
     }
-    // The program moved or resized the window while shown: its place is the
-    // program's again until the window manager answers. Qt asks for a new
-    // size at the client position it last heard of, which on a busy machine
-    // can be older than the window manager's framing or than the frame
-    // position asked last (Qt holds that as the client's until answered):
-    // the frame's position is asked again after it, so the window manager's
-    // last word is the right one whenever its answers come.
+    // The program moved or resized the window while shown. Qt asks for a
+    // new size at the client position it last heard of, which on a busy
+    // machine can be older than the window manager's framing or than the
+    // position asked last (an older answer reaching the program after a
+    // newer request): the frame's place is asked again after it, so that
+    // the window manager's last answer is the right one.
     void Richiesta() {
         Segui();
-        if (chiesta_ && nativa_ && finestra_.isVisible()) nativa_->setFramePosition(*chiesta_);
-        if (stato_ == Stato::Attesa) return;
-        stato_ = Stato::Attesa;
-        richiesta_ = true;
+        if (!chiesta_) return;
+        // Kept inside the area at the window's new size.
+        const QRect area = AreaDisponibile(finestra_);
+        const QRect cornice(*chiesta_, finestra_.size().grownBy(Bordi(finestra_)));
+        ChiediNativa(CorniceNelloSchermo(cornice, area).topLeft());
     }
     bool Finita() const { return stato_ == Stato::Finita; }
     // The program moved the window: the frame goes where the client area
-    // now asked for puts it.
+    // now asked for puts it; before the window is framed, that is its place.
     void Spostata() {
         const QMargins bordi = Bordi(finestra_);
         chiesta_ = finestra_.geometry().topLeft() - QPoint(bordi.left(), bordi.top());
+        if (posto_ || stato_ == Stato::Attesa) posto_ = chiesta_;
     }
 
 protected:
@@ -245,18 +280,21 @@ protected:
         const QEvent::Type tipo = evento->type();
         if (oggetto == &finestra_) {
             if (tipo == QEvent::Show) Avvia();
-            else if (tipo == QEvent::Hide) stato_ = Stato::Finita;
+            else if (tipo == QEvent::Hide) {
+                stato_ = Stato::Finita;
+                posto_.reset();
+            }
         } else if (oggetto == nativa_) {
             // What the window system says of the native window: mapped
             // (expose), or placed by the window manager (move, resize).
-            if (tipo == QEvent::Expose) Guarda(false);
+            if (tipo == QEvent::Expose) Guarda();
             else if (tipo == QEvent::Move || tipo == QEvent::Resize) {
                 // Once placed, where the window manager or the user puts the
                 // frame is the place the program keeps.
                 if (stato_ == Stato::Finita) {
                     if (Incorniciata(finestra_)) chiesta_ = nativa_->framePosition();
                 } else {
-                    Guarda(true);
+                    Guarda();
                 }
             }
         }
@@ -265,9 +303,8 @@ protected:
 
 private:
     enum class Stato {
-        Attesa,    // shown, not yet mapped and framed
-        Risposta,  // corrected, waiting for the window manager's answer
-        Finita,    // placed: what moves it now is left alone
+        Attesa,  // shown, not yet mapped and framed
+        Finita,  // placed: what moves it now is left alone
     };
 
     explicit AttesaCornice(QWidget& finestra) : QObject(&finestra), finestra_(finestra) {
@@ -275,6 +312,23 @@ private:
         finestra.installEventFilter(this);
     }
     static QString Nome() { return QStringLiteral("brumak_AttesaCornice"); }
+
+    // The client area's place for the frame at `cornice`, by the frame's
+    // margins, or by those it will get while not yet framed. A window not
+    // yet on the screen has nothing asked: its widget's place is what Qt
+    // asks when it shows it.
+    void ChiediNativa(const QPoint& cornice) {
+        // A maximised window is the window manager's to place.
+        if (!nativa_ || !finestra_.isVisible() || !nativa_->isVisible() || !Libera(finestra_)) return;
+        const QMargins bordi = Bordi(finestra_);
+        nativa_->setPosition(cornice + QPoint(bordi.left(), bordi.top()));
+    }
+
+    // The first placement is over: the ones waiting for it are told.
+    void Finisci() {
+        stato_ = Stato::Finita;
+        for (const auto& fatto : CollocazioniFinite()) fatto(finestra_);
+    }
 
     // The native window may be made anew when a window is shown again.
     void Segui() {
@@ -285,22 +339,10 @@ private:
         if (nativa_) nativa_->installEventFilter(this);
     }
 
-    void Guarda(bool spostamento) {
+    void Guarda() {
         if (stato_ == Stato::Finita) return;
         Segui();
-        if (stato_ == Stato::Attesa && !spostamento && richiesta_) return;
         if (!nativa_ || !finestra_.isVisible() || !nativa_->isExposed() || !Incorniciata(finestra_)) return;
-        if (stato_ == Stato::Risposta) {
-            if (spostamento) {
-                // The frame stays where it is now: where the program asked,
-                // or where the user moved it meanwhile (the window manager
-                // ignores a program's request during a drag), which the
-                // program's next resize must not undo.
-                stato_ = Stato::Finita;
-                chiesta_ = nativa_->framePosition();
-            }
-            return;
-        }
         Bordi(finestra_); // remembered for the next window
         // Asked of the native window, which the window manager's moves reach
         // first; the widget follows it.
@@ -310,50 +352,33 @@ private:
         // Meant for the corner: the client area there is the fault itself.
         if (angolo_ && nativa_->geometry().topLeft() == *angolo_ && cornice.topLeft() != *angolo_)
             voluta = *angolo_;
+        else if (posto_ && cornice.topLeft() != *posto_)
+            voluta = CorniceNelloSchermo(QRect(*posto_, cornice.size()), area).topLeft();
         else if (Libera(finestra_) && area.isValid() && !area.contains(cornice))
             voluta = CorniceNelloSchermo(cornice, area).topLeft();
+        posto_.reset();
         // A frame larger than the area is shrunk even where it stands: in
         // the corner it is meant for, its bottom would be off the screen.
         const bool grande = Libera(finestra_) && area.isValid() &&
                             (cornice.width() > area.width() || cornice.height() > area.height());
-        if (voluta == cornice.topLeft() && !grande) {
-            stato_ = Stato::Finita;
-            return;
-        }
-        stato_ = Stato::Risposta;
-        if (!grande) {
-            // Moved or resized by the program while shown, the window has
-            // asked for its frame's place (inside the area) after each
-            // request: a frame off the area answers an older one. Its own
-            // place is asked again, never one taken from that report, which
-            // the window manager would answer last; and the watch ends, as
-            // the frame may stand there already and no answer come.
-            if (richiesta_ && chiesta_ && area.contains(QRect(*chiesta_, cornice.size()))) {
-                Chiedi(*chiesta_);
-                stato_ = Stato::Finita;
-                return;
-            }
+        if (grande) {
+            const auto chiestaPrima = chiesta_;
+            chiesta_.reset();
+            TieniNelloSchermo(finestra_);
+            if (!chiesta_) chiesta_ = chiestaPrima;
+        } else if (voluta != cornice.topLeft()) {
             Chiedi(voluta);
-            return;
+        } else {
+            chiesta_ = voluta;
         }
-        const QSize prima = finestra_.size();
-        const auto chiestaPrima = chiesta_;
-        chiesta_.reset();
-        TieniNelloSchermo(finestra_);
-        // Nothing asked of the window manager (a window that cannot shrink):
-        // no answer will come.
-        if (stato_ == Stato::Risposta && finestra_.size() == prima && !chiesta_) {
-            chiesta_ = chiestaPrima;
-            stato_ = Stato::Finita;
-        }
+        Finisci();
     }
 
     QWidget& finestra_;
     QPointer<QWindow> nativa_;
-    std::optional<QPoint> angolo_;
+    std::optional<QPoint> angolo_, posto_;
     std::optional<QPoint> chiesta_;  // frame position asked by the program, or last seen once placed
     Stato stato_ = Stato::Finita;
-    bool richiesta_ = false;  // moved or resized by the program once placed
 };
 
 std::optional<QPoint> CorniceChiesta(const QWidget& finestra) {
@@ -371,6 +396,8 @@ void PortaCornice(QWidget& finestra, const QPoint& punto) {
     if (finestra.isWindow()) SpostaCornice(finestra, punto);
 }
 
+void AllaCollocazione(std::function<void(QWidget&)> fatto) { CollocazioniFinite().push_back(std::move(fatto)); }
+
 bool CollocazioneFinita(const QWidget& finestra) {
     const AttesaCornice* a = AttesaCornice::Trova(finestra);
     return !a || a->Finita();
@@ -384,6 +411,15 @@ void InAltoASinistra(QWidget& finestra) {
     const QPoint angolo = schermo->availableGeometry().topLeft();
     finestra.move(angolo);
     AttesaCornice::Di(finestra).Angolo(angolo);
+}
+
+void InAltoADestra(QWidget& finestra, const QWidget& riferimento) {
+    if (!finestra.isWindow() || !Libera(finestra) || !riferimento.isVisible()) return;
+    const QRect sopra(riferimento.mapToGlobal(QPoint()), riferimento.size());
+    QRect voluta(QPoint(), finestra.size().grownBy(Bordi(finestra)));
+    voluta.moveTopRight(sopra.topRight());
+    const QRect area = AreaPresso(sopra.center(), finestra);
+    Colloca(finestra, voluta, area, Modo::Imponi);
 }
 
 namespace {

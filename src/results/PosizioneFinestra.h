@@ -5,8 +5,11 @@
 // guard installed at start-up applies it to each window when it is shown and
 // when the program resizes it.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
+
+#include <functional>
 
 class QWidget;
 
@@ -30,6 +33,11 @@ QRect AreaDisponibile(const QWidget& finestra);
 // or will get once framed) fits the available area of its screen; empty
 // without a screen.
 QSize MisuraMassima(const QWidget& finestra);
+
+// The margins of the frame of the top-level `finestra`: its own once the
+// window manager has framed it; before that, those it will get (the last
+// framed window's of the program, else its owner's; none without frames).
+QMargins BordiAttesi(const QWidget& finestra);
 
 // Moves the top-level `finestra` so that its frame lies inside the available
 // area of its screen, shrinking it when it is larger than the area: a
@@ -57,6 +65,13 @@ void PortaCornice(QWidget& finestra, const QPoint& punto);
 // sits at the corner is moved down to put its frame there.
 void InAltoASinistra(QWidget& finestra);
 
+// Puts the frame's top right corner of the top-level `finestra` at the top
+// right corner of `riferimento` (a widget shown in another window, the
+// drawing area), kept inside the available area of the screen under it:
+// the window opens over that widget, clear of what surrounds it. Called when
+// the window's size is known, before it appears or while it is shown.
+void InAltoADestra(QWidget& finestra, const QWidget& riferimento);
+
 // Installs, for the application's life, the guard that places every top-level
 // widget window just before it appears: one that nothing has placed is
 // centred on its owner window (on the screen when it has none), and every one
@@ -72,10 +87,16 @@ void InAltoASinistra(QWidget& finestra);
 void InstallaFinestreNelloSchermo();
 
 // Whether the first placement of `finestra` since it was last shown is over:
-// the window manager has mapped and framed it, and answered the correction
-// made then, if one was needed. True for a window the guard never watched; a
+// the window manager has mapped and framed it, and the program has asked
+// for the correction needed then (its answer may still be on its way). True
+// for a window the guard never watched; a
 // window never framed (no window manager, or a platform without frames)
 // stays false.
 bool CollocazioneFinita(const QWidget& finestra);
+
+// Calls `fatto` with each window whose placement is over (CollocazioneFinita
+// turns true), at that moment: the frame the window manager reported last
+// is its place, before any later report of an older request can come.
+void AllaCollocazione(std::function<void(QWidget&)> fatto);
 
 } // namespace brumak

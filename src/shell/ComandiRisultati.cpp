@@ -7,6 +7,10 @@
 #include "shell/FrmScalaDiagrammi.h"
 #include "results/PosizioneFinestra.h"
 
+#include <QMainWindow>
+
+#include <algorithm>
+
 namespace brumak {
 
 namespace {
@@ -86,7 +90,12 @@ FrmLegend* MostraLegenda(QWidget* principale) {
     MostraFinestraInPrimoPiano(l, principale);
     if (principale) {
         const QRect g = principale->geometry();
-        l->move(g.left() + g.width() - int(1.5 * l->width()), g.top() + l->height() / 2);
+        QPoint posto(g.left() + g.width() - int(1.5 * l->width()), g.top() + l->height() / 2);
+        // Never above the drawing: the menus, the toolbars and the load-case
+        // selector stay in view.
+        if (auto* m = qobject_cast<QMainWindow*>(principale); m && m->centralWidget())
+            posto.setY(std::max(posto.y(), m->centralWidget()->mapToGlobal(QPoint()).y()));
+        PortaCornice(*l, CorniceNelloSchermo(QRect(posto, l->frameGeometry().size()), AreaDisponibile(*l)).topLeft());
     }
     return l;
 }

@@ -1,5 +1,9 @@
 #include "shell/FormStrumenti.h"
 
+#include "results/FinestreScoperte.h"
+
+#include <QMainWindow>
+#include <QToolBar>
 #include <QVariant>
 
 namespace brumak {
@@ -22,6 +26,13 @@ void MostraFinestraInPrimoPiano(QWidget* finestra, QWidget* /*chiamante*/) {
     }
     if (!finestra) return;
 
+    // Its owner's menu bar and toolbars, the load-case selector among them,
+    // stay in view where the screen leaves room.
+    if (auto* principale = qobject_cast<QMainWindow*>(finestra->parentWidget() ? finestra->parentWidget()->window() : nullptr)) {
+        QList<QWidget*> barre{principale->menuWidget()};
+        for (QToolBar* b : principale->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) barre << b;
+        LasciaInVista(*finestra, barre);
+    }
     finestra->setAttribute(Qt::WA_DeleteOnClose, true);
     const Qt::WindowFlags voluti = Qt::Tool | Qt::WindowStaysOnTopHint;
     if ((finestra->windowFlags() & voluti) != voluti) finestra->setWindowFlags(finestra->windowFlags() | voluti);

@@ -17,12 +17,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,7 +118,6 @@ FrmAttributes::FrmAttributes(int tipo_, QWidget* parent) : QWidget(parent, Qt::T
     CorniceSenzaPulsanti(*this);
     CreaPagine();
     new TastiDialogo(this, false);
-    InAltoASinistra(*this);
 }
 
 QLineEdit* FrmAttributes::Casella(const QString& nome, QWidget* genitore) {
@@ -342,6 +343,14 @@ void FrmAttributes::showEvent(QShowEvent* evento) {
     if (!caricata_) {
         caricata_ = true;
         Carica();
+        // Sized to its page once its layouts have taken in the units shown
+        // (a page's title widens it): over the drawing's top right corner,
+        // clear of the menus, the toolbars and the load-case selector, and of
+        // the model, drawn in the middle.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (layout()) layout()->activate();
+        if (auto* principale = qobject_cast<QMainWindow*>(parentWidget()); principale && principale->centralWidget())
+            InAltoADestra(*this, *principale->centralWidget());
     }
     QWidget::showEvent(evento);
 }

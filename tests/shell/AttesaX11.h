@@ -5,7 +5,11 @@
 
 #include "ServerX.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QPointer>
@@ -22,6 +26,9 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <xcb/xcb.h>
+
 
 namespace brumak::test {
 
@@ -69,10 +76,90 @@ private:
     int n_ = 0;
 };
 
+// The window manager's answer to every request the program sent so far:
+// it handles them in the order they reach it, so once it answers a request
+// for a frame's extents sent after them (the extents set on a window of our
+// own, never shown), it has answered them all, and the answers are in the
+// program's queue before that one.
+class RispostaGestore : public QAbstractNativeEventFilter {
+public:
+    RispostaGestore() {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        c_ = x11 ? x11->connection() : nullptr;
+        if (!c_) return;
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        radice_ = xcb_setup_roots_iterator(setup).data->root;
+        richiesta_ = Atomo("_NET_REQUEST_FRAME_EXTENTS");
+        estensioni_ = Atomo("_NET_FRAME_EXTENTS");
+        segnale_ = xcb_generate_id(c_);
+        const uint32_t maschera = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, segnale_, radice_, -100, -100, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &maschera);
+        qGuiApp->installNativeEventFilter(this);
+    }
+    // Waits for the answer; false when there is no window manager to ask.
+    bool Attendi() {
+        if (!c_ || !richiesta_ || !estensioni_) return false;
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = segnale_;
+        m.type = richiesta_;
+        xcb_send_event(c_, false, radice_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(c_);
+        arrivata_ = false;
+        if (!test::Attendi([this] { return arrivata_; })) return false;
+        // The answers came before it: their events are handled too.
+        QCoreApplication::processEvents();
+        return true;
+    }
+    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override {
+        if (tipo != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(messaggio);
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* p = static_cast<const xcb_property_notify_event_t*>(messaggio);
+            if (p->window == segnale_ && p->atom == estensioni_) arrivata_ = true;
+        }
+        return false;
+    }
+
+private:
+    xcb_atom_t Atomo(const char* nome) {
+        auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, false, uint16_t(qstrlen(nome)), nome), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        free(r);
+        return a;
+    }
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t radice_ = 0, segnale_ = 0;
+    xcb_atom_t richiesta_ = XCB_ATOM_NONE, estensioni_ = XCB_ATOM_NONE;
+    bool arrivata_ = false;
+};
+
+// Until the window manager has answered every request the program sent so
+// far (their events handled too); false without one.
+inline bool Risposto() {
+    // Kept for the program's life: the connection goes with the application.
+    static RispostaGestore* gestore = new RispostaGestore;
+    return gestore->Attendi();
+}
+
+// Until the window manager has answered every request the program sent for
+// the window, and the program, handling the answers, asked nothing more.
+inline bool Assestata(QWidget& w) {
+    for (;;) {
+        if (!Attendi([&] { return !w.isVisible() || CollocazioneFinita(w); }) || !w.isVisible()) return false;
+        RisposteX risposte(w.windowHandle());
+        if (!Risposto()) return false;
+        if (risposte.Quante() == 0 && CollocazioneFinita(w)) return true;
+    }
+}
+
 // The window as the window manager shows it once its placement is over and
 // every move or resize the program asked since has been answered.
 inline std::optional<FinestraX> Collocata(QWidget& w) {
-    if (!Attendi([&] { return !w.isVisible() || CollocazioneFinita(w); }) || !w.isVisible()) return std::nullopt;
+    if (!Assestata(w)) return std::nullopt;
     for (;;) {
         const auto f = LeggiFinestraX(Id(w));
         if (!f || !f->incorniciata || !f->visibile) return std::nullopt;
@@ -81,6 +168,54 @@ inline std::optional<FinestraX> Collocata(QWidget& w) {
         if (!Attendi([&] { return r.Quante() > 0; })) return std::nullopt;
     }
 }
+
+// Whether the window has been placed and every request since answered
+// (Collocata), for Avvia of ProgrammaProva.h.
+inline bool Piazzata(QWidget& w) { return Collocata(w).has_value(); }
+
+// xdotool run with these arguments; false when it fails.
+inline bool Xdotool(const QStringList& argomenti) {
+    return StrumentoX(QStringLiteral("xdotool"), argomenti).has_value();
+}
+
+// `w` activated as a user does it (through the window manager), once the
+// program has it.
+inline bool Attiva(QWidget& w) {
+    if (QApplication::activeWindow() == &w) return true;
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Id(w))});
+    return Attendi([&w] { return QApplication::activeWindow() == &w; });
+}
+
+// The key events of one key as the window system hands them to the
+// program's windows: the releases, and the repeats it hands on unmarked (a
+// release and a press of the same time, neither marked as a repeat).
+class TastoSeguito : public QObject {
+public:
+    explicit TastoSeguito(int tasto) : tasto_(tasto) { qApp->installEventFilter(this); }
+    int Rilasci() const { return rilasci_; }
+    int NonSegnate() const { return nonSegnate_; }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || !oggetto->isWindowType()) return false;
+        const auto* e = static_cast<QKeyEvent*>(evento);
+        if (e->key() != tasto_) return false;
+        if (tipo == QEvent::KeyRelease) {
+            ++rilasci_;
+            rilascio_ = e->isAutoRepeat() ? 0 : e->timestamp();
+        } else {
+            if (!e->isAutoRepeat() && rilascio_ != 0 && e->timestamp() == rilascio_) ++nonSegnate_;
+            rilascio_ = 0;
+        }
+        return false;
+    }
+
+private:
+    int tasto_;
+    int rilasci_ = 0, nonSegnate_ = 0;
+    quint64 rilascio_ = 0;
+};
 
 // The client of `w` moved where a user drags it, through the window manager
 // (xdotool waits until the window has moved); its answer is what counts, so

@@ -118,16 +118,20 @@ using MisuraPagina = std::function<void(QWidget& finestra, const QString& pagina
 // `collocata` waits until the window system has placed a window.
 inline void VisitaPagineFisse(MDIFormMain& main, const std::function<bool(QWidget&)>& collocata,
                               const MisuraPagina& misura) {
-    auto vedi = [&](QWidget& w, const QString& pagina) {
+    auto vedi = [&](QWidget& finestra, const QString& pagina) {
         // What a change of the page asks for passes up from layout to
         // layout, an event at each step.
+        QPointer<QWidget> w = &finestra;
         for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
-        if (!collocata(w)) {
-            misura(w, pagina + QStringLiteral(" (never placed)"));
+        const bool piazzata = w && collocata(*w);
+        // A window that closed meanwhile is reported, not measured.
+        if (!w) {
+            QWidget nessuna;
+            misura(nessuna, pagina + QStringLiteral(" (no longer open)"));
             return;
         }
-        misura(w, pagina);
+        misura(*w, piazzata ? pagina : pagina + QStringLiteral(" (never placed)"));
     };
     // The window a command opens, modal (while it runs) or not: `dentro`
     // runs on it, then it is closed.
@@ -161,8 +165,9 @@ inline void VisitaPagineFisse(MDIFormMain& main, const std::function<bool(QWidge
             misura(nessuna, nome + QStringLiteral(" (not opened)"));
             return;
         }
+        const QPointer<QWidget> aperta = w;
         dentro(*w);
-        w->close();
+        if (aperta) aperta->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     auto voce = [&](const char* menu, int i, const QString& nome) {
@@ -177,7 +182,9 @@ inline void VisitaPagineFisse(MDIFormMain& main, const std::function<bool(QWidge
         const QString nome = QStringLiteral("Drain Solver %1").arg(i);
         QAction* a = main.Voce(QStringLiteral("mnuDrainItem"), i);
         apri([a] { a->trigger(); }, nome, [&](QWidget& w) {
+            const QPointer<QWidget> aperta = &w;
             vedi(w, nome);
+            if (!aperta) return;
             // Rayleigh damping shows its rows.
             if (auto* r = w.findChild<QRadioButton*>(QStringLiteral("optDampAcc_1")); r && r->isVisibleTo(&w)) {
                 r->click();

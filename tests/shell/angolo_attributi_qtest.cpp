@@ -1,8 +1,9 @@
-// The attributes window opens with its frame's top left corner at the top
-// left corner of the available area of its owner's screen, title bar and all
-// on that screen: on a first screen of 1600 x 1000 and a second of
-// 1366 x 768 beside it, with the main window on either, as the program runs
-// (the window guard installed), each page through the Attributes menu.
+// The attributes window opens with its frame's top right corner at the top
+// right corner of the drawing area, clear of the menus, the toolbars and the
+// load-case selector, kept on its owner's screen: on a first screen of
+// 1600 x 1000 and a second of 1366 x 768 beside it, with the main window on
+// either, at its top left corner or in its lower right part, as the program
+// runs (the window guard installed), each page through the Attributes menu.
 #include "model/AzzeraModello.h"
 #include "results/PosizioneFinestra.h"
 #include "shell/FormStrumenti.h"
@@ -57,7 +58,7 @@ private slots:
         dialoghi_.reset();
     }
 
-    void everyPageOpensAtItsScreensCorner() {
+    void everyPageOpensAtTheDrawingsTopRight() {
         const struct {
             const char* menu;
             int indice;
@@ -69,24 +70,30 @@ private slots:
         const QList<QScreen*> schermi = QGuiApplication::screens();
         for (int s = 1; s >= 0; --s) {
             const QRect area = schermi.at(s)->availableGeometry();
-            // The main window in the lower right part of that screen.
-            main_->move(area.center());
-            QApplication::processEvents();
-            QCOMPARE(main_->screen(), schermi.at(s));
-            for (const auto& v : voci) {
-                const QByteArray nome = QByteArray(v.pagina) + " on screen " + QByteArray::number(s + 1);
-                main_->Voce(QString::fromLatin1(v.menu), v.indice)->trigger();
-                QWidget* f = FormStrumenti();
-                QVERIFY2(qobject_cast<FrmAttributes*>(f), nome);
-                QVERIFY2(QTest::qWaitForWindowExposed(f), nome);
-                const QRect cornice = f->frameGeometry();
-                QVERIFY2(cornice.topLeft() == area.topLeft(), nome + ": frame " + Testo(cornice));
-                QVERIFY2(area.contains(cornice), nome + ": frame " + Testo(cornice));
-                // The client area below the title bar, inside the frame.
-                QVERIFY2(f->geometry().top() > cornice.top() && cornice.contains(f->geometry()),
-                         nome + ": client " + Testo(f->geometry()));
-                f->close();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The main window at the screen's corner, then in its lower right part.
+            for (const QPoint& posto : {area.topLeft(), area.center()}) {
+                main_->move(posto);
+                QApplication::processEvents();
+                QCOMPARE(main_->screen(), schermi.at(s));
+                const QWidget* disegno = main_->centralWidget();
+                const QRect sopra(disegno->mapToGlobal(QPoint()), disegno->size());
+                for (const auto& v : voci) {
+                    const QByteArray nome = QByteArray(v.pagina) + " on screen " + QByteArray::number(s + 1) +
+                                            ", main window at " + Testo(QRect(posto, QSize()));
+                    main_->Voce(QString::fromLatin1(v.menu), v.indice)->trigger();
+                    QWidget* f = FormStrumenti();
+                    QVERIFY2(qobject_cast<FrmAttributes*>(f), nome);
+                    QVERIFY2(QTest::qWaitForWindowExposed(f), nome);
+                    const QRect cornice = f->frameGeometry();
+                    QRect voluta(QPoint(), cornice.size());
+                    voluta.moveTopRight(sopra.topRight());
+                    QVERIFY2(cornice == CorniceNelloSchermo(voluta, area), nome + ": frame " + Testo(cornice));
+                    QVERIFY2(area.contains(cornice), nome + ": frame " + Testo(cornice));
+                    // Where the drawing is on the screen, the window is over it.
+                    if (area.contains(sopra)) QVERIFY2(sopra.contains(cornice), nome + ": frame " + Testo(cornice));
+                    f->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
             }
         }
     }

@@ -22,7 +22,9 @@
 #include "AvvioFinestra.h"
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
+#include "FinestraModale.h"
 #include "MessaggiRegistrati.h"
+#include "ProgrammaProva.h"
 #include "ServerX.h"
 #include "PagineFisse.h"
 
@@ -113,11 +115,8 @@ bool Clicca(QAbstractButton& b) {
 
 } // namespace
 
-class FinestreTagliateTest : public QObject {
+class FinestreTagliateTest : public QObject, test::ProgrammaProva {
     Q_OBJECT
-    std::unique_ptr<MDIFormMain> main_;
-    std::unique_ptr<test::DialoghiFinti> dialoghi_;
-    QTemporaryDir cartella_;
 
     FrmProperty* ApriProprieta() {
         main_->MenuBarra(QStringLiteral("mnuProperty"))->trigger();
@@ -125,22 +124,7 @@ class FinestreTagliateTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        InstallaFinestreNelloSchermo();
-        InstallaFinestreScoperte();
-        InstallaRitornoFuoco();
-        InstallaSpettroVerifica();
-        test::AzzeraModelloFinestra();
-        dialoghi_ = std::make_unique<test::DialoghiFinti>();
-        main_ = std::make_unique<MDIFormMain>();
-        main_->show();
-        QVERIFY(Collocata(*main_));
-        test::AvviaFinestra(*main_);
-        test::MessaggiRegistrati msg;
-        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
-                                cartella_.filePath(QStringLiteral("Portal.bmk"))));
-    }
+    void initTestCase() { QVERIFY(Avvia(test::Piazzata)); }
 
     // The materials card opened and closed again and again (its OK and its
     // Cancel) leaves the Property window's frame where it was, to the pixel:
@@ -185,13 +169,11 @@ private slots:
         QVERIFY(prima);
         Schermata(QStringLiteral("proprieta_prima"));
         // A box, when one is asked, answered once the user has it.
-        QTimer modali;
-        connect(&modali, &QTimer::timeout, this, [&] {
-            QWidget* modale = QApplication::activeModalWidget();
-            if (!modale || QApplication::activeWindow() != modale) return;
-            if (auto* b = qobject_cast<QDialog*>(modale)) b->accept();
+        test::SeguiModali modali([](QWidget& w) {
+            QPointer<QWidget> modale = &w;
+            Attendi([&] { return !modale || QApplication::activeWindow() == modale.data(); });
+            if (auto* b = qobject_cast<QDialog*>(modale.data())) b->accept();
         });
-        modali.start(50);
         QStringList mosse;
         for (int volta = 1; volta <= 4; ++volta) {
             Clicca(*d->cmdMaterials);
@@ -376,10 +358,7 @@ private slots:
                  qPrintable(QStringLiteral("contents %1 wide before ").arg(contenuto) + Dettaglio(*w, f->cornice)));
     }
 
-    void cleanupTestCase() {
-        main_.reset();
-        dialoghi_.reset();
-    }
+    void cleanupTestCase() { Chiudi(); }
 };
 
 int main(int argc, char** argv) {

@@ -30,7 +30,9 @@
 #include "AvvioFinestra.h"
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
+#include "FinestraModale.h"
 #include "MessaggiRegistrati.h"
+#include "ProgrammaProva.h"
 #include "AttesaX11.h"
 #include "ServerX.h"
 
@@ -39,6 +41,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -57,6 +60,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 using namespace brumak;
 
@@ -100,11 +104,8 @@ bool SenzaMinMax(unsigned long id) {
 
 } // namespace
 
-class FinestreX11Test : public QObject {
+class FinestreX11Test : public QObject, test::ProgrammaProva {
     Q_OBJECT
-    std::unique_ptr<MDIFormMain> main_;
-    std::unique_ptr<test::DialoghiFinti> dialoghi_;
-    QTemporaryDir cartella_;
     QRect area_;
     QStringList guasti_;
 
@@ -118,6 +119,21 @@ class FinestreX11Test : public QObject {
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->isVisible() && t->inherits(classe)) return t;
         return nullptr;
+    }
+
+    // A window closed (and deleted) when the object goes.
+    struct Chiusa : QPointer<QWidget> {
+        using QPointer<QWidget>::QPointer;
+        Chiusa(const Chiusa&) = delete;
+        ~Chiusa() {
+            if (*this) (*this)->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    // Create > Node's window.
+    QWidget* ApriNodo() {
+        main_->Voce(QStringLiteral("mnuCreateItem"), 0)->trigger();
+        return FormStrumenti();
     }
 
     // The client of `w` moved where a user drags it, through the window
@@ -138,14 +154,6 @@ class FinestreX11Test : public QObject {
     }
     bool SpostaPrincipale(const QPoint& cliente) { return Sposta(*main_, cliente); }
 
-    // The main window activated as a user does it (through the window
-    // manager), once the program has it.
-    bool AttivaPrincipale() {
-        if (QApplication::activeWindow() == main_.get()) return true;
-        test::StrumentoX(QStringLiteral("xdotool"),
-                         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Id(*main_))});
-        return Attendi([this] { return QApplication::activeWindow() == main_.get(); });
-    }
 
     // Measures a window just opened: its frame inside the work area, and,
     // the first time it is seen, its buttons.
@@ -179,19 +187,15 @@ class FinestreX11Test : public QObject {
     void Comando(const QString& nome, const std::function<void()>& comando, QStringList& controllate,
                  bool senzaPulsanti = true, bool fissa = true) {
         bool misurata = false;
-        QTimer modali;
-        connect(&modali, &QTimer::timeout, this, [&] {
-            QWidget* modale = QApplication::activeModalWidget();
-            if (!modale || misurata) return;
-            misurata = true;
-            modali.stop();
-            Misura(*modale, nome, controllate, senzaPulsanti, fissa);
-            if (auto* d = qobject_cast<QDialog*>(modale)) d->reject();
-            else modale->close();
-        });
-        modali.start(50);
-        comando();
-        modali.stop();
+        {
+            test::SeguiModali modali([&](QWidget& modale) {
+                if (std::exchange(misurata, true)) return;
+                Misura(modale, nome, controllate, senzaPulsanti, fissa);
+                if (auto* d = qobject_cast<QDialog*>(&modale)) d->reject();
+                else modale.close();
+            });
+            comando();
+        }
         if (!misurata) {
             QWidget* w = FormStrumenti();
             if (!w || !w->isVisible()) {
@@ -259,26 +263,13 @@ class FinestreX11Test : public QObject {
 
 private slots:
     void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        InstallaFinestreNelloSchermo();
-        InstallaFinestreScoperte();
-        InstallaRitornoFuoco();
-        InstallaSpettroVerifica();
         area_ = test::AreaLavoroX();
         QVERIFY(area_.isValid());
-        test::AzzeraModelloFinestra();
-        dialoghi_ = std::make_unique<test::DialoghiFinti>();
-        main_ = std::make_unique<MDIFormMain>();
-        main_->show();
         // As it stands while a notice of its start is shown.
-        const auto avvio = Collocata(*main_);
-        QVERIFY(avvio);
+        std::optional<test::FinestraX> avvio;
+        QVERIFY(Avvia([&](MDIFormMain& w) { return (avvio = Collocata(w)).has_value(); }));
         QVERIFY2(area_.contains(avvio->cornice), qPrintable(QStringLiteral("main window at start ") +
                                                             Testo(avvio->cornice)));
-        test::AvviaFinestra(*main_);
-        test::MessaggiRegistrati msg;
-        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
-                                cartella_.filePath(QStringLiteral("Portal.bmk"))));
     }
 
     void everyToolWindowOpensOnTheScreen() {
@@ -361,11 +352,10 @@ private slots:
             QVERIFY(nodo);
             QVERIFY(Collocata(*nodo));
             QString esito = QStringLiteral("not seen");
-            QTimer modali;
-            connect(&modali, &QTimer::timeout, this, [&] {
-                QWidget* modale = QApplication::activeModalWidget();
-                if (!modale) return;
-                modali.stop();
+            bool vista = false;
+            const auto allaModale = [&](QWidget& w) {
+                if (std::exchange(vista, true)) return;
+                QWidget* modale = &w;
                 if (Collocata(*modale)) {
                     const auto pila = test::PilaX();
                     const auto a = pila.indexOf(Id(*modale)), b = pila.indexOf(Id(*nodo));
@@ -375,15 +365,16 @@ private slots:
                 }
                 if (auto* d = qobject_cast<QDialog*>(modale)) d->reject();
                 else modale->close();
-            });
+            };
             // The user goes back to the main window for its menu: the box
             // or dialog belongs to it.
             QVERIFY(Attendi([&] { return QApplication::activeWindow() == nodo.data(); }));
-            QVERIFY(AttivaPrincipale());
-            modali.start(50);
+            QVERIFY(test::Attiva(*main_));
             const QStringList parti = QString::fromLatin1(comando).split(QLatin1Char(' '));
-            main_->Voce(parti[0], parti[1].toInt())->trigger();
-            modali.stop();
+            {
+                test::SeguiModali modali(allaModale);
+                main_->Voce(parti[0], parti[1].toInt())->trigger();
+            }
             if (!esito.isEmpty()) sopra << QString::fromLatin1(comando) + QStringLiteral(": ") + esito;
             if (nodo) nodo->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -391,6 +382,28 @@ private slots:
         InstallaDialoghiFile(dialoghi_.get());
         InstallaServizioMessaggi(nullptr);
         QVERIFY2(sopra.isEmpty(), qPrintable(sopra.join(QLatin1Char('\n'))));
+    }
+
+    // A window the program moves partly off the screen comes back inside:
+    // the guard's correction, made while the move is handled, is the last
+    // place asked of the window manager.
+    void aWindowTheProgramMovesOffTheScreenComesBackInside_data() {
+        QTest::addColumn<QPoint>("meta");  // where its frame's top left corner is sent, as parts of the area
+        QTest::newRow("right") << QPoint(90, 10);
+        QTest::newRow("bottom") << QPoint(10, 90);
+        QTest::newRow("left and top") << QPoint(-10, -10);
+    }
+    void aWindowTheProgramMovesOffTheScreenComesBackInside() {
+        QFETCH(QPoint, meta);
+        const Chiusa nodo(ApriNodo());
+        QVERIFY(nodo);
+        QVERIFY(Collocata(*nodo));
+        const QPoint punto = area_.topLeft() + QPoint(area_.width() * meta.x() / 100, area_.height() * meta.y() / 100);
+        PortaCornice(*nodo, punto);
+        const auto f = Collocata(*nodo);
+        QVERIFY(f);
+        QVERIFY2(area_.contains(f->cornice), qPrintable(QStringLiteral("sent to (%1, %2), now at ").arg(punto.x()).arg(punto.y()) +
+                                                        Testo(f->cornice)));
     }
 
     // A window the user drags as soon as it has opened stays where the user
@@ -402,13 +415,8 @@ private slots:
         // The title bar's middle taken to 300 px from the right edge and 50
         // from the bottom: (1300, 950) on 1600 x 1000.
         const QPoint meta(schermo[0].toInt() - 300, schermo[1].toInt() - 50);
-        main_->Voce(QStringLiteral("mnuCreateItem"), 0)->trigger();
-        QPointer<QWidget> nodo = FormStrumenti();
+        const Chiusa nodo(ApriNodo());
         QVERIFY(nodo);
-        const auto chiudi = qScopeGuard([&] {
-            if (nodo) nodo->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
         const auto prima = Collocata(*nodo);
         QVERIFY(prima);
         const int titolo = prima->cliente.top() - prima->cornice.top();
@@ -450,11 +458,10 @@ private slots:
         QVERIFY(idAltro);
 
         QString esito = QStringLiteral("not seen");
-        QTimer modali;
-        connect(&modali, &QTimer::timeout, this, [&] {
-            QWidget* modale = QApplication::activeModalWidget();
-            if (!modale) return;
-            modali.stop();
+        bool vista = false;
+        const auto allaModale = [&](QWidget& w) {
+            if (std::exchange(vista, true)) return;
+            QWidget* modale = &w;
             esito.clear();
             if (!Collocata(*modale)) esito = QStringLiteral("never framed");
             else if (test::AtomiX(Id(*modale), QStringLiteral("_NET_WM_STATE"))
@@ -475,11 +482,12 @@ private slots:
             else if (a > b) esito += QStringLiteral(" above the other program");
             if (auto* d = qobject_cast<QDialog*>(modale)) d->reject();
             else modale->close();
-        });
-        QVERIFY(AttivaPrincipale());
-        modali.start(50);
-        main_->Voce(QStringLiteral("mnuFileItem"), 0)->trigger();
-        modali.stop();
+        };
+        QVERIFY(test::Attiva(*main_));
+        {
+            test::SeguiModali modali(allaModale);
+            main_->Voce(QStringLiteral("mnuFileItem"), 0)->trigger();
+        }
         altro.kill();
         altro.waitForFinished();
         InstallaServizioMessaggi(nullptr);
@@ -493,8 +501,7 @@ private slots:
     void noWindowOpensEntirelyBeneathTheToolWindow() {
         test::MessaggiRegistrati msg;
         // The portal again: a test before may have left another model.
-        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
-                                cartella_.filePath(QStringLiteral("PortalRisultati.bmk"))));
+        QVERIFY(ApriPortale(QStringLiteral("PortalRisultati.bmk")));
         main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();
         QCOMPARE(Stato().AnalisiFallita, 0);
         auto pulsante = [this](const char* chiave, const char* classe) {
@@ -586,20 +593,20 @@ private slots:
             QVERIFY2(finestra && Collocata(*finestra), c.nome);
             QVERIFY2(Attendi([&] { return QApplication::activeWindow() == finestra.data(); }), c.nome);
             bool chiesta = false;
-            QTimer modali;
-            connect(&modali, &QTimer::timeout, this, [&] {
-                QWidget* modale = QApplication::activeModalWidget();
-                if (!modale) return;
-                modali.stop();
+            bool vista = false;
+            const auto allaModale = [&](QWidget& w) {
+                if (std::exchange(vista, true)) return;
+                QWidget* modale = &w;
                 chiesta = true;
                 // Answered once the user has it.
                 Attendi([modale] { return QApplication::activeWindow() == modale; });
                 if (auto* d = qobject_cast<QDialog*>(modale)) d->reject();
                 else modale->close();
-            });
-            modali.start(50);
-            c.chiedi(*finestra);
-            modali.stop();
+            };
+            {
+                test::SeguiModali modali(allaModale);
+                c.chiedi(*finestra);
+            }
             QVERIFY2(chiesta, c.nome);
             QVERIFY2(finestra, c.nome);
             // The focus comes back (a window the window manager falls back
@@ -617,10 +624,7 @@ private slots:
         QVERIFY2(altrove.isEmpty(), qPrintable(altrove.join(QLatin1Char('\n'))));
     }
 
-    void cleanupTestCase() {
-        main_.reset();
-        dialoghi_.reset();
-    }
+    void cleanupTestCase() { Chiudi(); }
 };
 
 int main(int argc, char** argv) {

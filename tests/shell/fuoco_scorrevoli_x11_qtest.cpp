@@ -19,7 +19,9 @@
 #include "AvvioFinestra.h"
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
+#include "FinestraModale.h"
 #include "MessaggiRegistrati.h"
+#include "ProgrammaProva.h"
 #include "ServerX.h"
 
 #include <QAbstractButton>
@@ -52,21 +54,18 @@ using test::Attendi;
 // answered with their default. False when no such window opened.
 bool Apri(const char* classe, const std::function<void()>& comando, const std::function<void(QWidget&)>& dentro) {
     bool visto = false;
-    QTimer t;
-    QObject::connect(&t, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || visto || !m->inherits(classe)) return;
-        visto = true;
-        t.stop();
-        dentro(*m);
-        if (auto* d = qobject_cast<QDialog*>(m))
-            d->reject();
-        else
-            m->close();
-    });
-    t.start(20);
-    comando();
-    t.stop();
+    {
+        test::SeguiModali modali([&](QWidget& m) {
+            if (visto || !m.inherits(classe)) return;
+            visto = true;
+            dentro(m);
+            if (auto* d = qobject_cast<QDialog*>(&m))
+                d->reject();
+            else
+                m.close();
+        });
+        comando();
+    }
     if (visto) return true;
     QWidget* w = nullptr;
     for (QWidget* t : QApplication::topLevelWidgets())
@@ -87,21 +86,6 @@ QString Nome(const QWidget* w) {
     return (QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + testo).trimmed();
 }
 
-// Counts the Tab keys the window system hands the program, released.
-class TabRilasciati : public QObject {
-public:
-    TabRilasciati() { qApp->installEventFilter(this); }
-    int quanti = 0;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyRelease && o->isWindowType() && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab &&
-            !static_cast<QKeyEvent*>(e)->isAutoRepeat())
-            ++quanti;
-        return false;
-    }
-};
-
 // The focus on opening and the stops of Tab typed through the X server,
 // until the focus comes back where it started or stays where it is (or
 // after 40 presses).
@@ -111,22 +95,16 @@ struct Giro {
 };
 
 std::optional<Giro> Percorri(QWidget& w) {
-    if (!test::Collocata(w)) return std::nullopt;
     // The window manager gives a new window the focus; a user would click
     // it otherwise.
-    if (!Attendi([&] { return QApplication::activeWindow() == &w; }) &&
-        !test::StrumentoX(QStringLiteral("xdotool"),
-                          {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(test::Id(w))}))
-        return std::nullopt;
-    if (!Attendi([&] { return QApplication::activeWindow() == &w; })) return std::nullopt;
+    if (!test::Collocata(w) || !test::Attiva(w)) return std::nullopt;
     QCoreApplication::processEvents();
     Giro g;
     const QWidget* primo = QApplication::focusWidget();
     g.apertura = Nome(primo);
-    TabRilasciati tab;
+    test::TastoSeguito tab(Qt::Key_Tab);
     for (int i = 1; i <= 40; ++i) {
-        if (!test::StrumentoX(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab")}) ||
-            !Attendi([&] { return tab.quanti >= i; }))
+        if (!test::Xdotool({QStringLiteral("key"), QStringLiteral("Tab")}) || !Attendi([&] { return tab.Rilasci() >= i; }))
             return std::nullopt;
         const QWidget* f = QApplication::focusWidget();
         // A control that takes Tab itself (a table, a text box) keeps it.
@@ -139,27 +117,20 @@ std::optional<Giro> Percorri(QWidget& w) {
 
 } // namespace
 
-class FuocoScorrevoliTest : public QObject {
+class FuocoScorrevoliTest : public QObject, test::ProgrammaProva {
     Q_OBJECT
-    std::unique_ptr<MDIFormMain> main_;
-    std::unique_ptr<test::DialoghiFinti> dialoghi_;
-    QTemporaryDir cartella_;
 
     // Runs a solve of the internal solver through its options, pressing
     // their Solve; the list it shows after is closed, unless a test wants it.
     void Risolvi(int voce, bool lista = false) {
-        QTimer t;
-        connect(&t, &QTimer::timeout, this, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m) return;
-            if (m->inherits("brumak::FrmDrain")) {
-                for (auto* b : m->findChildren<QPushButton*>())
+        test::SeguiModali modali([&](QWidget& m) {
+            if (m.inherits("brumak::FrmDrain")) {
+                for (auto* b : m.findChildren<QPushButton*>())
                     if (b->isVisible() && b->objectName().startsWith(QStringLiteral("cmdSolve_"))) b->click();
             } else if (!lista) {
-                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+                if (auto* d = qobject_cast<QDialog*>(&m)) d->reject();
             }
         });
-        t.start(20);
         main_->Voce(QStringLiteral("mnuSolveItem"), voce)->trigger();
     }
     struct Finestra {
@@ -170,21 +141,8 @@ class FuocoScorrevoliTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        InstallaFinestreNelloSchermo();
-        InstallaFinestreScoperte();
-        InstallaRitornoFuoco();
-        InstallaMnemoniciPropri();
-        InstallaSpettroVerifica();
-        test::AzzeraModelloFinestra();
-        dialoghi_ = std::make_unique<test::DialoghiFinti>();
-        main_ = std::make_unique<MDIFormMain>();
-        main_->show();
-        QVERIFY(test::Collocata(*main_));
-        test::AvviaFinestra(*main_);
+        QVERIFY(Avvia(test::Piazzata));
         test::MessaggiRegistrati msg;
-        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
-                                cartella_.filePath(QStringLiteral("Portal.bmk"))));
         // The external solver's pages need its folder.
         QDir().mkpath(test::CartellaSolutore());
         for (const char* nome : {"D2DX.EXE", "D2DX.BAT"})
@@ -318,8 +276,7 @@ private slots:
 
     void cleanupTestCase() {
         QDir(test::CartellaSolutore()).removeRecursively();
-        main_.reset();
-        dialoghi_.reset();
+        Chiudi();
     }
 };
 

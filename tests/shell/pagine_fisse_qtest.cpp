@@ -13,6 +13,7 @@
 #include "DialoghiFinti.h"
 #include "MessaggiRegistrati.h"
 #include "PagineFisse.h"
+#include "ProgrammaProva.h"
 #include "SchermoVirtuale.h"
 
 #include <QScreen>
@@ -22,28 +23,13 @@
 
 using namespace brumak;
 
-class PagineFisseTest : public QObject {
+class PagineFisseTest : public QObject, test::ProgrammaProva {
     Q_OBJECT
-    std::unique_ptr<MDIFormMain> main_;
-    std::unique_ptr<test::DialoghiFinti> dialoghi_;
-    QTemporaryDir cartella_;
 
 private slots:
     void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        InstallaFinestreNelloSchermo();
-        InstallaFinestreScoperte();
-        InstallaRitornoFuoco();
-        InstallaSpettroVerifica();
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1024, 600));
-        test::AzzeraModelloFinestra();
-        dialoghi_ = std::make_unique<test::DialoghiFinti>();
-        main_ = std::make_unique<MDIFormMain>();
-        main_->show();
-        test::AvviaFinestra(*main_);
-        test::MessaggiRegistrati msg;
-        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
-                                cartella_.filePath(QStringLiteral("Portal.bmk"))));
+        QVERIFY(Avvia());
     }
 
     void fixedWindowsKeepEveryControlWhole() {
@@ -68,10 +54,7 @@ private slots:
         QVERIFY2(!tagliate.isEmpty(), "no window was cut to the screen");
     }
 
-    void cleanupTestCase() {
-        main_.reset();
-        dialoghi_.reset();
-    }
+    void cleanupTestCase() { Chiudi(); }
 };
 
 int main(int argc, char** argv) { return brumak::test::EseguiSuSchermo<PagineFisseTest>(argc, argv, 1024, 600); }

@@ -23,7 +23,9 @@
 #include "AttesaX11.h"
 #include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
+#include "FinestraModale.h"
 #include "MessaggiRegistrati.h"
+#include "ProgrammaProva.h"
 #include "ServerX.h"
 
 #include <QAction>
@@ -51,6 +53,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -61,48 +64,14 @@ namespace {
 using test::Attendi;
 using test::Testo;
 
-bool Xdotool(const QStringList& argomenti) {
-    return test::StrumentoX(QStringLiteral("xdotool"), argomenti).has_value();
-}
-
-// The key events of one key as the window system hands them to the
-// program's windows: the releases, and the repeats it hands on unmarked (a
-// release and a press of the same time, neither marked as a repeat).
-class TastoSeguito : public QObject {
-public:
-    explicit TastoSeguito(int tasto) : tasto_(tasto) { qApp->installEventFilter(this); }
-    int Rilasci() const { return rilasci_; }
-    int NonSegnate() const { return nonSegnate_; }
-
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        const QEvent::Type tipo = evento->type();
-        if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || !oggetto->isWindowType()) return false;
-        const auto* e = static_cast<QKeyEvent*>(evento);
-        if (e->key() != tasto_) return false;
-        if (tipo == QEvent::KeyRelease) {
-            ++rilasci_;
-            rilascio_ = e->isAutoRepeat() ? 0 : e->timestamp();
-        } else {
-            if (!e->isAutoRepeat() && rilascio_ != 0 && e->timestamp() == rilascio_) ++nonSegnate_;
-            rilascio_ = 0;
-        }
-        return false;
-    }
-
-private:
-    int tasto_;
-    int rilasci_ = 0, nonSegnate_ = 0;
-    quint64 rilascio_ = 0;
-};
+using test::Attiva;
+using test::TastoSeguito;
+using test::Xdotool;
 
 } // namespace
 
-class TastiFuocoX11Test : public QObject {
+class TastiFuocoX11Test : public QObject, test::ProgrammaProva {
     Q_OBJECT
-    std::unique_ptr<MDIFormMain> main_;
-    std::unique_ptr<test::DialoghiFinti> dialoghi_;
-    QTemporaryDir cartella_;
 
     // The window a toolbar button opens.
     QWidget* Premi(const char* chiave, const char* classe) {
@@ -121,10 +90,7 @@ class TastiFuocoX11Test : public QObject {
     // The portal opened again (a test before may have changed it) and
     // solved.
     bool Risolto() {
-        test::MessaggiRegistrati msg;
-        if (!test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
-                             cartella_.filePath(QStringLiteral("PortalRisultati.bmk"))))
-            return false;
+        if (!ApriPortale(QStringLiteral("PortalRisultati.bmk"))) return false;
         main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();
         return Stato().AnalisiFallita == 0;
     }
@@ -134,31 +100,8 @@ class TastiFuocoX11Test : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // `w` activated as a user does it (through the window manager).
-    static bool Attiva(QWidget& w) {
-        if (QApplication::activeWindow() == &w) return true;
-        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                 QString::number(w.windowHandle()->winId())});
-        return Attendi([&w] { return QApplication::activeWindow() == &w; });
-    }
-
 private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        InstallaFinestreNelloSchermo();
-        InstallaFinestreScoperte();
-        InstallaRitornoFuoco();
-        InstallaMnemoniciPropri();
-        test::AzzeraModelloFinestra();
-        dialoghi_ = std::make_unique<test::DialoghiFinti>();
-        main_ = std::make_unique<MDIFormMain>();
-        main_->show();
-        QVERIFY(Attendi([this] { return CollocazioneFinita(*main_); }));
-        test::AvviaFinestra(*main_);
-        test::MessaggiRegistrati msg;
-        QVERIFY(test::ApriCopia(*main_, *dialoghi_, QStringLiteral(BRUMAK_DATA "/../examples/Portal.bmk"),
-                                cartella_.filePath(QStringLiteral("Portal.bmk"))));
-    }
+    void initTestCase() { QVERIFY(Avvia(test::Piazzata)); }
 
     // Enter held down on Create > Node's Apply while every core is busy adds
     // one node: the keyboard's repeats reach the program as fresh presses
@@ -236,11 +179,10 @@ private slots:
         QVERIFY(Attendi([&] { return QApplication::activeWindow() == proprieta.data(); }));
 
         QString risposto = QStringLiteral("no box");
-        QTimer modali;
-        connect(&modali, &QTimer::timeout, this, [&] {
-            QPointer<QWidget> modale = QApplication::activeModalWidget();
-            if (!modale) return;
-            modali.stop();
+        bool vista = false;
+        test::SeguiModali modali([&](QWidget& w) {
+            if (std::exchange(vista, true)) return;
+            QPointer<QWidget> modale = &w;
             // Answered once the user has it.
             if (!Attendi([&] { return !modale || QApplication::activeWindow() == modale.data(); })) {
                 risposto = QStringLiteral("the box never had the focus");
@@ -259,10 +201,8 @@ private slots:
                 modale->close();
             }
         });
-        modali.start(50);
         if (chiede == 0) proprieta->cmdCopy->click();
         else proprieta->cmdGeo[0]->click();
-        modali.stop();
         QVERIFY2(risposto.isEmpty(), qPrintable(risposto));
         QVERIFY(proprieta);
         // The bound only makes a focus that never comes back fail rather
@@ -390,10 +330,7 @@ private slots:
         QVERIFY(test::AreaLavoroX().contains(dopo->cornice));
     }
 
-    void cleanupTestCase() {
-        main_.reset();
-        dialoghi_.reset();
-    }
+    void cleanupTestCase() { Chiudi(); }
 };
 
 int main(int argc, char** argv) {

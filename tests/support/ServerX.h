@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -157,12 +158,15 @@ public:
                       openbox_.errorString();
             return;
         }
-        // Ready once it has announced itself on the root window.
+        // Ready once it has announced itself on the root window and set the
+        // work area there (the tests read it first).
         limite.setRemainingTime(10000);
         while (!limite.hasExpired()) {
             const auto t = StrumentoX(QStringLiteral("xprop"),
-                                      {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display_);
-            if (t && t->contains(QStringLiteral("window id"))) return;
+                                      {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK"),
+                                       QStringLiteral("_NET_WORKAREA")}, display_);
+            if (t && t->contains(QStringLiteral("window id")) && NumeriProprieta(t->section(QLatin1Char('\n'), 1)).size() >= 4)
+                return;
             QThread::msleep(50);
         }
         errore_ = QStringLiteral("openbox did not start managing the display in 10 s");
@@ -200,6 +204,14 @@ int EseguiSuServerX(int argc, char** argv, const QList<QSize>& schermi, int seco
         return QTest::qExec(&prova, argc, argv);
     }
     QCoreApplication app(argc, argv);
+    // A home of the run's own: the test data folders live under it, and
+    // another run of the same test (a parallel build, another work tree)
+    // must not empty them under this one.
+    const QTemporaryDir casa;
+    if (!casa.isValid()) {
+        std::fprintf(stderr, "FAIL: no temporary folder for the tests' home\n");
+        return 1;
+    }
     int esito = 0;
     for (const QSize& s : schermi) {
         ServerX server(s.width(), s.height());
@@ -214,6 +226,7 @@ int EseguiSuServerX(int argc, char** argv, const QList<QSize>& schermi, int seco
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("BRUMAK_SCHERMO_X"), QStringLiteral("%1x%2").arg(s.width()).arg(s.height()));
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        env.insert(QStringLiteral("HOME"), casa.path());
         figlio.setProcessEnvironment(env);
         figlio.setProcessChannelMode(QProcess::ForwardedChannels);
         QStringList argomenti;
