@@ -1,13 +1,17 @@
 #include "results/RitornoFuoco.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
 #include <utility>
+
+#include <xcb/xcb.h>
 
 namespace brumak {
 
@@ -65,12 +69,36 @@ protected:
             // and fall back after it.
             attesa_ = proprietario;
             ricaduta_ = false;
+            FuocoRimasto(*proprietario);
             break;
         }
         return false;
     }
 
 private:
+    // A box shown and closed before the window manager got to it never had
+    // the keyboard: it stayed on the window the box was asked over, and no
+    // window will be told it gains the focus, though Qt dropped the box it
+    // counted active. Where the server says so, the window is told.
+    static void FuocoRimasto(QWidget& proprietario) {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        QWindow* finestra = proprietario.windowHandle();
+        if (!x11 || !x11->connection() || !finestra || !proprietario.isVisible()) return;
+        xcb_connection_t* c = x11->connection();
+        const auto id = static_cast<xcb_window_t>(finestra->winId());
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const bool rimasto = r && r->focus == id;
+        std::free(r);
+        if (!rimasto) return;
+        xcb_focus_in_event_t e{};
+        e.response_type = XCB_FOCUS_IN;
+        e.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+        e.event = id;
+        e.mode = XCB_NOTIFY_MODE_NORMAL;
+        xcb_send_event(c, false, id, XCB_EVENT_MASK_FOCUS_CHANGE, reinterpret_cast<const char*>(&e));
+        xcb_flush(c);
+    }
+
     void FuocoCambiato(QWindow* finestra) {
         if (finestra)
             for (QWidget* w : QApplication::topLevelWidgets())

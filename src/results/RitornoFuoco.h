@@ -9,7 +9,7 @@ namespace brumak {
 // active when a modal window opens and activates it again when the modal one
 // closes, if it is still shown and nothing else took the focus meanwhile:
 // it is activated again as soon as the window manager has given the focus
-// to the window it falls back to.
+// to the window it falls back to, or at once if the keyboard never left it.
 // Needs a QApplication; calling it again does nothing.
 void InstallaRitornoFuoco();
 
