@@ -155,6 +155,25 @@ struct Caso {
 // 1-3 storeys of 1-3 bays, columns of 1-2 elements, fixed or pinned bases;
 // masses on random nodes in X and Y (their own masses on the columns now and
 // then), and now and then the beams or one member made 1e4..1e8 times stiffer.
+// The beams, or one member drawn from gen given a section of its own, made
+// f times stiffer; the stiffer member carries no mass of its own.
+void Irrigidisci(Telaio& t, bool travi, double f, std::mt19937& gen, std::ostringstream& d) {
+    if (travi) {
+        t.sezioni[1].A *= f;
+        t.sezioni[1].J *= f;
+        d << ", beams x" << f;
+        return;
+    }
+    const int k = std::uniform_int_distribution<int>(0, static_cast<int>(t.aste.size()) - 1)(gen);
+    SezioneTelaio z = t.sezioni[static_cast<std::size_t>(t.aste[static_cast<std::size_t>(k)].sezione)];
+    z.A *= f;
+    z.J *= f;
+    z.densita = 0;
+    t.sezioni.push_back(z);
+    t.aste[static_cast<std::size_t>(k)].sezione = static_cast<int>(t.sezioni.size()) - 1;
+    d << ", member " << k + 1 << " x" << f;
+}
+
 Caso Casuale(std::mt19937& gen) {
     std::uniform_real_distribution<double> u(0, 1);
     auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
@@ -190,20 +209,7 @@ Caso Casuale(std::mt19937& gen) {
     const double scelta = u(gen);
     if (scelta < 0.45) {
         const double f = c.f = std::pow(10.0, intero(4, 8));
-        if (scelta < 0.2) {
-            t.sezioni[1].A *= f;
-            t.sezioni[1].J *= f;
-            d << ", beams x" << f;
-        } else {
-            const int k = intero(0, static_cast<int>(t.aste.size()) - 1);
-            SezioneTelaio z = t.sezioni[static_cast<std::size_t>(t.aste[static_cast<std::size_t>(k)].sezione)];
-            z.A *= f;
-            z.J *= f;
-            z.densita = 0;
-            t.sezioni.push_back(z);
-            t.aste[static_cast<std::size_t>(k)].sezione = static_cast<int>(t.sezioni.size()) - 1;
-            d << ", member " << k + 1 << " x" << f;
-        }
+        Irrigidisci(t, scelta < 0.2, f, gen, d);
     }
     for (std::size_t p = 1; p < giunti.size(); ++p)
         for (int nodo : giunti[p]) {
@@ -560,20 +566,7 @@ TEST_F(SpettroTelaiCasuali, FramesWithRigidMembersAgreeWithTheirOwnModesOrAreRef
         Telaio& t = c.t;
         const double f = c.f = std::pow(10.0, 9 + 3.5 * u(gen));
         std::ostringstream d;
-        if (u(gen) < 0.6) {
-            t.sezioni[1].A *= f;
-            t.sezioni[1].J *= f;
-            d << ", beams x" << f;
-        } else {
-            const int k = std::uniform_int_distribution<int>(0, static_cast<int>(t.aste.size()) - 1)(gen);
-            SezioneTelaio z = t.sezioni[static_cast<std::size_t>(t.aste[static_cast<std::size_t>(k)].sezione)];
-            z.A *= f;
-            z.J *= f;
-            z.densita = 0;
-            t.sezioni.push_back(z);
-            t.aste[static_cast<std::size_t>(k)].sezione = static_cast<int>(t.sezioni.size()) - 1;
-            d << ", member " << k + 1 << " x" << f;
-        }
+        Irrigidisci(t, u(gen) < 0.6, f, gen, d);
         c.descrizione += d.str();
         // What rounding the model to double leaves of the first six modes,
         // one of which at least is asked: within the program's limit with a
