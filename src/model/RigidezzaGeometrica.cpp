@@ -9,6 +9,17 @@ namespace brumak {
 
 namespace {
 void Azzera6(Matrice<double>& M) { M.ReDim(1, 6, 1, 6); }
+
+// T^T H T: H seen through the freedoms T carries it to.
+template <int n>
+void Congruenza(const double (&T)[n][n], const double (&H)[n][n], double (&GT)[n][n]) {
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            GT[r][c] = 0;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) GT[r][c] += T[i][r] * H[i][j] * T[j][c];
+        }
+}
 } // namespace
 
 void MKGeo_ElemLocale(Matrice<double>& G, const DatiRigidezza& d, double N, const Vettore<double>& EndRel,
@@ -100,11 +111,8 @@ void MKGeo_SvincoloTrasversale(Matrice<double>& G, double N, double L, double a,
         // T^T H T, T the member's end rotations of the nodes', H the above.
         const double T[2][2] = {{1 - a, a}, {b, 1 - b}};
         const double H[2][2] = {{g, g / 2}, {g / 2, g}};
-        double GT[2][2] = {};
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < 2; ++i)
-                    for (int j = 0; j < 2; ++j) GT[r][c] += T[i][r] * H[i][j] * T[j][c];
+        double GT[2][2];
+        Congruenza(T, H, GT);
         G(3, 3) = GT[0][0];
         G(3, 6) = GT[0][1];
         G(6, 6) = GT[1][1];
@@ -139,11 +147,8 @@ void MKGeo_Svincoli(Matrice<double>& G, const DatiRigidezza& d, double N, const 
         MolleSpostamentiPropri(T, d, EndRel);
         double B[4][4];
         GeometricaCubica(B, N, L);
-        double GT[4][4] = {};
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                for (int i = 0; i < 4; ++i)
-                    for (int j = 0; j < 4; ++j) GT[r][c] += T[i][r] * B[i][j] * T[j][c];
+        double GT[4][4];
+        Congruenza(T, B, GT);
         G(2, 2) = GT[0][0];
         G(2, 3) = GT[0][1];
         G(2, 6) = GT[0][3];
