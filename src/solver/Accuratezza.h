@@ -103,11 +103,28 @@ void TolleranzaPerRaffinamento(SistemaGlobale& MK);
 // every case from it: a load-free case is that motion, with no force. X gets the displacements rounded to double and Basso (1..nGdl,
 // 1..colonne; unallocated when no case was refined) what rounding left,
 // for the end forces (Elementi::CalcolaStresses). Every refined case is
-// judged for itself, with no random draw. When some case keeps fewer
+// judged for itself, with no random draw; a case that carries nothing but
+// the supports' rigid motion keeps that motion where the refinement does
+// not resolve it, its energy bounding its forces. When some case keeps fewer
 // digits than LimiteIncertezza allows, or the model is a mechanism that
 // K - G let through, the run is refused with a message that names the cases
 // and true. A case's error is the refinement's own (its last correction and
 // rate) plus what rounding the model's terms to double leaves.
 bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso);
+
+// A linear static whose factor failed (a pivot not positive): a load case
+// that carries nothing but its supports' motion, where that motion is one
+// rigid motion, needs none. Its answer is that motion, with no force,
+// whatever the members' contrast, when the motion's own energy bounds its
+// end forces within LimiteIncertezza of those the case is read against (a
+// rounding's worth, not the supports' departure from a rigid motion that a
+// stiff member turns into forces), of the model as the double holds it and
+// as typed (imposed values and coordinates with the digits a double lost).
+// When every case is such, X gets the
+// motion (columns 1..colonne), Basso what rounding left of it, and true.
+// Otherwise the run is refused: a mechanism as singular, and a sound model
+// naming the other cases for its contrast, or whole with
+// MsgContrastoRigidezze when no case is such.
+bool RisolviSenzaFattore(SistemaGlobale& MK, Matrice<double>& X, int colonne, Matrice<double>& Basso);
 
 } // namespace brumak

@@ -52,7 +52,10 @@ void AnalisiStaticaLineare(SistemaGlobale& sistema) {
     if (!s.AnalisiFallita) {
         s.nSoluzioni = s.nLoadCases;
         TolleranzaPerRaffinamento(sistema);
-        if (RisolviSistemaLineare(sistema, s.Spost))
+        // Cases that only move with their supports need no factor.
+        if (!sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita)
+            RisolviSenzaFattore(sistema, s.Spost, s.nSoluzioni, basso);
+        else if (RisolviSistemaLineare(sistema, s.Spost))
             RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiLineareStatica, basso);
     }
     // The system needs its loads no more: they move, not copied, before the

@@ -80,6 +80,89 @@ bool MotoRigidoImposto(MotoRigido& m) {
     return true;
 }
 
+// The supports' rigid motion `moto` at every freedom of m, in two doubles
+// x1 + x2 (the restrained freedoms at their imposed values, exactly), and
+// how far it may lie from the answer of a load case that carries nothing
+// else, whatever the factor: over the forces such a case is read against
+// (no load: what its displacement makes in the softest member). Its energy
+// E, from each element's deformation, is what rounding left of a rigid
+// motion, or the supports' own departure from one. The frame's answer to
+// these supports with no load has the least energy of any motion that
+// meets them, at most E; an end force f_r = (Kf d)_r of energy d'Kf d is at
+// most sqrt(Kf_rr d'Kf d), so neither the answer's end forces nor the
+// motion's pass sqrt(Kf_rr E) in any element: twice that bounds how far
+// they lie apart. The answer's displacements lie from the motion by one
+// of energy below E, which no member resolves. `digitato`: of the model as
+// typed, the imposed values and the coordinates with the digits a double
+// lost (the motion then stays the double one's).
+double ScartoMotoRigido(const ModelloRaffinato& m, const MotoRigido& moto, std::vector<double>& x1,
+                        std::vector<double>& x2, bool digitato = false) {
+    x1.assign(Indice(m.n()), 0.0);
+    x2.assign(Indice(m.n()), 0.0);
+    const auto& nodi = ListaNodi();
+    std::vector<double> perse(digitato ? 2 * Indice(nodi.Count()) : 0, 0.0);
+    for (const NodoPtr& p : nodi) {
+        DoppioDoppio dx = SommaEsatta(p->x, -moto.xY), dy = SommaEsatta(p->y, -moto.yX);
+        if (digitato) {
+            const std::size_t i = 2 * Indice(p->iNodo - 1);
+            perse[i] = DecimaleMenoDoppio(p->x), perse[i + 1] = DecimaleMenoDoppio(p->y);
+            dx.Aggiungi(perse[i]);
+            dy.Aggiungi(perse[i + 1]);
+        }
+        DoppioDoppio v[3];
+        v[0].Aggiungi(moto.a);
+        v[0].AggiungiProdotto(-moto.w, dy);
+        v[1].Aggiungi(moto.b);
+        v[1].AggiungiProdotto(moto.w, dx);
+        v[2].Aggiungi(moto.w);
+        for (int t = 0; t < 3; ++t) {
+            const int g = GdlX(p->iNodo) - 1 + t;
+            if (m.Vincolato(g)) {
+                x1[Indice(g)] = m.Imposto(g);
+                if (digitato) x2[Indice(g)] = DecimaleMenoDoppio(m.Imposto(g));
+                continue;
+            }
+            const DoppioDoppio x = SommaEsatta(v[t].alto, v[t].basso);
+            x1[Indice(g)] = x.alto;
+            x2[Indice(g)] = x.basso;
+        }
+    }
+    double energia = 0, rigidezza = 0, spostamento = 0;
+    for (const DatiElemento& e : m.Elementi()) {
+        double a1[6], a2[6], d[6], Kf[6][6];
+        ModelloRaffinato::Raccogli(e, x1.data(), x2.data(), a1, a2);
+        Corda corda = m.CordaDi(e);
+        if (digitato) {
+            const std::size_t i = 2 * Indice(e.nodi[0] - 1), j = 2 * Indice(e.nodi[1] - 1);
+            corda.dx.Aggiungi(perse[j] - perse[i]);
+            corda.dy.Aggiungi(perse[j + 1] - perse[i + 1]);
+        }
+        Deformazione(corda, a1, a2, nullptr, d);
+        m.Kf(e, Kf);
+        for (int r = 0; r < 6; ++r) {
+            for (int q = 0; q < 6; ++q) energia += d[r] * Kf[r][q] * d[q];
+            rigidezza = std::max(rigidezza, m.SuPeso(std::sqrt(std::abs(Kf[r][r])), r));
+        }
+    }
+    for (int g = 0; g < m.n(); ++g) spostamento = std::max(spostamento, m.Peso(g) * std::abs(x1[Indice(g)] + x2[Indice(g)]));
+    const double scarto = 2 * rigidezza * std::sqrt(std::abs(energia));
+    return scarto == 0 ? 0.0 : scarto / (PavimentoForze * m.RigidezzaMinima() * spostamento);
+}
+
+// Whether load case c (1-based) carries nothing but its supports' motion:
+// its loads b (n of them) all zero, and no element load of any kind in it
+// (span, temperature, acceleration).
+bool SoloSupporti(int c, const double* b, int n) {
+    for (int g = 0; g < n; ++g)
+        if (b[g] != 0) return false;
+    for (const auto& el : ListaElementi()) {
+        if (!el->CarichiPresenti() || c > el->nCarichi()) continue;
+        const CaricoElem& car = el->CaricoLettura(c);
+        if (!car.Nullo() || !car.DerivatiNulli()) return false;
+    }
+    return true;
+}
+
 // The displacement a case's force floor reads: its scale's, or where the
 // supports carry the model rigidly (`rigido`), what it moved beyond that.
 double SpostamentoPavimento(const ModelloRaffinato& m, const double* x1, const double* x2, const Scale& s,
@@ -754,6 +837,13 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
                                           : PavimentoForze * m.RigidezzaMinima() * s.spostamenti;
             fissi[c] = ArrotondamentoFissi * Eps * v / s.forze;
         }
+    // The cases of a linear static that carry nothing but the supports'
+    // rigid motion: where the refinement does not resolve one (a factor
+    // whose corrections grow from the exact start), the motion is still its
+    // answer when its energy says so (ScartoMotoRigido).
+    std::vector<char> soloSupporti(k, 0);
+    if (deformazione && sulRigido)
+        for (std::size_t c = 0; c < k; ++c) soloSupporti[c] = SoloSupporti(casi[c], b.data() + c * nn, n);
     // The loads are read no more: their memory goes to what follows.
     std::vector<double>().swap(b);
     // What the typed values' rounding moves, before the estimate.
@@ -769,6 +859,8 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
 
     Basso.ReDim(1, n, 1, colonne);
     QList<int> incerti, soloCifre;
+    double scartoRigido = -1; // ScartoMotoRigido, once asked
+    std::vector<double> r1, r2;
     for (std::size_t c = 0; c < k; ++c) {
         for (int g = 1; g <= n; ++g) {
             const std::size_t i = c * nn + Indice(g - 1);
@@ -776,7 +868,19 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
             X(g, casi[c]) = x.alto;
             Basso(g, casi[c]) = x.basso;
         }
-        const double errore = soluzione[c] + modello[c];
+        double errore = soluzione[c] + modello[c];
+        if (!(errore <= LimiteIncertezza) && soloSupporti[c]) {
+            if (scartoRigido < 0) scartoRigido = ScartoMotoRigido(m, moto, r1, r2);
+            // Its own error in place of the refinement's and the estimate's;
+            // the typed values' digits as judged.
+            if (scartoRigido <= LimiteIncertezza) {
+                errore = scartoRigido + decimali[c];
+                for (int g = 1; g <= n; ++g) {
+                    X(g, casi[c]) = r1[Indice(g - 1)];
+                    Basso(g, casi[c]) = r2[Indice(g - 1)];
+                }
+            }
+        }
         if (!(errore <= LimiteIncertezza)) {
             incerti.append(casi[c]);
             if (errore - decimali[c] <= LimiteIncertezza) soloCifre.append(casi[c]);
@@ -800,6 +904,48 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     if (Basso.Allocato()) malloc_trim(0);
 #endif
     return rifiutata;
+}
+
+bool RisolviSenzaFattore(SistemaGlobale& MK, Matrice<double>& X, int colonne, Matrice<double>& Basso) {
+    Basso = Matrice<double>();
+    MK.RaffinamentoCasi() = {};
+    if (MK.CinematicaGiudicata() == Cinematica::NonGiudicata) MK.ImpostaCinematica(GiudicaCinematica(MK));
+    MotoRigido moto;
+    if (MK.CinematicaGiudicata() != Cinematica::Sana || colonne < 1 || !MotoRigidoImposto(moto)) {
+        RifiutaPerContrasto(MK);
+        return false;
+    }
+    const int n = MK.nGdl();
+    ModelloRaffinato m(n, colonne, true);
+    m.Assembla(AnalisiLineareStatica);
+    ListaNodi().MatNotiCarichiNodali(m.MN());
+    ListaNodi().InserisciVincoli(m, false);
+    m.Completa();
+    // The motion must be the answer of the model as typed too: no lost
+    // digit is judged here otherwise.
+    std::vector<double> x1, x2, t1, t2;
+    const bool rigido = std::max(ScartoMotoRigido(m, moto, x1, x2), ScartoMotoRigido(m, moto, t1, t2, true)) <= LimiteIncertezza;
+    QList<int> altri;
+    for (int c = 1; c <= colonne; ++c)
+        if (!rigido || !SoloSupporti(c, &m.MN()(1, c), n)) altri.append(c);
+    if (altri.size() == colonne) {
+        RifiutaPerContrasto(MK);
+        return false;
+    }
+    if (!altri.isEmpty()) {
+        MsgBox(TestoCasiIncerti(altri), vbCritical);
+        SegnaFallita();
+        return false;
+    }
+    if (!(X.Allocato() && X.LBound(1) == 1 && X.LBound(2) == 1 && X.Righe() == n && X.Colonne() == colonne))
+        X.ReDim(1, n, 1, colonne);
+    Basso.ReDim(1, n, 1, colonne);
+    for (int c = 1; c <= colonne; ++c)
+        for (int g = 1; g <= n; ++g) {
+            X(g, c) = x1[Indice(g - 1)];
+            Basso(g, c) = x2[Indice(g - 1)];
+        }
+    return true;
 }
 
 } // namespace brumak

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -78,6 +79,13 @@ inline void Controvento(Modello& m, int campate, int piani) {
 }
 
 } // namespace quad
+
+// A sweep's seed (SWEEP_SEED) or frame count (SWEEP_FRAMES) from the
+// environment, to run it wider by hand; `valore` where it is not set.
+inline unsigned long DaAmbiente(const char* nome, unsigned long valore) {
+    const char* v = std::getenv(nome);
+    return v && *v ? std::strtoul(v, nullptr, 10) : valore;
+}
 
 class TelaioQuadProva : public AnalisiSuFile {
 protected:

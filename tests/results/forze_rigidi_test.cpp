@@ -608,13 +608,15 @@ TEST_F(ForzeRigidi, APinJointedTriangleBesideASlenderPostIsNotSingular) {
 // refused run names its cases. Counted: the cases named though the double
 // model (each element matrix rounded to double, solved exactly) lies within
 // 1e-3 of the exact one, and the cases a run lost with another's refusal.
+// SWEEP_FRAMES and SWEEP_SEED run it wider.
 TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
-    std::mt19937 gen(20261216);
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261216)));
     std::uniform_real_distribution<double> u(0, 1);
     auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
     std::vector<std::string> errori;
     int risolti = 0, nominati = 0, nominatiRisolvibili = 0, casi = 0, interi = 0, persi = 0;
-    for (int v = 0; v < 300; ++v) {
+    const int telai = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 300));
+    for (int v = 0; v < telai; ++v) {
         quad::Modello m;
         std::ostringstream d;
         const double f = std::pow(10.0, 14 * u(gen));
@@ -690,7 +692,7 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
     std::ostringstream o;
     for (const auto& e : errori) o << e << "\n";
     EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
-    EXPECT_GT(risolti, 150);
+    EXPECT_GT(risolti, telai / 2);
     std::printf("%d frames solved, %d refused whole; %d cases refused of %d (%d of them within 1e-3 in the double model), "
                 "%d cases lost to another's refusal\n",
                 risolti, interi, nominati, casi, nominatiRisolvibili, persi);
@@ -706,15 +708,17 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
 // translated; the other half any pattern (every member, the beams, one
 // member, a brace; x1 to x1e14), translated or turned. Every case of a
 // solved run within 1e-2 of the reference; a refused run is refused
-// without its rigid case too: adding it took nothing away.
+// without its rigid case too: adding it took nothing away. SWEEP_FRAMES and
+// SWEEP_SEED run it wider.
 TEST_F(ForzeRigidi, ARigidMotionIsNeverNamed) {
-    std::mt19937 gen(20261218);
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261218)));
     std::uniform_real_distribution<double> u(0, 1);
     auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
     constexpr double eps = std::numeric_limits<double>::epsilon();
     std::vector<std::string> errori;
     int risolti = 0, rifiutati = 0;
-    for (int v = 0; v < 200; ++v) {
+    const int telai = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 200));
+    for (int v = 0; v < telai; ++v) {
         quad::Modello m;
         std::ostringstream d;
         const bool colonna = v % 2 == 0;
@@ -723,9 +727,11 @@ TEST_F(ForzeRigidi, ARigidMotionIsNeverNamed) {
         const double b = 0.25 * intero(16, 28), h = 0.25 * intero(12, 18);
         const int tipo = intero(0, 2); // bases fixed, pinned, or mixed
         // A translation (the same double at every base), or a turn omega
-        // about (x0, 0) that doubles hold exactly.
+        // about (x0, 0) that doubles hold exactly: the settlement a binary
+        // fraction too, or each base's sum would round on its own.
         const bool gira = !colonna && u(gen) < 0.5;
-        const double tx = intero(0, 1) ? 0.0 : 0.001 * intero(-20, 20), ty = -0.0005 * intero(1, 60);
+        const double tx = intero(0, 1) ? 0.0 : 0.001 * intero(-20, 20),
+                     ty = gira ? -std::ldexp(intero(1, 60), -11) : -0.0005 * intero(1, 60);
         const double omega = gira ? std::ldexp(intero(1, 16) * (intero(0, 1) ? 1.0 : -1.0), -14) : 0.0;
         const double x0 = 0.25 * intero(-40, 40);
         quad::NodiTelaio(m, campate, piani, b, h, tipo, [&](quad::Nodo& n) {
@@ -801,7 +807,7 @@ TEST_F(ForzeRigidi, ARigidMotionIsNeverNamed) {
     std::ostringstream o;
     for (const auto& e : errori) o << e << "\n";
     EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
-    EXPECT_GT(risolti, 150);
+    EXPECT_GT(risolti, 3 * telai / 4);
     std::printf("rigid motions: %d frames solved, %d refused for another case\n", risolti, rifiutati);
 }
 
@@ -840,6 +846,100 @@ TEST_F(ForzeRigidi, ALoadFreeCaseWithoutForceIsNotNamed) {
             EXPECT_EQ(testo, "");
             if (testo.empty()) EXPECT_EQ(Confronta(m, r), "");
         }
+}
+
+// A portal on pinned bases whose beam is 1e14 times stiffer (an IPE300
+// over HEA260 columns), both bases settling 34.36 mm, opened from its file:
+// case 1 the settlement alone, case 2 a load at the right eave. The
+// contrast leaves the factor a pivot that is not positive: no case can be
+// solved through it, but case 1 needs none. Its answer is the translation,
+// every node 34.36 mm down and no force, whatever the contrast: only case
+// 2 is named. With case 2's load taken off, both cases are that motion and
+// the run is solved, with no message, as the reference gives it: every
+// displacement the settlement's double, every end force and reaction zero.
+// So too turned rigidly instead, by 2^-10 rad about the left base (the
+// right base's settlement rounded to double, a rigid turn to its rounding).
+TEST_F(ForzeRigidi, ARigidSettlementNeedsNoFactor) {
+    const double s = -0.03436;
+    ApriFixture(QStringLiteral("rigidi/pinned_portal_settling_stiff_beam_x1e14.bmk"));
+    if (HasFatalFailure()) return;
+    elementi.assign(ListaElementi().begin(), ListaElementi().end());
+    ASSERT_EQ(elementi.size(), 3u);
+    std::string testo;
+    EXPECT_EQ(TelaioQuadProva::Esegui(2, &testo), std::vector<int>{2}) << testo;
+    EXPECT_EQ(msg.Testi().join(QStringLiteral(" | ")).toStdString(), TestoCasiIncerti({2}).toStdString());
+    Carico(ListaNodi()(4), 2, 0, 0, 0);
+    for (const double omega : {0.0, std::ldexp(1.0, -10)}) {
+        SCOPED_TRACE(testing::Message() << "turned by " << omega);
+        auto& destra = ListaNodi()(2);
+        destra->DistorsioneY = s + omega * destra->x;
+        quad::Modello m;
+        m.sezioni = {{2.1e11, .00868, .0001045}, {2.1e11, 5.38e11, 8.356e9}};
+        m.nodi = {{0, 0, 1, 1, 0, 0, s}, {5.781, 0, 1, 1, 0, 0, destra->DistorsioneY}, {0, 3.525}, {5.781, 3.525}};
+        m.aste = {{0, 2, 0}, {1, 3, 0}, {2, 3, 1}};
+        m.casi = {{}, {}};
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        ASSERT_TRUE(TelaioQuadProva::Esegui(2, &testo).empty()) << testo;
+        EXPECT_EQ(testo, "");
+        EXPECT_EQ(Confronta(m, r), "");
+        for (int c = 1; c <= 2; ++c) {
+            for (const auto& n : ListaNodi()) {
+                // The turn's motion at the node, u = -omega y, v = s + omega x.
+                const double u = -omega * n->y, v = s + omega * n->x;
+                const int g = 3 * (n->iNodo - 1) + 1;
+                if (omega == 0) {
+                    EXPECT_EQ(Spost(g, c), 0.0);
+                    EXPECT_EQ(Spost(g + 1, c), s);
+                    EXPECT_EQ(Spost(g + 2, c), 0.0);
+                    continue;
+                }
+                EXPECT_NEAR(Spost(g, c), u, 4 * std::numeric_limits<double>::epsilon() * std::abs(s));
+                EXPECT_NEAR(Spost(g + 1, c), v, 4 * std::numeric_limits<double>::epsilon() * std::abs(s));
+                EXPECT_NEAR(Spost(g + 2, c), omega, 4 * std::numeric_limits<double>::epsilon() * omega);
+            }
+            if (omega != 0) continue;
+            for (const auto& e : elementi)
+                for (int i = 1; i <= 6; ++i) EXPECT_EQ(Forza(e, i, c), 0.0) << "case " << c << ", element " << e->iElemento;
+            for (int b = 1; b <= 2; ++b)
+                for (int t = 0; t < 2; ++t) EXPECT_EQ(Reazione(ListaNodi()(b), t, c), 0.0) << "node " << b;
+        }
+    }
+}
+
+// Two bays of three storeys on pinned bases, braced, the beams 4.83e13
+// times stiffer, the bases turned rigidly in values doubles hold exactly;
+// case 1 sideways forces, case 2 the turn alone, case 3 the beams' loads.
+// The factor stands, but it does not resolve the frame: the corrections of
+// every case grow, those of case 2 from its exact start too. Cases 1 and 3
+// are named; case 2 keeps its start, the turn, which makes no force
+// whatever the factor. On its own it is solved, as the reference gives it.
+TEST_F(ForzeRigidi, ARigidTurnStandsWhereTheRefinementDiverges) {
+    quad::Modello m;
+    m.sezioni = {{E, 0.0091765068440405814, 6.6926226611594306e-05},
+                 {E, 213298491019.69803, 5838572896.1959953},
+                 L80x8};
+    const double dy[] = {-0.0095062255859375, -0.01385498046875, -0.0182037353515625};
+    for (int p = 0; p <= 3; ++p)
+        for (int c = 0; c <= 2; ++c) {
+            quad::Nodo n{4.75 * c, 3.25 * p};
+            if (p == 0) n.Dx = n.Dy = 1, n.dx = 0.01, n.dy = dy[c];
+            m.nodi.push_back(n);
+        }
+    quad::AsteTelaio(m, 2, 3);
+    m.aste.push_back({0, 10, 2});
+    m.casi = {{{{3, 3.4e3, 0, 0}, {6, 13.3e3, 0, 0}, {9, 2.25e3, 0, 0}}, {}},
+              {},
+              {{}, {{9, -15e3}, {10, -12.7e3}, {11, -20.1e3}, {12, -6.3e3}, {13, -28e3}, {14, -17e3}}}};
+    std::string testo;
+    EXPECT_EQ(Esegui(m, &testo), (std::vector<int>{1, 3})) << testo;
+    EXPECT_EQ(msg.Testi().join(QStringLiteral(" | ")).toStdString(), TestoCasiIncerti({1, 3}).toStdString());
+    m.casi = {{}};
+    const quad::Esito r = quad::Risolvi(m);
+    ASSERT_TRUE(r.definita);
+    ASSERT_TRUE(Esegui(m, &testo).empty()) << testo;
+    EXPECT_EQ(testo, "");
+    EXPECT_EQ(Confronta(m, r), "");
 }
 
 // Second order of random frames like those above, carried rigidly by their

@@ -596,13 +596,12 @@ Telaio TelaioCasuale(std::mt19937& gen) {
     return t;
 }
 
-// A few hundred random frames (SWEEP_FRAMES sets how many; 40 here): every
-// case within 1e-2 of the values as typed or named; a case that moves the
-// frame rigidly in double never named.
+// A few hundred random frames (SWEEP_FRAMES sets how many, 40 here, and
+// SWEEP_SEED their draw): every case within 1e-2 of the values as typed or
+// named; a case that moves the frame rigidly in double never named.
 TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
-    const char* quanti = std::getenv("SWEEP_FRAMES");
-    const int n = quanti ? std::atoi(quanti) : 40;
-    std::mt19937 gen(20261216);
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261216)));
     int casi = 0, nominati = 0, sbagliati = 0, rigidiNominati = 0, risoltiDalDoppio = 0;
     for (int i = 0; i < n; ++i) {
         const Telaio t = TelaioCasuale(gen);
@@ -810,13 +809,13 @@ TEST_F(TemperatureRigidi, SecondOrderPutsNoMomentOnTheHingesOfAHeatedMember) {
 }
 
 // A few hundred random frames of the sweep above (SWEEP_FRAMES sets how
-// many; 40 here), second order on the heated case 3: every case within 1e-2 of the K - G solve of the values as
+// many, 40 here, and SWEEP_SEED their draw), second order on the heated
+// case 3: every case within 1e-2 of the K - G solve of the values as
 // typed, or named. Frames whose linear static is refused, or whose case 3
 // passes its critical load, are counted apart.
 TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
-    const char* quanti = std::getenv("SWEEP_FRAMES");
-    const int n = quanti ? std::atoi(quanti) : 40;
-    std::mt19937 gen(20261217);
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261217)));
     int casi = 0, nominati = 0, sbagliati = 0, risoltiDalDoppio = 0, lineariRifiutati = 0, critici = 0, curvati = 0;
     double peggioreCurvati = 0;
     for (int i = 0; i < n; ++i) {
