@@ -645,6 +645,58 @@ TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
                 n, casi, nominati, risoltiDalDoppio, sbagliati, rigidiNominati);
 }
 
+// Heated frames that their settlement carries rigidly: frames of the sweep
+// above whose bases all settle alike (a translation typed in decimals),
+// every case heated as case 3 is (faces alike or apart), case 2 loaded as
+// well. The settlement makes no force and its motion dwarfs the deformation
+// the temperatures make, against which the case's forces are read (a
+// heated case with no load reads its floor on its whole displacement).
+// Every case within 1e-2 of the values as typed, or named (SWEEP_FRAMES
+// and SWEEP_SEED as above).
+TEST_F(TemperatureRigidi, HeatedFramesCarriedRigidlyAreRightOrNamed) {
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261219)));
+    int casi = 0, nominati = 0, sbagliati = 0, risoltiDalDoppio = 0;
+    for (int i = 0; i < n;) {
+        Telaio t = TelaioCasuale(gen);
+        // A translation, and something heated to carry with it.
+        if (t.descrizione.find("bases settle -") == std::string::npos || t.descrizione.find("field") != std::string::npos ||
+            t.m.casi[2].temperature.empty())
+            continue;
+        ++i;
+        t.m.casi[0].temperature = t.m.casi[1].temperature = t.m.casi[2].temperature;
+        SCOPED_TRACE(testing::Message() << "frame " << i << ": " << t.descrizione);
+        const quad::Esito r = quad::Risolvi(t.m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(t.m);
+        std::string testo;
+        std::vector<int> nomi = Esegui(static_cast<int>(t.m.casi.size()), &testo);
+        if (!nomi.empty() && nomi.front() == 0) {
+            EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
+            nomi = {1, 2, 3};
+        }
+        quad::Modello doppio = t.m;
+        for (auto& p : doppio.nodi) p.esatti = false;
+        const quad::Esito rd = quad::Risolvi(doppio, true);
+        for (int c = 1; c <= 3; ++c) {
+            ++casi;
+            if (std::find(nomi.begin(), nomi.end(), c) != nomi.end()) {
+                ++nominati;
+                if (ScartoDelDoppio(t.m, r, rd, c - 1) <= 1e-3) ++risoltiDalDoppio;
+                continue;
+            }
+            if (!nomi.empty()) continue;
+            std::string dove;
+            const double e = Errore(t.m, r, c - 1, &dove);
+            EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
+            sbagliati += !(e <= 1e-2);
+        }
+    }
+    std::printf("%d heated frames carried rigidly, %d cases: %d named (%d of them within 1e-3 in double), %d off by "
+                "more than 1e-2 without a message\n",
+                n, casi, nominati, risoltiDalDoppio, sbagliati);
+}
+
 // ---- second order
 
 // The portal on a pin and a roller of the test above, second order on its
