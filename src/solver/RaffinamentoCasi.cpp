@@ -789,7 +789,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     }
     std::vector<double> prima, ritmo, forzeFinali;
     const double* sulRigido = rigido.empty() ? nullptr : rigido.data();
-    const std::vector<double> soluzione =
+    std::vector<double> soluzione =
         Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali,
                 sulRigido);
     fattore.passeggero = nullptr;
@@ -854,13 +854,26 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         if (!stimare[c]) modello[c] = 10 * prima[c];
         modello[c] += decimali[c] + fissi[c];
     }
+    // A case that carries nothing but the supports' rigid motion and that
+    // the refinement did not resolve: the motion, with its own error in
+    // place of the refinement's and the estimate's, the typed values'
+    // digits as judged.
+    double scartoRigido = -1; // ScartoMotoRigido, once asked
+    std::vector<double> r1, r2;
+    for (std::size_t c = 0; c < k; ++c) {
+        if (!soloSupporti[c] || soluzione[c] + modello[c] <= LimiteIncertezza) continue;
+        if (scartoRigido < 0) scartoRigido = ScartoMotoRigido(m, moto, r1, r2);
+        if (!(scartoRigido <= LimiteIncertezza)) break;
+        std::copy(r1.begin(), r1.end(), x1.begin() + static_cast<std::ptrdiff_t>(c * nn));
+        std::copy(r2.begin(), r2.end(), x2.begin() + static_cast<std::ptrdiff_t>(c * nn));
+        soluzione[c] = scartoRigido;
+        modello[c] = decimali[c] + fissi[c];
+    }
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
 
     Basso.ReDim(1, n, 1, colonne);
     QList<int> incerti, soloCifre;
-    double scartoRigido = -1; // ScartoMotoRigido, once asked
-    std::vector<double> r1, r2;
     for (std::size_t c = 0; c < k; ++c) {
         for (int g = 1; g <= n; ++g) {
             const std::size_t i = c * nn + Indice(g - 1);
@@ -868,19 +881,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
             X(g, casi[c]) = x.alto;
             Basso(g, casi[c]) = x.basso;
         }
-        double errore = soluzione[c] + modello[c];
-        if (!(errore <= LimiteIncertezza) && soloSupporti[c]) {
-            if (scartoRigido < 0) scartoRigido = ScartoMotoRigido(m, moto, r1, r2);
-            // Its own error in place of the refinement's and the estimate's;
-            // the typed values' digits as judged.
-            if (scartoRigido <= LimiteIncertezza) {
-                errore = scartoRigido + decimali[c];
-                for (int g = 1; g <= n; ++g) {
-                    X(g, casi[c]) = r1[Indice(g - 1)];
-                    Basso(g, casi[c]) = r2[Indice(g - 1)];
-                }
-            }
-        }
+        const double errore = soluzione[c] + modello[c];
         if (!(errore <= LimiteIncertezza)) {
             incerti.append(casi[c]);
             if (errore - decimali[c] <= LimiteIncertezza) soloCifre.append(casi[c]);
