@@ -708,7 +708,8 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
 // translated; the other half any pattern (every member, the beams, one
 // member, a brace; x1 to x1e14), translated or turned. Every case of a
 // solved run within 1e-2 of the reference; a refused run is refused
-// without its rigid case too: adding it took nothing away. SWEEP_FRAMES and
+// without its rigid case too (adding it took nothing away), and its rigid
+// case alone is solved as the reference gives it, with no force. SWEEP_FRAMES and
 // SWEEP_SEED run it wider.
 TEST_F(ForzeRigidi, ARigidMotionIsNeverNamed) {
     std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261218)));
@@ -803,6 +804,19 @@ TEST_F(ForzeRigidi, ARigidMotionIsNeverNamed) {
         quad::Modello senza = m;
         senza.casi.erase(senza.casi.begin() + (rigido - 1));
         if (Esegui(senza).empty()) errori.push_back(nome + ": solved without its rigid case, refused with it: " + testo);
+        // Its rigid case alone: solved, as the reference gives it.
+        quad::Modello solo = m;
+        solo.casi = {m.casi[static_cast<std::size_t>(rigido - 1)]};
+        const quad::Esito rs = quad::Risolvi(solo);
+        ASSERT_TRUE(rs.definita) << nome;
+        if (!Esegui(solo, &testo).empty()) errori.push_back(nome + ": its rigid case alone refused: " + testo);
+        else if (const std::string esito = Confronta(solo, rs); !esito.empty()) errori.push_back(nome + ": its rigid case alone " + esito);
+        else {
+            double forza = 0;
+            for (const auto& e : elementi)
+                for (int i = 1; i <= 6; ++i) forza = std::max(forza, std::abs(Forza(e, i, 1)) / (i % 3 == 0 ? m.Dimensione() : 1.0));
+            if (!(forza <= 1e-6 * carico)) errori.push_back(nome + ": its rigid case alone carries " + std::to_string(forza));
+        }
     }
     std::ostringstream o;
     for (const auto& e : errori) o << e << "\n";
