@@ -16,7 +16,6 @@
 #include <functional>
 #include <initializer_list>
 #include <numbers>
-#include <string>
 
 namespace brumak::test {
 namespace {
@@ -307,12 +306,11 @@ TEST_F(CarichiElemento, TemperaturesOfAMemberBetweenFixedEnds) {
     }
 }
 
-// An element's end forces take its temperature off its motion, released
-// and sprung ones too (a stiff heated member that lengthens freely carries
-// nothing): held still, the span loads' forces plus K of minus that
+// An element's end forces take its temperature off its motion, released,
+// sprung and sliding ones too (a stiff heated member that lengthens freely
+// carries nothing): held still, the span loads' forces plus K of minus that
 // deformation are the element's whole fixed-end forces, the axial ones
-// included, whose rigid ends are springs of 1e5 EA / L in series. An end
-// that slides keeps its whole fixed-end forces.
+// included, whose rigid ends are springs of 1e5 EA / L in series.
 TEST_F(CarichiElemento, HeatedReleasedAndSprungEndsGiveTheirFixedEndForcesFromTheDeformation) {
     struct Caso {
         const char* nome;
@@ -323,7 +321,10 @@ TEST_F(CarichiElemento, HeatedReleasedAndSprungEndsGiveTheirFixedEndForcesFromTh
                          {"hinge at the start", {-1, -1, 0, -1, -1, -1}, 0},
                          {"both ends hinged", {-1, -1, 0, -1, -1, 0}, 0},
                          {"sliding end", {-1, -1, -1, -1, 0, -1}, 0},
+                         {"sliding start", {-1, 0, -1, -1, -1, -1}, 0},
                          {"sliding start, rotational spring", {-1, 0, 3e7, -1, -1, -1}, 0},
+                         {"sliding end, rotational springs at both ends", {-1, -1, 5e7, -1, 0, 2e7}, 0},
+                         {"sliding end, axial spring", {-1, -1, -1, 4e8, 0, -1}, 0},
                          {"axial release", {-1, -1, -1, 0, -1, -1}, 0},
                          {"rotational springs", {-1, -1, 3e7, -1, -1, 1e8}, 0},
                          {"axial spring, transverse spring, hinge", {1e9, 1e8, -1, -1, -1, 0}, 0},
@@ -347,8 +348,7 @@ TEST_F(CarichiElemento, HeatedReleasedAndSprungEndsGiveTheirFixedEndForcesFromTh
         e->RigidezzaEndForces(K);
         double massimo = 0;
         for (double v : intere.R) massimo = std::max(massimo, std::abs(v));
-        const bool scorre = std::string(k.nome).find("sliding") != std::string::npos;
-        EXPECT_EQ(separate.termica[3] != 0, !scorre);
+        EXPECT_NE(separate.termica[3], 0);
         for (int r = 0; r < 6; ++r) {
             double f = separate.R[r];
             for (int q = 0; q < 6; ++q) f -= K[r][q] * separate.termica[q];
