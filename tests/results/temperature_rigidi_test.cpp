@@ -10,6 +10,7 @@
 #include "Fixtures.h"
 #include "RiferimentoQuad.h"
 #include "TelaioQuadProva.h"
+#include "common/Gdl.h"
 #include "model/FileModello.h"
 
 #include <QRegularExpression>
@@ -132,6 +133,57 @@ TEST_F(TemperatureRigidi, AHeatedStiffDeterminateTrussCarriesWhatStaticsGives) {
     }
     for (const auto& e : elementi)
         for (int i = 1; i <= 6; ++i) EXPECT_NEAR(Forza(e, i, 1), Forza(e, i, 2), 1e-2 * N8) << "element " << e->iElemento;
+}
+
+// A column fixed at its base and a beam from its top whose far end slides
+// across it on a roller (the beam's transverse release at node 3), every
+// member x1e12; case 1 heats both members +50 / +10 degrees (a mean rise and
+// a face difference) beside the loads of case 2: 20 kN down at the top of
+// the column; 10 kN along the beam, 5 kN down and 6 kN m at its end. As
+// determinate as a cantilever: the temperatures strain it freely, and both
+// cases carry what statics gives; the heated one moves by the free
+// elongations and curvatures. The sliding beam kept its temperature's
+// fixed-end forces whole, and with them every element of the frame:
+// R + K d left eps of EA alfa dT, the column's base moment 4 % off at x1e12
+// (10 times over at x1e14) with no message.
+TEST_F(TemperatureRigidi, AHeatedCantileverWithASlidingBeamCarriesWhatStaticsGives) {
+    ASSERT_TRUE(ApriModello(Fixture(QStringLiteral("rigidi/cantilever_sliding_beam_temperature_x1e12.bmk"))));
+    elementi.assign(ListaElementi().begin(), ListaElementi().end());
+    ASSERT_EQ(elementi.size(), 2u);
+    ASSERT_EQ(elementi[1]->EndRel()(5), 0);
+    std::string testo;
+    ASSERT_TRUE(Esegui(2, &testo).empty()) << testo;
+    EXPECT_TRUE(testo.empty()) << testo;
+    // The column (local x up, y towards -X) and the beam (along X).
+    const double colonna[6] = {20e3, 10e3, 29e3, -20e3, -10e3, 6e3}, trave[6] = {-10e3, 0, -6e3, 10e3, 0, 6e3};
+    // Node 1 held by the base, node 3's roller across the beam.
+    const double base[3] = {-10e3, 20e3, 29e3}, rullo = 5e3;
+    // Each quantity to 1e-9 of the largest force: the fault was 4e-2.
+    const double tolleranza = 1e-9 * 29e3;
+    for (int c = 1; c <= 2; ++c) {
+        SCOPED_TRACE(testing::Message() << "case " << c);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_NEAR(Forza(elementi[0], i + 1, c), colonna[i], tolleranza) << "column, force " << i + 1;
+            EXPECT_NEAR(Forza(elementi[1], i + 1, c), trave[i], tolleranza) << "beam, force " << i + 1;
+        }
+        for (int t = 0; t < 3; ++t) EXPECT_NEAR(Reazione(ListaNodi()(1), t, c), base[t], tolleranza) << "base, " << t;
+        EXPECT_NEAR(Reazione(ListaNodi()(3), 1, c), rullo, tolleranza);
+    }
+    // Case 1's motion, the frame's own (some 1e-15 m at x1e12) below what
+    // is read: the column's top moves by its free elongation L eps and the
+    // bow kappa L^2 / 2 of face 1 (on -X) the hotter; the beam carries that
+    // turn, and its end moves by its own elongation and turns by its own
+    // curvature. The strain and curvature as the program holds them; a
+    // member with a release holds its rigid axial ends as springs of
+    // 1e5 EA / L in series, which leave the beam 1 / (1 + 2e-5) of its
+    // elongation.
+    const double eps = static_cast<float>(1.2e-5 * 30), kappa = static_cast<float>(1.2e-5 * 40 / 0.3);
+    const double h = 3.5, b = 6, s = 1e-9 * kappa * h * h / 2;
+    EXPECT_NEAR(Spost(GdlX(2), 1), kappa * h * h / 2, s);
+    EXPECT_NEAR(Spost(GdlY(2), 1), h * eps, s);
+    EXPECT_NEAR(Spost(GdlRotazione(2), 1), -kappa * h, s / b);
+    EXPECT_NEAR(Spost(GdlX(3), 1), kappa * h * h / 2 + b * eps / (1 + 2e-5), s);
+    EXPECT_NEAR(Spost(GdlRotazione(3), 1), -kappa * (h + b), s / b);
 }
 
 // The same truss built by hand, its bars x1e11 all, or all but one (the
