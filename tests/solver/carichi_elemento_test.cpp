@@ -357,6 +357,68 @@ TEST_F(CarichiElemento, HeatedReleasedAndSprungEndsGiveTheirFixedEndForcesFromTh
     }
 }
 
+// A heated member from a fixed node to a node that holds what its ends
+// release, so that it stands determinate: free to lengthen and bow, it
+// carries what statics gives of the loads at its far node (10 kN along it,
+// -8 kN across, 6 kN m), heated (+45 / +5 degrees, a mean rise and a face
+// difference) or not, however stiff (springs as much stiffer). A member
+// that slides across one end carries no shear and a constant moment; one
+// hinged at its end (its node's turn held) none there; any other a
+// cantilever's forces. Heated, its end forces were R + K d in one double,
+// which kept eps of EA alfa dT: at x1e12 7e-3 of the loads, at x1e14 the
+// whole of them, where the member slides.
+TEST_F(CarichiElemento, AHeatedDeterminateMemberCarriesWhatStaticsGivesWhateverItsReleases) {
+    enum Appoggio { Libero, Scorre, Cerniera };
+    struct Caso {
+        const char* nome;
+        std::initializer_list<double> codici; // springs times the stiffness
+        Appoggio appoggio;
+    };
+    const Caso casi[] = {
+        {"sliding end", {-1, -1, -1, -1, 0, -1}, Scorre},
+        {"sliding start", {-1, 0, -1, -1, -1, -1}, Scorre},
+        {"sliding end, rotational spring there", {-1, -1, -1, -1, 0, 2e7}, Scorre},
+        {"sliding start, rotational spring there", {-1, 0, 3e7, -1, -1, -1}, Scorre},
+        {"sliding end, rotational springs at both ends", {-1, -1, 5e7, -1, 0, 2e7}, Scorre},
+        {"sliding start, axial spring at the end", {-1, 0, -1, 4e8, -1, -1}, Scorre},
+        {"hinge at the end", {-1, -1, -1, -1, -1, 0}, Cerniera},
+        {"rotational spring at the end", {-1, -1, -1, -1, -1, 2e7}, Libero},
+        {"transverse spring at the end", {-1, -1, -1, -1, 3e6, -1}, Libero},
+        {"axial spring at the start", {4e8, -1, -1, -1, -1, -1}, Libero},
+        {"no release", {-1, -1, -1, -1, -1, -1}, Libero}};
+    const double L = 4.5, H = 10e3, P = -8e3, M = 6e3;
+    for (const Caso& k : casi)
+        for (double f : {1.0, 1e12, 1e14}) {
+            SCOPED_TRACE(testing::Message() << k.nome << ", x" << f);
+            Azzera();
+            LoadCases(2);
+            Sezione(1, E, A * f, J * f)->Alfa = 1.2e-5;
+            auto n1 = Nodo(0, 0, 1, 1, 1);
+            auto n2 = Nodo(L, 0, 0, k.appoggio == Scorre, k.appoggio == Cerniera);
+            auto e = Elemento_(1, 2);
+            Vettore<double> r(1, 6);
+            int i = 1;
+            for (double c : k.codici) r(i++) = c > 0 ? c * f : c;
+            e->EndRel(r);
+            for (int c = 1; c <= 2; ++c) Carico(n2, c, H, P, M);
+            Temperature(e, 1, 45, 5);
+            RisolviSenzaErrori();
+            if (HasFatalFailure()) return;
+            // Local axes are global ones here.
+            double atteso[6] = {-H, -P, -M - P * L, H, P, M};
+            if (k.appoggio == Scorre) atteso[1] = atteso[4] = 0, atteso[2] = -M;
+            if (k.appoggio == Cerniera) atteso[2] = -P * L, atteso[5] = 0;
+            // To 1e-9 of the largest: the fault was 7e-3 at x1e12.
+            const double tolleranza = 1e-9 * std::abs(P * L);
+            for (int c = 1; c <= 2; ++c) {
+                for (int q = 0; q < 6; ++q)
+                    EXPECT_NEAR(Forza(e, q + 1, c), atteso[q], tolleranza) << "case " << c << ", force " << q + 1;
+                for (int t = 0; t < 3; ++t)
+                    EXPECT_NEAR(Reazione(n1, t, c), atteso[t], tolleranza) << "case " << c << ", reaction " << t;
+            }
+        }
+}
+
 // Two cantilevers of length a from fixed ends, joined by a hinge (the end
 // rotation of the first released); the first under a face difference,
 // curving with v'' = -kappa. Its tip would drop kappa a^2 / 2 on its own;
