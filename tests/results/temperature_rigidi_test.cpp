@@ -1014,6 +1014,51 @@ TEST_F(TemperatureRigidi, SecondOrderPutsNoMomentOnTheHingesOfAHeatedMember) {
     EXPECT_NEAR(elementi[0]->ForzaEstremoColonna(1, 1), N, 1e-9 * N);
 }
 
+// The cantilever with a sliding beam of the file above, 200 kN down the
+// column, second order on its heated case, stiff by 1e10 to 1e14. Its first
+// order takes no force from the temperatures; its second order does, of the
+// column's bow under them (kappa h^2 / 2, some 10 mm, whatever its
+// stiffness) under its load. At x1e8 and beyond the frame's own bending
+// under the loads moves no force by 1e-6: each case within 1e-2 of the
+// frame x1e8, or named. Where a sliding member was heated, every heated
+// member's fixed-end forces were judged as loads the case carries: at
+// x1e14 the column's base moment was ten times itself, with no message.
+TEST_F(TemperatureRigidi, SecondOrderOnAHeatedCantileverWithASlidingBeamIsRightOrNamed) {
+    auto telaio = [](double f) {
+        quad::Modello m;
+        m.sezioni = {quad::Per(quad::Sezione{E, 149.1e-4, 25170e-8}, f), quad::Per(quad::Sezione{E, 84.46e-4, 23130e-8}, f)};
+        m.nodi = {{0, 0, 1, 1, 1}, {0, 3.5}, {6, 3.5, 0, 1, 0}};
+        m.aste = {{0, 1, 0}, {1, 2, 1}};
+        m.aste[1].codici[4] = 0;
+        m.casi.resize(2);
+        for (auto& c : m.casi) c.nodali = {{1, 0, -200e3, 0}, {2, 10e3, -5e3, 6e3}};
+        for (int k = 0; k < 2; ++k) m.casi[0].temperature.push_back({k, 50, 10});
+        return m;
+    };
+    Costruisci(telaio(1e8));
+    std::string testo;
+    ASSERT_TRUE(EseguiSecondo(2, 1, &testo).empty()) << testo;
+    double riferimento[2][2][6];
+    for (int c = 0; c < 2; ++c)
+        for (int e = 0; e < 2; ++e)
+            for (int i = 0; i < 6; ++i) riferimento[c][e][i] = elementi[static_cast<std::size_t>(e)]->ForzaEstremoColonna(i + 1, c + 1);
+    ASSERT_NEAR(riferimento[0][0][2], 30336, 1);
+    for (double f : {1e10, 1e12, 1e13, 1e14}) {
+        SCOPED_TRACE(testing::Message() << "x" << f);
+        Costruisci(telaio(f));
+        const std::vector<int> nomi = EseguiSecondo(2, 1, &testo);
+        std::printf("x%g: %s\n", f, testo.empty() ? "solved" : testo.c_str());
+        ASSERT_TRUE(nomi.empty() || nomi.front() > 0) << testo;
+        if (!nomi.empty()) continue;
+        for (int c = 0; c < 2; ++c)
+            for (int e = 0; e < 2; ++e)
+                for (int i = 0; i < 6; ++i)
+                    EXPECT_NEAR(elementi[static_cast<std::size_t>(e)]->ForzaEstremoColonna(i + 1, c + 1), riferimento[c][e][i],
+                                1e-2 * std::abs(riferimento[0][0][2]))
+                        << "case " << c + 1 << ", element " << e + 1 << ", force " << i + 1;
+    }
+}
+
 // A few hundred random frames of the sweep above (SWEEP_FRAMES sets how
 // many; 40 here), second order on the heated case 3: every case within 1e-2 of the K - G solve of the values as
 // typed, or named. Frames whose linear static is refused, or whose case 3
