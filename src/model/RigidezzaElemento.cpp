@@ -155,14 +155,17 @@ void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[
     DoppioDoppio lungo, traverso;
     Ruota(corda.dx, corda.dy, rel[0], rel[1], lungo, traverso);
     const DoppioDoppio L2 = corda.dx * corda.dx + corda.dy * corda.dy;
-    DoppioDoppio psi = Quoziente(traverso, L2);
+    // The turn the end rotations are read against: the chord's, or the
+    // ends' mean, whose deformation keeps the digits of what the ends turn
+    // apart however far an end slid.
+    DoppioDoppio psi;
     if (turnoComune) {
-        // The ends' mean turn: the deformation keeps the digits of what the
-        // ends turn apart, however far the end slid.
         psi = SommaEsatta(x1[2], x2[2]);
         psi.Aggiungi(x1[5]);
         psi.Aggiungi(x2[5]);
         psi = DoppioDoppio{0.5 * psi.alto, 0.5 * psi.basso};
+    } else {
+        psi = Quoziente(traverso, L2);
     }
     for (int k = 0; k < 6; ++k) d[k] = 0;
     DoppioDoppio allungamento = Quoziente(lungo, DoppioDoppio{corda.L, 0});
