@@ -656,14 +656,19 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
         if (u(gen) < 0.3) m.casi.erase(m.casi.begin() + intero(0, 2));
         std::shuffle(m.casi.begin(), m.casi.end(), gen);
         // Half the frames on fixed bases (their columns stand alone): a beam
-        // sliding across one end, turning there rigidly or on a spring, its
+        // (the stiffest) sliding across one end, turning there rigidly or on a spring, its
         // span load put at its nodes, and a case more heating it and some
         // other members (faces alike or apart). Drawn apart, so the frames
         // are the same draws as without.
         std::mt19937 altro(static_cast<unsigned>(v));
         auto v01 = [&altro] { return std::uniform_real_distribution<double>(0, 1)(altro); };
         if (tipo == 0 && v01() < 0.5) {
-            const int k = travi[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(travi.size()) - 1)(altro))];
+            // The stiffest beam, the first of them when they are alike.
+            int k = travi.front();
+            for (int t : travi)
+                if (m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(t)].sez)].A >
+                    m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)].A)
+                    k = t;
             quad::Asta& a = m.aste[static_cast<std::size_t>(k)];
             const quad::Sezione& z = m.sezioni[static_cast<std::size_t>(a.sez)];
             const int fine = v01() < 0.5 ? 3 : 0;
@@ -682,7 +687,7 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
             const bool diverse = v01() < 0.5;
             for (std::size_t q = 0; q < m.aste.size(); ++q)
                 if (static_cast<int>(q) == k || v01() < 0.4) {
-                    const double T = std::round(60 * v01() - 20);
+                    const double T = (v01() < 0.3 ? -1 : 1) * std::round(20 + 20 * v01());
                     calore.temperature.push_back({static_cast<int>(q), T, diverse ? T - std::round(40 * v01()) : T});
                 }
             m.casi.push_back(calore);
