@@ -603,10 +603,10 @@ TEST_F(ForzeRigidi, APinJointedTriangleBesideASlenderPostIsNotSingular) {
 // Random frames whose supports settle each their own way or carry the
 // frame rigidly (moved alike, or turned as well), members 10^k times
 // stiffer (a third of them every member, the rest the beams or one member;
-// k uniform in 0..14), two or three cases, half of those on fixed bases with
-// a beam sliding across one end and a case more that heats it: every case of a solved run
-// within 1e-2 of the reference, displacements, end forces and reactions; a
-// refused run names its cases. Counted: the cases named though the double
+// k uniform in 0..14), two or three cases, half of those on fixed bases
+// with a beam sliding across one end and a case more that heats it: every
+// case of a solved run within 1e-2 of the reference, displacements, end
+// forces and reactions; a refused run names its cases. Counted: the cases named though the double
 // model (each element matrix rounded to double, solved exactly) lies within
 // 1e-3 of the exact one, and the cases a run lost with another's refusal.
 TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
@@ -655,11 +655,11 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
         m.casi = {{}, gravita, vento};
         if (u(gen) < 0.3) m.casi.erase(m.casi.begin() + intero(0, 2));
         std::shuffle(m.casi.begin(), m.casi.end(), gen);
-        // Half the frames on fixed bases (their columns stand alone): a beam
-        // (the stiffest) sliding across one end, turning there rigidly or on a spring, its
-        // span load put at its nodes, and a case more heating it and some
-        // other members (faces alike or apart). Drawn apart, so the frames
-        // are the same draws as without.
+        // Half the frames on fixed bases (their columns stand alone): the
+        // stiffest beam sliding across one end, turning there rigidly or on
+        // a spring, its span load put at its nodes, and a case more heating
+        // it and some other members (faces alike or apart). Drawn apart, so
+        // the frames are the same draws as without.
         std::mt19937 altro(static_cast<unsigned>(v));
         auto v01 = [&altro] { return std::uniform_real_distribution<double>(0, 1)(altro); };
         if (tipo == 0 && v01() < 0.5) {
