@@ -365,8 +365,8 @@ TEST_F(CarichiElemento, HeatedReleasedAndSprungEndsGiveTheirFixedEndForcesFromTh
 // that slides across one end carries no shear and a constant moment; one
 // hinged at its end (its node's turn held) none there; any other a
 // cantilever's forces. Heated, its end forces were R + K d in one double,
-// which kept eps of EA alfa dT: at x1e12 7e-3 of the loads, at x1e14 the
-// whole of them, where the member slides.
+// which kept eps of EA alfa dT where the member slides: 16 N off at x1e12,
+// 1.8 kN at x1e14, with no message.
 TEST_F(CarichiElemento, AHeatedDeterminateMemberCarriesWhatStaticsGivesWhateverItsReleases) {
     enum Appoggio { Libero, Scorre, Cerniera };
     struct Caso {
@@ -408,7 +408,9 @@ TEST_F(CarichiElemento, AHeatedDeterminateMemberCarriesWhatStaticsGivesWhateverI
             double atteso[6] = {-H, -P, -M - P * L, H, P, M};
             if (k.appoggio == Scorre) atteso[1] = atteso[4] = 0, atteso[2] = -M;
             if (k.appoggio == Cerniera) atteso[2] = -P * L, atteso[5] = 0;
-            // To 1e-9 of the largest: the fault was 7e-3 at x1e12.
+            // To 1e-9 of the largest, far above what rounding leaves of a
+            // determinate member's statics (some 1e-14) and far below the
+            // fault (4e-4 of it at x1e12).
             const double tolleranza = 1e-9 * std::abs(P * L);
             for (int c = 1; c <= 2; ++c) {
                 for (int q = 0; q < 6; ++q)
