@@ -58,7 +58,7 @@ TEST(ForzeElemento, AHeatedMemberThatMovesFreelyCarriesNothing) {
 // turned 2^-10 rad alike and 2^-40 apart: it carries the constant moment k
 // times what its ends turned apart, k = EJ / L, to the precision asked,
 // whole or by its five terms. The slide's chord turn, 0.1 rad, read into
-// each end's term and rounded there, left eps of k 0.1 (some 75 N m of
+// each end's term and rounded there, left eps of k 0.1 (30 N m of
 // 3 MN m).
 TEST(ForzeElemento, AMemberThatSlidFarKeepsWhatItsEndsTurnedApart) {
     const double L = 5, EJ = 210e9 * 8e-5 * 1e12, EA = 210e9 * 8e-3 * 1e12;
