@@ -216,17 +216,12 @@ public:
     void AggiungiCarichiElem(Matrice<double>& MN, int TipoAnal, bool soloCampata = false);
     // The element's own loads of load case c for its end forces
     // (CarichiPropri, MotoElemento.h). With `termica` (an end-force matrix
-    // without a geometric part), where TemperaturaSeparabile, the
-    // temperature as the deformation it imposes, whose forces under the
-    // element's matrix (releases and springs included) are its
-    // temperature's fixed-end forces, and R the fixed-end forces of the
-    // span loads alone; otherwise R the whole fixed-end forces.
+    // without a geometric part), the temperature as the deformation it
+    // imposes, whose forces under the element's matrix (releases, springs
+    // and sliding ends included) are its temperature's fixed-end forces,
+    // and R the fixed-end forces of the span loads alone; otherwise R the
+    // whole fixed-end forces.
     void CarichiPropriCaso(int c, bool termica, CarichiPropri& p) const;
-    // Whether the element's end forces can take its temperature off its
-    // deformation: not where an end slides across the member (a transverse
-    // release), whose deformation holds the slide, of which forces taken in
-    // one double keep eps only.
-    bool TemperaturaSeparabile() const;
 
     // ---- end forces from the displacements Spost (1..nGdl, 1..nSoluzioni)
     // Every result column: N1, V1, M1, N2, V2, M2 = K d (local) plus the

@@ -170,14 +170,12 @@ void Elemento::AggiungiCarichiElem(Matrice<double>& MN, int, bool soloCampata) {
     }
 }
 
-bool Elemento::TemperaturaSeparabile() const { return !SvincoliPresenti || (EndRel_(2) != 0 && EndRel_(5) != 0); }
-
 void Elemento::CarichiPropriCaso(int c, bool termica, CarichiPropri& p) const {
     p = CarichiPropri{};
     if (!CarichiPresenti()) return;
     const CaricoElem& car = CaricoLettura(c);
     const auto& R = car.ReazioniIncastro;
-    if (!termica || !TemperaturaSeparabile() || (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0)) {
+    if (!termica || (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0)) {
         for (int r = 0; r < 6; ++r) p.R[r] = R(r + 1);
         return;
     }
@@ -194,9 +192,10 @@ void Elemento::CarichiPropriCaso(int c, bool termica, CarichiPropri& p) const {
         p.termica[5] = -p.termica[2];
     }
     if (!SvincoliPresenti || car.DeformazioneTermica == 0) return;
-    // Released or sprung ends: their bending forces are -K of the same
-    // deformation, but their axial ones hold a rigid end as a spring of
-    // 1e5 EA / L in series, which the matrix does not: the elongation is
+    // Released, sprung or sliding ends: their bending forces are -K of the
+    // same deformation (a member that slides keeps the constant moment its
+    // end turns leave), but their axial ones hold a rigid end as a spring
+    // of 1e5 EA / L in series, which the matrix does not: the elongation is
     // the one the matrix makes those forces of.
     CaricoLocale dilatazione;
     dilatazione.eps = car.DeformazioneTermica;

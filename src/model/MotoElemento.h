@@ -69,8 +69,21 @@ struct CarichiPropri {
 // keeps its own digits however far the element moved. Less the imposed
 // deformation `termica` (none when null), taken off before the deformation
 // is rounded to double.
+//
+// With `turnoComune` (TurnoComuneLibero of the element's K) the end turns
+// are read about their mean instead of the chord's: (0, 0, theta1 - m,
+// u2 - u1, 0, theta2 - m), m = (theta1 + theta2) / 2. Such a K makes the
+// same forces of both, and the chord's turn of an end that slid far would
+// leave, rounded into each end's term, eps of the slide in forces that
+// carry none of it.
 void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], const double* termica,
-                  double (&d)[6]);
+                  double (&d)[6], bool turnoComune = false);
+
+// Whether equal turns of an element's two ends make no force under its
+// local matrix K (its columns of the end turns opposite, not both zero): a
+// member whose end slides across it, which carries no shear, so that the
+// chord's turn is no part of what strains it.
+bool TurnoComuneLibero(const double (&K)[6][6]);
 
 // The deformation (Deformazione) where what it is read for is sum_q
 // |K(r, q) d_q| of each row r of K: in one double where the rounding bound

@@ -132,8 +132,17 @@ DoppioDoppio Quoziente(const DoppioDoppio& a, const DoppioDoppio& b) {
 }
 } // namespace
 
+bool TurnoComuneLibero(const double (&K)[6][6]) {
+    bool rotazioni = false;
+    for (int r = 0; r < 6; ++r) {
+        if (K[r][2] + K[r][5] != 0) return false;
+        rotazioni = rotazioni || K[r][2] != 0;
+    }
+    return rotazioni;
+}
+
 void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], const double* termica,
-                  double (&d)[6]) {
+                  double (&d)[6], bool turnoComune) {
     // The ends' relative motion in global axes.
     DoppioDoppio rel[2];
     for (int t = 0; t < 2; ++t) {
@@ -146,7 +155,18 @@ void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[
     DoppioDoppio lungo, traverso;
     Ruota(corda.dx, corda.dy, rel[0], rel[1], lungo, traverso);
     const DoppioDoppio L2 = corda.dx * corda.dx + corda.dy * corda.dy;
-    const DoppioDoppio psi = Quoziente(traverso, L2);
+    // The turn the end rotations are read against: the chord's, or the
+    // ends' mean, whose deformation keeps the digits of what the ends turn
+    // apart however far an end slid.
+    DoppioDoppio psi;
+    if (turnoComune) {
+        psi = SommaEsatta(x1[2], x2[2]);
+        psi.Aggiungi(x1[5]);
+        psi.Aggiungi(x2[5]);
+        psi = DoppioDoppio{0.5 * psi.alto, 0.5 * psi.basso};
+    } else {
+        psi = Quoziente(traverso, L2);
+    }
     for (int k = 0; k < 6; ++k) d[k] = 0;
     DoppioDoppio allungamento = Quoziente(lungo, DoppioDoppio{corda.L, 0});
     if (termica) allungamento.Aggiungi(-termica[3]);
@@ -196,6 +216,7 @@ inline void DeformazioneRapida(double c, double s, double L, const double (&x1)[
 struct ColonnePiene {
     const double (&K)[6][6];
     void Forze(const double (&d)[6], double (&f)[6]) const { ForzeDi(K, d, f); }
+    bool TurnoComune() const { return TurnoComuneLibero(K); }
     // The largest row of |K| a (a: 2, 3, 5).
     double Limite(const double (&a)[6]) const {
         double limite = 0;
@@ -216,6 +237,9 @@ struct ColonneTrave {
         f[4] = -m * d[2] + 0.0 * d[3] + -m * d[5];
         f[5] = r2 * d[2] + 0.0 * d[3] + r * d[5];
     }
+    // A member whose end slides across it, held by its terms: no 6 EJ / L^2,
+    // and its end turns' terms opposite (TurnoComuneLibero).
+    bool TurnoComune() const { return t[2] == 0 && t[3] != 0 && t[4] == -t[3]; }
     // Rows 3 and 4 are rows 0 and 1 again: the largest does not see them.
     double Limite(const double (&a)[6]) const {
         const double pa = std::abs(t[0]), pm = std::abs(t[2]), pr = std::abs(t[3]), pr2 = std::abs(t[4]);
@@ -238,7 +262,7 @@ void ForzeDaDeformazione(const Colonne& K, const Corda& corda, double c, double 
     double massimo = 0;
     for (int r = 0; r < 6; ++r) massimo = std::max(massimo, std::abs(f[r]));
     if (RapidoBasta(K.Limite(a), massimo, precisione)) return;
-    Deformazione(corda, x1, x2, termica, d);
+    Deformazione(corda, x1, x2, termica, d, K.TurnoComune());
     K.Forze(d, f);
 }
 
@@ -255,7 +279,7 @@ void DeformazionePerLimiti(const double (&K)[6][6], const Corda& corda, double c
             somma += std::abs(K[r][k]) * std::abs(d[k]);
         }
         if (!RapidoBasta(limite, somma, precisione)) {
-            Deformazione(corda, x1, x2, termica, d);
+            Deformazione(corda, x1, x2, termica, d, TurnoComuneLibero(K));
             return;
         }
     }

@@ -149,25 +149,19 @@ bool SpostamentiImposti() {
     });
 }
 
-// Some element is heated in some load case, and every heated element takes
-// its temperature's forces off its deformation (CarichiPropriCaso, released
-// and sprung ones too, not one whose end slides): the refinement then reads
-// the strain each imposes, and no load that stands for it. Where a member
-// whose end slides is heated, its fixed-end forces (of its own formulas)
-// stay whole, and so do the others': a case's loads and forces keep the
-// digits of the temperatures' forces, as its refinement converges on them.
+// Some element is heated in some load case. Every heated element takes its
+// temperature's forces off its deformation (CarichiPropriCaso: released,
+// sprung and sliding ones too): the refinement then reads the strain each
+// imposes, and no load that stands for it.
 bool TemperatureSeparate() {
-    bool calde = false;
     for (const auto& el : ListaElementi()) {
         if (!el->CarichiPresenti()) continue;
         for (int c = 1; c <= el->nCarichi(); ++c) {
             const CaricoElem& car = el->CaricoLettura(c);
-            if (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0) continue;
-            if (!el->TemperaturaSeparabile()) return false;
-            calde = true;
+            if (car.DeformazioneTermica != 0 || car.CurvaturaTermica != 0) return true;
         }
     }
-    return calde;
+    return false;
 }
 
 // The load cases (1-based) whose plain solve X can lose digits of their

@@ -6,8 +6,10 @@
 //
 // Elements are beams (six freedoms) or trusses (axial only; a beam with both
 // end rotations released is one). A rotation that no beam reaches is held
-// at zero, as the program holds it. Span loads are uniform in global Y on
-// horizontal elements. Temperatures of the two faces (T1 on the local +y
+// at zero, as the program holds it. A beam may have end releases and
+// springs, condensed as the program defines them (Svincolata). Span loads
+// are uniform in global Y on horizontal elements without releases.
+// Temperatures of the two faces (T1 on the local +y
 // side) strain an element by alfa (T1 + T2) / 2 and curve it by alfa (T1 -
 // T2) / h, an imposed deformation its forces come off. Coordinates and
 // imposed displacements may be given as typed in decimals, held exactly
@@ -62,6 +64,12 @@ struct Temperatura {
 struct Asta {
     int i, j, sez;
     bool perni = false; // both end rotations released
+    // Release codes as the program's (u1 v1 t1 u2 v2 t2: -1 rigid, 0
+    // released, a spring's stiffness), a beam's other than `perni`.
+    std::array<double, 6> codici{-1, -1, -1, -1, -1, -1};
+    bool Svincolata() const {
+        return std::any_of(codici.begin(), codici.end(), [](double c) { return c != -1; });
+    }
 };
 struct Caso {
     std::vector<std::array<double, 4>> nodali;     // node (0-based), Fx, Fy, M
@@ -108,6 +116,9 @@ struct ElementoQ {
     Q kl[6][6];  // local
     Q T[6][6];   // local = T global
     Q L;
+    // The share of its free elongation a member with releases takes as
+    // imposed (Svincolata); 1 otherwise.
+    Q assiale = 1;
 };
 
 template <class R>
@@ -150,6 +161,99 @@ void Ruota(R c, R s, const R (&kl)[6][6], R (&T)[6][6], R (&k)[6][6]) {
         }
 }
 
+// Solves A X = B in place for X (n x n, n x k, at most 8 x 12) by
+// Gauss-Jordan with partial pivoting.
+inline void GaussJordan(Q (&A)[8][8], Q (&B)[8][12], int n, int k) {
+    for (int c = 0; c < n; ++c) {
+        int p = c;
+        for (int r = c + 1; r < n; ++r)
+            if (Abs(A[r][c]) > Abs(A[p][c])) p = r;
+        for (int j = 0; j < n; ++j) std::swap(A[c][j], A[p][j]);
+        for (int j = 0; j < k; ++j) std::swap(B[c][j], B[p][j]);
+        for (int r = 0; r < n; ++r) {
+            if (r == c) continue;
+            const Q f = A[r][c] / A[c][c];
+            for (int j = 0; j < n; ++j) A[r][j] -= f * A[c][j];
+            for (int j = 0; j < k; ++j) B[r][j] -= f * B[c][j];
+        }
+    }
+    for (int r = 0; r < n; ++r)
+        for (int j = 0; j < k; ++j) B[r][j] /= A[r][r];
+}
+
+// The local matrix of a beam with release codes (Asta::codici), as the
+// program defines them: each end freedom that is not rigid is a freedom of
+// the member's own, joined to the node's by a spring (none for a
+// transverse release, the end sliding across the member), condensed out.
+// A spring is bounded against the reference stiffness a of its kind (EA /
+// L, 12 EJ / L^3, 4 EJ / L) from below by 1 / (1e5 a), a rotation released
+// being that spring; a rigid rotation beside a slide and a sprung rotation
+// is a spring of 1e5 a. The axial springs stand in series; where one is not
+// rigid the member takes as imposed the share of its free elongation that
+// its rigid ends, springs of 1e5 EA / L, leave it (`assiale`).
+template <class R>
+void Svincolata(R L, R ea, R ej, const std::array<double, 6>& cod, R (&k)[6][6], R& assiale) {
+    for (auto& r : k)
+        for (auto& v : r) v = 0;
+    const R aX = ea / L, aY = 12 * ej / (L * L * L), aR = 4 * ej / L;
+    auto molla = [](double c, R a) {
+        const R minima = 1 / (R(1e5) * a);
+        return c == -1 ? R(1e5) * a : (R(c) < minima ? minima : R(c));
+    };
+    // Axial.
+    const R f1 = 1 / molla(cod[0], aX), f4 = 1 / molla(cod[3], aX);
+    R flessibile = 1 / aX;
+    if (cod[0] != -1) flessibile += f1;
+    if (cod[3] != -1) flessibile += f4;
+    assiale = flessibile / (1 / aX + f1 + f4);
+    k[0][0] = k[3][3] = 1 / flessibile;
+    k[0][3] = k[3][0] = -1 / flessibile;
+    // Bending: node freedoms v1 t1 v2 t2 (0..3), then the member's own.
+    const bool scorre = cod[1] == 0 || cod[4] == 0;
+    const bool ruotaMolla = scorre && (cod[2] != -1 || cod[5] != -1);
+    const int nodo[4] = {1, 2, 4, 5};
+    int proprio[4], n = 4;
+    R kMolla[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const double c = cod[static_cast<std::size_t>(nodo[i])];
+        const bool rotazione = i % 2 == 1;
+        if (c == -1 && !(rotazione && ruotaMolla)) {
+            proprio[i] = i;
+            continue;
+        }
+        proprio[i] = n++;
+        kMolla[i] = !rotazione && c == 0 ? R(0) : molla(c, rotazione ? aR : aY);
+    }
+    R A[8][8] = {};
+    const R kb[4][4] = {{aY, 6 * ej / (L * L), -aY, 6 * ej / (L * L)},
+                        {6 * ej / (L * L), aR, -6 * ej / (L * L), 2 * ej / L},
+                        {-aY, -6 * ej / (L * L), aY, -6 * ej / (L * L)},
+                        {6 * ej / (L * L), 2 * ej / L, -6 * ej / (L * L), aR}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) A[proprio[i]][proprio[j]] += kb[i][j];
+    for (int i = 0; i < 4; ++i)
+        if (proprio[i] != i) {
+            A[i][i] += kMolla[i];
+            A[proprio[i]][proprio[i]] += kMolla[i];
+            A[i][proprio[i]] -= kMolla[i];
+            A[proprio[i]][i] -= kMolla[i];
+        }
+    // Condensed: Knn - Kni Kii^-1 Kin.
+    const int ni = n - 4;
+    R Kii[8][8] = {}, X[8][12] = {};
+    for (int i = 0; i < ni; ++i) {
+        for (int j = 0; j < ni; ++j) Kii[i][j] = A[4 + i][4 + j];
+        for (int j = 0; j < 4; ++j) X[i][j] = A[4 + i][j];
+    }
+    if (ni > 0) GaussJordan(Kii, X, ni, 4);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            R v = A[i][j];
+            for (int p = 0; p < ni; ++p) v -= A[i][4 + p] * X[p][j];
+            k[nodo[i]][nodo[j]] = v;
+        }
+}
+
 inline std::vector<ElementoQ> Elementi(const Modello& m, bool doppio) {
     std::vector<ElementoQ> lista;
     for (const Asta& a : m.aste) {
@@ -161,17 +265,28 @@ inline std::vector<ElementoQ> Elementi(const Modello& m, bool doppio) {
             e.g[t] = 3 * a.i + t;
             e.g[3 + t] = 3 * a.j + t;
         }
+        const bool codici = !assiale && a.Svincolata();
         if (doppio) {
             const double dx = q.x - p.x, dy = q.y - p.y, L = std::sqrt(dx * dx + dy * dy);
             double kl[6][6], T[6][6], k[6][6];
-            Locale<double>(L, z.E * z.A, z.E * z.J, assiale, kl);
+            if (codici) {
+                // Condensed in quadruple precision, each term rounded.
+                Q kq[6][6], r = 1;
+                Svincolata<Q>(L, Q(z.E) * z.A, Q(z.E) * z.J, a.codici, kq, r);
+                for (int i = 0; i < 6; ++i)
+                    for (int j = 0; j < 6; ++j) kl[i][j] = static_cast<double>(kq[i][j]);
+                e.assiale = static_cast<double>(r);
+            } else {
+                Locale<double>(L, z.E * z.A, z.E * z.J, assiale, kl);
+            }
             Ruota<double>(dx / L, dy / L, kl, T, k);
             for (int i = 0; i < 6; ++i)
                 for (int j = 0; j < 6; ++j) e.k[i][j] = k[i][j], e.kl[i][j] = kl[i][j], e.T[i][j] = T[i][j];
             e.L = L;
         } else {
             const Q dx = q.X() - p.X(), dy = q.Y() - p.Y(), L = Radice(dx * dx + dy * dy);
-            Locale<Q>(L, Q(z.E) * z.A, Q(z.E) * z.J, assiale, e.kl);
+            if (codici) Svincolata<Q>(L, Q(z.E) * z.A, Q(z.E) * z.J, a.codici, e.kl, e.assiale);
+            else Locale<Q>(L, Q(z.E) * z.A, Q(z.E) * z.J, assiale, e.kl);
             Ruota<Q>(dx / L, dy / L, e.kl, e.T, e.k);
             e.L = L;
         }
@@ -330,7 +445,7 @@ inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
                 kappa = m.alfa * (T1 - T2) / Q(h);
             }
             std::array<Q, 6>& d0 = D0[static_cast<std::size_t>(c)][k];
-            d0 = {0, 0, e.L * kappa / 2, e.L * eps, 0, -e.L * kappa / 2};
+            d0 = {0, 0, e.L * kappa / 2, e.assiale * e.L * eps, 0, -e.L * kappa / 2};
             Q kd[6];
             for (int i = 0; i < 6; ++i) {
                 Q v = 0;

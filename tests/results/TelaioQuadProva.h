@@ -91,7 +91,8 @@ class TelaioQuadProva : public AnalisiSuFile {
 protected:
     // The model: property k + 1 of section k (its expansion coefficient the
     // model's), nodes and elements numbered as their positions (a member
-    // pinned at both ends with both end rotations released), and each
+    // pinned at both ends with both end rotations released, one with
+    // release codes with those), and each
     // case's nodal loads, uniform span loads and face temperatures.
     void Costruisci(const quad::Modello& m) {
         Azzera();
@@ -112,9 +113,9 @@ protected:
         elementi.clear();
         for (const auto& a : m.aste) {
             auto e = Elemento_(a.i + 1, a.j + 1, a.sez + 1);
-            if (a.perni) {
+            if (a.perni || a.Svincolata()) {
                 Vettore<double> r(1, 6);
-                for (int i = 1; i <= 6; ++i) r(i) = (i == 3 || i == 6) ? 0.0 : -1.0;
+                for (int i = 1; i <= 6; ++i) r(i) = a.perni ? ((i == 3 || i == 6) ? 0.0 : -1.0) : a.codici[static_cast<std::size_t>(i - 1)];
                 e->EndRel(r);
                 e->SvincoliControlla();
             }

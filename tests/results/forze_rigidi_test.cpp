@@ -603,9 +603,10 @@ TEST_F(ForzeRigidi, APinJointedTriangleBesideASlenderPostIsNotSingular) {
 // Random frames whose supports settle each their own way or carry the
 // frame rigidly (moved alike, or turned as well), members 10^k times
 // stiffer (a third of them every member, the rest the beams or one member;
-// k uniform in 0..14), two or three cases: every case of a solved run
-// within 1e-2 of the reference, displacements, end forces and reactions; a
-// refused run names its cases. Counted: the cases named though the double
+// k uniform in 0..14), two or three cases, half of those on fixed bases
+// with a beam sliding across one end and a case more that heats it: every
+// case of a solved run within 1e-2 of the reference, displacements, end
+// forces and reactions; a refused run names its cases. Counted: the cases named though the double
 // model (each element matrix rounded to double, solved exactly) lies within
 // 1e-3 of the exact one, and the cases a run lost with another's refusal.
 // SWEEP_FRAMES and SWEEP_SEED run it wider.
@@ -614,7 +615,8 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
     std::uniform_real_distribution<double> u(0, 1);
     auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
     std::vector<std::string> errori;
-    int risolti = 0, nominati = 0, nominatiRisolvibili = 0, casi = 0, interi = 0, persi = 0;
+    int risolti = 0, nominati = 0, nominatiRisolvibili = 0, casi = 0, interi = 0, persi = 0, scorrevoli = 0,
+        rigidiScorrevoli = 0;
     const int telai = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 300));
     for (int v = 0; v < telai; ++v) {
         quad::Modello m;
@@ -655,6 +657,46 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
         m.casi = {{}, gravita, vento};
         if (u(gen) < 0.3) m.casi.erase(m.casi.begin() + intero(0, 2));
         std::shuffle(m.casi.begin(), m.casi.end(), gen);
+        // Half the frames on fixed bases (their columns stand alone): the
+        // stiffest beam sliding across one end, turning there rigidly or on
+        // a spring, its span load put at its nodes, and a case more heating
+        // it and some other members (faces alike or apart). Drawn apart, so
+        // the frames are the same draws as without.
+        std::mt19937 altro(static_cast<unsigned>(v));
+        auto v01 = [&altro] { return std::uniform_real_distribution<double>(0, 1)(altro); };
+        if (tipo == 0 && v01() < 0.5) {
+            // The stiffest beam, the first of them when they are alike.
+            int k = travi.front();
+            for (int t : travi)
+                if (m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(t)].sez)].A >
+                    m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)].A)
+                    k = t;
+            quad::Asta& a = m.aste[static_cast<std::size_t>(k)];
+            const quad::Sezione& z = m.sezioni[static_cast<std::size_t>(a.sez)];
+            const int fine = v01() < 0.5 ? 3 : 0;
+            a.codici[static_cast<std::size_t>(fine + 1)] = 0;
+            if (v01() < 0.5) a.codici[static_cast<std::size_t>(fine + 2)] = (0.2 + 4.8 * v01()) * 4 * z.E * z.J / b;
+            for (auto& c : m.casi)
+                for (std::size_t q = 0; q < c.uniformi.size(); ++q)
+                    if (c.uniformi[q].first == k) {
+                        const double P = c.uniformi[q].second * b / 2;
+                        c.nodali.push_back({double(a.i), 0, P, 0});
+                        c.nodali.push_back({double(a.j), 0, P, 0});
+                        c.uniformi.erase(c.uniformi.begin() + static_cast<std::ptrdiff_t>(q));
+                        break;
+                    }
+            quad::Caso calore;
+            const bool diverse = v01() < 0.5;
+            for (std::size_t q = 0; q < m.aste.size(); ++q)
+                if (static_cast<int>(q) == k || v01() < 0.4) {
+                    const double T = (v01() < 0.3 ? -1 : 1) * std::round(20 + 20 * v01());
+                    calore.temperature.push_back({static_cast<int>(q), T, diverse ? T - std::round(40 * v01()) : T});
+                }
+            m.casi.push_back(calore);
+            ++scorrevoli;
+            rigidiScorrevoli += z.A > 1;
+            d << ", beam " << k + 1 << " sliding at its " << (fine ? "end" : "start") << (a.codici[static_cast<std::size_t>(fine + 2)] > 0 ? " on a spring" : "") << ", heated";
+        }
         const std::string nome = "frame " + std::to_string(v) + " (" + d.str() + ")";
         const quad::Esito r = quad::Risolvi(m);
         ASSERT_TRUE(r.definita) << nome;
@@ -693,9 +735,10 @@ TEST_F(ForzeRigidi, RandomSettlingFramesAgainstTheReference) {
     for (const auto& e : errori) o << e << "\n";
     EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
     EXPECT_GT(risolti, telai / 2);
+    EXPECT_GT(scorrevoli, telai / 10);
     std::printf("%d frames solved, %d refused whole; %d cases refused of %d (%d of them within 1e-3 in the double model), "
-                "%d cases lost to another's refusal\n",
-                risolti, interi, nominati, casi, nominatiRisolvibili, persi);
+                "%d cases lost to another's refusal; %d frames with a heated sliding beam (%d of them x1e3 or more)\n",
+                risolti, interi, nominati, casi, nominatiRisolvibili, persi, scorrevoli, rigidiScorrevoli);
 }
 
 // Frames that a settlement carries rigidly, as doubles hold it exactly:

@@ -875,7 +875,8 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
     int confrontati = 0, frequenze = 0, conTrazione = 0, oltreDoppio = 0;
     // Frames compared whose chosen case loads a hinged or sprung member, a
     // sliding one, or heats a released one; with a stiff member.
-    int caricoSvincolate = 0, caricoScorrevoli = 0, caricoMolleY = 0, gradienteSvincolate = 0, rigidi = 0;
+    int caricoSvincolate = 0, caricoScorrevoli = 0, caricoMolleY = 0, gradienteSvincolate = 0, gradienteScorrevoli = 0,
+        rigidi = 0;
     std::ostringstream saltati;
     for (int prova = 0; prova < 300; ++prova) {
         TelaioC t = TelaioCasuale(rng);
@@ -943,7 +944,7 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
         ASSERT_EQ(s.AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
         ++confrontati;
         {
-            bool svincolata = false, scorrevole = false, molleY = false, gradiente = false;
+            bool svincolata = false, scorrevole = false, molleY = false, gradiente = false, gradienteScorre = false;
             const auto& c = t.casi[t.scelto - 1];
             for (std::size_t k = 0; k < t.aste.size(); ++k) {
                 const AstaC& a = t.aste[k];
@@ -954,7 +955,9 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
                 scorrevole = scorrevole || (carico && scorre);
                 molleY = molleY || (carico && (a.rel2 > 0 || a.rel5 > 0));
                 gradiente = gradiente || (q.T != 0 && (a.rel2 != -1 || a.rel5 != -1 || a.rel3 != -1 || a.rel6 != -1));
+                gradienteScorre = gradienteScorre || (q.T != 0 && scorre);
             }
+            gradienteScorrevoli += gradienteScorre;
             caricoSvincolate += svincolata;
             caricoScorrevoli += scorrevole;
             caricoMolleY += molleY;
@@ -1019,12 +1022,13 @@ TEST_F(SecondoOrdineCasuale, RandomFramesMatchTheGeometricStiffnessWorkedOutHere
     EXPECT_GT(caricoScorrevoli, 30);
     EXPECT_GT(caricoMolleY, 30);
     EXPECT_GT(gradienteSvincolate, 20);
+    EXPECT_GT(gradienteScorrevoli, 5);
     EXPECT_GT(rigidi, 40);
     std::printf("compared %d frames (%d with frequencies, %d in tension): span loads on hinged or sprung members "
-                "%d, on sliding ones %d, on ones with transverse springs %d, gradients on released ones %d, a stiff "
-                "member %d\n",
+                "%d, on sliding ones %d, on ones with transverse springs %d, gradients on released ones %d (on "
+                "sliding ones %d), a stiff member %d\n",
                 confrontati, frequenze, conTrazione, caricoSvincolate, caricoScorrevoli, caricoMolleY,
-                gradienteSvincolate, rigidi);
+                gradienteSvincolate, gradienteScorrevoli, rigidi);
 }
 
 } // namespace

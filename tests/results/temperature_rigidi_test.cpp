@@ -697,6 +697,156 @@ TEST_F(TemperatureRigidi, HeatedFramesCarriedRigidlyAreRightOrNamed) {
                 n, casi, nominati, risoltiDalDoppio, sbagliati);
 }
 
+// The reference condenses a member's releases and springs (its own end
+// freedoms joined to the nodes by springs) where the program sums
+// flexibilities: each release type's local matrix alike, to the rounding of
+// the program's terms, stiff or not; and the free elongation it takes as
+// imposed, as the program's fixed-end forces make it.
+TEST_F(TemperatureRigidi, TheReferenceCondensesReleasesAsTheProgramDefinesThem) {
+    const std::array<double, 6> codici[] = {
+        {-1, -1, -1, -1, 0, -1},  {-1, 0, -1, -1, -1, -1}, {-1, 0, 3, -1, -1, -1},  {-1, -1, 5, -1, 0, 2},
+        {-1, 0, -1, 4, -1, -1},   {-1, -1, -1, -1, -1, 0}, {-1, -1, 0, -1, -1, 2},  {-1, -1, -1, -1, 3, -1},
+        {4, -1, -1, -1, -1, -1},  {0.5, 2, -1, -1, -1, 0}, {-1, -1, -1, -1, 0, 1e-30}};
+    const double L = 5.3, A = 84.46e-4, J = 23130e-8;
+    for (double f : {1.0, 1e12}) {
+        for (const auto& c : codici) {
+            SCOPED_TRACE(testing::Message() << "x" << f << ", codes " << c[0] << " " << c[1] << " " << c[2] << " "
+                                            << c[3] << " " << c[4] << " " << c[5]);
+            // Springs as stiff as the member's own terms, times c.
+            const double a[6] = {E * A * f / L, 12 * E * J * f / (L * L * L), 4 * E * J * f / L,
+                                 E * A * f / L, 12 * E * J * f / (L * L * L), 4 * E * J * f / L};
+            std::array<double, 6> cod = c;
+            for (int i = 0; i < 6; ++i)
+                if (cod[static_cast<std::size_t>(i)] > 0) cod[static_cast<std::size_t>(i)] *= a[i];
+            Q kq[6][6], assiale = 1;
+            quad::dettaglio::Svincolata<Q>(L, Q(E) * A * f, Q(E) * J * f, cod, kq, assiale);
+            Azzera();
+            LoadCases(1);
+            Sezione(1, E, A * f, J * f)->Alfa = 1.2e-5;
+            Nodo(0, 0, 1, 1, 1);
+            Nodo(L, 0, 1, 1, 1);
+            auto e = Elemento_(1, 2);
+            Vettore<double> r(1, 6);
+            for (int i = 0; i < 6; ++i) r(i + 1) = cod[static_cast<std::size_t>(i)];
+            e->EndRel(r);
+            e->SvincoliControlla();
+            e->Carico(1).Temperatura(1, 20);
+            e->Carico(1).Temperatura(2, 20);
+            Risolvi();
+            ASSERT_EQ(Stato().AnalisiFallita, 0);
+            double K[6][6];
+            e->RigidezzaEndForces(K);
+            double massimo = 0;
+            for (const auto& riga : K)
+                for (double v : riga) massimo = std::max(massimo, std::abs(v));
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j)
+                    EXPECT_NEAR(K[i][j], static_cast<double>(kq[i][j]), 1e-12 * massimo) << i << ", " << j;
+            CarichiPropri p;
+            e->CarichiPropriCaso(1, true, p);
+            const double eps = static_cast<float>(1.2e-5 * 20);
+            EXPECT_NEAR(p.termica[3], static_cast<double>(assiale) * L * eps, 1e-14 * L * eps);
+        }
+    }
+}
+
+// Sliding beams in random frames: the frames of the sweep above whose bases
+// are fixed (their columns stand alone), a beam or two made to slide across
+// one end (turning there rigidly or on a spring, now and then on an axial
+// spring), a beam hinged or sprung at one end now and then, every sliding
+// beam heated in case 3 (faces alike or apart); stiff all over, in the beams
+// or in one member by 1 to 1e14 (SWEEP_FRAMES and SWEEP_SEED as above: 600
+// of the sweep's frames drawn here, some 300 of them with fixed bases). Every case within 1e-2 of the values as
+// typed (displacements, end forces and reactions) or named; a rigid motion
+// never named. A heated sliding member kept its temperature's fixed-end
+// forces whole, and with them every element: eps of EA alfa dT silently.
+TEST_F(TemperatureRigidi, RandomHeatedFramesWithSlidingBeamsAreRightOrNamed) {
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 600));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261218)));
+    auto u = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(gen); };
+    int telai = 0, casi = 0, nominati = 0, sbagliati = 0, rigidiNominati = 0, risoltiDalDoppio = 0, rigidi = 0,
+        scorreRigido = 0;
+    for (int i = 0; i < n; ++i) {
+        Telaio t = TelaioCasuale(gen);
+        quad::Modello& m = t.m;
+        std::vector<int> travi;
+        bool incastri = true;
+        for (std::size_t k = 0; k < m.aste.size(); ++k) {
+            const quad::Asta& a = m.aste[k];
+            const quad::Nodo &p = m.nodi[static_cast<std::size_t>(a.i)], &q = m.nodi[static_cast<std::size_t>(a.j)];
+            if (m.sezioni[static_cast<std::size_t>(a.sez)].truss) incastri = false;
+            if (p.qy == q.qy && !p.Dy) travi.push_back(static_cast<int>(k));
+        }
+        for (const quad::Nodo& p : m.nodi) incastri = incastri && (!p.Dy || p.r);
+        if (!incastri || travi.empty()) continue;
+        ++telai;
+        std::ostringstream d;
+        std::shuffle(travi.begin(), travi.end(), gen);
+        const int scorrevoli = travi.size() > 1 && u(0, 1) < 0.4 ? 2 : 1;
+        for (std::size_t k = 0; k < travi.size(); ++k) {
+            quad::Asta& a = m.aste[static_cast<std::size_t>(travi[k])];
+            const quad::Sezione& z = m.sezioni[static_cast<std::size_t>(a.sez)];
+            const quad::Nodo &p = m.nodi[static_cast<std::size_t>(a.i)], &q = m.nodi[static_cast<std::size_t>(a.j)];
+            const double L = std::abs(q.x - p.x), aX = z.E * z.A / L, aR = 4 * z.E * z.J / L;
+            const int fine = u(0, 1) < 0.5 ? 3 : 0, altra = 3 - fine;
+            if (static_cast<int>(k) < scorrevoli) {
+                a.codici[static_cast<std::size_t>(fine + 1)] = 0;
+                const double r = u(0, 1);
+                if (r < 0.3) a.codici[static_cast<std::size_t>(fine + 2)] = u(0.2, 5) * aR;
+                else if (r < 0.6) a.codici[2] = u(0.2, 5) * aR, a.codici[5] = u(0.2, 5) * aR;
+                if (u(0, 1) < 0.25) a.codici[static_cast<std::size_t>(altra)] = u(0.2, 5) * aX;
+                // Heated in case 3 whatever the draw.
+                auto& T = m.casi[2].temperature;
+                if (std::none_of(T.begin(), T.end(), [&](const quad::Temperatura& x) { return x.asta == travi[k]; }))
+                    T.push_back({travi[k], u(0, 1) < 0.5 ? 35.5 : 42.5, u(0, 1) < 0.5 ? 35.5 : -4.5, 1});
+                scorreRigido += z.A > 1;
+            } else if (u(0, 1) < 0.2) {
+                a.codici[static_cast<std::size_t>(fine + 2)] = u(0, 1) < 0.5 ? 0.0 : u(0.2, 5) * aR;
+            }
+            d << " [" << travi[k] + 1 << ":";
+            for (double c : a.codici) d << " " << c;
+            d << "]";
+        }
+        rigidi += std::any_of(m.sezioni.begin(), m.sezioni.end(), [](const quad::Sezione& z) { return z.A > 1; });
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione << ";" << d.str());
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(m);
+        std::string testo;
+        std::vector<int> nomi = Esegui(static_cast<int>(m.casi.size()), &testo);
+        if (!nomi.empty() && nomi.front() == 0) {
+            EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
+            nomi.clear();
+            for (int c = 1; c <= static_cast<int>(m.casi.size()); ++c) nomi.push_back(c);
+        }
+        quad::Modello doppio = m;
+        for (auto& p : doppio.nodi) p.esatti = false;
+        const quad::Esito rd = quad::Risolvi(doppio, true);
+        for (int c = 1; c <= static_cast<int>(m.casi.size()); ++c) {
+            ++casi;
+            const bool nominato = std::find(nomi.begin(), nomi.end(), c) != nomi.end();
+            const bool rigido = std::find(t.rigidi.begin(), t.rigidi.end(), c) != t.rigidi.end();
+            if (nominato) {
+                ++nominati;
+                if (ScartoDelDoppio(m, r, rd, c - 1) <= 1e-3) ++risoltiDalDoppio;
+                EXPECT_FALSE(rigido) << "case " << c << " moves the frame rigidly: " << testo;
+                rigidiNominati += rigido;
+                continue;
+            }
+            if (!nomi.empty()) continue;
+            std::string dove;
+            const double e = Errore(m, r, c - 1, &dove);
+            EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
+            sbagliati += !(e <= 1e-2);
+        }
+    }
+    EXPECT_GT(telai, n / 4);
+    std::printf("%d frames with sliding beams (%d stiff, %d sliding beams x1e3 or more), %d cases: %d named "
+                "(%d of them within 1e-3 in double), %d off by more than 1e-2 without a message, %d rigid motions "
+                "named\n",
+                telai, rigidi, scorreRigido, casi, nominati, risoltiDalDoppio, sbagliati, rigidiNominati);
+}
+
 // ---- second order
 
 // The portal on a pin and a roller of the test above, second order on its

@@ -16,7 +16,6 @@
 #include <functional>
 #include <initializer_list>
 #include <numbers>
-#include <string>
 
 namespace brumak::test {
 namespace {
@@ -307,12 +306,11 @@ TEST_F(CarichiElemento, TemperaturesOfAMemberBetweenFixedEnds) {
     }
 }
 
-// An element's end forces take its temperature off its motion, released
-// and sprung ones too (a stiff heated member that lengthens freely carries
-// nothing): held still, the span loads' forces plus K of minus that
+// An element's end forces take its temperature off its motion, released,
+// sprung and sliding ones too (a stiff heated member that lengthens freely
+// carries nothing): held still, the span loads' forces plus K of minus that
 // deformation are the element's whole fixed-end forces, the axial ones
-// included, whose rigid ends are springs of 1e5 EA / L in series. An end
-// that slides keeps its whole fixed-end forces.
+// included, whose rigid ends are springs of 1e5 EA / L in series.
 TEST_F(CarichiElemento, HeatedReleasedAndSprungEndsGiveTheirFixedEndForcesFromTheDeformation) {
     struct Caso {
         const char* nome;
@@ -323,7 +321,10 @@ TEST_F(CarichiElemento, HeatedReleasedAndSprungEndsGiveTheirFixedEndForcesFromTh
                          {"hinge at the start", {-1, -1, 0, -1, -1, -1}, 0},
                          {"both ends hinged", {-1, -1, 0, -1, -1, 0}, 0},
                          {"sliding end", {-1, -1, -1, -1, 0, -1}, 0},
+                         {"sliding start", {-1, 0, -1, -1, -1, -1}, 0},
                          {"sliding start, rotational spring", {-1, 0, 3e7, -1, -1, -1}, 0},
+                         {"sliding end, rotational springs at both ends", {-1, -1, 5e7, -1, 0, 2e7}, 0},
+                         {"sliding end, axial spring", {-1, -1, -1, 4e8, 0, -1}, 0},
                          {"axial release", {-1, -1, -1, 0, -1, -1}, 0},
                          {"rotational springs", {-1, -1, 3e7, -1, -1, 1e8}, 0},
                          {"axial spring, transverse spring, hinge", {1e9, 1e8, -1, -1, -1, 0}, 0},
@@ -347,14 +348,77 @@ TEST_F(CarichiElemento, HeatedReleasedAndSprungEndsGiveTheirFixedEndForcesFromTh
         e->RigidezzaEndForces(K);
         double massimo = 0;
         for (double v : intere.R) massimo = std::max(massimo, std::abs(v));
-        const bool scorre = std::string(k.nome).find("sliding") != std::string::npos;
-        EXPECT_EQ(separate.termica[3] != 0, !scorre);
+        EXPECT_NE(separate.termica[3], 0);
         for (int r = 0; r < 6; ++r) {
             double f = separate.R[r];
             for (int q = 0; q < 6; ++q) f -= K[r][q] * separate.termica[q];
             EXPECT_NEAR(f, intere.R[r], 1e-12 * massimo) << "force " << r + 1;
         }
     }
+}
+
+// A heated member from a fixed node to a node that holds what its ends
+// release, so that it stands determinate: free to lengthen and bow, it
+// carries what statics gives of the loads at its far node (10 kN along it,
+// -8 kN across, 6 kN m), heated (+45 / +5 degrees, a mean rise and a face
+// difference) or not, however stiff (springs as much stiffer). A member
+// that slides across one end carries no shear and a constant moment; one
+// hinged at its end (its node's turn held) none there; any other a
+// cantilever's forces. Heated, its end forces were R + K d in one double,
+// which kept eps of EA alfa dT where the member slides: 16 N off at x1e12,
+// 1.8 kN at x1e14, with no message.
+TEST_F(CarichiElemento, AHeatedDeterminateMemberCarriesWhatStaticsGivesWhateverItsReleases) {
+    enum Appoggio { Libero, Scorre, Cerniera };
+    struct Caso {
+        const char* nome;
+        std::initializer_list<double> codici; // springs times the stiffness
+        Appoggio appoggio;
+    };
+    const Caso casi[] = {
+        {"sliding end", {-1, -1, -1, -1, 0, -1}, Scorre},
+        {"sliding start", {-1, 0, -1, -1, -1, -1}, Scorre},
+        {"sliding end, rotational spring there", {-1, -1, -1, -1, 0, 2e7}, Scorre},
+        {"sliding start, rotational spring there", {-1, 0, 3e7, -1, -1, -1}, Scorre},
+        {"sliding end, rotational springs at both ends", {-1, -1, 5e7, -1, 0, 2e7}, Scorre},
+        {"sliding start, axial spring at the end", {-1, 0, -1, 4e8, -1, -1}, Scorre},
+        {"hinge at the end", {-1, -1, -1, -1, -1, 0}, Cerniera},
+        {"rotational spring at the end", {-1, -1, -1, -1, -1, 2e7}, Libero},
+        {"transverse spring at the end", {-1, -1, -1, -1, 3e6, -1}, Libero},
+        {"axial spring at the start", {4e8, -1, -1, -1, -1, -1}, Libero},
+        {"no release", {-1, -1, -1, -1, -1, -1}, Libero}};
+    const double L = 4.5, H = 10e3, P = -8e3, M = 6e3;
+    for (const Caso& k : casi)
+        for (double f : {1.0, 1e12, 1e14}) {
+            SCOPED_TRACE(testing::Message() << k.nome << ", x" << f);
+            Azzera();
+            LoadCases(2);
+            Sezione(1, E, A * f, J * f)->Alfa = 1.2e-5;
+            auto n1 = Nodo(0, 0, 1, 1, 1);
+            auto n2 = Nodo(L, 0, 0, k.appoggio == Scorre, k.appoggio == Cerniera);
+            auto e = Elemento_(1, 2);
+            Vettore<double> r(1, 6);
+            int i = 1;
+            for (double c : k.codici) r(i++) = c > 0 ? c * f : c;
+            e->EndRel(r);
+            for (int c = 1; c <= 2; ++c) Carico(n2, c, H, P, M);
+            Temperature(e, 1, 45, 5);
+            RisolviSenzaErrori();
+            if (HasFatalFailure()) return;
+            // Local axes are global ones here.
+            double atteso[6] = {-H, -P, -M - P * L, H, P, M};
+            if (k.appoggio == Scorre) atteso[1] = atteso[4] = 0, atteso[2] = -M;
+            if (k.appoggio == Cerniera) atteso[2] = -P * L, atteso[5] = 0;
+            // To 1e-9 of the largest, far above what rounding leaves of a
+            // determinate member's statics (some 1e-14) and far below the
+            // fault (4e-4 of it at x1e12).
+            const double tolleranza = 1e-9 * std::abs(P * L);
+            for (int c = 1; c <= 2; ++c) {
+                for (int q = 0; q < 6; ++q)
+                    EXPECT_NEAR(Forza(e, q + 1, c), atteso[q], tolleranza) << "case " << c << ", force " << q + 1;
+                for (int t = 0; t < 3; ++t)
+                    EXPECT_NEAR(Reazione(n1, t, c), atteso[t], tolleranza) << "case " << c << ", reaction " << t;
+            }
+        }
 }
 
 // Two cantilevers of length a from fixed ends, joined by a hinge (the end

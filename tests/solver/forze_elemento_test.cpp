@@ -4,6 +4,7 @@
 // temperature's fixed-end forces say.
 #include "model/MotoElemento.h"
 #include "model/RigidezzaElemento.h"
+#include "model/Svincoli.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,42 @@ TEST(ForzeElemento, AHeatedMemberThatMovesFreelyCarriesNothing) {
         for (double v : senza) scala = std::max(scala, std::abs(v));
         ASSERT_GT(scala, 0);
         for (int r = 0; r < 6; ++r) EXPECT_LE(std::abs(forze[r]), 1e-12 * scala) << "force " << r + 1;
+    }
+}
+
+// A stiff member whose end slid 0.5 m across it (no shear there), its ends
+// turned 2^-10 rad alike and 2^-40 apart: it carries the constant moment k
+// times what its ends turned apart, k = EJ / L, to the precision asked,
+// whole or by its five terms. The slide's chord turn, 0.1 rad, read into
+// each end's term and rounded there, left eps of k 0.1 (30 N m of
+// 3 MN m).
+TEST(ForzeElemento, AMemberThatSlidFarKeepsWhatItsEndsTurnedApart) {
+    const double L = 5, EJ = 210e9 * 8e-5 * 1e12, EA = 210e9 * 8e-3 * 1e12;
+    const DatiRigidezza d{L, EJ, EA, TipoBeam, true};
+    for (int fine : {2, 5}) {
+        SCOPED_TRACE(fine == 2 ? "sliding start" : "sliding end");
+        Vettore<double> codici(1, 6);
+        for (int i = 1; i <= 6; ++i) codici(i) = -1;
+        codici(fine) = 0;
+        Matrice<double> M;
+        MK_Svincoli(M, d, codici);
+        double K[6][6];
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) K[i][j] = M(i + 1, j + 1);
+        ASSERT_TRUE(TurnoComuneLibero(K));
+        const double k = EJ / L, omega = std::ldexp(1.0, -10), delta = std::ldexp(1.0, -40);
+        // Along global X, far from the origin; its end 0.5 m up.
+        const Corda corda = CordaDi(1e6, -3e5, 1e6 + L, -3e5, L);
+        const double x1[6] = {0.25, -0.125, omega + delta, 0.25, -0.125 + 0.5, omega}, x2[6] = {};
+        const double t[5] = {K[0][0], K[1][1], K[1][2], K[2][2], K[2][5]};
+        double intera[6], termini[6];
+        ForzeElemento(K, corda, 1, 0, true, x1, x2, nullptr, PrecisioneForzeRapide, intera);
+        ForzeTrave(t, corda, 1, 0, x1, x2, nullptr, PrecisioneForzeRapide, termini);
+        const double attese[6] = {0, 0, k * delta, 0, 0, -k * delta};
+        for (int r = 0; r < 6; ++r) {
+            EXPECT_NEAR(intera[r], attese[r], PrecisioneForzeRapide * k * delta) << "whole, force " << r + 1;
+            EXPECT_NEAR(termini[r], attese[r], PrecisioneForzeRapide * k * delta) << "by its terms, force " << r + 1;
+        }
     }
 }
 

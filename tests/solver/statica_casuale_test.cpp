@@ -594,7 +594,7 @@ TEST_F(StaticaCasuale, RandomFramesMatchAnIndependentSolver) {
         const auto el = Costruisci(t);
         msg.registro.clear();
         Risolvi();
-        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString() << Descrivi(t);
 
         double kRigido = 0;
         for (const auto& a : t.aste) {
