@@ -30,6 +30,9 @@ class FileDati;
 class Nodo;
 class Property;
 
+// An element's six freedoms and its chord, for its end forces (ElementoMeccanica.cpp).
+struct EstremiElemento;
+
 class Elemento {
 public:
     int iStart = 0;     // start node number
@@ -453,7 +456,10 @@ private:
     // K - G of the end forces: G with its row 2 replaced (2 G(2,3) / L and
     // its negative), for the column MKGeo() selects.
     void SottraiGeometricaEndForces(double (&K)[6][6], const DatiRigidezza& d) const;
-    void StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6], const Matrice<double>* basso);
+    // One column's end forces with K; 'estremi' the element's freedoms and
+    // chord, taken once for all the columns (null: taken here).
+    void StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6], const Matrice<double>* basso,
+                         const EstremiElemento* estremi = nullptr);
     // The result set shown is the envelope.
     bool ColonnaInviluppo() const;
 };

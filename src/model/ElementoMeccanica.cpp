@@ -209,8 +209,20 @@ void Elemento::CarichiPropriCaso(int c, bool termica, CarichiPropri& p) const {
 
 // ---- end forces
 
+struct EstremiElemento {
+    int gdl[6];
+    Corda corda;
+};
+
 void Elemento::Stresses(const Matrice<double>& Spost, int nGdl, const Matrice<double>* basso) {
     auto& s = Stato();
+    // The same freedoms and chord for every column.
+    EstremiElemento estremi;
+    Gdl(estremi.gdl);
+    {
+        const auto &a = ListaNodi().Item(iStart), &b = ListaNodi().Item(iEnd);
+        estremi.corda = CordaDi(a->x, a->y, b->x, b->y, Luce);
+    }
     const bool srss = s.TipoAnalisi == AnalisiSpettrale && s.CombinaSRSS == 1;
     const int n = srss ? s.nSoluzioni - 1 : s.nSoluzioni;
     // Second order: G comes from the linear axial force held in the chosen
@@ -233,7 +245,7 @@ void Elemento::Stresses(const Matrice<double>& Spost, int nGdl, const Matrice<do
         perColonna([&] {
             double K[6][6];
             RigidezzaEndForces(K);
-            StressesColonna(Spost, s.iResultsCase, K, basso);
+            StressesColonna(Spost, s.iResultsCase, K, basso, &estremi);
         });
     } else if (RigidezzaConGeometrica()) {
         // The elastic part once; the geometric one follows the column being
@@ -246,14 +258,14 @@ void Elemento::Stresses(const Matrice<double>& Spost, int nGdl, const Matrice<do
             for (int a = 0; a < 6; ++a)
                 for (int b = 0; b < 6; ++b) K[a][b] = K0[a][b];
             SottraiGeometricaEndForces(K, d);
-            StressesColonna(Spost, s.iResultsCase, K, basso);
+            StressesColonna(Spost, s.iResultsCase, K, basso, &estremi);
         });
     } else {
         // The same local stiffness for every column: built once.
         double K[6][6];
         RigidezzaEndForces(K);
         for (s.iResultsCase = 1; s.iResultsCase <= n; ++s.iResultsCase)
-            StressesColonna(Spost, s.iResultsCase, K, basso);
+            StressesColonna(Spost, s.iResultsCase, K, basso, &estremi);
     }
     if (srss) IperstatSRSS();
 }
@@ -301,11 +313,17 @@ void Elemento::StressesIstante(const Matrice<double>& Spost, int, int c) {
 }
 
 void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6],
-                               const Matrice<double>* basso) {
+                               const Matrice<double>* basso, const EstremiElemento* estremi) {
     const auto& s = Stato();
     const int j = s.iResultsCase;
-    int gdl[6];
-    Gdl(gdl);
+    EstremiElemento qui;
+    if (!estremi) {
+        Gdl(qui.gdl);
+        const auto &a = ListaNodi().Item(iStart), &b = ListaNodi().Item(iEnd);
+        qui.corda = CordaDi(a->x, a->y, b->x, b->y, Luce);
+        estremi = &qui;
+    }
+    const int(&gdl)[6] = estremi->gdl;
     // Spost + basso: a member made rigid by large numbers takes its forces
     // from a deformation below Spost's last digit.
     double x[6], x2[6] = {};
@@ -320,10 +338,9 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
     const bool daDeformazione = !RigidezzaConGeometrica();
     CarichiPropri propri;
     if (conCarichi) CarichiPropriCaso(c, daDeformazione, propri);
-    const auto &a = ListaNodi().Item(iStart), &b = ListaNodi().Item(iEnd);
     double f[6];
-    ForzeElemento(K, CordaDi(a->x, a->y, b->x, b->y, Luce), CosBeam, SinBeam, daDeformazione, x, x2,
-                  conCarichi ? &propri : nullptr, PrecisioneForzeRapide, f);
+    ForzeElemento(K, estremi->corda, CosBeam, SinBeam, daDeformazione, x, x2, conCarichi ? &propri : nullptr,
+                  PrecisioneForzeRapide, f);
     if (t == AnalisiModiBuckling) {
         const double N = static_cast<double>(ForzaAssialeInstab()) * s.Autovalori(j);
         f[0] = N;

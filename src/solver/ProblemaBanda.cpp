@@ -37,9 +37,11 @@ ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, std::vector<double> Bdiag,
 }
 
 // The store outlives the problem: the factors of K - sigma B go (a pivoted
-// LU holds three times the band), the band itself stays for the next use.
+// LU holds three times the band), the band itself stays for the next use,
+// which clears it (a store of the model's size, cleared once rather than
+// here and again there).
 ProblemaBanda::~ProblemaBanda() {
-    if (A_) A_->LiberaFattorizzazione();
+    if (A_) A_->LiberaFattorizzazioneLasciaStore();
 }
 
 double ProblemaBanda::DiagonaleB(int i) const {

@@ -298,6 +298,21 @@ void SistemaGlobale::LiberaFattorizzazione() {
     }
 }
 
+void SistemaGlobale::LiberaFattorizzazioneLasciaStore() {
+    if (stato_ == StatoStore::Matrice) {
+        LiberaFattorizzazione();
+        return;
+    }
+    dueCapi_.Libera();
+    fattori_.Libera();
+    ipiv_.clear();
+    ipiv_.shrink_to_fit();
+    fattorizzato_ = false;
+    tentato_ = false;
+    // No factor to solve with any more: what is left is no matrix.
+    stato_ = StatoStore::Perso;
+}
+
 void SistemaGlobale::lasciaFattori() {
     // The store is resized next: what a Cholesky factor left needs no clearing.
     stato_ = StatoStore::Matrice;

@@ -228,6 +228,12 @@ public:
     // Drops the factors and gives back the LU store. After a Cholesky
     // factorisation MK becomes zero, as after Dimensiona (its values are gone).
     void LiberaFattorizzazione();
+    // The same, but a store that a factor or an inertia count overwrote is
+    // left as it is: MK stays unreadable (MKSovrascritta) until AzzeraMK,
+    // LiberaFattorizzazione or a sizing clears it. For a store whose next
+    // user writes a matrix of its own into it: cleared once, by that user,
+    // rather than on leaving and again on taking.
+    void LiberaFattorizzazioneLasciaStore();
     // The inertia of MK: the number of its negative eigenvalues, from the
     // negative pivots of an L D L^T factorisation without pivoting, in place
     // (MK is lost as under Cholesky). By Sylvester's law the signs of D are

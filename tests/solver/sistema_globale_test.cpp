@@ -424,6 +424,63 @@ TEST(SistemaGlobale, FactorisationIsKeptForFurtherSolvesUntilTheMatrixChanges) {
     }
 }
 
+// A store a factor or an inertia count overwrote, left by its eigen run for
+// the next user: no matrix to read and no factor to solve with until it is
+// cleared, and cleared it holds nothing of the factor. Cantilever of three
+// elements, tip force P across: v = PL^3/3EJ; a count of K - sigma I with
+// sigma between K's eigenvalues finds those below.
+TEST(SistemaGlobale, AStoreLeftOverwrittenIsClearedByItsNextUser) {
+    const double L = 4.0, P = 1e4;
+    TelaioProva t;
+    const int base = t.Nodo(0, 0);
+    t.Nodo(0, L / 3);
+    t.Nodo(0, 2 * L / 3);
+    const int punta = t.Nodo(0, L);
+    for (int k = 1; k < 4; ++k) t.Asta(k, k + 1, EA, EJ);
+    for (const bool conta : {false, true}) {
+        SCOPED_TRACE(conta ? "after a count" : "after a factor");
+        SistemaGlobale s;
+        t.Assembla(s, 1);
+        Incastra(s, base);
+        if (conta) s.ContaAutovaloriNegativi();
+        else ASSERT_TRUE(s.Fattorizza().Riuscita);
+        s.LiberaFattorizzazioneLasciaStore();
+        EXPECT_FALSE(s.Fattorizzato());
+        EXPECT_TRUE(s.MKSovrascritta());
+        std::vector<double> x(static_cast<std::size_t>(s.nGdl()), 1.0);
+        EXPECT_THROW(s.RisolviFattorizzato(x.data()), std::logic_error);
+        EXPECT_THROW(s.MK(Gx(punta), Gx(punta)), std::logic_error);
+        EXPECT_THROW(s.AggiungiMK(Gx(punta), Gx(punta), 1.0), std::logic_error);
+        s.AzzeraMK();
+        EXPECT_FALSE(s.MKSovrascritta());
+        int diversi = 0;
+        for (int i = 1; i <= s.nGdl(); ++i)
+            for (int j = 1; j <= s.nGdl(); ++j) diversi += s.MK(i, j) != 0.0;
+        EXPECT_EQ(diversi, 0);
+        // The store takes K again: its solve and its count are K's.
+        t.Assembla(s, 1);
+        Incastra(s, base);
+        s.MN()(Gx(punta), 1) = P;
+        Matrice<double> Spost;
+        ASSERT_TRUE(s.Risolvi(Spost).Riuscita);
+        EXPECT_LT(Relativo(Spost(Gx(punta), 1), P * L * L * L / (3 * EJ)), 1e-10);
+    }
+    // Left after a factor, the count of the matrix composed again is that of
+    // a fresh store: the identity shifted by 2 has all nine below 3.
+    SistemaGlobale s;
+    t.Assembla(s, 1);
+    Incastra(s, base);
+    ASSERT_TRUE(s.Fattorizza().Riuscita);
+    s.LiberaFattorizzazioneLasciaStore();
+    s.AzzeraMK();
+    for (int g = 1; g <= s.nGdl(); ++g) s.AggiungiMK(g, g, g <= 3 ? 5.0 : 2.0);
+    EXPECT_EQ(s.ContaAutovaloriNegativi().Negativi, 0);
+    s.LiberaFattorizzazioneLasciaStore();
+    s.AzzeraMK();
+    for (int g = 1; g <= s.nGdl(); ++g) s.AggiungiMK(g, g, g <= 3 ? 5.0 : -1.0);
+    EXPECT_EQ(s.ContaAutovaloriNegativi().Negativi, s.nGdl() - 3);
+}
+
 // One system sized again and again must give each matrix its own factors: a
 // stiffer member after a softer one, a mechanism between two good runs,
 // smaller and larger models, a Cholesky solve between LU ones. Cantilever of
