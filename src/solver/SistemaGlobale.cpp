@@ -884,8 +884,9 @@ EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
 
 namespace {
 
-// Columns asked for ahead of the sweep back (SostituzioniRighe).
-constexpr int AnticipoIndietro = 8;
+// Columns asked for ahead of the sweep forward (AvantiRighe), which takes
+// four at a time.
+constexpr int AnticipoAvanti = 16;
 
 // U^T U x = b for the columns of a group, held side by side row by row
 // (V: one lane per column, a lane of zeros padding three to four): each
@@ -897,26 +898,6 @@ constexpr int AnticipoIndietro = 8;
 using Righe2 = double __attribute__((vector_size(16)));
 using Righe4 = double __attribute__((vector_size(32)));
 
-// x_i -= U(i, j) x_j, rows da..a-1, two columns: two rows in one four-lane
-// step (where the processor has AVX), each lane's product and difference
-// the same as a row at a time.
-inline __attribute__((always_inline)) void IndietroCoppie(const double* col, int j, int da, int a, Righe2* x,
-                                                          Righe2 xj) {
-    const Righe4 x4 = {xj[0], xj[1], xj[0], xj[1]};
-    int i = da;
-#pragma GCC unroll 4
-    for (; i + 2 <= a; i += 2) {
-        Righe4 v;
-        __builtin_memcpy(&v, x + i, sizeof v);
-        Righe2 c;
-        __builtin_memcpy(&c, col + (i - j), sizeof c);
-        const Righe4 u = __builtin_shufflevector(c, c, 0, 0, 1, 1);
-        v -= u * x4;
-        __builtin_memcpy(x + i, &v, sizeof v);
-    }
-    for (; i < a; ++i) x[i] -= col[i - j] * xj;
-}
-
 // U^T y = b, y_j = (b_j - sum_i U(i, j) y_i) / U(j, j), each sum taken in
 // one running total from its first row down. A total waits on its every
 // addition: four columns are summed at once, each in its own order, their
@@ -927,6 +908,16 @@ inline __attribute__((always_inline)) void AvantiRighe(const double* U, int n, i
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
     int j = 0;
     for (; j + 4 <= n; j += 4) {
+        // Four streams, one a column, each read at rising addresses: the
+        // hardware prefetchers keep too little of them in flight while
+        // the group's sums take their time (a fifth of a large frame's
+        // solve went waiting). The four columns a few groups on are
+        // asked for, a line at a time.
+        if (j + AnticipoAvanti + 4 <= n) {
+            const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j + AnticipoAvanti) * ld);
+            const char* fine = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j + AnticipoAvanti + 4) * ld);
+            for (; p < fine; p += 64) __builtin_prefetch(p);
+        }
         const double* c0 = U + static_cast<std::size_t>(j) * ld + kd;
         const double* c1 = c0 + ld - 1; // ck[i - j]: row i of column j + k
         const double* c2 = c1 + ld - 1;
@@ -969,33 +960,27 @@ inline __attribute__((always_inline)) void AvantiRighe(const double* U, int n, i
     }
 }
 
-template <typename V, bool Coppie = false>
-inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
+// U x = y by columns from the last: x_j = y_j / U(j, j), y_i -= U(i, j) x_j,
+// each column's rows from the bottom up, so that the whole sweep reads the
+// factor at falling addresses, one stream the hardware prefetchers follow
+// (read upwards, with prefetches of its own, a column took half as long
+// again).
+template <typename V>
+inline __attribute__((always_inline)) void IndietroRighe(const double* U, int n, int kd, V* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
-    AvantiRighe(U, n, kd, x);
-    // The columns are visited downwards while each is read upwards, which
-    // the hardware prefetchers do not follow: each column is asked for a
-    // few columns ahead (a quarter off the time of a solve of a large
-    // frame, its arithmetic untouched). Its lines are asked for two at a
-    // time, the loop costing less than the requests.
-    const std::size_t righe = (ld * sizeof(double) + 127) / 128;
     for (int j = n - 1; j >= 0; --j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
-        if (j >= AnticipoIndietro) {
-            const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j - AnticipoIndietro) * ld);
-            for (std::size_t b = 0; b < righe; ++b, p += 128) {
-                __builtin_prefetch(p);
-                __builtin_prefetch(p + 64);
-            }
-        }
         const V xj = x[j] /= col[0];
-        if constexpr (Coppie) {
-            IndietroCoppie(col, j, std::max(0, j - kd), j, x, xj);
-            continue;
-        }
+        const int da = std::max(0, j - kd);
 #pragma GCC unroll 4
-        for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= col[i - j] * xj;
+        for (int i = j - 1; i >= da; --i) x[i] -= col[i - j] * xj;
     }
+}
+
+template <typename V>
+inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
+    AvantiRighe(U, n, kd, x);
+    IndietroRighe(U, n, kd, x);
 }
 
 void Sostituzioni2(const double* U, int n, int kd, Righe2* x) { SostituzioniRighe(U, n, kd, x); }
@@ -1004,7 +989,7 @@ void Sostituzioni4(const double* U, int n, int kd, Righe4* x) { SostituzioniRigh
 // entry into every lane in one: the same multiplications and additions (no
 // fused ones), the same results.
 __attribute__((target("avx"))) void Sostituzioni2Avx(const double* U, int n, int kd, Righe2* x) {
-    SostituzioniRighe<Righe2, true>(U, n, kd, x);
+    SostituzioniRighe(U, n, kd, x);
 }
 __attribute__((target("avx"))) void Sostituzioni4Avx(const double* U, int n, int kd, Righe4* x) {
     SostituzioniRighe(U, n, kd, x);
@@ -1052,24 +1037,10 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t
 
 // U^T U x = b for one column (leading dimension ldx unused), as a lane of
 // a group: one running sum. The sweep back updates each entry on its own,
-// as wide as the processor goes, and asks for its columns ahead as the
-// groups' does.
+// as wide as the processor goes.
 inline __attribute__((always_inline)) void SostituzioniColonna(const double* U, int n, int kd, double* x) {
-    const std::size_t ld = static_cast<std::size_t>(kd + 1);
     AvantiRighe(U, n, kd, x);
-    const std::size_t righe = (ld * sizeof(double) + 127) / 128;
-    for (int j = n - 1; j >= 0; --j) {
-        const double* col = U + static_cast<std::size_t>(j) * ld + kd;
-        if (j >= AnticipoIndietro) {
-            const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j - AnticipoIndietro) * ld);
-            for (std::size_t b = 0; b < righe; ++b, p += 128) {
-                __builtin_prefetch(p);
-                __builtin_prefetch(p + 64);
-            }
-        }
-        const double xj = x[j] /= col[0];
-        for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= col[i - j] * xj;
-    }
+    IndietroRighe(U, n, kd, x);
 }
 void RisolviCholeskyBanda1Sse(const double* U, int n, int kd, double* x) { SostituzioniColonna(U, n, kd, x); }
 __attribute__((target("avx"))) void RisolviCholeskyBanda1Avx(const double* U, int n, int kd, double* x) {
