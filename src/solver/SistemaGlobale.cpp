@@ -964,23 +964,40 @@ inline __attribute__((always_inline)) void AvantiRighe(const double* U, int n, i
 // each column's rows from the bottom up, so that the whole sweep reads the
 // factor at falling addresses, one stream the hardware prefetchers follow
 // (read upwards, with prefetches of its own, a column took half as long
-// again).
-template <typename V>
+// again). Coppie: two columns' lanes, two rows in one four-lane step (where
+// the processor has AVX), each lane's product and difference as a row at a
+// time.
+template <typename V, bool Coppie = false>
 inline __attribute__((always_inline)) void IndietroRighe(const double* U, int n, int kd, V* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
     for (int j = n - 1; j >= 0; --j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
         const V xj = x[j] /= col[0];
         const int da = std::max(0, j - kd);
+        if constexpr (Coppie) {
+            const Righe4 x4 = {xj[0], xj[1], xj[0], xj[1]};
+            int i = j;
+#pragma GCC unroll 4
+            for (; i - 2 >= da; i -= 2) {
+                Righe4 v;
+                __builtin_memcpy(&v, x + (i - 2), sizeof v);
+                Righe2 c;
+                __builtin_memcpy(&c, col + (i - 2 - j), sizeof c);
+                v -= __builtin_shufflevector(c, c, 0, 0, 1, 1) * x4;
+                __builtin_memcpy(x + (i - 2), &v, sizeof v);
+            }
+            if (i - 1 >= da) x[i - 1] -= col[i - 1 - j] * xj;
+            continue;
+        }
 #pragma GCC unroll 4
         for (int i = j - 1; i >= da; --i) x[i] -= col[i - j] * xj;
     }
 }
 
-template <typename V>
+template <typename V, bool Coppie = false>
 inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
     AvantiRighe(U, n, kd, x);
-    IndietroRighe(U, n, kd, x);
+    IndietroRighe<V, Coppie>(U, n, kd, x);
 }
 
 void Sostituzioni2(const double* U, int n, int kd, Righe2* x) { SostituzioniRighe(U, n, kd, x); }
@@ -989,7 +1006,7 @@ void Sostituzioni4(const double* U, int n, int kd, Righe4* x) { SostituzioniRigh
 // entry into every lane in one: the same multiplications and additions (no
 // fused ones), the same results.
 __attribute__((target("avx"))) void Sostituzioni2Avx(const double* U, int n, int kd, Righe2* x) {
-    SostituzioniRighe(U, n, kd, x);
+    SostituzioniRighe<Righe2, true>(U, n, kd, x);
 }
 __attribute__((target("avx"))) void Sostituzioni4Avx(const double* U, int n, int kd, Righe4* x) {
     SostituzioniRighe(U, n, kd, x);
