@@ -8,6 +8,7 @@
 #include "solver/ThreadBlas.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -989,8 +990,16 @@ inline __attribute__((always_inline)) void IndietroRighe(const double* U, int n,
             if (i - 1 >= da) x[i - 1] -= col[i - 1 - j] * xj;
             continue;
         }
+        int i = j;
+        if constexpr (std::is_same_v<V, double>) {
+            // Four rows a step, each its own lane, ascending within the
+            // step: a loop read downwards row by row is widened with the
+            // lanes turned round at every step.
+            for (; i - 4 >= da; i -= 4)
+                for (int r = i - 4; r < i; ++r) x[r] -= col[r - j] * xj;
+        }
 #pragma GCC unroll 4
-        for (int i = j - 1; i >= da; --i) x[i] -= col[i - j] * xj;
+        for (--i; i >= da; --i) x[i] -= col[i - j] * xj;
     }
 }
 
