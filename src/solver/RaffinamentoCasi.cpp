@@ -342,9 +342,14 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
 struct CifrePerse {
     std::vector<double> vincoli, nodi;
     bool imposte = false, inCorde = false, calde = false;
-    // Element el's chord's (end less start).
+    // Element el's chord's (end less start), or of the element from node
+    // estremi[0] to estremi[1].
     double Corda(const Elemento& el, int asse) const {
-        return nodi[2 * Indice(el.iEnd - 1) + Indice(asse)] - nodi[2 * Indice(el.iStart - 1) + Indice(asse)];
+        const int estremi[2] = {el.iStart, el.iEnd};
+        return Corda(estremi, asse);
+    }
+    double Corda(const int (&estremi)[2], int asse) const {
+        return nodi[2 * Indice(estremi[1] - 1) + Indice(asse)] - nodi[2 * Indice(estremi[0] - 1) + Indice(asse)];
     }
 };
 CifrePerse CifrePerseDi(const ModelloRaffinato& m, const std::vector<int>& casi) {
@@ -367,8 +372,8 @@ CifrePerse CifrePerseDi(const ModelloRaffinato& m, const std::vector<int>& casi)
         p.nodi[2 * Indice(i - 1)] = DecimaleMenoDoppio(n->x);
         p.nodi[2 * Indice(i - 1) + 1] = DecimaleMenoDoppio(n->y);
     }
-    for (const auto& el : ListaElementi()) {
-        p.inCorde = p.Corda(*el, 0) != 0 || p.Corda(*el, 1) != 0;
+    for (const DatiElemento& e : m.Elementi()) {
+        p.inCorde = p.Corda(e.nodi, 0) != 0 || p.Corda(e.nodi, 1) != 0;
         if (p.inCorde) break;
     }
     if (!p.inCorde) std::vector<double>().swap(p.nodi);
@@ -626,7 +631,8 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // temperatures' (the elements take their strain off their deformation),
     // and let go once read.
     const bool deformazione = TipoAnal != AnalisiSecondoOrdine;
-    const bool termica = deformazione && TemperatureSeparate();
+    const bool separate = TemperatureSeparate();
+    const bool termica = deformazione && separate;
     const bool imposti = SpostamentiImposti() || termica;
     ModelloRaffinato m(n, imposti ? colonne : 0, deformazione);
     m.Assembla(TipoAnal);
@@ -636,7 +642,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     }
     ListaNodi().InserisciVincoli(m, false);
     m.Completa();
-    m.Termiche(casi);
+    m.Termiche(casi, separate);
     double caricoMeccanico = 0; // the same without the temperatures'
     if (!deformazione && m.ConTermiche()) {
         Matrice<double> campata;
