@@ -798,6 +798,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
 
 bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
     const bool rifiutata = RaffinaGiudica(MK, X, colonne, TipoAnal, Basso);
+    MK.LiberaLavoro();
 #if defined(__GLIBC__)
     // The refinement's blocks, freed, go back to the system: the C library
     // keeps freed blocks amid its heap, and the end forces' arrays that

@@ -8,8 +8,8 @@
 #include "solver/ThreadBlas.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <numeric>
 #include <string>
+#include <type_traits>
 
 
 namespace brumak {
@@ -1021,18 +1022,15 @@ __attribute__((target("avx"))) void Sostituzioni4Avx(const double* U, int n, int
     SostituzioniRighe(U, n, kd, x);
 }
 
+// The rows of a group (n vectors of four doubles at most), in the scratch
+// the system keeps (RigheGruppo doubles), aligned to a vector's whole width.
+constexpr std::size_t RigheGruppo(int n) { return 4 * static_cast<std::size_t>(n) + 4; }
+
 template <typename V, int NC>
-void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t ldx) {
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t ldx, double* spazio) {
     constexpr int Corsie = static_cast<int>(sizeof(V) / sizeof(double));
-    // Aligned to the vector's whole width, which a template argument does
-    // not carry to the allocator.
-    constexpr std::align_val_t Allineamento{sizeof(V)};
-    struct Libera {
-        void operator()(V* p) const { ::operator delete(p, Allineamento); }
-    };
-    const std::unique_ptr<V, Libera> memoria(
-        static_cast<V*>(::operator new(sizeof(V) * static_cast<std::size_t>(n), Allineamento)));
-    V* const righe = memoria.get();
+    const std::uintptr_t inizio = reinterpret_cast<std::uintptr_t>(spazio);
+    V* const righe = reinterpret_cast<V*>((inizio + sizeof(V) - 1) / sizeof(V) * sizeof(V));
     // Moved as doubles, a column at a time: a lane set in a vector register
     // costs several instructions, and the moves cost as much as a sweep's
     // arithmetic on a narrow band.
@@ -1079,11 +1077,11 @@ void RisolviCholeskyBanda1(const double* U, int n, int kd, double* x) {
 }
 
 // nc (1..4) columns at once: each column's operations are the same whatever nc.
-void RisolviGruppo(const double* U, int n, int kd, double* b, int nc, std::size_t ldx) {
+void RisolviGruppo(const double* U, int n, int kd, double* b, int nc, std::size_t ldx, double* spazio) {
     switch (nc) {
-    case 4: RisolviCholeskyBanda<Righe4, 4>(U, n, kd, b, ldx); break;
-    case 3: RisolviCholeskyBanda<Righe4, 3>(U, n, kd, b, ldx); break;
-    case 2: RisolviCholeskyBanda<Righe2, 2>(U, n, kd, b, ldx); break;
+    case 4: RisolviCholeskyBanda<Righe4, 4>(U, n, kd, b, ldx, spazio); break;
+    case 3: RisolviCholeskyBanda<Righe4, 3>(U, n, kd, b, ldx, spazio); break;
+    case 2: RisolviCholeskyBanda<Righe2, 2>(U, n, kd, b, ldx, spazio); break;
     case 1: RisolviCholeskyBanda1(U, n, kd, b); break;
     default: break;
     }
@@ -1094,14 +1092,14 @@ void RisolviGruppo(const double* U, int n, int kd, double* b, int nc, std::size_
 // marked: those of a group are moved to its first places (the others with
 // them, swapped) and solved as many at once, so that each column meets the
 // sweeps it meets with the whole group.
-void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, std::size_t ldx,
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, std::size_t ldx, double* spazio,
                           const std::vector<bool>* attive = nullptr) {
     auto colonna = [&](int c) { return b + static_cast<std::size_t>(c) * ldx; };
     const int gruppi = nrhs % 4 == 1 ? nrhs - 1 : nrhs;
     for (int c = 0; c < gruppi; c += 4) {
         const int nc = std::min(4, gruppi - c);
         if (!attive) {
-            RisolviGruppo(U, n, kd, colonna(c), nc, ldx);
+            RisolviGruppo(U, n, kd, colonna(c), nc, ldx, spazio);
             continue;
         }
         int posto[4], k = 0;
@@ -1109,7 +1107,7 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, s
             if ((*attive)[static_cast<std::size_t>(j)]) posto[k++] = j;
         for (int i = 0; i < k; ++i)
             if (posto[i] != c + i) std::swap_ranges(colonna(posto[i]), colonna(posto[i]) + n, colonna(c + i));
-        RisolviGruppo(U, n, kd, colonna(c), k, ldx);
+        RisolviGruppo(U, n, kd, colonna(c), k, ldx, spazio);
         for (int i = k - 1; i >= 0; --i)
             if (posto[i] != c + i) std::swap_ranges(colonna(posto[i]), colonna(posto[i]) + n, colonna(c + i));
     }
@@ -1118,6 +1116,8 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, s
 }
 
 } // namespace
+
+void SistemaGlobale::LiberaLavoro() const { std::vector<double>().swap(lavoro_); }
 
 void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx) const {
     RisolviFattorizzato(x, nrhs, ldx, {});
@@ -1136,9 +1136,14 @@ void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx, const std
     const std::size_t ld = static_cast<std::size_t>(ldx);
     // The columns are put in band order in place, one at a time through a
     // scratch column that stays with the system (an eigen run solves hundreds
-    // of times); in the program's own order there is nothing to move.
+    // of times); in the program's own order there is nothing to move. A
+    // group's rows follow it in the same scratch: a judged model's solves
+    // come one after another, and a block of their own each time came from
+    // fresh pages (its memory not handed back, nor taken again).
+    const bool gruppi = tipo_ == TipoFattorizzazione::Cholesky && nrhs >= 2;
+    const std::size_t spazio = static_cast<std::size_t>(n_) + (gruppi ? RigheGruppo(n_) : 0);
+    if (lavoro_.size() < spazio) lavoro_.resize(spazio);
     if (!identita_) {
-        lavoro_.resize(static_cast<std::size_t>(n_));
         for (int c = 0; c < nrhs; ++c) {
             if (!attiva(c) && tipo_ != TipoFattorizzazione::LU) continue;
             double* xc = x + static_cast<std::size_t>(c) * ld;
@@ -1147,7 +1152,7 @@ void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx, const std
         }
     }
     if (tipo_ == TipoFattorizzazione::Cholesky) {
-        RisolviCholeskyBanda(banda_.data(), n_, kd_, x, nrhs, ld, scelte);
+        RisolviCholeskyBanda(banda_.data(), n_, kd_, x, nrhs, ld, lavoro_.data() + n_, scelte);
     } else if (tipo_ == TipoFattorizzazione::CholeskyDueCapi) {
         ThreadBlasSingolo unThread;
         for (int c = 0; c < nrhs; ++c)

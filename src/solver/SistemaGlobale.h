@@ -281,6 +281,8 @@ public:
     // all), each to the same last bit as in the call above; the others are
     // left as they are, or solved as well (pivoted LU).
     void RisolviFattorizzato(double* x, int nrhs, int ldx, const std::vector<bool>& attive) const;
+    // The solves' scratch, kept from one to the next, given back.
+    void LiberaLavoro() const;
 
 private:
     int interno(int gdl) const;
