@@ -19,6 +19,7 @@
 #include <memory>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <QStringList>
@@ -608,7 +609,8 @@ constexpr double RitmoStimaDiretta = 1e-2;
 } // namespace
 
 namespace {
-bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
+bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
+                    Matrice<double>* assemblati) {
     Basso = Matrice<double>();
     MK.RaffinamentoCasi() = {};
     if (colonne < 1) return false;
@@ -634,12 +636,18 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     const bool separate = TemperatureSeparate();
     const bool termica = deformazione && separate;
     const bool imposti = SpostamentiImposti() || termica;
-    ModelloRaffinato m(n, imposti ? colonne : 0, deformazione);
+    // Those the solve's assembly kept are the same, where no temperature's
+    // are taken off.
+    const bool presi = imposti && !termica && assemblati && assemblati->Allocato();
+    ModelloRaffinato m(n, imposti && !presi ? colonne : 0, deformazione);
     m.Assembla(TipoAnal);
-    if (imposti) {
+    if (presi) {
+        m.MN() = std::move(*assemblati);
+    } else if (imposti) {
         ListaNodi().MatNotiCarichiNodali(m.MN());
         ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal, termica);
     }
+    if (assemblati) *assemblati = Matrice<double>();
     ListaNodi().InserisciVincoli(m, false);
     m.Completa();
     m.Termiche(casi, separate);
@@ -796,8 +804,9 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
 }
 } // namespace
 
-bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
-    const bool rifiutata = RaffinaGiudica(MK, X, colonne, TipoAnal, Basso);
+bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
+                        Matrice<double>* carichi) {
+    const bool rifiutata = RaffinaGiudica(MK, X, colonne, TipoAnal, Basso, carichi);
     MK.LiberaLavoro();
 #if defined(__GLIBC__)
     // The refinement's blocks, freed, go back to the system: the C library
