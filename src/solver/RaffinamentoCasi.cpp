@@ -353,12 +353,9 @@ struct CifrePerse {
         return nodi[2 * Indice(estremi[1] - 1) + Indice(asse)] - nodi[2 * Indice(estremi[0] - 1) + Indice(asse)];
     }
 };
-CifrePerse CifrePerseDi(const ModelloRaffinato& m, const std::vector<int>& casi) {
+CifrePerse CifrePerseDi(const ModelloRaffinato& m) {
     CifrePerse p;
-    for (const auto& el : ListaElementi()) {
-        p.calde = std::any_of(casi.begin(), casi.end(), [&el](int c) { return Riscaldato(*el, c); });
-        if (p.calde) break;
-    }
+    p.calde = m.Riscaldati();
     p.vincoli.assign(Indice(m.n()), 0.0);
     for (int g = 0; g < m.n(); ++g) {
         if (!m.Vincolato(g)) continue;
@@ -649,7 +646,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     }
     if (assemblati) *assemblati = Matrice<double>();
     ListaNodi().InserisciVincoli(m, false);
-    m.Completa();
+    m.Completa(casi);
     m.Termiche(casi, separate);
     double caricoMeccanico = 0; // the same without the temperatures'
     if (!deformazione && m.ConTermiche()) {
@@ -693,7 +690,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // The digits the typed values lost. Where only imposed displacements
     // lost any, their motion is the same in every case: it is corrected in
     // the places the refinement's solves leave free.
-    CifrePerse perse = CifrePerseDi(m, casi);
+    CifrePerse perse = CifrePerseDi(m);
     std::unique_ptr<MotoDecimali> passeggero;
     if (perse.imposte && !perse.inCorde && !perse.calde) {
         passeggero = std::make_unique<MotoDecimali>(m, std::move(perse.vincoli));
