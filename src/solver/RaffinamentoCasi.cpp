@@ -771,6 +771,9 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, nude, x1, x2, casi, carico, perse, passeggero.get());
     passeggero.reset();
     std::vector<double> modello = StimaModello(m, fattore, scale, kc, correggere).Stima(x1, x2, stimare);
+    // The last solve is made: its scratch goes before the results' low parts
+    // take their memory.
+    MK.LiberaLavoro();
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c]) modello[c] = 10 * prima[c];
         modello[c] += decimali[c] + fissi[c];
