@@ -329,8 +329,9 @@ private:
     StatoStore stato_ = StatoStore::Matrice;
     bool zero_ = false; // the store holds zeros: nothing was written since it was cleared
     EsitoSoluzione esito_;
-    // Scratch for products, solves (one column) and the pivot scales, in band
-    // order. The system is used by one thread at a time.
+    // Scratch for products, solves (one column, and a group's rows after it)
+    // and the pivot scales, in band order. The system is used by one thread
+    // at a time.
     mutable std::vector<double> lavoro_;
 };
 
