@@ -110,7 +110,11 @@ void TolleranzaPerRaffinamento(SistemaGlobale& MK);
 // K - G let through, the run is refused with a message that names the cases
 // and true. A case's error is the refinement's own (its last correction and
 // rate) plus what rounding the model's terms to double leaves.
-bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso);
+// `carichi`, when allocated: the loads as the solve's assembly made them
+// before the imposed displacements moved into them (AssemblaSistema), taken
+// over where the refinement reads them so.
+bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
+                        Matrice<double>* carichi = nullptr);
 
 // A linear static whose factor failed (a pivot not positive): a load case
 // that carries nothing but its supports' motion, where that motion is one

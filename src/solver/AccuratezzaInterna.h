@@ -118,20 +118,13 @@ public:
         // both be held while it moves.
         el_.reserve(Indice(ListaElementi().Count()));
     }
-    // The elements: from their deformation only where they go; otherwise
-    // their matrices too, as the solve's assembly gives them.
+    // The elements' matrices, as the solve's assembly gives them, where
+    // their forces do not come from their deformation; otherwise their
+    // nodes are all they need, which Completa reads.
     void Assembla(int TipoAnal) {
-        if (!deformazione_) {
-            k_.reserve(Indice(ListaElementi().Count()));
-            ListaElementi().AssemblaMK(*this, TipoAnal);
-            return;
-        }
-        for (const auto& el : ListaElementi()) {
-            DatiElemento e{};
-            e.nodi[0] = el->iStart;
-            e.nodi[1] = el->iEnd;
-            el_.push_back(e);
-        }
+        if (deformazione_) return;
+        k_.reserve(Indice(ListaElementi().Count()));
+        ListaElementi().AssemblaMK(*this, TipoAnal);
     }
     void AggiungiBlocco(const Vettore<int>& NCODE, const Matrice<double>& St) override {
         if (NCODE.UBound() - NCODE.LBound() != 5) throw std::logic_error("an element of two nodes");
@@ -163,14 +156,25 @@ public:
     }
 
     // The end-force matrices, directions and chords, element by element as
-    // assembled.
-    void Completa() {
+    // assembled (where the forces come from the deformation, the nodes too:
+    // one walk over the elements' objects, each far from the last in
+    // memory, where two cost a large frame a millisecond more).
+    // Whether some element is heated in one of the load cases casi (1-based)
+    // is read on the way (Riscaldati).
+    void Completa(const std::vector<int>& casi) {
         const auto& lista = ListaElementi();
+        riscaldati_ = false;
+        if (deformazione_) el_.resize(Indice(lista.Count()), DatiElemento{});
         if (static_cast<int>(el_.size()) != lista.Count()) throw std::logic_error("one block per element");
         std::size_t i = 0;
         double minimo = std::numeric_limits<double>::infinity();
         for (const auto& el : lista) {
             DatiElemento& e = el_[i++];
+            if (deformazione_) {
+                e.nodi[0] = el->iStart;
+                e.nodi[1] = el->iEnd;
+            }
+            riscaldati_ = riscaldati_ || std::any_of(casi.begin(), casi.end(), [&el](int c) { return Riscaldato(*el, c); });
             // A large model holds a beam's five terms, not its 36.
             Blocco kf;
             el->RigidezzaEndForces(kf.K);
@@ -204,10 +208,11 @@ public:
     // strain serves the scales alone (Forze of a refined case, against
     // CarichiScala): a heated stiff member's forces are what its motion
     // makes less its temperature's, not either of them.
-    void Termiche(const std::vector<int>& casi) {
+    // `separate`: TemperatureSeparate(), as the caller read it.
+    void Termiche(const std::vector<int>& casi, bool separate) {
         propri_.clear();
         carichiScala_.clear();
-        if (!TemperatureSeparate()) return;
+        if (!separate) return;
         propri_.resize(casi.size() * el_.size());
         std::size_t i = 0;
         for (const int c : casi)
@@ -258,6 +263,7 @@ public:
         else std::memcpy(K, kf_[Indice(e.intera)].K, sizeof K);
     }
     double Dimensione() const { return dimensione_; }
+    bool Riscaldati() const { return riscaldati_; }
     double RigidezzaMinima() const { return rigidezzaMinima_; }
     // Rotations read as the translations they make across the model.
     double Peso(int g0) const { return g0 % 3 == 2 ? dimensione_ : 1.0; }
@@ -394,6 +400,7 @@ private:
     std::vector<double> xy_; // each node's coordinates
     Matrice<double> mn_;
     double dimensione_ = 1.0, rigidezzaMinima_ = 0.0;
+    bool riscaldati_ = false;
 };
 
 // The scales a column's quantities are read against: its largest

@@ -48,7 +48,10 @@ void AnalisiStaticaLineare(SistemaGlobale& sistema) {
     auto& s = Stato();
     // What the displacements of a judged model keep beyond one double.
     Matrice<double> basso;
-    AssemblaSistema(sistema, AnalisiLineareStatica, true);
+    // The loads before the imposed displacements move into them, which a
+    // refinement reads: a copy costs less than making them again.
+    Matrice<double> carichi;
+    AssemblaSistema(sistema, AnalisiLineareStatica, true, &carichi);
     if (!s.AnalisiFallita) {
         s.nSoluzioni = s.nLoadCases;
         TolleranzaPerRaffinamento(sistema);
@@ -56,8 +59,9 @@ void AnalisiStaticaLineare(SistemaGlobale& sistema) {
         if (!sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita)
             RisolviSenzaFattore(sistema, s.Spost, s.nSoluzioni, basso);
         else if (RisolviSistemaLineare(sistema, s.Spost))
-            RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiLineareStatica, basso);
+            RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiLineareStatica, basso, &carichi);
     }
+    carichi = Matrice<double>();
     // The system needs its loads no more: they move, not copied, before the
     // end forces take their memory.
     s.MN = std::exchange(sistema.MN(), Matrice<double>());
@@ -267,11 +271,15 @@ void DimensionaSistema(SistemaGlobale& MK, int nCasi) {
     MK.Dimensiona(ListaNodi().Count(), collegamenti, nCasi);
 }
 
-void AssemblaSistema(SistemaGlobale& MK, int TipoAnal, bool InserisciVincoli) {
+void AssemblaSistema(SistemaGlobale& MK, int TipoAnal, bool InserisciVincoli, Matrice<double>* carichi) {
     ListaElementi().AssemblaMK(MK, TipoAnal);
     // Nodal loads are assigned, so they go in before the span loads are added.
     ListaNodi().MatNotiCarichiNodali(MK.MN());
     ListaElementi().AggiungiCarichiElem(MK.MN(), TipoAnal);
+    if (carichi && std::any_of(ListaNodi().begin(), ListaNodi().end(), [](const NodoPtr& p) {
+            return p->DistorsioneX != 0 || p->DistorsioneY != 0 || p->DistorsioneR != 0;
+        }))
+        *carichi = MK.MN();
     // Imposed displacements read the stiffness columns that the restraints clear.
     ListaNodi().AggiungiDistorsioni(MK);
     if (!InserisciVincoli) return;

@@ -58,7 +58,9 @@ void DimensionaSistema(SistemaGlobale& MK, int nCasi);
 // Adds to a sized system, in this order: the element matrices of TipoAnal,
 // the nodal loads (assigned), the span loads, the imposed displacements;
 // with InserisciVincoli also the restraints, then ControllaSingolarita.
-void AssemblaSistema(SistemaGlobale& MK, int TipoAnal, bool InserisciVincoli);
+// Where some displacement is imposed, `carichi` (when given) gets the loads
+// as they stand before it is.
+void AssemblaSistema(SistemaGlobale& MK, int TipoAnal, bool InserisciVincoli, Matrice<double>* carichi = nullptr);
 
 // At the first zero diagonal term: "Global stiffness matrix is singular.
 // Check data." (error icon), AnalisiFallita, true.

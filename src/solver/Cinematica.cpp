@@ -146,8 +146,9 @@ constexpr double SogliaPresaVincoli = 1e-6;
 // the model is sound when the restraints of each group hold that body's
 // three motions clearly. False when this cannot tell (a release, a truss, a
 // part missing, a node no member reaches, restraints that hold a group
-// only barely): the factorisation judges.
-bool SanaPerConnessioni() {
+// only barely): the factorisation judges. `piene`: every element known a
+// plain member with both parts (PartiModello found it), not asked again.
+bool SanaPerConnessioni(bool piene) {
     const auto& nodi = ListaNodi();
     const std::size_t nn = Indice(nodi.Count());
     if (nn == 0 || ListaElementi().Count() == 0) return false;
@@ -162,8 +163,7 @@ bool SanaPerConnessioni() {
         if (el->SvincoliPresenti) return false;
         const int a = el->iStart - 1, b = el->iEnd - 1;
         if (a < 0 || b < 0 || Indice(a) >= nn || Indice(b) >= nn || a == b) return false;
-        const PartiElemento p = PartiDi(*el);
-        if (p.n != 2) return false;
+        if (!piene && PartiDi(*el).n != 2) return false;
         raggiunto[Indice(a)] = raggiunto[Indice(b)] = 1;
         radice[Indice(trova(a))] = trova(b);
     }
@@ -220,6 +220,46 @@ bool SanaPerConnessioni() {
     return true;
 }
 
+// The largest of the elements' parts' scales over the smallest (1 without
+// any), and whether every element is a plain member with both parts: one
+// walk over the elements' parts serves the contrast and the connections.
+struct PartiModello {
+    double contrasto = 1.0;
+    bool piene = true;
+};
+PartiModello PartiDelModello() {
+    PartiModello m;
+    double minimo = std::numeric_limits<double>::infinity(), massimo = 0;
+    for (const auto& el : ListaElementi()) {
+        const PartiElemento p = PartiDi(*el);
+        m.piene = m.piene && !el->SvincoliPresenti && p.n == 2;
+        for (int k = 0; k < p.n; ++k) {
+            minimo = std::min(minimo, p.scala[k]);
+            massimo = std::max(massimo, p.scala[k]);
+        }
+    }
+    m.contrasto = massimo > 0 && minimo > 0 ? massimo / minimo : 1.0;
+    return m;
+}
+
+Cinematica Giudica(SistemaGlobale& MK, bool piene) {
+    MK.AzzeraMK();
+    // A second factorisation, as costly as the solve, only where the
+    // connections cannot tell.
+    if (SanaPerConnessioni(piene)) return Cinematica::Sana;
+    DestinazioneEquilibrata equilibrata(MK);
+    equilibrata.AggiungiElementi();
+    ListaNodi().InserisciVincoli(equilibrata, false);
+    equilibrata.FissaPerni();
+    // At one scale a sound model's pivots stand far above a mechanism's noise.
+    const double tolleranza = MK.TolleranzaPivotCorrente();
+    MK.ImpostaTolleranzaPivot(SistemaGlobale::TolleranzaPivot);
+    const bool sana = MK.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita;
+    MK.ImpostaTolleranzaPivot(tolleranza);
+    MK.LiberaFattorizzazione();
+    return sana ? Cinematica::Sana : Cinematica::Meccanismo;
+}
+
 } // namespace
 
 namespace accuratezza {
@@ -235,39 +275,14 @@ void RifiutaPerContrasto(const SistemaGlobale& MK) {
 
 } // namespace accuratezza
 
-Cinematica GiudicaCinematica(SistemaGlobale& MK) {
-    MK.AzzeraMK();
-    // A second factorisation, as costly as the solve, only where the
-    // connections cannot tell.
-    if (SanaPerConnessioni()) return Cinematica::Sana;
-    DestinazioneEquilibrata equilibrata(MK);
-    equilibrata.AggiungiElementi();
-    ListaNodi().InserisciVincoli(equilibrata, false);
-    equilibrata.FissaPerni();
-    // At one scale a sound model's pivots stand far above a mechanism's noise.
-    const double tolleranza = MK.TolleranzaPivotCorrente();
-    MK.ImpostaTolleranzaPivot(SistemaGlobale::TolleranzaPivot);
-    const bool sana = MK.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita;
-    MK.ImpostaTolleranzaPivot(tolleranza);
-    MK.LiberaFattorizzazione();
-    return sana ? Cinematica::Sana : Cinematica::Meccanismo;
-}
+Cinematica GiudicaCinematica(SistemaGlobale& MK) { return Giudica(MK, false); }
 
-double ContrastoRigidezze() {
-    double minimo = std::numeric_limits<double>::infinity(), massimo = 0;
-    for (const auto& el : ListaElementi()) {
-        const PartiElemento p = PartiDi(*el);
-        for (int k = 0; k < p.n; ++k) {
-            minimo = std::min(minimo, p.scala[k]);
-            massimo = std::max(massimo, p.scala[k]);
-        }
-    }
-    return massimo > 0 && minimo > 0 ? massimo / minimo : 1.0;
-}
+double ContrastoRigidezze() { return PartiDelModello().contrasto; }
 
 bool PreparaCinematica(SistemaGlobale& sistema, bool soloK) {
-    if (!(ContrastoRigidezze() > LimiteContrasto)) return true;
-    sistema.ImpostaCinematica(GiudicaCinematica(sistema));
+    const PartiModello parti = PartiDelModello();
+    if (!(parti.contrasto > LimiteContrasto)) return true;
+    sistema.ImpostaCinematica(Giudica(sistema, parti.piene));
     if (sistema.CinematicaGiudicata() == Cinematica::Sana) {
         sistema.ImpostaTolleranzaPivot(SistemaGlobale::TolleranzaPivotRisolta);
         return true;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <QStringList>
@@ -425,17 +426,19 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
 struct CifrePerse {
     std::vector<double> vincoli, nodi;
     bool imposte = false, inCorde = false, calde = false;
-    // Element el's chord's (end less start).
+    // Element el's chord's (end less start), or of the element from node
+    // estremi[0] to estremi[1].
     double Corda(const Elemento& el, int asse) const {
-        return nodi[2 * Indice(el.iEnd - 1) + Indice(asse)] - nodi[2 * Indice(el.iStart - 1) + Indice(asse)];
+        const int estremi[2] = {el.iStart, el.iEnd};
+        return Corda(estremi, asse);
+    }
+    double Corda(const int (&estremi)[2], int asse) const {
+        return nodi[2 * Indice(estremi[1] - 1) + Indice(asse)] - nodi[2 * Indice(estremi[0] - 1) + Indice(asse)];
     }
 };
-CifrePerse CifrePerseDi(const ModelloRaffinato& m, const std::vector<int>& casi) {
+CifrePerse CifrePerseDi(const ModelloRaffinato& m) {
     CifrePerse p;
-    for (const auto& el : ListaElementi()) {
-        p.calde = std::any_of(casi.begin(), casi.end(), [&el](int c) { return Riscaldato(*el, c); });
-        if (p.calde) break;
-    }
+    p.calde = m.Riscaldati();
     p.vincoli.assign(Indice(m.n()), 0.0);
     for (int g = 0; g < m.n(); ++g) {
         if (!m.Vincolato(g)) continue;
@@ -450,8 +453,8 @@ CifrePerse CifrePerseDi(const ModelloRaffinato& m, const std::vector<int>& casi)
         p.nodi[2 * Indice(i - 1)] = DecimaleMenoDoppio(n->x);
         p.nodi[2 * Indice(i - 1) + 1] = DecimaleMenoDoppio(n->y);
     }
-    for (const auto& el : ListaElementi()) {
-        p.inCorde = p.Corda(*el, 0) != 0 || p.Corda(*el, 1) != 0;
+    for (const DatiElemento& e : m.Elementi()) {
+        p.inCorde = p.Corda(e.nodi, 0) != 0 || p.Corda(e.nodi, 1) != 0;
         if (p.inCorde) break;
     }
     if (!p.inCorde) std::vector<double>().swap(p.nodi);
@@ -686,7 +689,8 @@ constexpr double RitmoStimaDiretta = 1e-2;
 } // namespace
 
 namespace {
-bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
+bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
+                    Matrice<double>* assemblati) {
     Basso = Matrice<double>();
     MK.RaffinamentoCasi() = {};
     if (colonne < 1) return false;
@@ -709,17 +713,24 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // temperatures' (the elements take their strain off their deformation),
     // and let go once read.
     const bool deformazione = TipoAnal != AnalisiSecondoOrdine;
-    const bool termica = deformazione && TemperatureSeparate();
+    const bool separate = TemperatureSeparate();
+    const bool termica = deformazione && separate;
     const bool imposti = SpostamentiImposti() || termica;
-    ModelloRaffinato m(n, imposti ? colonne : 0, deformazione);
+    // Those the solve's assembly kept are the same, where no temperature's
+    // are taken off.
+    const bool presi = imposti && !termica && assemblati && assemblati->Allocato();
+    ModelloRaffinato m(n, imposti && !presi ? colonne : 0, deformazione);
     m.Assembla(TipoAnal);
-    if (imposti) {
+    if (presi) {
+        m.MN() = std::move(*assemblati);
+    } else if (imposti) {
         ListaNodi().MatNotiCarichiNodali(m.MN());
         ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal, termica);
     }
+    if (assemblati) *assemblati = Matrice<double>();
     ListaNodi().InserisciVincoli(m, false);
-    m.Completa();
-    m.Termiche(casi);
+    m.Completa(casi);
+    m.Termiche(casi, separate);
     double caricoMeccanico = 0; // the same without the temperatures'
     if (!deformazione && m.ConTermiche()) {
         Matrice<double> campata;
@@ -762,7 +773,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // The digits the typed values lost. Where only imposed displacements
     // lost any, their motion is the same in every case: it is corrected in
     // the places the refinement's solves leave free.
-    CifrePerse perse = CifrePerseDi(m, casi);
+    CifrePerse perse = CifrePerseDi(m);
     std::unique_ptr<MotoDecimali> passeggero;
     if (perse.imposte && !perse.inCorde && !perse.calde) {
         passeggero = std::make_unique<MotoDecimali>(m, std::move(perse.vincoli));
@@ -850,6 +861,9 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, nude, x1, x2, casi, carico, perse, passeggero.get());
     passeggero.reset();
     std::vector<double> modello = StimaModello(m, fattore, scale, kc, correggere).Stima(x1, x2, stimare);
+    // The last solve is made: its scratch goes before the results' low parts
+    // take their memory.
+    MK.LiberaLavoro();
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c]) modello[c] = 10 * prima[c];
         modello[c] += decimali[c] + fissi[c];
@@ -895,8 +909,10 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
 }
 } // namespace
 
-bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso) {
-    const bool rifiutata = RaffinaGiudica(MK, X, colonne, TipoAnal, Basso);
+bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
+                        Matrice<double>* carichi) {
+    const bool rifiutata = RaffinaGiudica(MK, X, colonne, TipoAnal, Basso, carichi);
+    MK.LiberaLavoro();
 #if defined(__GLIBC__)
     // The refinement's blocks, freed, go back to the system: the C library
     // keeps freed blocks amid its heap, and the end forces' arrays that

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <numeric>
 #include <string>
+#include <type_traits>
 
 
 namespace brumak {
@@ -899,8 +901,9 @@ EsitoSoluzione SistemaGlobale::Risolvi(Matrice<double>& Spost) {
 
 namespace {
 
-// Columns asked for ahead of the sweep back (SostituzioniRighe).
-constexpr int AnticipoIndietro = 8;
+// Columns asked for ahead of the sweep forward (AvantiRighe), which takes
+// four at a time.
+constexpr int AnticipoAvanti = 16;
 
 // U^T U x = b for the columns of a group, held side by side row by row
 // (V: one lane per column, a lane of zeros padding three to four): each
@@ -912,26 +915,6 @@ constexpr int AnticipoIndietro = 8;
 using Righe2 = double __attribute__((vector_size(16)));
 using Righe4 = double __attribute__((vector_size(32)));
 
-// x_i -= U(i, j) x_j, rows da..a-1, two columns: two rows in one four-lane
-// step (where the processor has AVX), each lane's product and difference
-// the same as a row at a time.
-inline __attribute__((always_inline)) void IndietroCoppie(const double* col, int j, int da, int a, Righe2* x,
-                                                          Righe2 xj) {
-    const Righe4 x4 = {xj[0], xj[1], xj[0], xj[1]};
-    int i = da;
-#pragma GCC unroll 4
-    for (; i + 2 <= a; i += 2) {
-        Righe4 v;
-        __builtin_memcpy(&v, x + i, sizeof v);
-        Righe2 c;
-        __builtin_memcpy(&c, col + (i - j), sizeof c);
-        const Righe4 u = __builtin_shufflevector(c, c, 0, 0, 1, 1);
-        v -= u * x4;
-        __builtin_memcpy(x + i, &v, sizeof v);
-    }
-    for (; i < a; ++i) x[i] -= col[i - j] * xj;
-}
-
 // U^T y = b, y_j = (b_j - sum_i U(i, j) y_i) / U(j, j), each sum taken in
 // one running total from its first row down. A total waits on its every
 // addition: four columns are summed at once, each in its own order, their
@@ -942,6 +925,16 @@ inline __attribute__((always_inline)) void AvantiRighe(const double* U, int n, i
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
     int j = 0;
     for (; j + 4 <= n; j += 4) {
+        // Four streams, one a column, each read at rising addresses: the
+        // hardware prefetchers keep too little of them in flight while
+        // the group's sums take their time (a fifth of a large frame's
+        // solve went waiting). The four columns a few groups on are
+        // asked for, a line at a time.
+        if (j + AnticipoAvanti + 4 <= n) {
+            const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j + AnticipoAvanti) * ld);
+            const char* fine = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j + AnticipoAvanti + 4) * ld);
+            for (; p < fine; p += 64) __builtin_prefetch(p);
+        }
         const double* c0 = U + static_cast<std::size_t>(j) * ld + kd;
         const double* c1 = c0 + ld - 1; // ck[i - j]: row i of column j + k
         const double* c2 = c1 + ld - 1;
@@ -984,33 +977,52 @@ inline __attribute__((always_inline)) void AvantiRighe(const double* U, int n, i
     }
 }
 
+// U x = y by columns from the last: x_j = y_j / U(j, j), y_i -= U(i, j) x_j,
+// each column's rows from the bottom up, so that the whole sweep reads the
+// factor at falling addresses, one stream the hardware prefetchers follow
+// (read upwards, with prefetches of its own, a column took half as long
+// again). Coppie: two columns' lanes, two rows in one four-lane step (where
+// the processor has AVX), each lane's product and difference as a row at a
+// time.
 template <typename V, bool Coppie = false>
-inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
+inline __attribute__((always_inline)) void IndietroRighe(const double* U, int n, int kd, V* x) {
     const std::size_t ld = static_cast<std::size_t>(kd + 1);
-    AvantiRighe(U, n, kd, x);
-    // The columns are visited downwards while each is read upwards, which
-    // the hardware prefetchers do not follow: each column is asked for a
-    // few columns ahead (a quarter off the time of a solve of a large
-    // frame, its arithmetic untouched). Its lines are asked for two at a
-    // time, the loop costing less than the requests.
-    const std::size_t righe = (ld * sizeof(double) + 127) / 128;
     for (int j = n - 1; j >= 0; --j) {
         const double* col = U + static_cast<std::size_t>(j) * ld + kd;
-        if (j >= AnticipoIndietro) {
-            const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j - AnticipoIndietro) * ld);
-            for (std::size_t b = 0; b < righe; ++b, p += 128) {
-                __builtin_prefetch(p);
-                __builtin_prefetch(p + 64);
-            }
-        }
         const V xj = x[j] /= col[0];
+        const int da = std::max(0, j - kd);
         if constexpr (Coppie) {
-            IndietroCoppie(col, j, std::max(0, j - kd), j, x, xj);
+            const Righe4 x4 = {xj[0], xj[1], xj[0], xj[1]};
+            int i = j;
+#pragma GCC unroll 4
+            for (; i - 2 >= da; i -= 2) {
+                Righe4 v;
+                __builtin_memcpy(&v, x + (i - 2), sizeof v);
+                Righe2 c;
+                __builtin_memcpy(&c, col + (i - 2 - j), sizeof c);
+                v -= __builtin_shufflevector(c, c, 0, 0, 1, 1) * x4;
+                __builtin_memcpy(x + (i - 2), &v, sizeof v);
+            }
+            if (i - 1 >= da) x[i - 1] -= col[i - 1 - j] * xj;
             continue;
         }
+        int i = j;
+        if constexpr (std::is_same_v<V, double>) {
+            // Four rows a step, each its own lane, ascending within the
+            // step: a loop read downwards row by row is widened with the
+            // lanes turned round at every step.
+            for (; i - 4 >= da; i -= 4)
+                for (int r = i - 4; r < i; ++r) x[r] -= col[r - j] * xj;
+        }
 #pragma GCC unroll 4
-        for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= col[i - j] * xj;
+        for (--i; i >= da; --i) x[i] -= col[i - j] * xj;
     }
+}
+
+template <typename V, bool Coppie = false>
+inline __attribute__((always_inline)) void SostituzioniRighe(const double* U, int n, int kd, V* x) {
+    AvantiRighe(U, n, kd, x);
+    IndietroRighe<V, Coppie>(U, n, kd, x);
 }
 
 void Sostituzioni2(const double* U, int n, int kd, Righe2* x) { SostituzioniRighe(U, n, kd, x); }
@@ -1025,18 +1037,15 @@ __attribute__((target("avx"))) void Sostituzioni4Avx(const double* U, int n, int
     SostituzioniRighe(U, n, kd, x);
 }
 
+// The rows of a group (n vectors of four doubles at most), in the scratch
+// the system keeps (RigheGruppo doubles), aligned to a vector's whole width.
+constexpr std::size_t RigheGruppo(int n) { return 4 * static_cast<std::size_t>(n) + 4; }
+
 template <typename V, int NC>
-void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t ldx) {
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t ldx, double* spazio) {
     constexpr int Corsie = static_cast<int>(sizeof(V) / sizeof(double));
-    // Aligned to the vector's whole width, which a template argument does
-    // not carry to the allocator.
-    constexpr std::align_val_t Allineamento{sizeof(V)};
-    struct Libera {
-        void operator()(V* p) const { ::operator delete(p, Allineamento); }
-    };
-    const std::unique_ptr<V, Libera> memoria(
-        static_cast<V*>(::operator new(sizeof(V) * static_cast<std::size_t>(n), Allineamento)));
-    V* const righe = memoria.get();
+    const std::uintptr_t inizio = reinterpret_cast<std::uintptr_t>(spazio);
+    V* const righe = reinterpret_cast<V*>((inizio + sizeof(V) - 1) / sizeof(V) * sizeof(V));
     // Moved as doubles, a column at a time: a lane set in a vector register
     // costs several instructions, and the moves cost as much as a sweep's
     // arithmetic on a narrow band.
@@ -1067,24 +1076,10 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* x, std::size_t
 
 // U^T U x = b for one column (leading dimension ldx unused), as a lane of
 // a group: one running sum. The sweep back updates each entry on its own,
-// as wide as the processor goes, and asks for its columns ahead as the
-// groups' does.
+// as wide as the processor goes.
 inline __attribute__((always_inline)) void SostituzioniColonna(const double* U, int n, int kd, double* x) {
-    const std::size_t ld = static_cast<std::size_t>(kd + 1);
     AvantiRighe(U, n, kd, x);
-    const std::size_t righe = (ld * sizeof(double) + 127) / 128;
-    for (int j = n - 1; j >= 0; --j) {
-        const double* col = U + static_cast<std::size_t>(j) * ld + kd;
-        if (j >= AnticipoIndietro) {
-            const char* p = reinterpret_cast<const char*>(U + static_cast<std::size_t>(j - AnticipoIndietro) * ld);
-            for (std::size_t b = 0; b < righe; ++b, p += 128) {
-                __builtin_prefetch(p);
-                __builtin_prefetch(p + 64);
-            }
-        }
-        const double xj = x[j] /= col[0];
-        for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= col[i - j] * xj;
-    }
+    IndietroRighe(U, n, kd, x);
 }
 void RisolviCholeskyBanda1Sse(const double* U, int n, int kd, double* x) { SostituzioniColonna(U, n, kd, x); }
 __attribute__((target("avx"))) void RisolviCholeskyBanda1Avx(const double* U, int n, int kd, double* x) {
@@ -1097,11 +1092,11 @@ void RisolviCholeskyBanda1(const double* U, int n, int kd, double* x) {
 }
 
 // nc (1..4) columns at once: each column's operations are the same whatever nc.
-void RisolviGruppo(const double* U, int n, int kd, double* b, int nc, std::size_t ldx) {
+void RisolviGruppo(const double* U, int n, int kd, double* b, int nc, std::size_t ldx, double* spazio) {
     switch (nc) {
-    case 4: RisolviCholeskyBanda<Righe4, 4>(U, n, kd, b, ldx); break;
-    case 3: RisolviCholeskyBanda<Righe4, 3>(U, n, kd, b, ldx); break;
-    case 2: RisolviCholeskyBanda<Righe2, 2>(U, n, kd, b, ldx); break;
+    case 4: RisolviCholeskyBanda<Righe4, 4>(U, n, kd, b, ldx, spazio); break;
+    case 3: RisolviCholeskyBanda<Righe4, 3>(U, n, kd, b, ldx, spazio); break;
+    case 2: RisolviCholeskyBanda<Righe2, 2>(U, n, kd, b, ldx, spazio); break;
     case 1: RisolviCholeskyBanda1(U, n, kd, b); break;
     default: break;
     }
@@ -1112,14 +1107,14 @@ void RisolviGruppo(const double* U, int n, int kd, double* b, int nc, std::size_
 // marked: those of a group are moved to its first places (the others with
 // them, swapped) and solved as many at once, so that each column meets the
 // sweeps it meets with the whole group.
-void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, std::size_t ldx,
+void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, std::size_t ldx, double* spazio,
                           const std::vector<bool>* attive = nullptr) {
     auto colonna = [&](int c) { return b + static_cast<std::size_t>(c) * ldx; };
     const int gruppi = nrhs % 4 == 1 ? nrhs - 1 : nrhs;
     for (int c = 0; c < gruppi; c += 4) {
         const int nc = std::min(4, gruppi - c);
         if (!attive) {
-            RisolviGruppo(U, n, kd, colonna(c), nc, ldx);
+            RisolviGruppo(U, n, kd, colonna(c), nc, ldx, spazio);
             continue;
         }
         int posto[4], k = 0;
@@ -1127,7 +1122,7 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, s
             if ((*attive)[static_cast<std::size_t>(j)]) posto[k++] = j;
         for (int i = 0; i < k; ++i)
             if (posto[i] != c + i) std::swap_ranges(colonna(posto[i]), colonna(posto[i]) + n, colonna(c + i));
-        RisolviGruppo(U, n, kd, colonna(c), k, ldx);
+        RisolviGruppo(U, n, kd, colonna(c), k, ldx, spazio);
         for (int i = k - 1; i >= 0; --i)
             if (posto[i] != c + i) std::swap_ranges(colonna(posto[i]), colonna(posto[i]) + n, colonna(c + i));
     }
@@ -1136,6 +1131,8 @@ void RisolviCholeskyBanda(const double* U, int n, int kd, double* b, int nrhs, s
 }
 
 } // namespace
+
+void SistemaGlobale::LiberaLavoro() const { std::vector<double>().swap(lavoro_); }
 
 void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx) const {
     RisolviFattorizzato(x, nrhs, ldx, {});
@@ -1154,9 +1151,14 @@ void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx, const std
     const std::size_t ld = static_cast<std::size_t>(ldx);
     // The columns are put in band order in place, one at a time through a
     // scratch column that stays with the system (an eigen run solves hundreds
-    // of times); in the program's own order there is nothing to move.
+    // of times); in the program's own order there is nothing to move. A
+    // group's rows follow it in the same scratch: a judged model's solves
+    // come one after another, and a block of their own each time came from
+    // fresh pages (its memory not handed back, nor taken again).
+    const bool gruppi = tipo_ == TipoFattorizzazione::Cholesky && nrhs >= 2;
+    const std::size_t spazio = static_cast<std::size_t>(n_) + (gruppi ? RigheGruppo(n_) : 0);
+    if (lavoro_.size() < spazio) lavoro_.resize(spazio);
     if (!identita_) {
-        lavoro_.resize(static_cast<std::size_t>(n_));
         for (int c = 0; c < nrhs; ++c) {
             if (!attiva(c) && tipo_ != TipoFattorizzazione::LU) continue;
             double* xc = x + static_cast<std::size_t>(c) * ld;
@@ -1165,7 +1167,7 @@ void SistemaGlobale::RisolviFattorizzato(double* x, int nrhs, int ldx, const std
         }
     }
     if (tipo_ == TipoFattorizzazione::Cholesky) {
-        RisolviCholeskyBanda(banda_.data(), n_, kd_, x, nrhs, ld, scelte);
+        RisolviCholeskyBanda(banda_.data(), n_, kd_, x, nrhs, ld, lavoro_.data() + n_, scelte);
     } else if (tipo_ == TipoFattorizzazione::CholeskyDueCapi) {
         ThreadBlasSingolo unThread;
         for (int c = 0; c < nrhs; ++c)

@@ -287,6 +287,8 @@ public:
     // all), each to the same last bit as in the call above; the others are
     // left as they are, or solved as well (pivoted LU).
     void RisolviFattorizzato(double* x, int nrhs, int ldx, const std::vector<bool>& attive) const;
+    // The solves' scratch, kept from one to the next, given back.
+    void LiberaLavoro() const;
 
 private:
     int interno(int gdl) const;
@@ -333,8 +335,9 @@ private:
     StatoStore stato_ = StatoStore::Matrice;
     bool zero_ = false; // the store holds zeros: nothing was written since it was cleared
     EsitoSoluzione esito_;
-    // Scratch for products, solves (one column) and the pivot scales, in band
-    // order. The system is used by one thread at a time.
+    // Scratch for products, solves (one column, and a group's rows after it)
+    // and the pivot scales, in band order. The system is used by one thread
+    // at a time.
     mutable std::vector<double> lavoro_;
 };
 
