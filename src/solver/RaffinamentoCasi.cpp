@@ -937,7 +937,7 @@ bool RisolviSenzaFattore(SistemaGlobale& MK, Matrice<double>& X, int colonne, Ma
     m.Assembla(AnalisiLineareStatica);
     ListaNodi().MatNotiCarichiNodali(m.MN());
     ListaNodi().InserisciVincoli(m, false);
-    m.Completa();
+    m.Completa({});
     // The motion must be the answer of the model as typed too: no lost
     // digit is judged here otherwise.
     std::vector<double> x1, x2, t1, t2;
