@@ -12,6 +12,40 @@
 
 namespace brumak {
 
+// The rounding error of a product p = a * b: a * b - p, exactly while neither
+// the splitting below overflows (|a|, |b| below about 2^996) nor a part
+// underflows. Dekker's splitting, on every x86-64 processor.
+struct ErroreDekker {
+    [[gnu::always_inline]] static double Di(double a, double b, double p) {
+        double ah, al, bh, bl;
+        Dividi(a, ah, al);
+        Dividi(b, bh, bl);
+        return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+    }
+    // a = alto + basso, each of 26 bits at most (|a| far below the overflow).
+    [[gnu::always_inline]] static void Dividi(double a, double& alto, double& basso) {
+        const double t = 134217729.0 * a; // 2^27 + 1
+        alto = t - (t - a);
+        basso = a - alto;
+    }
+};
+// The same error by a fused multiply-add, one instruction: the same bits
+// wherever Dekker's is exact (the error is a double then, which the fused
+// operation returns unrounded). Compiled only into routines built for FMA and
+// run where ProdottiFma() says the processor has it; never a library call.
+struct ErroreFma {
+    [[gnu::always_inline]] static double Di(double a, double b, double p) {
+        return __builtin_fma(a, b, -p);
+    }
+};
+
+// Whether the exact products may use the processor's fused multiply-add
+// (ErroreFma): where it has one, unless ProdottiFmaPermessi(false).
+bool ProdottiFma();
+// Tests: false takes Dekker's route on any processor; true gives back the
+// processor's own choice.
+void ProdottiFmaPermessi(bool permessi);
+
 struct DoppioDoppio {
     double alto = 0, basso = 0;
 
@@ -24,21 +58,21 @@ struct DoppioDoppio {
         const double e = (alto - (s - b)) + (a - b);
         Normalizza(s, e + basso);
     }
-    // this += a * b, the product taken exactly (Dekker's splitting: no fused
-    // multiply-add, which not every x86-64 processor has, nor a library call).
-    void AggiungiProdotto(double a, double b) {
+    // this += a * b, the product taken exactly: by Dekker's splitting (no
+    // fused multiply-add, which not every x86-64 processor has, nor a library
+    // call), or by ErroreFma inside a routine built for FMA (the same bits).
+    template <class Errore = ErroreDekker>
+    [[gnu::always_inline]] void AggiungiProdotto(double a, double b) {
         const double p = a * b;
-        double ah, al, bh, bl;
-        Dividi(a, ah, al);
-        Dividi(b, bh, bl);
-        const double e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+        const double e = Errore::Di(a, b, p);
         Aggiungi(p);
         Aggiungi(e);
     }
     // this += a * (b.alto + b.basso).
-    void AggiungiProdotto(double a, const DoppioDoppio& b) {
-        AggiungiProdotto(a, b.alto);
-        AggiungiProdotto(a, b.basso);
+    template <class Errore = ErroreDekker>
+    [[gnu::always_inline]] void AggiungiProdotto(double a, const DoppioDoppio& b) {
+        AggiungiProdotto<Errore>(a, b.alto);
+        AggiungiProdotto<Errore>(a, b.basso);
     }
     void Aggiungi(const DoppioDoppio& b) {
         Aggiungi(b.alto);
@@ -46,12 +80,6 @@ struct DoppioDoppio {
     }
 
 private:
-    // a = alto + basso, each of 26 bits at most (|a| far below the overflow).
-    static void Dividi(double a, double& alto, double& basso) {
-        const double t = 134217729.0 * a; // 2^27 + 1
-        alto = t - (t - a);
-        basso = a - alto;
-    }
     void Normalizza(double s, double e) {
         alto = s + e;
         basso = e - (alto - s);

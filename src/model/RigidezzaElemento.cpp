@@ -105,29 +105,38 @@ void LimiteInGlobale(const double (&w)[6], double c, double s, double (&W)[6]) {
 }
 
 
-// Two doubles' arithmetic, to two doubles' precision, for Ruota (found by
-// argument lookup: in this namespace, kept to this file).
-static DoppioDoppio operator*(const DoppioDoppio& a, const DoppioDoppio& b) {
+// Two doubles' arithmetic, to two doubles' precision, its products' errors
+// taken by Errore (ErroreDekker, or ErroreFma in a routine built for FMA).
+namespace {
+template <class Errore>
+[[gnu::always_inline]] inline DoppioDoppio Per(const DoppioDoppio& a, const DoppioDoppio& b) {
     DoppioDoppio p;
-    p.AggiungiProdotto(a.alto, b);
-    p.AggiungiProdotto(a.basso, b.alto);
+    p.AggiungiProdotto<Errore>(a.alto, b);
+    p.AggiungiProdotto<Errore>(a.basso, b.alto);
     return p;
 }
-static DoppioDoppio operator+(DoppioDoppio a, const DoppioDoppio& b) {
+DoppioDoppio Piu(DoppioDoppio a, const DoppioDoppio& b) {
     a.Aggiungi(b);
     return a;
 }
-static DoppioDoppio operator-(DoppioDoppio a, const DoppioDoppio& b) {
+DoppioDoppio Meno(DoppioDoppio a, const DoppioDoppio& b) {
     a.Aggiungi(DoppioDoppio{-b.alto, -b.basso});
     return a;
 }
+// (x, y) = (c X + s Y, c Y - s X), as Ruota in two doubles.
+template <class Errore>
+[[gnu::always_inline]] inline void RuotaDoppia(const DoppioDoppio& c, const DoppioDoppio& s, const DoppioDoppio& X,
+                                              const DoppioDoppio& Y, DoppioDoppio& x, DoppioDoppio& y) {
+    x = Piu(Per<Errore>(c, X), Per<Errore>(s, Y));
+    y = Meno(Per<Errore>(c, Y), Per<Errore>(s, X));
+}
 
-namespace {
 // a / b in two doubles: the quotient's rounding corrected once.
-DoppioDoppio Quoziente(const DoppioDoppio& a, const DoppioDoppio& b) {
+template <class Errore>
+[[gnu::always_inline]] inline DoppioDoppio Quoziente(const DoppioDoppio& a, const DoppioDoppio& b) {
     const double q = a.alto / b.alto;
     DoppioDoppio r = a;
-    r.AggiungiProdotto(-q, b);
+    r.AggiungiProdotto<Errore>(-q, b);
     return SommaEsatta(q, r.Valore() / b.alto);
 }
 } // namespace
@@ -141,8 +150,10 @@ bool TurnoComuneLibero(const double (&K)[6][6]) {
     return rotazioni;
 }
 
-void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], const double* termica,
-                  double (&d)[6], bool turnoComune) {
+namespace {
+template <class Errore>
+[[gnu::always_inline]] inline void DeformazioneCon(const Corda& corda, const double (&x1)[6], const double (&x2)[6],
+                                                  const double* termica, double (&d)[6], bool turnoComune) {
     // The ends' relative motion in global axes.
     DoppioDoppio rel[2];
     for (int t = 0; t < 2; ++t) {
@@ -153,8 +164,8 @@ void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[
     }
     // Along the chord and across it, both times L.
     DoppioDoppio lungo, traverso;
-    Ruota(corda.dx, corda.dy, rel[0], rel[1], lungo, traverso);
-    const DoppioDoppio L2 = corda.dx * corda.dx + corda.dy * corda.dy;
+    RuotaDoppia<Errore>(corda.dx, corda.dy, rel[0], rel[1], lungo, traverso);
+    const DoppioDoppio L2 = Piu(Per<Errore>(corda.dx, corda.dx), Per<Errore>(corda.dy, corda.dy));
     // The turn the end rotations are read against: the chord's, or the
     // ends' mean, whose deformation keeps the digits of what the ends turn
     // apart however far an end slid.
@@ -165,10 +176,10 @@ void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[
         psi.Aggiungi(x2[5]);
         psi = DoppioDoppio{0.5 * psi.alto, 0.5 * psi.basso};
     } else {
-        psi = Quoziente(traverso, L2);
+        psi = Quoziente<Errore>(traverso, L2);
     }
     for (int k = 0; k < 6; ++k) d[k] = 0;
-    DoppioDoppio allungamento = Quoziente(lungo, DoppioDoppio{corda.L, 0});
+    DoppioDoppio allungamento = Quoziente<Errore>(lungo, DoppioDoppio{corda.L, 0});
     if (termica) allungamento.Aggiungi(-termica[3]);
     d[3] = allungamento.Valore();
     for (int k = 2; k < 6; k += 3) {
@@ -178,6 +189,24 @@ void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[
         if (termica) phi.Aggiungi(-termica[k]);
         d[k] = phi.Valore();
     }
+}
+
+void DeformazioneDekker(const Corda& corda, const double (&x1)[6], const double (&x2)[6], const double* termica,
+                        double (&d)[6], bool turnoComune) {
+    DeformazioneCon<ErroreDekker>(corda, x1, x2, termica, d, turnoComune);
+}
+[[gnu::target("fma")]] void DeformazioneFma(const Corda& corda, const double (&x1)[6], const double (&x2)[6],
+                                            const double* termica, double (&d)[6], bool turnoComune) {
+    DeformazioneCon<ErroreFma>(corda, x1, x2, termica, d, turnoComune);
+}
+} // namespace
+
+void Deformazione(const Corda& corda, const double (&x1)[6], const double (&x2)[6], const double* termica,
+                  double (&d)[6], bool turnoComune) {
+    if (ProdottiFma())
+        DeformazioneFma(corda, x1, x2, termica, d, turnoComune);
+    else
+        DeformazioneDekker(corda, x1, x2, termica, d, turnoComune);
 }
 
 namespace {
@@ -286,6 +315,34 @@ void DeformazionePerLimiti(const double (&K)[6][6], const Corda& corda, double c
 }
 
 namespace {
+// ForzeDaMoto's forces summed in two doubles.
+template <class Errore>
+[[gnu::always_inline]] inline void ForzeDoppie(const double (&K)[6][6], double c, double s, const double (&x1)[6],
+                                              const double (&x2)[6], const double* termica, double (&f)[6]) {
+    DoppioDoppio l[6];
+    const DoppioDoppio cc{c, 0}, ss{s, 0};
+    for (int k = 0; k < 6; k += 3) {
+        RuotaDoppia<Errore>(cc, ss, SommaEsatta(x1[k], x2[k]), SommaEsatta(x1[k + 1], x2[k + 1]), l[k], l[k + 1]);
+        l[k + 2] = SommaEsatta(x1[k + 2], x2[k + 2]);
+    }
+    if (termica)
+        for (int k = 0; k < 6; ++k) l[k].Aggiungi(-termica[k]);
+    for (int r = 0; r < 6; ++r) {
+        DoppioDoppio v;
+        for (int k = 0; k < 6; ++k)
+            if (K[r][k] != 0) v.AggiungiProdotto<Errore>(K[r][k], l[k]);
+        f[r] = v.Valore();
+    }
+}
+void ForzeDoppieDekker(const double (&K)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
+                       const double* termica, double (&f)[6]) {
+    ForzeDoppie<ErroreDekker>(K, c, s, x1, x2, termica, f);
+}
+[[gnu::target("fma")]] void ForzeDoppieFma(const double (&K)[6][6], double c, double s, const double (&x1)[6],
+                                           const double (&x2)[6], const double* termica, double (&f)[6]) {
+    ForzeDoppie<ErroreFma>(K, c, s, x1, x2, termica, f);
+}
+
 // K (T' (x1 + x2) - termica) (K with a geometric part; no termica when
 // null): in one double on MotoRelativo when that keeps `precisione`, else
 // summed in two doubles (a member strained far less than it turns, or than
@@ -316,20 +373,10 @@ void ForzeDaMoto(const double (&K)[6][6], double c, double s, const double (&x1)
         limite = std::max(limite, a);
     }
     if (RapidoBasta(limite, massimo, precisione)) return;
-    DoppioDoppio l[6];
-    const DoppioDoppio cc{c, 0}, ss{s, 0};
-    for (int k = 0; k < 6; k += 3) {
-        Ruota(cc, ss, SommaEsatta(x1[k], x2[k]), SommaEsatta(x1[k + 1], x2[k + 1]), l[k], l[k + 1]);
-        l[k + 2] = SommaEsatta(x1[k + 2], x2[k + 2]);
-    }
-    if (termica)
-        for (int k = 0; k < 6; ++k) l[k].Aggiungi(-termica[k]);
-    for (int r = 0; r < 6; ++r) {
-        DoppioDoppio v;
-        for (int k = 0; k < 6; ++k)
-            if (K[r][k] != 0) v.AggiungiProdotto(K[r][k], l[k]);
-        f[r] = v.Valore();
-    }
+    if (ProdottiFma())
+        ForzeDoppieFma(K, c, s, x1, x2, termica, f);
+    else
+        ForzeDoppieDekker(K, c, s, x1, x2, termica, f);
 }
 } // namespace
 

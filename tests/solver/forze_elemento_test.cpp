@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 using namespace brumak;
@@ -128,30 +130,36 @@ TEST(ForzeElemento, TheTurnBetweenAxesGoesBothWays) {
 // ordinary to very stiff sections, at any slope and however far they moved
 // against how much they deformed (in one double and in two), with and
 // without temperatures and span loads, to any precision asked.
-TEST(ForzeElemento, ABeamByItsTermsKeepsEveryBitOfItsWholeMatrix) {
-    std::mt19937 gen(20261217);
-    std::uniform_real_distribution<double> u(-1, 1), lg(0, 1);
-    int lente = 0;
-    for (int prova = 0; prova < 20000; ++prova) {
+// A random member and motion: stiffness from 1 to 1e14 times a steel
+// section's, a rigid motion up to a kilometre and a deformation far below it.
+struct Estrazione {
+    double K[6][6] = {}, t[5] = {};
+    Corda corda;
+    double c = 1, s = 0, x1[6] = {}, x2[6] = {};
+    CarichiPropri p;
+    bool propri = false;
+    double precisione = 0;
+    // One double cannot give its forces to the precision asked.
+    bool lenta = false;
+
+    Estrazione(std::mt19937& gen, int prova) {
+        std::uniform_real_distribution<double> u(-1, 1), lg(0, 1);
         const double f = std::pow(10.0, 14 * lg(gen)), L = 0.5 + 10 * lg(gen);
         // Sections from bending-weak to axially weak (a tie, a deep beam):
         // each row of the matrix the largest in some.
         const double EJ = 210e9 * 8e-5 * f * (0.1 + lg(gen)), EA = 210e9 * 8e-3 * f * std::pow(10.0, -6 * lg(gen));
-        double K[6][6] = {};
         MK_ElemLocale6(K, DatiRigidezza{L, EJ, EA, TipoBeam, false});
         // The terms at the places the header gives them.
-        const double t[5] = {K[0][0], K[1][1], K[1][2], K[2][2], K[2][5]};
-        ASSERT_EQ(K[0][3], -t[0]);
-        ASSERT_EQ(K[4][5], -t[2]);
-        ASSERT_EQ(K[5][5], t[3]);
+        const double termini[5] = {K[0][0], K[1][1], K[1][2], K[2][2], K[2][5]};
+        std::copy(std::begin(termini), std::end(termini), t);
         // Every fourth along an axis, moved along it only: forces of zero
         // whose sign the zero terms of the matrix set.
         const bool assiale = prova % 4 == 0;
         const double angolo = assiale ? 1.5707963267948966 * (prova % 16 / 4) : 3.2 * u(gen);
-        const double c = assiale ? std::round(std::cos(angolo)) : std::cos(angolo);
-        const double s = assiale ? std::round(std::sin(angolo)) : std::sin(angolo);
+        c = assiale ? std::round(std::cos(angolo)) : std::cos(angolo);
+        s = assiale ? std::round(std::sin(angolo)) : std::sin(angolo);
         const double xi = 1e3 * u(gen), yi = 1e3 * u(gen);
-        const Corda corda = CordaDi(xi, yi, xi + L * c, yi + L * s, L);
+        corda = CordaDi(xi, yi, xi + L * c, yi + L * s, L);
         // A rigid motion up to a kilometre; a deformation from 1e-14 to 1e-2
         // of the member or, in two draws of three, 1e-8 to 1e-1 of the motion
         // (where one double stops giving the forces to the precision asked);
@@ -161,7 +169,6 @@ TEST(ForzeElemento, ABeamByItsTermsKeepsEveryBitOfItsWholeMatrix) {
             prova % 3 == 0 ? std::pow(10.0, -14 + 12 * lg(gen)) : moto * std::pow(10.0, -8 + 7 * lg(gen));
         const double tx = moto * u(gen), ty = moto * u(gen), w = 1e-3 * moto * u(gen);
         const double rigido[6] = {tx, ty, w, tx - w * L * s, ty + w * L * c, w};
-        double x1[6], x2[6];
         for (int k = 0; k < 6; ++k) {
             x1[k] = rigido[k] + deformazione * u(gen);
             x2[k] = std::ldexp(x1[k], -53) * u(gen);
@@ -171,8 +178,7 @@ TEST(ForzeElemento, ABeamByItsTermsKeepsEveryBitOfItsWholeMatrix) {
             const double m1[6] = {a * c, a * s, 0, b * c, b * s, 0};
             for (int k = 0; k < 6; ++k) x1[k] = m1[k], x2[k] = 0;
         }
-        CarichiPropri p;
-        const bool propri = prova % 3 != 0;
+        propri = prova % 3 != 0;
         if (propri) {
             for (double& v : p.R) v = 1e4 * u(gen);
             if (prova % 3 == 2) {
@@ -182,16 +188,87 @@ TEST(ForzeElemento, ABeamByItsTermsKeepsEveryBitOfItsWholeMatrix) {
             }
         }
         const double precisioni[] = {PrecisioneForzeRapide, 1e-13, 1e-3};
-        const double precisione = precisioni[prova % 3];
+        precisione = precisioni[prova % 3];
+        lenta = moto > 1e6 * deformazione && precisione < 1e-6;
+    }
+    const CarichiPropri* Propri() const { return propri ? &p : nullptr; }
+};
+
+TEST(ForzeElemento, ABeamByItsTermsKeepsEveryBitOfItsWholeMatrix) {
+    std::mt19937 gen(20261217);
+    int lente = 0;
+    for (int prova = 0; prova < 20000; ++prova) {
+        const Estrazione e(gen, prova);
+        ASSERT_EQ(e.K[0][3], -e.t[0]);
+        ASSERT_EQ(e.K[4][5], -e.t[2]);
+        ASSERT_EQ(e.K[5][5], e.t[3]);
         double intere[6], termini[6];
-        ForzeElemento(K, corda, c, s, true, x1, x2, propri ? &p : nullptr, precisione, intere);
-        ForzeTrave(t, corda, c, s, x1, x2, propri ? &p : nullptr, precisione, termini);
-        ASSERT_EQ(std::memcmp(intere, termini, sizeof intere), 0)
-            << "draw " << prova << ": x" << f << ", motion " << moto << ", deformation " << deformazione;
+        ForzeElemento(e.K, e.corda, e.c, e.s, true, e.x1, e.x2, e.Propri(), e.precisione, intere);
+        ForzeTrave(e.t, e.corda, e.c, e.s, e.x1, e.x2, e.Propri(), e.precisione, termini);
+        ASSERT_EQ(std::memcmp(intere, termini, sizeof intere), 0) << "draw " << prova;
         // Those whose forces one double cannot give, counted.
-        lente += moto > 1e6 * deformazione && precisione < 1e-6;
+        lente += e.lenta;
     }
     EXPECT_GT(lente, 1000);
+}
+
+// Restores the processor's own route to the exact products.
+struct ConProdottiFma {
+    ~ConProdottiFma() { ProdottiFmaPermessi(true); }
+};
+
+// Products taken by the fused multiply-add (where the processor has it) or
+// by Dekker's splitting: the same forces to the bit, from the deformation
+// and from the motion, whole matrix and a beam's terms.
+TEST(ForzeElemento, BothRoutesToExactProductsGiveTheSameBits) {
+    ConProdottiFma ripristino;
+    std::mt19937 gen(20261218);
+    int lente = 0;
+    for (int prova = 0; prova < 20000; ++prova) {
+        const Estrazione e(gen, prova);
+        double f[2][3][6];
+        for (int via = 0; via < 2; ++via) {
+            ProdottiFmaPermessi(via == 1);
+            ForzeElemento(e.K, e.corda, e.c, e.s, true, e.x1, e.x2, e.Propri(), e.precisione, f[via][0]);
+            ForzeElemento(e.K, e.corda, e.c, e.s, false, e.x1, e.x2, e.Propri(), e.precisione, f[via][1]);
+            ForzeTrave(e.t, e.corda, e.c, e.s, e.x1, e.x2, e.Propri(), e.precisione, f[via][2]);
+        }
+        ASSERT_EQ(std::memcmp(f[0], f[1], sizeof f[0]), 0) << "draw " << prova;
+        lente += e.lenta;
+    }
+    EXPECT_GT(lente, 1000);
+}
+
+// Which route ran, told by a product beyond Dekker's splitting (a factor of
+// 2^1000: 2^27 + 1 times it overflows, and its error comes out NaN), which
+// the fused multiply-add takes exactly: forbidden, Dekker's; allowed, the
+// fused one where the processor has it. Through both routines that choose.
+TEST(ForzeElemento, TheRouteToExactProductsIsTheOneChosen) {
+    ConProdottiFma ripristino;
+    const double grande = std::ldexp(1.0, 1000);
+    // Two ends pulled apart by 1 + 2^-60 along a bar of axial stiffness 2^1000:
+    // in one double the forces cancel, in two they are 2^1000.
+    double K[6][6] = {};
+    K[0][0] = K[0][3] = grande;
+    const double x1[6] = {0, 0, 0, 1, 0, 0}, x2[6] = {0, 0, 0, std::ldexp(1.0, -60), 0, 0};
+    // A chord of 1 along X whose end moved 2^1000 along it.
+    const Corda corda{SommaEsatta(1, 0), SommaEsatta(0, 0), 1};
+    const double y1[6] = {0, 0, 0, grande, 0, 0}, zero[6] = {};
+    for (bool permessi : {false, true}) {
+        ProdottiFmaPermessi(permessi);
+        SCOPED_TRACE(ProdottiFma() ? "fused" : "Dekker's");
+        double f[6], d[6];
+        ForzeElemento(K, corda, 1, 0, false, x1, x2, nullptr, PrecisioneForzeRapide, f);
+        Deformazione(corda, y1, zero, nullptr, d, false);
+        if (ProdottiFma()) {
+            EXPECT_EQ(f[0], grande);
+            EXPECT_EQ(d[3], grande);
+        } else {
+            EXPECT_TRUE(std::isnan(f[0])) << f[0];
+            EXPECT_TRUE(std::isnan(d[3])) << d[3];
+        }
+        if (permessi && !ProdottiFma()) GTEST_SKIP() << "the processor has no fused multiply-add";
+    }
 }
 
 } // namespace
