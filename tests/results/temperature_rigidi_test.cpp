@@ -86,6 +86,53 @@ protected:
         return e;
     }
 
+    // A sweep's counts over its runs' cases: each named (counted where the
+    // double model lies within 1e-3 of the typed one, and failed where it
+    // moves the frame rigidly, a case of `rigidi`) or, if the run named
+    // none, within 1e-2 of the values as typed.
+    struct Conteggio {
+        int casi = 0, nominati = 0, sbagliati = 0, risoltiDalDoppio = 0, rigidiNominati = 0;
+    };
+    // One run's cases against the reference r of the model as typed and rd
+    // of the model as the double holds it; the largest error of the cases
+    // compared.
+    double Confronta(Conteggio& k, const quad::Modello& m, const quad::Esito& r, const quad::Esito& rd,
+                     const std::vector<int>& nomi, const std::string& testo, const std::vector<int>& rigidi = {}) const {
+        double peggiore = 0;
+        for (int c = 1; c <= static_cast<int>(m.casi.size()); ++c) {
+            ++k.casi;
+            if (std::find(nomi.begin(), nomi.end(), c) != nomi.end()) {
+                ++k.nominati;
+                if (ScartoDelDoppio(m, r, rd, c - 1) <= 1e-3) ++k.risoltiDalDoppio;
+                const bool rigido = std::find(rigidi.begin(), rigidi.end(), c) != rigidi.end();
+                EXPECT_FALSE(rigido) << "case " << c << " moves the frame rigidly: " << testo;
+                k.rigidiNominati += rigido;
+                continue;
+            }
+            if (!nomi.empty()) continue; // refused: nothing to compare
+            std::string dove;
+            const double e = Errore(m, r, c - 1, &dove);
+            EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
+            k.sbagliati += !(e <= 1e-2);
+            peggiore = std::max(peggiore, e);
+        }
+        return peggiore;
+    }
+    // A run refused whole (Esegui's {0}) names every one of its cases.
+    static void TuttiSeRifiutata(std::vector<int>& nomi, const std::string& testo, int casi) {
+        if (nomi.empty() || nomi.front() != 0) return;
+        EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
+        nomi.clear();
+        for (int c = 1; c <= casi; ++c) nomi.push_back(c);
+    }
+    // The model as the double holds it, solved exactly.
+    // `secondo` as quad::Risolvi takes it.
+    static quad::Esito RisolviDoppio(const quad::Modello& m, int secondo = -1) {
+        quad::Modello doppio = m;
+        for (auto& p : doppio.nodi) p.esatti = false;
+        return quad::Risolvi(doppio, true, secondo);
+    }
+
     // Second order on load case `caso` (1-based) after the linear static it
     // starts from; the cases the message names as Esegui reads them, {0}
     // refused naming none, {-1} the linear static itself refused.
@@ -602,7 +649,7 @@ Telaio TelaioCasuale(std::mt19937& gen) {
 TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
     const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
     std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261216)));
-    int casi = 0, nominati = 0, sbagliati = 0, rigidiNominati = 0, risoltiDalDoppio = 0;
+    Conteggio k;
     for (int i = 0; i < n; ++i) {
         const Telaio t = TelaioCasuale(gen);
         SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione);
@@ -611,38 +658,13 @@ TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
         Costruisci(t.m);
         std::string testo;
         std::vector<int> nomi = Esegui(static_cast<int>(t.m.casi.size()), &testo);
-        // Refused whole: the factor itself does not resolve the contrast, every case named.
-        if (!nomi.empty() && nomi.front() == 0) {
-            EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
-            nomi.clear();
-            for (int c = 1; c <= static_cast<int>(t.m.casi.size()); ++c) nomi.push_back(c);
-        }
-        // The model as the double holds it, solved exactly.
-        quad::Modello doppio = t.m;
-        for (auto& p : doppio.nodi) p.esatti = false;
-        const quad::Esito rd = quad::Risolvi(doppio, true);
-        for (int c = 1; c <= static_cast<int>(t.m.casi.size()); ++c) {
-            ++casi;
-            const bool nominato = std::find(nomi.begin(), nomi.end(), c) != nomi.end();
-            const bool rigido = std::find(t.rigidi.begin(), t.rigidi.end(), c) != t.rigidi.end();
-            if (nominato) {
-                ++nominati;
-                // How far the double model lies from the typed one, by the same measure.
-                if (ScartoDelDoppio(t.m, r, rd, c - 1) <= 1e-3) ++risoltiDalDoppio;
-                EXPECT_FALSE(rigido) << "case " << c << " moves the frame rigidly: " << testo;
-                rigidiNominati += rigido;
-                continue;
-            }
-            if (!nomi.empty()) continue; // refused: nothing to compare
-            std::string dove;
-            const double e = Errore(t.m, r, c - 1, &dove);
-            EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
-            sbagliati += !(e <= 1e-2);
-        }
+        // Refused whole: the factor itself does not resolve the contrast.
+        TuttiSeRifiutata(nomi, testo, static_cast<int>(t.m.casi.size()));
+        Confronta(k, t.m, r, RisolviDoppio(t.m), nomi, testo, t.rigidi);
     }
     std::printf("%d frames, %d cases: %d named (%d of them within 1e-3 in double), %d off by more than 1e-2 "
                 "without a message, %d rigid motions named\n",
-                n, casi, nominati, risoltiDalDoppio, sbagliati, rigidiNominati);
+                n, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati, k.rigidiNominati);
 }
 
 // Heated frames that their settlement carries rigidly: frames of the sweep
@@ -656,7 +678,7 @@ TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
 TEST_F(TemperatureRigidi, HeatedFramesCarriedRigidlyAreRightOrNamed) {
     const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
     std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261219)));
-    int casi = 0, nominati = 0, sbagliati = 0, risoltiDalDoppio = 0;
+    Conteggio k;
     for (int i = 0; i < n;) {
         Telaio t = TelaioCasuale(gen);
         // A translation, and something heated to carry with it.
@@ -671,30 +693,12 @@ TEST_F(TemperatureRigidi, HeatedFramesCarriedRigidlyAreRightOrNamed) {
         Costruisci(t.m);
         std::string testo;
         std::vector<int> nomi = Esegui(static_cast<int>(t.m.casi.size()), &testo);
-        if (!nomi.empty() && nomi.front() == 0) {
-            EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
-            nomi = {1, 2, 3};
-        }
-        quad::Modello doppio = t.m;
-        for (auto& p : doppio.nodi) p.esatti = false;
-        const quad::Esito rd = quad::Risolvi(doppio, true);
-        for (int c = 1; c <= 3; ++c) {
-            ++casi;
-            if (std::find(nomi.begin(), nomi.end(), c) != nomi.end()) {
-                ++nominati;
-                if (ScartoDelDoppio(t.m, r, rd, c - 1) <= 1e-3) ++risoltiDalDoppio;
-                continue;
-            }
-            if (!nomi.empty()) continue;
-            std::string dove;
-            const double e = Errore(t.m, r, c - 1, &dove);
-            EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
-            sbagliati += !(e <= 1e-2);
-        }
+        TuttiSeRifiutata(nomi, testo, static_cast<int>(t.m.casi.size()));
+        Confronta(k, t.m, r, RisolviDoppio(t.m), nomi, testo);
     }
     std::printf("%d heated frames carried rigidly, %d cases: %d named (%d of them within 1e-3 in double), %d off by "
                 "more than 1e-2 without a message\n",
-                n, casi, nominati, risoltiDalDoppio, sbagliati);
+                n, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati);
 }
 
 // The reference condenses a member's releases and springs (its own end
@@ -764,8 +768,8 @@ TEST_F(TemperatureRigidi, RandomHeatedFramesWithSlidingBeamsAreRightOrNamed) {
     const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 600));
     std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261218)));
     auto u = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(gen); };
-    int telai = 0, casi = 0, nominati = 0, sbagliati = 0, rigidiNominati = 0, risoltiDalDoppio = 0, rigidi = 0,
-        scorreRigido = 0;
+    Conteggio k;
+    int telai = 0, rigidi = 0, scorreRigido = 0;
     for (int i = 0; i < n; ++i) {
         Telaio t = TelaioCasuale(gen);
         quad::Modello& m = t.m;
@@ -814,37 +818,14 @@ TEST_F(TemperatureRigidi, RandomHeatedFramesWithSlidingBeamsAreRightOrNamed) {
         Costruisci(m);
         std::string testo;
         std::vector<int> nomi = Esegui(static_cast<int>(m.casi.size()), &testo);
-        if (!nomi.empty() && nomi.front() == 0) {
-            EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
-            nomi.clear();
-            for (int c = 1; c <= static_cast<int>(m.casi.size()); ++c) nomi.push_back(c);
-        }
-        quad::Modello doppio = m;
-        for (auto& p : doppio.nodi) p.esatti = false;
-        const quad::Esito rd = quad::Risolvi(doppio, true);
-        for (int c = 1; c <= static_cast<int>(m.casi.size()); ++c) {
-            ++casi;
-            const bool nominato = std::find(nomi.begin(), nomi.end(), c) != nomi.end();
-            const bool rigido = std::find(t.rigidi.begin(), t.rigidi.end(), c) != t.rigidi.end();
-            if (nominato) {
-                ++nominati;
-                if (ScartoDelDoppio(m, r, rd, c - 1) <= 1e-3) ++risoltiDalDoppio;
-                EXPECT_FALSE(rigido) << "case " << c << " moves the frame rigidly: " << testo;
-                rigidiNominati += rigido;
-                continue;
-            }
-            if (!nomi.empty()) continue;
-            std::string dove;
-            const double e = Errore(m, r, c - 1, &dove);
-            EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
-            sbagliati += !(e <= 1e-2);
-        }
+        TuttiSeRifiutata(nomi, testo, static_cast<int>(m.casi.size()));
+        Confronta(k, m, r, RisolviDoppio(m), nomi, testo, t.rigidi);
     }
     EXPECT_GT(telai, n / 4);
     std::printf("%d frames with sliding beams (%d stiff, %d sliding beams x1e3 or more), %d cases: %d named "
                 "(%d of them within 1e-3 in double), %d off by more than 1e-2 without a message, %d rigid motions "
                 "named\n",
-                telai, rigidi, scorreRigido, casi, nominati, risoltiDalDoppio, sbagliati, rigidiNominati);
+                telai, rigidi, scorreRigido, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati, k.rigidiNominati);
 }
 
 // ---- second order
@@ -1018,7 +999,8 @@ TEST_F(TemperatureRigidi, SecondOrderPutsNoMomentOnTheHingesOfAHeatedMember) {
 TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
     const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
     std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261217)));
-    int casi = 0, nominati = 0, sbagliati = 0, risoltiDalDoppio = 0, lineariRifiutati = 0, critici = 0, curvati = 0;
+    Conteggio k;
+    int lineariRifiutati = 0, critici = 0, curvati = 0;
     double peggioreCurvati = 0;
     for (int i = 0; i < n; ++i) {
         const Telaio t = TelaioCasuale(gen);
@@ -1040,28 +1022,13 @@ TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
         const bool curvato = std::any_of(t.m.casi[2].temperature.begin(), t.m.casi[2].temperature.end(),
                                          [](const quad::Temperatura& T) { return T.T1 != T.T2; });
         curvati += curvato;
-        quad::Modello doppio = t.m;
-        for (auto& p : doppio.nodi) p.esatti = false;
-        const quad::Esito rd = quad::Risolvi(doppio, true, 2);
-        for (int c = 1; c <= nc; ++c) {
-            ++casi;
-            if (std::find(nomi.begin(), nomi.end(), c) != nomi.end()) {
-                ++nominati;
-                if (ScartoDelDoppio(t.m, r, rd, c - 1) <= 1e-3) ++risoltiDalDoppio;
-                continue;
-            }
-            if (!nomi.empty()) continue;
-            std::string dove;
-            const double e = Errore(t.m, r, c - 1, &dove);
-            EXPECT_LE(e, 1e-2) << "case " << c << " at " << dove;
-            sbagliati += !(e <= 1e-2);
-            if (curvato) peggioreCurvati = std::max(peggioreCurvati, e);
-        }
+        const double e = Confronta(k, t.m, r, RisolviDoppio(t.m, 2), nomi, testo);
+        if (curvato) peggioreCurvati = std::max(peggioreCurvati, e);
     }
     std::printf("%d frames (%d linear static refused, %d past the critical load, %d with a gradient in case 3), %d "
                 "cases: %d named (%d of them within 1e-3 in double), %d off by more than 1e-2 without a message; "
                 "solved cases of frames with a gradient within %.2g\n",
-                n, lineariRifiutati, critici, curvati, casi, nominati, risoltiDalDoppio, sbagliati, peggioreCurvati);
+                n, lineariRifiutati, critici, curvati, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati, peggioreCurvati);
 }
 
 } // namespace
