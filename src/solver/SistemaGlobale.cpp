@@ -285,13 +285,17 @@ int SistemaGlobale::ControllaSingolarita() const {
     return 0;
 }
 
-void SistemaGlobale::LiberaFattorizzazione() {
+void SistemaGlobale::rilasciaFattori() {
     dueCapi_.Libera();
     fattori_.Libera();
     ipiv_.clear();
     ipiv_.shrink_to_fit();
     fattorizzato_ = false;
     tentato_ = false;
+}
+
+void SistemaGlobale::LiberaFattorizzazione() {
+    rilasciaFattori();
     if (stato_ != StatoStore::Matrice) {
         // The factor took MK's place: what is left is a zero matrix of the same numbering.
         if (banda_.size()) azzeraBanda();
@@ -305,12 +309,7 @@ void SistemaGlobale::LiberaFattorizzazioneLasciaStore() {
         LiberaFattorizzazione();
         return;
     }
-    dueCapi_.Libera();
-    fattori_.Libera();
-    ipiv_.clear();
-    ipiv_.shrink_to_fit();
-    fattorizzato_ = false;
-    tentato_ = false;
+    rilasciaFattori();
     // No factor to solve with any more: what is left is no matrix.
     stato_ = StatoStore::Perso;
 }

@@ -314,6 +314,8 @@ private:
     EsitoSoluzione fattorizzaLU();
     // Drops the factors and gives the LU store back before the system is sized again.
     void lasciaFattori();
+    // The factors and their pivots go; the store stays as it is.
+    void rilasciaFattori();
 
     enum class StatoStore { Matrice, FattoreCholesky, Perso };
 
