@@ -132,6 +132,18 @@ protected:
         for (auto& p : doppio.nodi) p.esatti = false;
         return quad::Risolvi(doppio, true, secondo);
     }
+    // One frame of a sweep: solved exactly, built and run, its cases counted
+    // into k by Confronta (`rigidi` the cases that move it rigidly).
+    void ProvaTelaio(Conteggio& k, const quad::Modello& m, const std::vector<int>& rigidi = {}) {
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(m);
+        std::string testo;
+        std::vector<int> nomi = Esegui(static_cast<int>(m.casi.size()), &testo);
+        // Refused whole: the factor itself does not resolve the contrast.
+        TuttiSeRifiutata(nomi, testo, static_cast<int>(m.casi.size()));
+        Confronta(k, m, r, RisolviDoppio(m), nomi, testo, rigidi);
+    }
 
     // Second order on load case `caso` (1-based) after the linear static it
     // starts from; the cases the message names as Esegui reads them, {0}
@@ -653,14 +665,7 @@ TEST_F(TemperatureRigidi, RandomHeatedAndSettlingStiffFramesAreRightOrNamed) {
     for (int i = 0; i < n; ++i) {
         const Telaio t = TelaioCasuale(gen);
         SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione);
-        const quad::Esito r = quad::Risolvi(t.m);
-        ASSERT_TRUE(r.definita);
-        Costruisci(t.m);
-        std::string testo;
-        std::vector<int> nomi = Esegui(static_cast<int>(t.m.casi.size()), &testo);
-        // Refused whole: the factor itself does not resolve the contrast.
-        TuttiSeRifiutata(nomi, testo, static_cast<int>(t.m.casi.size()));
-        Confronta(k, t.m, r, RisolviDoppio(t.m), nomi, testo, t.rigidi);
+        ASSERT_NO_FATAL_FAILURE(ProvaTelaio(k, t.m, t.rigidi));
     }
     std::printf("%d frames, %d cases: %d named (%d of them within 1e-3 in double), %d off by more than 1e-2 "
                 "without a message, %d rigid motions named\n",
@@ -688,13 +693,7 @@ TEST_F(TemperatureRigidi, HeatedFramesCarriedRigidlyAreRightOrNamed) {
         ++i;
         t.m.casi[0].temperature = t.m.casi[1].temperature = t.m.casi[2].temperature;
         SCOPED_TRACE(testing::Message() << "frame " << i << ": " << t.descrizione);
-        const quad::Esito r = quad::Risolvi(t.m);
-        ASSERT_TRUE(r.definita);
-        Costruisci(t.m);
-        std::string testo;
-        std::vector<int> nomi = Esegui(static_cast<int>(t.m.casi.size()), &testo);
-        TuttiSeRifiutata(nomi, testo, static_cast<int>(t.m.casi.size()));
-        Confronta(k, t.m, r, RisolviDoppio(t.m), nomi, testo);
+        ASSERT_NO_FATAL_FAILURE(ProvaTelaio(k, t.m));
     }
     std::printf("%d heated frames carried rigidly, %d cases: %d named (%d of them within 1e-3 in double), %d off by "
                 "more than 1e-2 without a message\n",
@@ -813,13 +812,7 @@ TEST_F(TemperatureRigidi, RandomHeatedFramesWithSlidingBeamsAreRightOrNamed) {
         }
         rigidi += std::any_of(m.sezioni.begin(), m.sezioni.end(), [](const quad::Sezione& z) { return z.A > 1; });
         SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione << ";" << d.str());
-        const quad::Esito r = quad::Risolvi(m);
-        ASSERT_TRUE(r.definita);
-        Costruisci(m);
-        std::string testo;
-        std::vector<int> nomi = Esegui(static_cast<int>(m.casi.size()), &testo);
-        TuttiSeRifiutata(nomi, testo, static_cast<int>(m.casi.size()));
-        Confronta(k, m, r, RisolviDoppio(m), nomi, testo, t.rigidi);
+        ASSERT_NO_FATAL_FAILURE(ProvaTelaio(k, m, t.rigidi));
     }
     EXPECT_GT(telai, n / 4);
     std::printf("%d frames with sliding beams (%d stiff, %d sliding beams x1e3 or more), %d cases: %d named "
