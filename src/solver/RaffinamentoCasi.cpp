@@ -418,6 +418,15 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
     return errore;
 }
 
+// An error e of a case, measured against the scales of the answer found,
+// over those of the exact answer: these may be smaller by as much as the
+// error itself, so e / (1 - e) at most. A case whose typed temperatures
+// moved its forces by 1.007 % of the exact ones was 0.997 % of its own,
+// which that error had raised, and passed.
+double SuScaleEsatte(double errore) {
+    return errore < 1 ? errore / (1 - errore) : std::numeric_limits<double>::infinity();
+}
+
 // The digits a double could not hold of the model's typed values: at each
 // restrained freedom, of its imposed displacement; of each node's
 // coordinates (x, y), kept where some chord lost any and the forces come
@@ -875,7 +884,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     double scartoRigido = -1; // ScartoMotoRigido, once asked
     std::vector<double> r1, r2;
     for (std::size_t c = 0; c < k; ++c) {
-        if (!soloSupporti[c] || soluzione[c] + modello[c] <= LimiteIncertezza) continue;
+        if (!soloSupporti[c] || SuScaleEsatte(soluzione[c] + modello[c]) <= LimiteIncertezza) continue;
         if (scartoRigido < 0) scartoRigido = ScartoMotoRigido(m, moto, r1, r2);
         if (!(scartoRigido <= LimiteIncertezza)) break;
         std::copy(r1.begin(), r1.end(), x1.begin() + static_cast<std::ptrdiff_t>(c * nn));
@@ -896,9 +905,9 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
             Basso(g, casi[c]) = x.basso;
         }
         const double errore = soluzione[c] + modello[c];
-        if (!(errore <= LimiteIncertezza)) {
+        if (!(SuScaleEsatte(errore) <= LimiteIncertezza)) {
             incerti.append(casi[c]);
-            if (errore - decimali[c] <= LimiteIncertezza) soloCifre.append(casi[c]);
+            if (SuScaleEsatte(errore - decimali[c]) <= LimiteIncertezza) soloCifre.append(casi[c]);
         }
     }
     if (incerti.isEmpty()) return false;

@@ -821,6 +821,58 @@ TEST_F(TemperatureRigidi, RandomHeatedFramesWithSlidingBeamsAreRightOrNamed) {
                 telai, rigidi, scorreRigido, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati, k.rigidiNominati);
 }
 
+// A frame stiff all over (x1e7) with two sliding beams, one turning on
+// springs, heated alike in cases 1 and 3 (temperatures typed to five
+// decimals), its bases settling unevenly; case 2 a load. The program holds
+// a temperature's strain and curvature in single precision, which moves
+// cases 1 and 3 by 1.007 % of their exact forces. Read against the forces
+// it found, which that error had raised, it was 0.997 %, and the cases
+// passed with no message.
+TEST_F(TemperatureRigidi, AnErrorJustOverAHundredthOfTheExactForcesIsNamed) {
+    quad::Modello m;
+    m.sezioni = {{E, 86800, 1045}, {E, 53800, 835.6}};
+    for (double y : {0.0, 3.065, 7.487})
+        for (double x : {0.0, 6.988, 15.683}) m.nodi.push_back({x, y});
+    for (int b = 0; b < 3; ++b) m.nodi[static_cast<std::size_t>(b)].Dx = m.nodi[static_cast<std::size_t>(b)].Dy = m.nodi[static_cast<std::size_t>(b)].r = 1;
+    m.nodi[1].dy = -0.0014063657472, m.nodi[1].dr = -0.0004025088;
+    m.nodi[2].dy = -0.0070835468832, m.nodi[2].dr = -0.0009033408;
+    for (int k = 0; k < 6; ++k) m.aste.push_back({k, k + 3, 0});
+    m.aste.push_back({3, 4, 1});
+    m.aste.push_back({4, 5, 1});
+    m.aste.push_back({6, 7, 1});
+    m.aste.push_back({7, 8, 1});
+    m.aste[6].codici[4] = 0;
+    m.aste[9].codici = {-1, -1, 310169418150623.38, -1, 0, 171488599013231.78};
+    m.casi.resize(3);
+    for (int c : {0, 2}) {
+        auto& T = m.casi[static_cast<std::size_t>(c)].temperature;
+        for (int k = 0; k < 3; ++k) T.push_back({k, 7.356, 7.356, 5});
+        for (int k = 3; k < 6; ++k) T.push_back({k, 25.3248, 25.3248, 5});
+        T.push_back({6, 15.432, 13.992, 5});
+        T.push_back({7, 15.432, 13.992, 5});
+        T.push_back({8, 36.6576, 35.2176, 5});
+        T.push_back({9, 36.6576, 35.2176, 5});
+    }
+    m.casi[1].nodali.push_back({8, 10e3, -5e3, 0});
+    const quad::Esito r = quad::Risolvi(m);
+    ASSERT_TRUE(r.definita);
+    // What the model as the program holds it gives, against the exact forces.
+    const quad::Esito rd = RisolviDoppio(m);
+    for (int c : {0, 2}) EXPECT_GT(ScartoDelDoppio(m, r, rd, c), 1e-2) << "case " << c + 1;
+    EXPECT_LT(ScartoDelDoppio(m, r, rd, 1), 1e-12);
+    Costruisci(m);
+    std::string testo;
+    EXPECT_EQ(Esegui(3, &testo), (std::vector<int>{1, 3})) << testo;
+    EXPECT_EQ(msg.Testi(), QStringList{TestoCasiIncerti({1, 3}, {1, 3})});
+    // Without the heated cases the load is solved, within 1e-2.
+    m.casi.erase(m.casi.begin() + 2);
+    m.casi.erase(m.casi.begin());
+    const quad::Esito r2 = quad::Risolvi(m);
+    Costruisci(m);
+    ASSERT_TRUE(Esegui(1, &testo).empty()) << testo;
+    EXPECT_LE(Errore(m, r2, 0), 1e-2);
+}
+
 // ---- second order
 
 // The portal on a pin and a roller of the test above, second order on its
