@@ -818,10 +818,17 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // translations exact, the factor's backward error at least eps |K|),
     // is taken as ten times that, and not estimated apart. Only an
     // estimate reads the refined case's scales.
+    // Started from the supports' rigid motion, a case's first correction
+    // tells nothing of what the model's rounding makes of that motion: where
+    // the forces come from the whole motion (a geometric part), a stiff
+    // member turned rigidly is loaded through its rounded terms (1.8 % of
+    // a frame's forces with a column x1e14 on bases turned 7e-4 rad, and its
+    // first correction 1e-15). Such cases are estimated.
+    const bool primaMuta = !rigido.empty() && moto.w != 0 && !m.DaDeformazione();
     std::vector<bool> stimare(k);
     bool correggere = false;
     for (std::size_t c = 0; c < k; ++c) {
-        stimare[c] = !(prima[c] <= SogliaStima);
+        stimare[c] = primaMuta || !(prima[c] <= SogliaStima);
         correggere = correggere || (stimare[c] && !(ritmo[c] <= RitmoStimaDiretta));
     }
     // The refined cases' scales, of the forces they carry: read by the

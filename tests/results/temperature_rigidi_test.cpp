@@ -1036,6 +1036,45 @@ TEST_F(TemperatureRigidi, SecondOrderPutsNoMomentOnTheHingesOfAHeatedMember) {
     EXPECT_NEAR(elementi[0]->ForzaEstremoColonna(1, 1), N, 1e-9 * N);
 }
 
+// Second order of a frame whose bases turn rigidly by 7.15e-4 rad, its first
+// column x1e14; case 2 a load, case 3 heated (its axial forces the ones
+// taken). Second order takes forces from the whole motion, and the column's
+// rounded terms load it on its rigid turn: the model as the double holds it
+// puts 1,565 N m at the column's base in every case, where the exact one
+// has none (1.4 % to 1.8 % of each case's forces). Each case started from
+// the supports' motion, so its first correction (1e-15) hid that, and no
+// case was named. Every case is named now; the linear static, from the
+// members' deformation, stays exact.
+TEST_F(TemperatureRigidi, SecondOrderOnAStiffColumnTurnedRigidlyIsNamed) {
+    quad::Modello m;
+    m.sezioni = {{E, 0.00868, 1.045e-4}, {E, 0.00538, 8.356e-5}, {E, 0.00868e14, 1.045e-4 * 1e14}};
+    for (double y : {0.0, 3.744, 7.931})
+        for (double x : {0.0, 8.837}) m.nodi.push_back({x, y});
+    m.nodi[0].dy = -0.025110085, m.nodi[1].dy = -0.01879163;
+    for (int b = 0; b < 2; ++b) {
+        quad::Nodo& n = m.nodi[static_cast<std::size_t>(b)];
+        n.Dx = n.Dy = n.r = 1;
+        n.dx = 0.014479465, n.dr = 0.000715;
+    }
+    m.aste = {{0, 2, 2}, {1, 3, 0}, {2, 4, 0}, {3, 5, 0}, {2, 3, 1}, {4, 5, 1}};
+    m.casi.resize(3);
+    m.casi[1].nodali.push_back({5, 10e3, -5e3, 0});
+    m.casi[2].temperature = {{1, -2.9, -14, 1}, {3, 15.6, 9, 1}, {5, 6.1, -13.9, 1}};
+    const quad::Esito r = quad::Risolvi(m), r2 = quad::Risolvi(m, false, 2);
+    ASSERT_TRUE(r.definita);
+    ASSERT_TRUE(r2.definita);
+    // What the double model makes of each case in second order.
+    const quad::Esito rd = RisolviDoppio(m, 2);
+    for (int c = 0; c < 3; ++c) EXPECT_GT(ScartoDelDoppio(m, r2, rd, c), 1e-2) << "case " << c + 1;
+    Costruisci(m);
+    std::string testo;
+    ASSERT_TRUE(Esegui(3, &testo).empty()) << testo;
+    // Case 3's temperatures are held in single precision (6e-8 of their strain).
+    for (int c = 0; c < 3; ++c) EXPECT_LE(Errore(m, r, c), c == 2 ? 1e-6 : 1e-12) << "linear static, case " << c + 1;
+    EXPECT_EQ(EseguiSecondo(3, 3, &testo), (std::vector<int>{1, 2, 3})) << testo;
+    EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
+}
+
 // A few hundred random frames of the sweep above (SWEEP_FRAMES sets how
 // many, 40 here, and SWEEP_SEED their draw), second order on the heated
 // case 3: every case within 1e-2 of the K - G solve of the values as
