@@ -341,10 +341,13 @@ namespace {
 // A column whose rate is above RapportoLento is refined no more: its
 // corrections no longer halve, and more passes would buy little; its error
 // is read from the rate, rho / (1 - rho) at most 9 below RapportoDivergente.
+// Unless that error lies between MargineLento of LimiteIncertezza and the
+// limit itself, where a rate read low would decide the verdict.
 // Nor is one whose rate puts what its corrections still to come move
 // (that error) within `convergenza`: the next pass, a whole solve, would
 // only confirm it.
 constexpr double RapportoLento = 0.5;
+constexpr double MargineLento = 0.25;
 constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
@@ -410,7 +413,12 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
                     rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
                 // Slow, or so fast that the corrections still to come
                 // move nothing by more than convergenza: no more passes.
-                if (rho > RapportoLento || errore[Indice(c)] <= convergenza) attiva[Indice(c)] = false;
+                // A slow column whose error lies near the verdict's line
+                // goes on: its rate, read from two corrections, may still
+                // be rising, and read low it carried a case off by 1.003 %
+                // of its displacements across at 0.89 %.
+                const bool vicina = errore[Indice(c)] > MargineLento * LimiteIncertezza && errore[Indice(c)] <= LimiteIncertezza;
+                if ((rho > RapportoLento && !vicina) || errore[Indice(c)] <= convergenza) attiva[Indice(c)] = false;
             }
             precedente[Indice(c)] = delta;
         }

@@ -1036,6 +1036,42 @@ TEST_F(TemperatureRigidi, SecondOrderPutsNoMomentOnTheHingesOfAHeatedMember) {
     EXPECT_NEAR(elementi[0]->ForzaEstremoColonna(1, 1), N, 1e-9 * N);
 }
 
+// A frame whose beams are x1e14, its bases settling alike (-7.26 mm), every
+// case heated with the faces apart, case 2 loaded too. Its factor barely
+// resolves it: after the first pass the corrections shrink by 0.60 a pass,
+// which stopped the refinement with an error read from that rate, 0.89 %
+// of the displacements; the rate was still rising, and cases 1 and 3 were
+// off by 1.003 % with no message. Refined on near the line, every case
+// is within 1e-2 of the exact answer.
+TEST_F(TemperatureRigidi, ASlowRefinementNearTheLineGoesOn) {
+    quad::Modello m;
+    m.sezioni = {{E, 0.00868, 1.045e-4}, {E, 5.38e11, 8.356e9}};
+    for (double y : {0.0, 3.505, 6.867, 10.302})
+        for (double x : {0.0, 5.676, 12.5}) m.nodi.push_back({x, y});
+    for (int b = 0; b < 3; ++b) {
+        quad::Nodo& n = m.nodi[static_cast<std::size_t>(b)];
+        n.Dx = n.Dy = n.r = 1;
+        n.dy = -0.00726;
+    }
+    for (int k = 0; k < 9; ++k) m.aste.push_back({k, k + 3, 0});
+    for (int p = 1; p <= 3; ++p)
+        for (int c = 0; c < 2; ++c) m.aste.push_back({3 * p + c, 3 * p + c + 1, 1});
+    m.casi.resize(3);
+    for (auto& caso : m.casi)
+        caso.temperature = {{0, -15.1, -46.9, 1}, {2, 19.7, -19.1, 1}, {3, -21.9, -35, 1},   {4, 24.6, 3.8, 1},
+                            {5, -19.5, -48, 1},   {6, 27, 14, 1},       {7, -16.7, -47, 1},   {8, 18.1, -15.6, 1},
+                            {9, -11.5, -46.5, 1}, {10, 18.1, -13.7, 1}, {13, -11.2, -29.8, 1}, {14, 43.2, 28.4, 1}};
+    m.casi[1].nodali.push_back({11, 10e3, -5e3, 0});
+    const quad::Esito r = quad::Risolvi(m);
+    ASSERT_TRUE(r.definita);
+    Costruisci(m);
+    std::string testo;
+    const std::vector<int> nomi = Esegui(3, &testo);
+    for (int c = 1; c <= 3; ++c)
+        if (std::find(nomi.begin(), nomi.end(), c) == nomi.end()) EXPECT_LE(Errore(m, r, c - 1), 1e-2) << "case " << c;
+    EXPECT_TRUE(nomi.empty()) << testo;
+}
+
 // Second order of a frame whose bases turn rigidly by 7.15e-4 rad, its first
 // column x1e14; case 2 a load, case 3 heated (its axial forces the ones
 // taken). Second order takes forces from the whole motion, and the column's
