@@ -1005,16 +1005,18 @@ TEST_F(ForzeRigidi, ARigidTurnStandsWhereTheRefinementDiverges) {
 // buckling load, case 2 a push alone: every case of a solved run within
 // 1e-2 of K - G solved exactly, displacements and end forces, and its
 // linear static too; a refused run names its cases or its contrast, and
-// none is called past its first buckling load.
+// none is called past its first buckling load. SWEEP_FRAMES (100 here) and
+// SWEEP_SEED run it wider.
 TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
-    std::mt19937 gen(20261217);
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261217)));
+    const int telai = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 100));
     std::uniform_real_distribution<double> u(0, 1);
     auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
     std::vector<std::string> errori;
     int risolti = 0, nominati = 0, contrasto = 0, lineariRifiutati = 0, nominatiRisolvibili = 0;
     const std::string testoContrasto =
         QString::fromLatin1(MsgContrastoRigidezze).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).toStdString();
-    for (int v = 0; v < 100; ++v) {
+    for (int v = 0; v < telai; ++v) {
         quad::Modello m;
         std::ostringstream d;
         const double f = std::pow(10.0, 14 * u(gen));
@@ -1098,7 +1100,7 @@ TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
     std::ostringstream o;
     for (const auto& e : errori) o << e << "\n";
     EXPECT_TRUE(errori.empty()) << errori.size() << " runs wrong:\n" << o.str();
-    EXPECT_GT(risolti, 50);
+    EXPECT_GT(risolti, telai / 2);
     std::printf("second order: %d runs solved, %d named (%d cases the double model resolves within 1e-3), %d refused "
                 "for their contrast, %d whose linear static was refused\n",
                 risolti, nominati, nominatiRisolvibili, contrasto, lineariRifiutati);
