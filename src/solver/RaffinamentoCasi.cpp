@@ -174,6 +174,16 @@ double SpostamentoPavimento(const ModelloRaffinato& m, const double* x1, const d
     return spostamento;
 }
 
+// Whether refined case `caso` (0-based) heats some element.
+bool Riscaldato(const ModelloRaffinato& m, int caso) {
+    if (!m.ConTermiche()) return false;
+    for (std::size_t e = 0; e < m.Elementi().size(); ++e)
+        if (const CarichiPropri* p = m.Propri(caso, e))
+            for (double t : p->termica)
+                if (t != 0) return true;
+    return false;
+}
+
 // The loads b hold no temperature's (the forces of refined case `caso`
 // come from the strain less the temperature's), or the model keeps them
 // without (CarichiScala). Without `pavimento`, the forces the case carries
@@ -191,7 +201,11 @@ Scale ScaleDa(const ModelloRaffinato& m, int caso, const double* b, const double
         s.spostamenti = std::max(s.spostamenti, m.Peso(g) * std::abs(x1[g] + x2[g]));
         if (!m.Vincolato(g)) s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
     }
-    const bool caricato = s.forze > 0;
+    // A heated case carries forces as a loaded one does: its floor too reads
+    // what it moved beyond the supports' motion (a far frame turned 4e-4 rad
+    // moved 523 m, and a heated case off by 1.5 % of its forces looked
+    // refined against a floor 730 times them).
+    const bool caricato = s.forze > 0 || Riscaldato(m, caso);
     s.forze = std::max(s.forze, elementi);
     if (!pavimento) return s;
     s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * SpostamentoPavimento(m, x1, x2, s, caricato ? rigido : nullptr));
@@ -853,6 +867,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         bool caricato = false;
         const double* bc = m.CarichiScala(static_cast<int>(c), b.data() + o);
         for (int g = 0; g < n && !caricato; ++g) caricato = !m.Vincolato(g) && bc[g] != 0;
+        caricato = caricato || Riscaldato(m, static_cast<int>(c));
         const double spostamento =
             SpostamentoPavimento(m, x1.data() + o, x2.data() + o, scale[c], caricato ? sulRigido : nullptr);
         scale[c].forze = std::max(scale[c].forze, PavimentoForze * m.RigidezzaMinima() * spostamento);

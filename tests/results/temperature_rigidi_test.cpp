@@ -1036,6 +1036,26 @@ TEST_F(TemperatureRigidi, SecondOrderPutsNoMomentOnTheHingesOfAHeatedMember) {
     EXPECT_NEAR(elementi[0]->ForzaEstremoColonna(1, 1), N, 1e-9 * N);
 }
 
+// A frame far from the origin (1.27e6 m), its beams x1e14, its bases turned
+// rigidly about the origin by 4.11e-4 rad (523 m of motion); case 2 a load,
+// case 3 heated only (faces apart). A case's force floor reads what its displacement
+// makes in the softest member; for a loaded case, only beyond the supports'
+// motion, but a heated one counted as unloaded and read the whole turn: a
+// floor 730 times its forces, against which case 3, off by 1.5 %, looked
+// refined. Every case within 1e-2 of the exact answer, or named.
+TEST_F(TemperatureRigidi, AHeatedCaseOnAFarFrameTurnedRigidlyIsReadOnItsOwnForces) {
+    // Frame 297 of the heated and settling sweep on seed 20261317, its
+    // values typed in decimals as the sweep types them.
+    std::mt19937 gen(20261317);
+    Telaio t;
+    for (int i = 0; i < 297; ++i) t = TelaioCasuale(gen);
+    SCOPED_TRACE(t.descrizione);
+    ASSERT_NE(t.descrizione.find("far"), std::string::npos);
+    Conteggio k;
+    ASSERT_NO_FATAL_FAILURE(ProvaTelaio(k, t.m, t.rigidi));
+    EXPECT_EQ(k.sbagliati, 0);
+}
+
 // A frame whose beams are x1e14, its bases settling alike (-7.26 mm), every
 // case heated with the faces apart, case 2 loaded too. Its factor barely
 // resolves it: after the first pass the corrections shrink by 0.60 a pass,
@@ -1105,8 +1125,9 @@ TEST_F(TemperatureRigidi, SecondOrderOnAStiffColumnTurnedRigidlyIsNamed) {
     Costruisci(m);
     std::string testo;
     ASSERT_TRUE(Esegui(3, &testo).empty()) << testo;
-    // Case 3's temperatures are held in single precision (6e-8 of their strain).
-    for (int c = 0; c < 3; ++c) EXPECT_LE(Errore(m, r, c), c == 2 ? 1e-6 : 1e-12) << "linear static, case " << c + 1;
+    // Refined to 1e-10 of each case's scales; case 3's temperatures are held
+    // in single precision (6e-8 of their strain).
+    for (int c = 0; c < 3; ++c) EXPECT_LE(Errore(m, r, c), c == 2 ? 1e-6 : 1e-9) << "linear static, case " << c + 1;
     EXPECT_EQ(EseguiSecondo(3, 3, &testo), (std::vector<int>{1, 2, 3})) << testo;
     EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
 }
