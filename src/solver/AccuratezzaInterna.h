@@ -159,11 +159,11 @@ public:
     // assembled (where the forces come from the deformation, the nodes too:
     // one walk over the elements' objects, each far from the last in
     // memory, where two cost a large frame a millisecond more).
-    // Whether some element is heated in one of the load cases casi (1-based)
-    // is read on the way (Riscaldati).
+    // Whether some element is heated in each of the load cases casi
+    // (1-based) is read on the way (Riscaldati, CasoRiscaldato).
     void Completa(const std::vector<int>& casi) {
         const auto& lista = ListaElementi();
-        riscaldati_ = false;
+        caldi_.assign(casi.size(), 0);
         if (deformazione_) el_.resize(Indice(lista.Count()), DatiElemento{});
         if (static_cast<int>(el_.size()) != lista.Count()) throw std::logic_error("one block per element");
         std::size_t i = 0;
@@ -174,7 +174,8 @@ public:
                 e.nodi[0] = el->iStart;
                 e.nodi[1] = el->iEnd;
             }
-            riscaldati_ = riscaldati_ || std::any_of(casi.begin(), casi.end(), [&el](int c) { return Riscaldato(*el, c); });
+            for (std::size_t q = 0; q < casi.size(); ++q)
+                if (!caldi_[q] && Riscaldato(*el, casi[q])) caldi_[q] = 1;
             // A large model holds a beam's five terms, not its 36.
             Blocco kf;
             el->RigidezzaEndForces(kf.K);
@@ -263,7 +264,9 @@ public:
         else std::memcpy(K, kf_[Indice(e.intera)].K, sizeof K);
     }
     double Dimensione() const { return dimensione_; }
-    bool Riscaldati() const { return riscaldati_; }
+    bool Riscaldati() const { return std::find(caldi_.begin(), caldi_.end(), 1) != caldi_.end(); }
+    // Whether refined case `caso` (0-based) heats some element.
+    bool CasoRiscaldato(int caso) const { return Indice(caso) < caldi_.size() && caldi_[Indice(caso)] != 0; }
     double RigidezzaMinima() const { return rigidezzaMinima_; }
     // Rotations read as the translations they make across the model.
     double Peso(int g0) const { return g0 % 3 == 2 ? dimensione_ : 1.0; }
@@ -400,7 +403,7 @@ private:
     std::vector<double> xy_; // each node's coordinates
     Matrice<double> mn_;
     double dimensione_ = 1.0, rigidezzaMinima_ = 0.0;
-    bool riscaldati_ = false;
+    std::vector<char> caldi_; // per refined case, whether it heats some element
 };
 
 // The scales a column's quantities are read against: its largest

@@ -174,16 +174,6 @@ double SpostamentoPavimento(const ModelloRaffinato& m, const double* x1, const d
     return spostamento;
 }
 
-// Whether refined case `caso` (0-based) heats some element.
-bool Riscaldato(const ModelloRaffinato& m, int caso) {
-    if (!m.ConTermiche()) return false;
-    for (std::size_t e = 0; e < m.Elementi().size(); ++e)
-        if (const CarichiPropri* p = m.Propri(caso, e))
-            for (double t : p->termica)
-                if (t != 0) return true;
-    return false;
-}
-
 // The loads b hold no temperature's (the forces of refined case `caso`
 // come from the strain less the temperature's), or the model keeps them
 // without (CarichiScala). Without `pavimento`, the forces the case carries
@@ -205,7 +195,7 @@ Scale ScaleDa(const ModelloRaffinato& m, int caso, const double* b, const double
     // what it moved beyond the supports' motion (a far frame turned 4e-4 rad
     // moved 523 m, and a heated case off by 1.5 % of its forces looked
     // refined against a floor 730 times them).
-    const bool caricato = s.forze > 0 || Riscaldato(m, caso);
+    const bool caricato = s.forze > 0 || (m.ConTermiche() && m.CasoRiscaldato(caso));
     s.forze = std::max(s.forze, elementi);
     if (!pavimento) return s;
     s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * SpostamentoPavimento(m, x1, x2, s, caricato ? rigido : nullptr));
@@ -867,7 +857,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         bool caricato = false;
         const double* bc = m.CarichiScala(static_cast<int>(c), b.data() + o);
         for (int g = 0; g < n && !caricato; ++g) caricato = !m.Vincolato(g) && bc[g] != 0;
-        caricato = caricato || Riscaldato(m, static_cast<int>(c));
+        caricato = caricato || (m.ConTermiche() && m.CasoRiscaldato(static_cast<int>(c)));
         const double spostamento =
             SpostamentoPavimento(m, x1.data() + o, x2.data() + o, scale[c], caricato ? sulRigido : nullptr);
         scale[c].forze = std::max(scale[c].forze, PavimentoForze * m.RigidezzaMinima() * spostamento);
