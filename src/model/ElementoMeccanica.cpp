@@ -339,12 +339,15 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
     CarichiPropri propri;
     if (conCarichi) CarichiPropriCaso(c, daDeformazione, propri);
     double f[6];
-    ForzeElemento(K, estremi->corda, CosBeam, SinBeam, daDeformazione, x, x2, conCarichi ? &propri : nullptr,
-                  PrecisioneForzeRapide, f);
     if (t == AnalisiModiBuckling) {
+        // A mode's axial forces are the case's times its factor: K gives the rest.
+        ForzeModoInstabilita(K, CosBeam, SinBeam, x, x2, PrecisioneForzeRapide, f);
         const double N = static_cast<double>(ForzaAssialeInstab()) * s.Autovalori(j);
         f[0] = N;
         f[3] = N;
+    } else {
+        ForzeElemento(K, estremi->corda, CosBeam, SinBeam, daDeformazione, x, x2, conCarichi ? &propri : nullptr,
+                      PrecisioneForzeRapide, f);
     }
     // Rows 1 to 6 of a column lie in a row: both ends checked, written at once
     // (this runs for every element and every column of a run).

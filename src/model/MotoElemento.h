@@ -108,6 +108,15 @@ void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double
                    const double (&x1)[6], const double (&x2)[6], const CarichiPropri* propri, double precisione,
                    double (&f)[6]);
 
+// ForzeElemento with a geometric part, without own loads, of a buckling
+// mode, whose axial end forces its load factor gives: the other four
+// alone (f[0] = f[3] = 0), to `precisione` of their largest. The axial
+// rows' rounding bound takes in EA / L times what the ends moved across
+// the member (a column's sway), which would send the bending rows of most
+// members of a swaying mode to two doubles for forces the mode does not keep.
+void ForzeModoInstabilita(const double (&K)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
+                          double precisione, double (&f)[6]);
+
 // ForzeElemento from the deformation, of a plain beam whose K is given by
 // its five terms t: EA / L, 12 EJ / L^3, 6 EJ / L^2, 4 EJ / L and 2 EJ / L,
 // with the signs of the beam's local matrix (K[0][0] = t0, K[0][3] = -t0,

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
 namespace brumak {
@@ -315,10 +317,18 @@ void DeformazionePerLimiti(const double (&K)[6][6], const Corda& corda, double c
 }
 
 namespace {
-// ForzeDaMoto's forces summed in two doubles.
+// The rows of K an element's forces are summed on: all six, or, for a
+// buckling mode, whose axial end forces its load factor gives, the four
+// across the member and of the end moments (the axial ones left zero).
+constexpr int RigheTutte[] = {0, 1, 2, 3, 4, 5};
+constexpr int RigheFlessionali[] = {1, 2, 4, 5};
+
+// ForzeDaMoto's forces summed in two doubles, on every row or, without
+// `assiali`, on RigheFlessionali.
 template <class Errore>
 [[gnu::always_inline]] inline void ForzeDoppie(const double (&K)[6][6], double c, double s, const double (&x1)[6],
-                                              const double (&x2)[6], const double* termica, double (&f)[6]) {
+                                              const double (&x2)[6], const double* termica, bool assiali,
+                                              double (&f)[6]) {
     DoppioDoppio l[6];
     const DoppioDoppio cc{c, 0}, ss{s, 0};
     for (int k = 0; k < 6; k += 3) {
@@ -327,7 +337,8 @@ template <class Errore>
     }
     if (termica)
         for (int k = 0; k < 6; ++k) l[k].Aggiungi(-termica[k]);
-    for (int r = 0; r < 6; ++r) {
+    f[0] = f[3] = 0;
+    for (const int r : assiali ? std::span<const int>(RigheTutte) : std::span<const int>(RigheFlessionali)) {
         DoppioDoppio v;
         for (int k = 0; k < 6; ++k)
             if (K[r][k] != 0) v.AggiungiProdotto<Errore>(K[r][k], l[k]);
@@ -335,20 +346,24 @@ template <class Errore>
     }
 }
 void ForzeDoppieDekker(const double (&K)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
-                       const double* termica, double (&f)[6]) {
-    ForzeDoppie<ErroreDekker>(K, c, s, x1, x2, termica, f);
+                       const double* termica, bool assiali, double (&f)[6]) {
+    ForzeDoppie<ErroreDekker>(K, c, s, x1, x2, termica, assiali, f);
 }
 [[gnu::target("fma")]] void ForzeDoppieFma(const double (&K)[6][6], double c, double s, const double (&x1)[6],
-                                           const double (&x2)[6], const double* termica, double (&f)[6]) {
-    ForzeDoppie<ErroreFma>(K, c, s, x1, x2, termica, f);
+                                           const double (&x2)[6], const double* termica, bool assiali,
+                                           double (&f)[6]) {
+    ForzeDoppie<ErroreFma>(K, c, s, x1, x2, termica, assiali, f);
 }
 
 // K (T' (x1 + x2) - termica) (K with a geometric part; no termica when
-// null): in one double on MotoRelativo when that keeps `precisione`, else
-// summed in two doubles (a member strained far less than it turns, or than
-// its temperature lengthens it).
+// null) on the rows Righe: in one double on MotoRelativo when that keeps
+// `precisione` of the largest of those rows, else summed in two doubles (a
+// member strained far less than it turns, or than its temperature
+// lengthens it).
+template <const auto& Righe>
 void ForzeDaMoto(const double (&K)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
                  const double* termica, double precisione, double (&f)[6]) {
+    constexpr bool assiali = std::size(Righe) == 6;
     double d[6], dl[6], adl[6];
     MotoRelativo(x1, x2, d);
     InLocale(d, c, s, dl);
@@ -362,7 +377,8 @@ void ForzeDaMoto(const double (&K)[6][6], double c, double s, const double (&x1)
             adl[k] += 2 * std::abs(dl[k]) + std::abs(termica[k]);
         }
     double massimo = 0, limite = 0;
-    for (int r = 0; r < 6; ++r) {
+    if constexpr (!assiali) f[0] = f[3] = 0;
+    for (const int r : Righe) {
         double v = 0, a = 0;
         for (int k = 0; k < 6; ++k) {
             v += K[r][k] * dl[k];
@@ -374,9 +390,9 @@ void ForzeDaMoto(const double (&K)[6][6], double c, double s, const double (&x1)
     }
     if (RapidoBasta(limite, massimo, precisione)) return;
     if (ProdottiFma())
-        ForzeDoppieFma(K, c, s, x1, x2, termica, f);
+        ForzeDoppieFma(K, c, s, x1, x2, termica, assiali, f);
     else
-        ForzeDoppieDekker(K, c, s, x1, x2, termica, f);
+        ForzeDoppieDekker(K, c, s, x1, x2, termica, assiali, f);
 }
 } // namespace
 
@@ -400,9 +416,14 @@ void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double
     if (daDeformazione) {
         ForzeDaDeformazione(ColonnePiene{K}, corda, c, s, x1, x2, termica, precisione, f);
     } else {
-        ForzeDaMoto(K, c, s, x1, x2, termica, precisione, f);
+        ForzeDaMoto<RigheTutte>(K, c, s, x1, x2, termica, precisione, f);
     }
     AggiungiFissi(propri, f);
+}
+
+void ForzeModoInstabilita(const double (&K)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
+                          double precisione, double (&f)[6]) {
+    ForzeDaMoto<RigheFlessionali>(K, c, s, x1, x2, nullptr, precisione, f);
 }
 
 void ForzeTrave(const double (&t)[5], const Corda& corda, double c, double s, const double (&x1)[6],

@@ -9,6 +9,8 @@
 #include "RiferimentoQuad.h"
 #include "TelaioQuadProva.h"
 #include "model/FileModello.h"
+#include "model/RigidezzaGeometrica.h"
+#include "common/Gdl.h"
 
 #include <QDir>
 #include <QFile>
@@ -1270,6 +1272,159 @@ TEST_F(ForzeRigidi, AStiffRigidlySettledFrameBucklesAtItsScaledLoad) {
         ASSERT_EQ(Stato().AnalisiFallita, 0) << testo;
         EXPECT_NEAR(Stato().Autovalori(1) * alfa, 1, 1e-4);
     }
+}
+
+// Linear Buckling of random frames, some members 1e6 to 1e12 times stiffer
+// (all of them, the beams, or one to three), some beams hinged or on an end
+// spring, some braced, some far from the origin, with the floors' weight
+// and a push: every element's end forces in every mode against the exact
+// forces of the mode as stored, K (T' x) summed in quadruple precision on
+// the program's own K - G of that mode (G of the buckling case's axial
+// force, times the mode's factor, its row 2 replaced by 2 G(2,3) / L and
+// its negative). The four the mode keeps within PrecisioneForzeRapide of
+// their largest (or two doubles' own rounding, a few eps^2 of the terms of
+// the motion), the axial ones the case's axial force times the factor.
+// SWEEP_FRAMES (100 here) and SWEEP_SEED run it wider.
+TEST_F(ForzeRigidi, BucklingModesOfRandomStiffFramesKeepTheirEndForces) {
+    using Q = quad::Q;
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261220)));
+    const int telai = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 100));
+    std::uniform_real_distribution<double> u(0, 1);
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    const Q eps = std::numeric_limits<double>::epsilon();
+    std::vector<std::string> errori;
+    int risolti = 0, modi = 0;
+    for (int v = 0; v < telai; ++v) {
+        quad::Modello m;
+        std::ostringstream d;
+        m.sezioni = {Per(HEB200, 0.5 + u(gen)), Per(IPE400, 0.5 + u(gen))};
+        const int campate = intero(1, 3), piani = intero(1, 4);
+        const double b = 4 + 3 * u(gen), h = 3 + 1.5 * u(gen);
+        const int tipo = intero(0, 2);
+        const bool lontano = u(gen) < 0.3;
+        const double x0 = lontano ? 1e5 * (u(gen) - 0.5) : 0.0, y0 = lontano ? 1e5 * (u(gen) - 0.5) : 0.0;
+        quad::NodiTelaio(m, campate, piani, b, h, tipo);
+        for (auto& n : m.nodi) n.x += x0, n.y += y0;
+        const int w = campate + 1;
+        std::vector<int> travi;
+        quad::AsteTelaio(m, campate, piani, nullptr, &travi);
+        if (u(gen) < 0.3) {
+            quad::Controvento(m, campate, piani);
+            d << "braced, ";
+        }
+        d << campate << " bays x " << piani << " storeys, bases " << (tipo == 0 ? "fixed" : tipo == 1 ? "pinned" : "mixed");
+        if (lontano) d << ", at (" << x0 << ", " << y0 << ")";
+        // A beam hinged at its start, or on a rotational spring there.
+        if (u(gen) < 0.4) {
+            const int k = travi[static_cast<std::size_t>(intero(0, static_cast<int>(travi.size()) - 1))];
+            const bool molla = u(gen) < 0.5;
+            m.aste[static_cast<std::size_t>(k)].codici[2] = molla ? 1e7 * (0.1 + u(gen)) : 0.0;
+            d << ", member " << k + 1 << (molla ? " sprung" : " hinged");
+        }
+        const double scelta = u(gen), f = std::pow(10.0, 6 + 6 * u(gen));
+        if (scelta < 0.25) {
+            Irrigidisci(m, f, gen, d);
+        } else if (scelta < 0.75) {
+            const int rigidi = intero(1, 3);
+            for (int r = 0; r < rigidi; ++r) {
+                const int k = intero(0, static_cast<int>(m.aste.size()) - 1);
+                const double g = std::pow(10.0, 6 + 6 * u(gen));
+                m.sezioni.push_back(Per(m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(k)].sez)], g));
+                m.aste[static_cast<std::size_t>(k)].sez = static_cast<int>(m.sezioni.size()) - 1;
+                d << ", member " << k + 1 << " x" << g;
+            }
+        }
+        quad::Caso peso;
+        for (int p = 1; p <= piani; ++p) {
+            for (int c = 0; c <= campate; ++c)
+                peso.nodali.push_back({double(p * w + c), c == 0 ? 2e4 * (0.1 + u(gen)) : 0.0, -1e5 * (0.5 + u(gen)), 0});
+        }
+        m.casi = {peso};
+        const std::string nome = "frame " + std::to_string(v) + " (" + d.str() + ")";
+        std::string testo;
+        // A contrast the solver cannot resolve is refused (tested above).
+        if (!Esegui(m, &testo).empty()) continue;
+        // Linear Buckling of case 1 from the static's file, its axial
+        // forces as read back.
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << nome;
+        Stato().TipoAnalisi = AnalisiBuckling;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), true, FileLsa());
+        ASSERT_EQ(Stato().AnalisiFallita, 0) << nome;
+        std::vector<double> N1;
+        for (const auto& e : elementi) N1.push_back(e->ForzaEstremoColonna(1, 1));
+        Stato().iLoadCaseBuckling = 1;
+        Stato().nModiBuckling = 3;
+        msg.registro.clear();
+        EseguiAnalisi();
+        if (Stato().AnalisiFallita) continue;
+        ++risolti;
+        const auto& s = Stato();
+        for (int j = 1; j <= s.nSoluzioni; ++j) {
+            ++modi;
+            const double lambda = s.Autovalori(j);
+            for (std::size_t k = 0; k < elementi.size(); ++k) {
+                const Elemento& e = *elementi[k];
+                const DatiRigidezza dati = e.DatiRigidezzaEl();
+                double K[6][6];
+                Matrice<double> Ke, G;
+                if (e.SvincoliPresenti) {
+                    e.MK_ElemLocale(Ke);
+                    MKGeo_ElemLocale(G, dati, N1[k], e.EndRel(), lambda);
+                } else {
+                    Ke.ReDim(1, 6, 1, 6);
+                    G.ReDim(1, 6, 1, 6);
+                    double k6[6][6], g6[6][6];
+                    MK_ElemLocale6(k6, dati);
+                    MKGeo_ElemLocale6(g6, dati, N1[k], lambda);
+                    for (int a = 0; a < 6; ++a)
+                        for (int c = 0; c < 6; ++c) Ke(a + 1, c + 1) = k6[a][c], G(a + 1, c + 1) = g6[a][c];
+                }
+                G(2, 2) = 2 * G(2, 3) / e.Luce;
+                G(2, 5) = -G(2, 2);
+                for (int a = 0; a < 6; ++a)
+                    for (int c = 0; c < 6; ++c) K[a][c] = Ke(a + 1, c + 1) - G(a + 1, c + 1);
+                Q l[6];
+                for (int a = 0; a < 6; a += 3) {
+                    const int nodo = a == 0 ? e.iStart : e.iEnd;
+                    const Q X = s.Spost(GdlX(nodo), j), Y = s.Spost(GdlY(nodo), j);
+                    l[a] = Q(e.CosBeam) * X + Q(e.SinBeam) * Y;
+                    l[a + 1] = Q(e.CosBeam) * Y - Q(e.SinBeam) * X;
+                    l[a + 2] = s.Spost(GdlRotazione(nodo), j);
+                }
+                Q esatte[6], termini[6], massimo = 0;
+                for (int r = 0; r < 6; ++r) {
+                    esatte[r] = termini[r] = 0;
+                    for (int c = 0; c < 6; ++c) {
+                        esatte[r] += Q(K[r][c]) * l[c];
+                        termini[r] += quad::Abs(Q(K[r][c]) * l[c]);
+                    }
+                    if (r % 3 != 0) massimo = std::max(massimo, quad::Abs(esatte[r]));
+                }
+                std::ostringstream o;
+                const double N = static_cast<double>(e.ForzaAssialeInstab()) * lambda;
+                for (int r : {0, 3})
+                    if (e.ForzaEstremoColonna(r + 1, j) != N)
+                        o << " force " << r + 1 << " " << e.ForzaEstremoColonna(r + 1, j) << " not " << N << ";";
+                const Q p = PrecisioneForzeRapide;
+                for (int r : {1, 2, 4, 5}) {
+                    const Q ammesso = p * massimo / (1 - p) + 64 * eps * eps * termini[r];
+                    if (quad::Abs(Q(e.ForzaEstremoColonna(r + 1, j)) - esatte[r]) > ammesso)
+                        o << " force " << r + 1 << " " << e.ForzaEstremoColonna(r + 1, j) << " not "
+                          << static_cast<double>(esatte[r]) << ";";
+                }
+                if (!o.str().empty())
+                    errori.push_back(nome + ", mode " + std::to_string(j) + ", element " + std::to_string(k + 1) + ":" +
+                                     o.str());
+            }
+        }
+    }
+    std::ostringstream o;
+    for (std::size_t k = 0; k < std::min<std::size_t>(errori.size(), 20); ++k) o << errori[k] << "\n";
+    EXPECT_TRUE(errori.empty()) << errori.size() << " wrong:\n" << o.str();
+    // Most runs solved: the comparison is not made on a handful.
+    EXPECT_GT(risolti, telai / 2);
+    std::printf("buckling modes: %d of %d frames solved, %d modes compared\n", risolti, telai, modi);
 }
 
 } // namespace

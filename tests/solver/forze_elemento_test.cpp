@@ -4,6 +4,7 @@
 // temperature's fixed-end forces say.
 #include "model/MotoElemento.h"
 #include "model/RigidezzaElemento.h"
+#include "model/RigidezzaGeometrica.h"
 #include "model/Svincoli.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <random>
 
 using namespace brumak;
@@ -212,6 +214,115 @@ TEST(ForzeElemento, ABeamByItsTermsKeepsEveryBitOfItsWholeMatrix) {
     EXPECT_GT(lente, 1000);
 }
 
+// A buckling mode's end forces (ForzeModoInstabilita) against the exact
+// ones of the motion as stored, K (T' (x1 + x2)) summed in quadruple
+// precision: the four the mode keeps within the precision asked of their
+// largest, the axial ones (its load factor gives them) zero. Where one
+// double cannot keep that, two doubles give it to their own rounding, a
+// few eps^2 of the motion's terms. K is the program's own K - G of a mode:
+// a plain beam, one with a hinge or an end spring, or a truss; from a steel
+// section's stiffness to 1e12 times it; along an axis (a column or a beam
+// of a frame) or at any slope; compressed or stretched up to three times
+// its own buckling load. Carried up to a kilometre, turned rigidly, bent
+// from 1e-14 of that up; one in three stretched along itself far more than
+// it bends, so that the axial forces it does not keep are by far the
+// largest of K (T' x).
+using Q = __float128;
+Q Assoluto(Q v) { return v < 0 ? -v : v; }
+
+struct ModoCasuale {
+    double K[6][6] = {};
+    double c = 1, s = 0, x1[6] = {}, x2[6] = {};
+    double precisione = 0;
+
+    ModoCasuale(std::mt19937& gen, int prova) {
+        std::uniform_real_distribution<double> u(-1, 1), lg(0, 1);
+        const double f = std::pow(10.0, 12 * lg(gen)), L = 0.5 + 10 * lg(gen);
+        const double EJ = 210e9 * 8e-5 * f * (0.1 + lg(gen)), EA = 210e9 * 8e-3 * f * (0.1 + lg(gen));
+        const int tipo = prova % 5 == 4 ? TipoTruss : TipoBeam;
+        // A hinge at one end, or a rotational spring there, in a beam of four.
+        const int svincolo = tipo == TipoBeam && prova % 4 == 1 ? (prova / 4) % 4 : -1;
+        const DatiRigidezza d{L, EJ, EA, tipo, svincolo >= 0};
+        Vettore<double> codici(1, 6);
+        for (int i = 1; i <= 6; ++i) codici(i) = -1;
+        if (svincolo >= 0) codici(svincolo < 2 ? 3 : 6) = svincolo % 2 == 0 ? 0 : EJ / L * std::pow(10.0, 2 * u(gen));
+        Matrice<double> Ke, G;
+        MK_ElemLocale(Ke, d, [&](Matrice<double>& M) { MK_Svincoli(M, d, codici); });
+        // Up to three times the member's own buckling load (a truss's: that
+        // of a beam of its section), either way, times a mode's factor.
+        const double N = 3 * u(gen) * 9.87 * EJ / (L * L), fattore = 0.5 + lg(gen);
+        MKGeo_ElemLocale(G, d, N, codici, fattore);
+        G(2, 2) = 2 * G(2, 3) / L;
+        G(2, 5) = -G(2, 2);
+        for (int a = 0; a < 6; ++a)
+            for (int b = 0; b < 6; ++b) K[a][b] = Ke(a + 1, b + 1) - G(a + 1, b + 1);
+        const bool assiale = prova % 4 == 0;
+        const double angolo = assiale ? 1.5707963267948966 * (prova % 16 / 4) : 3.2 * u(gen);
+        c = assiale ? std::round(std::cos(angolo)) : std::cos(angolo);
+        s = assiale ? std::round(std::sin(angolo)) : std::sin(angolo);
+        const double moto = std::pow(10.0, 3 * u(gen)), deformazione = moto * std::pow(10.0, -14 + 13 * lg(gen));
+        const double tx = moto * u(gen), ty = moto * u(gen), w = 1e-3 * moto * u(gen);
+        const double rigido[6] = {tx, ty, w, tx - w * L * s, ty + w * L * c, w};
+        const double allungamento = prova % 3 == 0 ? 1e3 * deformazione * u(gen) : 0.0;
+        for (int k = 0; k < 6; ++k) x1[k] = rigido[k] + deformazione * u(gen);
+        x1[3] += allungamento * c;
+        x1[4] += allungamento * s;
+        for (int k = 0; k < 6; ++k) x2[k] = std::ldexp(x1[k], -53) * u(gen);
+        const double precisioni[] = {PrecisioneForzeRapide, 1e-13, 1e-6};
+        precisione = precisioni[prova % 3 == 0 ? (prova / 3) % 3 : prova % 3];
+    }
+};
+
+TEST(ForzeElemento, ABucklingModeKeepsItsBendingForcesToThePrecisionAsked) {
+    std::mt19937 gen(20261219);
+    const Q eps = std::numeric_limits<double>::epsilon();
+    int lente = 0, assialiMaggiori = 0;
+    for (int prova = 0; prova < 20000; ++prova) {
+        const ModoCasuale m(gen, prova);
+        double f[6];
+        ForzeModoInstabilita(m.K, m.c, m.s, m.x1, m.x2, m.precisione, f);
+        // The exact forces, and each row's terms on the whole motion.
+        Q l[6];
+        for (int k = 0; k < 6; k += 3) {
+            const Q X = Q(m.x1[k]) + m.x2[k], Y = Q(m.x1[k + 1]) + m.x2[k + 1];
+            l[k] = Q(m.c) * X + Q(m.s) * Y;
+            l[k + 1] = Q(m.c) * Y - Q(m.s) * X;
+            l[k + 2] = Q(m.x1[k + 2]) + m.x2[k + 2];
+        }
+        Q esatte[6], termini[6], massimo = 0, assiali = 0;
+        for (int r = 0; r < 6; ++r) {
+            esatte[r] = termini[r] = 0;
+            for (int k = 0; k < 6; ++k) {
+                esatte[r] += Q(m.K[r][k]) * l[k];
+                termini[r] += Assoluto(Q(m.K[r][k]) * l[k]);
+            }
+            if (r == 0 || r == 3)
+                assiali = std::max(assiali, Assoluto(esatte[r]));
+            else
+                massimo = std::max(massimo, Assoluto(esatte[r]));
+        }
+        EXPECT_EQ(f[0], 0) << "draw " << prova;
+        EXPECT_EQ(f[3], 0) << "draw " << prova;
+        for (int r : {1, 2, 4, 5}) {
+            // The precision asked, of the largest as summed; two doubles'
+            // rounding; the reference's.
+            const Q ammesso = Q(m.precisione) * massimo / (1 - Q(m.precisione)) + 64 * eps * eps * termini[r] +
+                              std::ldexp(1.0, -100) * termini[r];
+            ASSERT_LE(Assoluto(Q(f[r]) - esatte[r]), ammesso)
+                << "draw " << prova << ", force " << r + 1 << ": " << f[r] << " against "
+                << static_cast<double>(esatte[r]);
+        }
+        // Draws whose forces one double cannot give, and those whose axial
+        // forces dwarf the rest, counted.
+        Q motoRelativo = 0;
+        for (int r : {1, 2, 4, 5}) motoRelativo = std::max(motoRelativo, termini[r]);
+        lente += 16 * eps * motoRelativo > Q(m.precisione) * massimo;
+        assialiMaggiori += assiali > 1e3 * massimo;
+    }
+    EXPECT_GT(lente, 1000);
+    EXPECT_GT(assialiMaggiori, 1000);
+}
+
 // Restores the processor's own route to the exact products.
 struct ConProdottiFma {
     ~ConProdottiFma() { ProdottiFmaPermessi(true); }
@@ -219,19 +330,20 @@ struct ConProdottiFma {
 
 // Products taken by the fused multiply-add (where the processor has it) or
 // by Dekker's splitting: the same forces to the bit, from the deformation
-// and from the motion, whole matrix and a beam's terms.
+// and from the motion, whole matrix and a beam's terms, a buckling mode's.
 TEST(ForzeElemento, BothRoutesToExactProductsGiveTheSameBits) {
     ConProdottiFma ripristino;
     std::mt19937 gen(20261218);
     int lente = 0;
     for (int prova = 0; prova < 20000; ++prova) {
         const Estrazione e(gen, prova);
-        double f[2][3][6];
+        double f[2][4][6];
         for (int via = 0; via < 2; ++via) {
             ProdottiFmaPermessi(via == 1);
             ForzeElemento(e.K, e.corda, e.c, e.s, true, e.x1, e.x2, e.Propri(), e.precisione, f[via][0]);
             ForzeElemento(e.K, e.corda, e.c, e.s, false, e.x1, e.x2, e.Propri(), e.precisione, f[via][1]);
             ForzeTrave(e.t, e.corda, e.c, e.s, e.x1, e.x2, e.Propri(), e.precisione, f[via][2]);
+            ForzeModoInstabilita(e.K, e.c, e.s, e.x1, e.x2, e.precisione, f[via][3]);
         }
         ASSERT_EQ(std::memcmp(f[0], f[1], sizeof f[0]), 0) << "draw " << prova;
         lente += e.lenta;
