@@ -1,6 +1,7 @@
 #include "solver/Analisi.h"
 
 #include "solver/Accuratezza.h"
+#include "solver/Arpack.h"
 
 #include "common/Errori.h"
 #include "common/FormatoNumeri.h"
@@ -76,10 +77,11 @@ void AnalisiBucklingLineare(SistemaGlobale& sistema) {
     // A judged sound model's K takes any positive pivot, as the static
     // solves do: RifiutaModiIncerti below judges what its modes keep.
     TolleranzaPerRaffinamento(sistema);
-    SubBrumak::AnalisiBuckling(sistema);
+    const int possibili = SubBrumak::AnalisiBuckling(sistema);
     if (s.AnalisiFallita) return;
     // The factors are quotients of the modes' elastic energy.
     if (RifiutaModiIncerti(sistema, s.Spost, s.nSoluzioni, AnalisiLineareStatica)) return;
+    DiciModiConvergenti(s.nSoluzioni, possibili);
     // The modes' end forces: the buckling case's axial forces times each factor.
     s.TipoAnalisi = -1;
     s.iLoadCase = s.iLoadCaseBuckling;
@@ -212,10 +214,11 @@ void AnalisiFrequenzeNaturali(SistemaGlobale& sistema) {
     // column, a frequency known to some 1e-3. RifiutaModiIncerti below
     // judges what the modes keep; the count still proves them all.
     TolleranzaPerRaffinamento(sistema);
-    SubBrumak::AnalisiFrequenze(sistema);
+    const int possibili = SubBrumak::AnalisiFrequenze(sistema);
     if (Stato().AnalisiFallita) return;
     // The squared frequencies are quotients of the modes' strain energy.
     if (RifiutaModiIncerti(sistema, Stato().Spost, Stato().nSoluzioni, AnalisiFrequenze)) return;
+    DiciModiConvergenti(Stato().nSoluzioni, possibili);
     ListaElementi().CalcolaStresses();
     if (MostraListaAnalisi()) MostraListaAnalisi()(AnalisiFrequenze, Vettore<double>(), Vettore<double>());
 }

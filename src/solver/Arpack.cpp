@@ -667,4 +667,9 @@ QString TestoErroreArpack(int info, int mancanti) {
 
 void MessaggioErroreArpack(int info, int mancanti) { MsgBox(TestoErroreArpack(info, mancanti)); }
 
+void DiciModiConvergenti(int trovati, int possibili) {
+    if (trovati < possibili)
+        MsgBox(QStringLiteral("Only ") + QString::number(trovati) + QStringLiteral(" modes have converged"));
+}
+
 } // namespace brumak

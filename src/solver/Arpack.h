@@ -142,4 +142,9 @@ void FiltraAutovalori(Vettore<double>& Autovalori, const Vettore<double>& Residu
 QString TestoErroreArpack(int info, int mancanti = 0);
 void MessaggioErroreArpack(int info, int mancanti = 0);
 
+// "Only N modes have converged" when a run gave fewer modes than it could;
+// said once its modes are judged, so that a run refused for what its modes
+// keep says only why.
+void DiciModiConvergenti(int trovati, int possibili);
+
 } // namespace brumak

@@ -56,7 +56,7 @@ void EspandiAutovettori(Matrice<double>& V, int nModi, int nGdl, const std::vect
     V = std::move(W);
 }
 
-void AnalisiBuckling(SistemaGlobale& MK) {
+int AnalisiBuckling(SistemaGlobale& MK) {
     auto& s = Stato();
     s.CoppieRaffinate = 0;
     const int nGdl = MK.nGdl();
@@ -88,7 +88,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     if (nKg == 0) {
         MsgBox(MsgDiagonaleGeometricaNulla(), vbCritical);
         s.AnalisiFallita = -1;
-        return;
+        return 0;
     }
     double fattore = ScalaKg * std::sqrt(sommaKg) / std::sqrt(sommaK);
     if (!(fattore >= 1)) fattore = 1;
@@ -103,7 +103,7 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     if (run1.info == CodiceMatriceSingolare) {
         // K itself has no factor: a mechanism, or a contrast the solve cannot resolve.
         RiferisciSenzaFattore(MK);
-        return;
+        return 0;
     }
     // When run 1 was solved densely, run 2 takes its modes from the same
     // solution, kept with the problem.
@@ -115,11 +115,11 @@ void AnalisiBuckling(SistemaGlobale& MK) {
         // A judged model: its stiff members left the modes too few digits.
         if (MK.CinematicaGiudicata() != Cinematica::NonGiudicata) {
             RiferisciSenzaFattore(MK);
-            return;
+            return 0;
         }
         MessaggioErroreArpack(run2.info, run2.mancanti);
         s.AnalisiFallita = -1;
-        return;
+        return 0;
     }
     if (run2.info != 0) scelto = &run1;
     else if (run1.info != 0) scelto = &run2;
@@ -132,10 +132,11 @@ void AnalisiBuckling(SistemaGlobale& MK) {
     s.Autovalori.ReDimPreserve(1, count);
     EspandiAutovettori(scelto->V, count, nGdl, gdl);
     s.Spost = std::move(scelto->V);
-    if (count < s.nModiBuckling)
-        MsgBox(QStringLiteral("Only ") + QString::number(count) + QStringLiteral(" modes have converged"));
+    // Fewer modes than asked: said by the caller, once it has judged them.
+    const int possibili = s.nModiBuckling;
     s.nModiBuckling = count;
     s.nSoluzioni = count;
+    return possibili;
 }
 
 } // namespace brumak::SubBrumak

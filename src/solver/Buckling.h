@@ -21,8 +21,10 @@ namespace SubBrumak {
 // nModiBuckling and nSoluzioni (= count); failures show their message and
 // set AnalisiFallita. MK: the stiffness with restraints; its store then
 // takes the geometric stiffness and the eigen operators (no stiffness is
-// left in it afterwards).
-void AnalisiBuckling(SistemaGlobale& MK);
+// left in it afterwards). Returns the modes asked (0 on a failure): the
+// caller says "Only N modes have converged" (DiciModiConvergenti) when fewer
+// were found, once it has judged them.
+int AnalisiBuckling(SistemaGlobale& MK);
 
 // The kept (unrestrained) program freedoms of MK, ascending: those that are
 // not a unit row and column (SistemaGlobale::IsGdlVincolato).

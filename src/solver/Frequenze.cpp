@@ -56,7 +56,7 @@ void AssemblaMasse(Vettore<double>& M, int nGdl) {
     for (const auto& n : nodi) AggiungiMassa(M, *n, n->MassX, n->MassY);
 }
 
-void AnalisiFrequenze(SistemaGlobale& MK) {
+int AnalisiFrequenze(SistemaGlobale& MK) {
     auto& s = Stato();
     const int nGdl = MK.nGdl();
     Vettore<double> M;
@@ -70,7 +70,7 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
     if (nMasse == 0) {
         MsgBox(QString::fromLatin1(MsgNessunaMassa), vbCritical);
         SegnaFallita();
-        return;
+        return 0;
     }
 
     std::vector<double> Bdiag(static_cast<std::size_t>(nGdl));
@@ -108,7 +108,7 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
         esito = senzaFattore() == Esito::OltreCaricoCritico ? Esito::OltreCaricoCritico : Esito::Meccanismo;
     if (esito == Esito::Meccanismo) {
         RiferisciSenzaFattore(MK);
-        return;
+        return 0;
     }
     if (esito == Esito::OltreCaricoCritico) {
         // No frequency: what a negative eigenvalue returned by the solver gives.
@@ -121,17 +121,17 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
         // to converge or be counted: told what the model is, not the driver's code.
         if (MK.CinematicaGiudicata() != Cinematica::NonGiudicata) {
             RiferisciSenzaFattore(MK);
-            return;
+            return 0;
         }
         MessaggioErroreArpack(info, mancanti);
         SegnaFallita();
-        return;
+        return 0;
     }
 
     // Fewer modes than asked and the masses allow (a run that found no more
-    // within its retries): said with buckling's message, never silently.
-    if (nTrovati < std::min(s.nModi, nMasse))
-        MsgBox(QStringLiteral("Only ") + QString::number(nTrovati) + QStringLiteral(" modes have converged"));
+    // within its retries): said by the caller with buckling's message, never
+    // silently.
+    const int possibili = std::min(s.nModi, nMasse);
 
     try {
         s.nModi = nTrovati;
@@ -157,6 +157,7 @@ void AnalisiFrequenze(SistemaGlobale& MK) {
         MsgBox(QString::fromLatin1(MsgPremiOK), vbInformation);
         throw;
     }
+    return possibili;
 }
 
 void CalcolaFattoriModali(const Vettore<double>& M, const Vettore<double>& d, Vettore<double>& L,

@@ -52,7 +52,10 @@ void AssemblaMasse(Vettore<double>& M, int nGdl);
 // AnalisiFallita; a negative eigenvalue shows "Press OK" and throws to the
 // dispatcher's error path, and so does a P-delta K - G that is not positive
 // definite but has an inverse (its case past the first buckling load).
-void AnalisiFrequenze(SistemaGlobale& MK);
+// Returns the modes the run could give (those asked, at most one per mass):
+// the caller says "Only N modes have converged" (DiciModiConvergenti) when
+// fewer were found, once it has judged them.
+int AnalisiFrequenze(SistemaGlobale& MK);
 
 // r = the unit direction (d(2), d(3)) on every node's translations, Mr =
 // M r, L(k) = Mr . Spost(., k) for k = 1..nModi. d must not be null.

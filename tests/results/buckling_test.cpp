@@ -201,6 +201,44 @@ TEST_F(AnalisiBucklingProva, MoreModesThanTheGeometricMatrixCarries) {
     EXPECT_LT(ErroreRelativo(Stato().Autovalori(1) * P, pi * pi * EJ / (L * L)), 2e-2);
 }
 
+// A column of three elements, its top one stiffer by a factor, asked for
+// ten modes: six after the box, and the shortfall said. Where the stiff
+// element leaves the modes too few digits, the run is refused for its
+// contrast, and says only that: no "Only 6 modes have converged" before a
+// refusal that gives none.
+TEST_F(AnalisiBucklingProva, AShortfallIsSaidOnlyOfModesGiven) {
+    const double L = 6, P = 1000;
+    const QString solo6 = QStringLiteral("Only 6 modes have converged");
+    const QString contrasto = QString::fromLatin1(MsgContrastoRigidezze);
+    const struct {
+        double rigido;
+        bool rifiutato;
+    } casi[] = {{1, false}, {1e13, true}, {1e14, true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.rigido);
+        Azzera();
+        Stato().AccLoadCases.ReDim(1, 1, 1, 2);
+        Stato().SolutoreInterno = true;
+        Stato().NomeModello = QStringLiteral("Prova");
+        msg.registro.clear();
+        Sezione(1, E, A, J);
+        Sezione(2, E, A * c.rigido, J * c.rigido);
+        Nodo(0, 0, 1, 1, 0);
+        NodoPtr top;
+        for (int k = 1; k <= 3; ++k) {
+            top = Nodo(0, L * k / 3, k == 3 ? 1 : 0, 0, 0);
+            Elemento_(k, k + 1, k == 3 ? 2 : 1);
+        }
+        Carico(top, 1, 0, -P, 0);
+        Buckling(1, 10);
+        ASSERT_FALSE(HasFatalFailure());
+        const QStringList attesi{MsgNumeroModi(6), c.rifiutato ? contrasto : solo6};
+        EXPECT_EQ(msg.Testi().join(" | ").toStdString(), attesi.join(" | ").toStdString());
+        EXPECT_EQ(Stato().AnalisiFallita != 0, c.rifiutato);
+        if (!c.rifiutato) EXPECT_EQ(Stato().nSoluzioni, 6);
+    }
+}
+
 TEST_F(AnalisiBucklingProva, ResultFileOfType1ReadsBack) {
     const double L = 6, P = 1000;
     Colonna(8, L, 0, 1, P);
