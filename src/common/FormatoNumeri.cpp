@@ -366,6 +366,15 @@ void AzzeraAvvisiFormato() { AvvisiMostrati().clear(); }
 
 namespace brumak {
 
+double SingoloComeDigitato(float v) {
+    if (!std::isfinite(v) || v == 0) return static_cast<double>(v);
+    char buf[32];
+    const auto fine = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    double d = static_cast<double>(v);
+    std::from_chars(buf, fine, d);
+    return d;
+}
+
 QString TestoSingoloPunto(float v) {
     if (std::isnan(v)) return QStringLiteral("NaN");
     if (std::isinf(v)) return v < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");

@@ -89,4 +89,10 @@ namespace brumak {
 QString TestoSingoloPunto(float v);
 QString TestoSingolo(float v);
 
+// The value a single was typed as: the shortest decimal that reads back as
+// it (as the model file writes it), read into a double. A double of 43.38
+// where the single holds 43.380001068: what is derived from it in double
+// keeps the typed value's digits, not the single's rounding.
+double SingoloComeDigitato(float v);
+
 } // namespace brumak

@@ -65,9 +65,9 @@ void ReazioniSvincoloTaglio(V& R, const CaricoLocale& c, const DatiRigidezza& d,
 
 ValoriTermici CalcolaValoriTermici(double T1, double T2, double Alfa, double AltezzaTotale) {
     ValoriTermici t;
-    t.DeformazioneTermica = static_cast<float>(Alfa * (T1 + T2) / 2);
-    t.DeltaDeformazioneTermica = static_cast<float>(Alfa * (T1 - T2));
-    t.CurvaturaTermica = static_cast<float>(DivisioneControllata(Alfa * (T1 - T2), AltezzaTotale));
+    t.DeformazioneTermica = Alfa * (T1 + T2) / 2;
+    t.DeltaDeformazioneTermica = Alfa * (T1 - T2);
+    t.CurvaturaTermica = DivisioneControllata(Alfa * (T1 - T2), AltezzaTotale);
     return t;
 }
 
@@ -365,7 +365,7 @@ CarichiCampata CalcolaCarichiLocali(const VettoreFisso<double, 4>& qEle, double 
     double mx = 0, my = 0;
     CaricoAccelerazione(mx, my, d.SolutoreInterno, d.Area, d.Density, d.ax, d.ay);
     CarichiLocali(r.qEleLocale, qEle, mx, my, d.SinBeam, d.CosBeam);
-    if (d.Alfa * (T1 - T2) == 0) r.Termici.DeformazioneTermica = static_cast<float>(d.Alfa * (T1 + T2) / 2);
+    if (d.Alfa * (T1 - T2) == 0) r.Termici.DeformazioneTermica = d.Alfa * (T1 + T2) / 2;
     else r.Termici = CalcolaValoriTermici(T1, T2, d.Alfa, d.AltezzaTotale);
     ReazioniIncastro(r.ReazioniIncastro, CaricoLocaleDa(r.qEleLocale, r.Termici), d.el, d.EndRel);
     return r;

@@ -27,13 +27,14 @@ struct CaricoLocale {
     double kappa = 0;      // thermal curvature: the unrestrained element bends with v'' = -kappa
 };
 
-// The thermal values, kept in single precision as the element stores them:
-// eps = alfa (T1 + T2)/2, alfa (T1 - T2), kappa = alfa (T1 - T2)/h.
-// Face 1 is on the positive local y side. h = 0 throws ErroreNumerato(11).
+// The thermal values, in double (the file keeps the temperatures in single
+// precision, not these): eps = alfa (T1 + T2)/2, alfa (T1 - T2), kappa =
+// alfa (T1 - T2)/h. Face 1 is on the positive local y side. h = 0 throws
+// ErroreNumerato(11).
 struct ValoriTermici {
-    float DeformazioneTermica = 0;
-    float DeltaDeformazioneTermica = 0;
-    float CurvaturaTermica = 0;
+    double DeformazioneTermica = 0;
+    double DeltaDeformazioneTermica = 0;
+    double CurvaturaTermica = 0;
 };
 ValoriTermici CalcolaValoriTermici(double T1, double T2, double Alfa, double AltezzaTotale);
 

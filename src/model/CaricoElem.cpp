@@ -2,6 +2,7 @@
 
 #include "common/Errori.h"
 #include "common/FileRecord.h"
+#include "common/FormatoNumeri.h"
 #include "model/CarichiCampata.h"
 #include "model/Elemento.h"
 #include "model/Property.h"
@@ -52,7 +53,7 @@ void CaricoElem::CalcolaCarichiLocali(int TipoProp, double SinBeam, double CosBe
     d.SinBeam = SinBeam;
     d.CosBeam = CosBeam;
     d.Alfa = Prop->Alfa;
-    d.AltezzaTotale = Prop->AltezzaTotale();
+    d.AltezzaTotale = SingoloComeDigitato(Prop->AltezzaTotale());
     d.SolutoreInterno = s.SolutoreInterno;
     d.Area = Prop->Area;
     d.Density = Prop->Density;
@@ -61,7 +62,7 @@ void CaricoElem::CalcolaCarichiLocali(int TipoProp, double SinBeam, double CosBe
         d.ax = s.AccLoadCases(s.iLoadCase, 1);
         d.ay = s.AccLoadCases(s.iLoadCase, 2);
     }
-    const CarichiCampata r = brumak::CalcolaCarichiLocali(q_, t_(1), t_(2), d);
+    const CarichiCampata r = brumak::CalcolaCarichiLocali(q_, SingoloComeDigitato(t_(1)), SingoloComeDigitato(t_(2)), d);
     qEleLocale = r.qEleLocale;
     ReazioniIncastro = r.ReazioniIncastro;
     DeformazioneTermica = r.Termici.DeformazioneTermica;

@@ -41,9 +41,12 @@ public:
     // ---- derived before every solve (element mechanics)
     VettoreFisso<double, 4> qEleLocale;       // 1..4: p1, p2, q1, q2
     VettoreFisso<double, 6> ReazioniIncastro; // 1..6: N1, V1, M1, N2, V2, M2
-    float DeformazioneTermica = 0;
-    float DeltaDeformazioneTermica = 0;
-    float CurvaturaTermica = 0;
+    // In double, from the temperatures and the section's height as typed
+    // (SingoloComeDigitato): a stiff member heated to match its neighbours
+    // is held by the strains' rounding, which single precision made forces.
+    double DeformazioneTermica = 0;
+    double DeltaDeformazioneTermica = 0;
+    double CurvaturaTermica = 0;
 
     // Local loads, thermal values and fixed-end reactions for the current
     // load case iLoadCase, from the global load, the face temperatures (alpha

@@ -88,8 +88,10 @@ bool TermicaPersa(const Elemento& el, int c, double (&dt)[6]) {
     const CaricoElem& car = el.CaricoLettura(c);
     const auto prop = el.PropertyEl();
     if (!prop) return false;
-    // In extended precision: what is lost is some 1e-8 of the strain held
-    // in single precision, or below 1e-16 of one typed in few digits.
+    // In extended precision: the element derives its strain in double from
+    // the temperatures and height as typed (SingoloComeDigitato), so what is
+    // lost is the double's rounding of it, below 1e-15, unless a value was
+    // typed in more digits than a single keeps.
     const long double alfa = ComeDigitato(prop->Alfa);
     const long double T1 = ComeDigitato(static_cast<float>(car.Temperatura(1)));
     const long double T2 = ComeDigitato(static_cast<float>(car.Temperatura(2)));

@@ -235,6 +235,33 @@ int CifreTesto(const QString& t) {
 
 // Every finite single, through its text and back, is the same single, with
 // no more digits than it needs: what a box shows reads back as its value.
+// A single's value as typed: the double of the decimal the file writes of
+// it, not the single widened (43.38f is 43.380001068115234).
+TEST(SingoloComeDigitato, IsTheDoubleOfTheDecimalTheFileWrites) {
+    const struct {
+        float singolo;
+        double digitato;
+    } casi[] = {{43.38f, 43.38},   {-33.74f, -33.74},     {0.1f, 0.1},      {1.2e-5f, 1.2e-5},
+                {20.0f, 20.0},     {0.33333334f, 0.33333334}, {3.4e38f, 3.4e38}, {1e-45f, 1e-45},
+                {0.0f, 0.0}};
+    for (const auto& c : casi) EXPECT_EQ(SingoloComeDigitato(c.singolo), c.digitato) << c.singolo;
+    EXPECT_NE(SingoloComeDigitato(43.38f), static_cast<double>(43.38f));
+    EXPECT_TRUE(std::isnan(SingoloComeDigitato(std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_EQ(SingoloComeDigitato(-std::numeric_limits<float>::infinity()), -std::numeric_limits<double>::infinity());
+    // Every single read back from its text gives the same single.
+    std::mt19937 caso(20261217);
+    std::uniform_int_distribution<std::uint32_t> bit;
+    for (int k = 0; k < 100000; ++k) {
+        const std::uint32_t b = bit(caso);
+        float v;
+        std::memcpy(&v, &b, sizeof v);
+        if (!std::isfinite(v)) continue;
+        const double d = SingoloComeDigitato(v);
+        ASSERT_EQ(static_cast<float>(d), v) << v;
+        ASSERT_EQ(d, std::strtod(TestoSingoloPunto(v).toLatin1().constData(), nullptr)) << v;
+    }
+}
+
 TEST(TestoSingolo, ReadsBackAsTheSameSingleWithTheFewestDigits) {
     std::mt19937 caso(20261215);
     std::uniform_int_distribution<std::uint32_t> bit;

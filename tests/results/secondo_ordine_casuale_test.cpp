@@ -23,6 +23,7 @@
 // negative, the shear across the turned chord.
 #include "AnalisiSuFile.h"
 #include "TelaioEsteso.h"
+#include "common/FormatoNumeri.h"
 
 #include <algorithm>
 #include <array>
@@ -223,10 +224,11 @@ Locale<R> Membro(const TelaioC& t, const AstaC& a) {
 }
 
 // The curvature the program takes of faces at +T and -T on the 0.3 m deep
-// section of the tests' properties, in its single precision.
+// section of the tests' properties: in double, of the decimals the file
+// writes of the singles it keeps.
 double Curvatura(float T) {
-    const double h = static_cast<float>(0.15 - (-0.15));
-    return static_cast<float>(Alfa * (static_cast<double>(T) - static_cast<double>(-T)) / h);
+    const double h = SingoloComeDigitato(static_cast<float>(0.15 - (-0.15)));
+    return Alfa * (SingoloComeDigitato(T) - SingoloComeDigitato(-T)) / h;
 }
 
 // Fixed-end forces in local axes of a span load of member m, to first order

@@ -51,8 +51,8 @@ namespace {
 // As the model file holds them.
 constexpr double E = 210e9, J = 1.62760416666667E-04, L = 4, P = 4.25e6, q = -10e3;
 constexpr double EJ = E * J, rho = 3;
-// The element keeps the curvature in single precision.
-const double kappa = static_cast<float>(1.2e-5 * 40 / 0.25);
+// The element takes the curvature in double of the temperatures as typed.
+const double kappa = 1.2e-5 * 40 / 0.25;
 const double t2 = P * L * L / EJ;
 
 // The exact beam-column v = C1 + C2 x + C3 cos kx + C4 sin kx + q x^2 / 2P,

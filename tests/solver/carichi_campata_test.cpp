@@ -359,7 +359,7 @@ TEST(CarichiCampata, ZeroSectionHeightOrLengthFailsAsDivisionByZero) {
     // A height of 0 (a section not drawn yet) matters only to a difference
     // of face temperatures: equal faces stretch the member without bending it.
     const CarichiCampata uniforme = CalcolaCarichiLocali(qEle, 20, 20, d);
-    EXPECT_FLOAT_EQ(uniforme.Termici.DeformazioneTermica, static_cast<float>(1.2e-5 * 20));
+    EXPECT_EQ(uniforme.Termici.DeformazioneTermica, 1.2e-5 * (20.0 + 20.0) / 2);
     EXPECT_EQ(uniforme.Termici.CurvaturaTermica, 0.0f);
     try {
         CalcolaCarichiLocali(qEle, 30, 10, d);

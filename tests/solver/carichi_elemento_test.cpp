@@ -440,7 +440,7 @@ TEST_F(CarichiElemento, AHingeBetweenTwoCantileversPassesTheHeatedOnesShear) {
         Codici(e1, {-1, -1, -1, -1, -1, 0});
         Temperature(e1, 1, 20, -20);
         RisolviSenzaErrori();
-        const double kappa = static_cast<float>(alfa * 40 / H), ej = EJ * f, V = 3 * ej * kappa / (4 * a);
+        const double kappa = alfa * 40 / H, ej = EJ * f, V = 3 * ej * kappa / (4 * a);
         EXPECT_LT(ErroreRelativo(Forza(e1, 2, 1), -V), 1e-5);
         EXPECT_LT(ErroreRelativo(Forza(e1, 3, 1), -V * a), 1e-5);
         EXPECT_NEAR(Forza(e1, 6, 1), 0, 1e-5 * V * a);
@@ -702,7 +702,7 @@ TEST_F(CarichiElemento, ReversedLoadMatchesAFreshSetUpOfTheReversedElement) {
     auto& car = e->Carico(1);
     car.ReverseqEle();
     const Vettore<double> locali = car.qEleLocale, reazioni = car.ReazioniIncastroPerfetto();
-    const float eps = car.DeformazioneTermica, delta = car.DeltaDeformazioneTermica, kappa = car.CurvaturaTermica;
+    const double eps = car.DeformazioneTermica, delta = car.DeltaDeformazioneTermica, kappa = car.CurvaturaTermica;
     EXPECT_EQ(car.Temperatura(1), -5);
     EXPECT_EQ(car.qEle(1), -1e3);
     EXPECT_EQ(car.qEle(4), -8e3);
