@@ -102,6 +102,54 @@ inline bool TerminiTrave(const double (&K)[6][6], double (&t)[5]) {
     return std::memcmp(R, K, sizeof R) == 0;
 }
 
+// The scales a column's quantities are read against, each kind against its
+// own largest, as an engineer reads them: translations, rotations, axial and
+// shear forces, moments. Set beside the forces over the model's size, a
+// moment far off passed while small beside an axial force times the frame.
+struct Scale {
+    double spostamenti = 0, rotazioni = 0, forze = 0, momenti = 0;
+    // Of freedom g0 (0-based) and of end force or load component r (r % 3
+    // == 2 a moment).
+    double Spostamento(int g0) const { return g0 % 3 == 2 ? rotazioni : spostamenti; }
+    double Forza(int r) const { return r % 3 == 2 ? momenti : forze; }
+    void NotaSpostamento(int g0, double v) {
+        double& s = g0 % 3 == 2 ? rotazioni : spostamenti;
+        s = std::max(s, v);
+    }
+    void NotaForza(int r, double v) {
+        double& s = r % 3 == 2 ? momenti : forze;
+        s = std::max(s, v);
+    }
+    // The displacement and force of each kind the larger.
+    void Nota(const Scale& o) {
+        spostamenti = std::max(spostamenti, o.spostamenti), rotazioni = std::max(rotazioni, o.rotazioni);
+        forze = std::max(forze, o.forze), momenti = std::max(momenti, o.momenti);
+    }
+    // The largest displacement, rotations across the model (size D).
+    double Moto(double D) const { return std::max(spostamenti, rotazioni * D); }
+};
+
+// Each kind's scale at least this of its sibling's across the model's size
+// (a moment's of the largest force times the size, a rotation's of the
+// largest translation over it, and back): a frame that carries almost no
+// bending is not judged on its moments' noise.
+constexpr double PavimentoTipi = 1e-2;
+inline Scale Incrociate(Scale s, double D) {
+    const Scale r = s;
+    s.spostamenti = std::max(r.spostamenti, PavimentoTipi * r.rotazioni * D);
+    s.rotazioni = std::max(r.rotazioni, PavimentoTipi * r.spostamenti / D);
+    s.forze = std::max(r.forze, PavimentoTipi * r.momenti / D);
+    s.momenti = std::max(r.momenti, PavimentoTipi * r.forze * D);
+    return s;
+}
+// The largest of each kind of `massimi` over its scale in s (a kind whose
+// scale is zero reads nothing).
+inline double Rapporto(const Scale& massimi, const Scale& s) {
+    auto su = [](double v, double scala) { return scala > 0 ? v / scala : 0.0; };
+    return std::max({su(massimi.spostamenti, s.spostamenti), su(massimi.rotazioni, s.rotazioni),
+                     su(massimi.forze, s.forze), su(massimi.momenti, s.momenti)});
+}
+
 // The residual's element forces in one double, in a heated frame, to this
 // of their largest: a thousandth of the refinement's own step (1e-10 of the
 // case's forces). The forces a case is read against are those it carries,
@@ -278,10 +326,10 @@ public:
     // summed in two doubles element by element; of the refined case `caso`
     // (its elements' imposed strain), -1 for a motion without loads. b is
     // read whole before r is written, and may be r. Where the forces come
-    // from the deformation, their largest (rotations' over the model's
-    // size, as the scales read them) into forzaMassima, when given.
+    // from the deformation, their largest force and moment into massimi,
+    // when given.
     void Residuo(int caso, const double* b, const double* x1, const double* x2, double* r,
-                 double* forzaMassima = nullptr) const {
+                 Scale* massimi = nullptr) const {
         std::vector<DoppioDoppio> somma(Indice(n_));
         for (int g = 0; g < n_; ++g)
             if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
@@ -295,8 +343,8 @@ public:
                 double f[6], F[6];
                 ForzeDeformazione(e, a1, a2, Propri(caso, i),
                                   propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico, f);
-                if (forzaMassima)
-                    for (int p = 0; p < 6; ++p) *forzaMassima = std::max(*forzaMassima, SuPeso(std::abs(f[p]), p));
+                if (massimi)
+                    for (int p = 0; p < 6; ++p) massimi->NotaForza(p, std::abs(f[p]));
                 InGlobale(f, e.c, e.s, F);
                 Sottrai(e, F, somma);
                 continue;
@@ -406,19 +454,14 @@ private:
     std::vector<char> caldi_; // per refined case, whether it heats some element
 };
 
-// The scales a column's quantities are read against: its largest
-// displacement (rotations across the model) and its largest end force or
-// load (moments over the model's size), the latter at least 1e-4 of what
-// a motion of that size makes in the softest member: a rigid motion with no
+// A column's forces are read against at least 1e-4 of what its largest
+// displacement (rotations across the model) makes in the softest member,
+// its moments against that times the model's size: a rigid motion with no
 // load (a settlement of a determinate frame) has forces only of the
 // rounding of the stiff member's terms, which no double model resolves.
 constexpr double PavimentoForze = 1e-4;
 // A scale wants a digit or two: forces to this of their largest.
 constexpr double PrecisioneScale = 1e-3;
-
-struct Scale {
-    double spostamenti = 0, forze = 0;
-};
 
 // A column the factor solves where a solve of others leaves it a place
 // (SistemaGlobale::RisolviFattorizzato takes up to four columns in one
@@ -459,6 +502,9 @@ public:
 
     std::vector<double> Stima(const std::vector<double>& X1, const std::vector<double>& X2,
                               const std::vector<bool>& stimare);
+    // Of each case, the estimate's share of its heated elements' thermal
+    // deformations (the digits their products keep), after Stima.
+    const std::vector<double>& QuotaTermica() const { return quotaTermica_; }
 
 private:
     void Sorgenti(const std::vector<double>& X1, const std::vector<double>& X2, const std::vector<bool>& stimare);
@@ -470,6 +516,11 @@ private:
     void Risolvi(const std::vector<bool>& attive);
 
     void Segnate(bool segni, std::size_t c, std::size_t e, double (&v)[6]) const;
+    bool Termiche(bool segni, std::size_t c, std::size_t e, double (&f)[6]) const;
+    // Where t_ holds thermal source k (0..2: the deformation's terms 2, 3
+    // and 5) of element e in case c.
+    std::size_t PostoT(std::size_t c, std::size_t e, int k) const { return (posto_[c] * ne_ + e) * 3 + Indice(k); }
+    static int TermineT(int k) { return k == 0 ? 2 : k == 1 ? 3 : 5; }
 
     void Applica(bool segni, const std::vector<bool>& attiva, std::vector<double>& valore,
                  std::vector<int>& dove);
@@ -483,6 +534,10 @@ private:
     const int k_, n_;
     const std::size_t nn_, kk_, ne_;
     std::vector<float> w_; // each source's bound, signed as the last row left it
+    // A heated element's thermal deformation's bounds, signed alike: where
+    // some case estimated is heated (first order).
+    std::vector<float> t_;
+    std::vector<double> quotaTermica_;
     std::vector<std::size_t> posto_; // a case's place among those estimated
     std::vector<double> y1_, y2_, rhs_;
     const bool correggere_;

@@ -164,67 +164,83 @@ bool SoloSupporti(int c, const double* b, int n) {
     return true;
 }
 
-// The displacement a case's force floor reads: its scale's, or where the
-// supports carry the model rigidly (`rigido`), what it moved beyond that.
+// The displacement a case's force floor reads: its scale's (rotations
+// across the model), or where the supports carry the model rigidly
+// (`rigido`), what it moved beyond that.
 double SpostamentoPavimento(const ModelloRaffinato& m, const double* x1, const double* x2, const Scale& s,
                             const double* rigido) {
-    if (!rigido) return s.spostamenti;
+    if (!rigido) return s.Moto(m.Dimensione());
     double spostamento = 0;
     for (int g = 0; g < m.n(); ++g) spostamento = std::max(spostamento, m.Peso(g) * std::abs((x1[g] - rigido[g]) + x2[g]));
     return spostamento;
 }
 
+// A case's scales with their floors: the force floor PavimentoForze of
+// what `spostamento` makes in the softest member (the moments' that times
+// the model's size), then each kind against its sibling (Incrociate).
+Scale ConPavimento(const ModelloRaffinato& m, Scale s, double spostamento) {
+    const double pavimento = PavimentoForze * m.RigidezzaMinima() * spostamento;
+    s.forze = std::max(s.forze, pavimento);
+    s.momenti = std::max(s.momenti, pavimento * m.Dimensione());
+    return Incrociate(s, m.Dimensione());
+}
+
 // The loads b hold no temperature's (the forces of refined case `caso`
 // come from the strain less the temperature's), or the model keeps them
 // without (CarichiScala). Without `pavimento`, the forces the case carries
-// alone. Of the elements' end forces, the largest given (`elementi`:
-// ModelloRaffinato::Residuo finds it as it goes). `rigido`: the rigid
-// motion the supports impose (none when null), which makes no force: in a
-// case with loads the floor reads the displacement beyond it. Read on the
-// whole of a far frame's turn, it dwarfed the loads, and a case off by a
-// tenth of them looked refined.
+// alone, each kind's largest, no floor. Of the elements' end forces, the
+// largest force and moment given (`elementi`: ModelloRaffinato::Residuo
+// finds them as it goes). `rigido`: the rigid motion the supports impose
+// (none when null), which makes no force: in a case with loads the floor
+// reads the displacement beyond it. Read on the whole of a far frame's
+// turn, it dwarfed the loads, and a case off by a tenth of them looked
+// refined.
 Scale ScaleDa(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
-              double elementi, bool pavimento = true, const double* rigido = nullptr) {
+              const Scale& elementi, bool pavimento = true, const double* rigido = nullptr) {
     Scale s;
     b = m.CarichiScala(caso, b);
+    bool caricato = false;
     for (int g = 0; g < m.n(); ++g) {
-        s.spostamenti = std::max(s.spostamenti, m.Peso(g) * std::abs(x1[g] + x2[g]));
-        if (!m.Vincolato(g)) s.forze = std::max(s.forze, std::abs(b[g]) / m.Peso(g));
+        s.NotaSpostamento(g, std::abs(x1[g] + x2[g]));
+        if (!m.Vincolato(g)) s.NotaForza(g, std::abs(b[g])), caricato = caricato || b[g] != 0;
     }
     // A heated case carries forces as a loaded one does: its floor too reads
     // what it moved beyond the supports' motion (a far frame turned 4e-4 rad
     // moved 523 m, and a heated case off by 1.5 % of its forces looked
     // refined against a floor 730 times them).
-    const bool caricato = s.forze > 0 || (m.ConTermiche() && m.CasoRiscaldato(caso));
-    s.forze = std::max(s.forze, elementi);
+    caricato = caricato || (m.ConTermiche() && m.CasoRiscaldato(caso));
+    s.forze = std::max(s.forze, elementi.forze);
+    s.momenti = std::max(s.momenti, elementi.momenti);
     if (!pavimento) return s;
-    s.forze = std::max(s.forze, PavimentoForze * m.RigidezzaMinima() * SpostamentoPavimento(m, x1, x2, s, caricato ? rigido : nullptr));
+    return ConPavimento(m, s, SpostamentoPavimento(m, x1, x2, s, caricato ? rigido : nullptr));
+}
+// The largest force and moment of the elements' end forces of x1 + x2.
+Scale ForzeMassime(const ModelloRaffinato& m, int caso, const double* x1, const double* x2) {
+    Scale s;
+    for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
+        double f[6];
+        m.Forze(e, x1, x2, f, PrecisioneScale, caso);
+        for (int r = 0; r < 6; ++r) s.NotaForza(r, std::abs(f[r]));
+    }
     return s;
 }
 Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
                    bool pavimento = true, const double* rigido = nullptr) {
-    double elementi = 0;
-    for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
-        double f[6];
-        m.Forze(e, x1, x2, f, PrecisioneScale, caso);
-        for (int r = 0; r < 6; ++r) elementi = std::max(elementi, m.SuPeso(std::abs(f[r]), r));
-    }
-    return ScaleDa(m, caso, b, x1, x2, elementi, pavimento, rigido);
+    return ScaleDa(m, caso, b, x1, x2, ForzeMassime(m, caso, x1, x2), pavimento, rigido);
 }
 
 // With a geometric part a heated element's end forces are its fixed-end
 // forces, its temperature's whole, plus what its motion makes, in one
 // double (Elemento::StressesColonna): they keep eps of the temperature's
-// fixed-end forces, not of their own. The largest of those in load case
-// `caso` (1-based), moments over the model's size.
-double FissiTermici(int caso) {
-    const double D = DimensioneModello();
-    double v = 0;
+// fixed-end forces, not of their own. The largest force and moment of
+// those in load case `caso` (1-based).
+Scale FissiTermici(int caso) {
+    Scale v;
     for (const auto& el : ListaElementi()) {
         if (!el->CarichiPresenti()) continue;
         const CaricoElem& car = el->CaricoLettura(caso);
         if (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0) continue;
-        for (int r = 1; r <= 6; ++r) v = std::max(v, std::abs(car.ReazioniIncastro(r)) / (r % 3 == 0 ? D : 1.0));
+        for (int r = 1; r <= 6; ++r) v.NotaForza(r - 1, std::abs(car.ReazioniIncastro(r)));
     }
     return v;
 }
@@ -238,22 +254,14 @@ constexpr double ArrotondamentoFissi = 4;
 double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& s) {
     // Each kind's largest over its scale: a division by a positive scale
     // keeps the order, and of the largest it is the same one.
-    double v = 0;
-    if (s.spostamenti > 0) {
-        double spostamento = 0;
-        for (int g = 0; g < m.n(); ++g) spostamento = std::max(spostamento, m.Peso(g) * std::abs(y[g]));
-        v = spostamento / s.spostamenti;
+    Scale massimi;
+    if (s.spostamenti > 0 || s.rotazioni > 0)
+        for (int g = 0; g < m.n(); ++g) massimi.NotaSpostamento(g, std::abs(y[g]));
+    if (s.forze > 0 || s.momenti > 0) {
+        const Scale f = ForzeMassime(m, -1, y, nullptr);
+        massimi.forze = f.forze, massimi.momenti = f.momenti;
     }
-    if (s.forze > 0) {
-        double forza = 0;
-        for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
-            double f[6];
-            m.Forze(e, y, nullptr, f, PrecisioneScale, -1);
-            for (int r = 0; r < 6; ++r) forza = std::max(forza, m.SuPeso(std::abs(f[r]), r));
-        }
-        v = std::max(v, forza / s.forze);
-    }
-    return v;
+    return Rapporto(massimi, s);
 }
 
 // x1 + x2 += r over [da, a), kept as two doubles: a correction far below
@@ -332,8 +340,8 @@ namespace {
 // correction, the error of the start; `ritmo`: the rate of its last two,
 // 0 when the first was within `convergenza`; `forzeFinali`: where the
 // forces come from the deformation and the last correction was within
-// PrecisioneScale, the elements' largest end force its residual found,
-// else -1). Otherwise the error left in a
+// PrecisioneScale, the elements' largest force and moment its residual
+// found, else forze -1). Otherwise the error left in a
 // column, relative to its scales: the last correction times rho / (1 - rho),
 // rho the rate of the last two; infinite when the corrections do not
 // shrink (rho of RapportoDivergente or more: they are not converging to
@@ -345,8 +353,8 @@ namespace {
 // A column whose rate is above RapportoLento is refined no more: its
 // corrections no longer halve, and more passes would buy little; its error
 // is read from the rate, rho / (1 - rho) at most 9 below RapportoDivergente.
-// Unless that error lies between MargineLento of LimiteIncertezza and the
-// limit itself, where a rate read low would decide the verdict.
+// Unless that error lies above MargineLento of LimiteIncertezza, where a
+// rate read low would decide the verdict.
 // Nor is one whose rate puts what its corrections still to come move
 // (that error) within `convergenza`: the next pass, a whole solve, would
 // only confirm it.
@@ -356,10 +364,12 @@ constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
                             double convergenza, std::vector<double>& prima, std::vector<double>& ritmo,
-                            std::vector<double>& forzeFinali, const double* rigido) {
+                            std::vector<Scale>& forzeFinali, const double* rigido) {
     prima.assign(Indice(k), std::numeric_limits<double>::infinity());
     ritmo.assign(Indice(k), std::numeric_limits<double>::infinity());
-    forzeFinali.assign(Indice(k), -1.0);
+    Scale nessuna;
+    nessuna.forze = -1;
+    forzeFinali.assign(Indice(k), nessuna);
     const int n = m.n();
     const std::size_t nn = Indice(n);
     std::vector<double> errore(Indice(k), std::numeric_limits<double>::infinity());
@@ -368,16 +378,16 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
     // A column more, where a passenger may ride.
     std::vector<double> r(nn * (Indice(k) + 1), 0.0);
     std::vector<Scale> scale(Indice(k));
-    // The elements' largest end force of each column, where the residual
-    // finds it (from the deformation) for the scales.
-    std::vector<double> forze(Indice(k), 0.0);
+    // The elements' largest force and moment of each column, where the
+    // residual finds them (from the deformation) for the scales.
+    std::vector<Scale> forze(Indice(k));
     for (int passo = 1; passo <= passiMassimi; ++passo) {
         bool qualcuna = false;
         const bool scala = passo <= 2 && m.DaDeformazione();
         for (int c = 0; c < k; ++c) {
             const std::size_t o = Indice(c) * nn;
             if (attiva[Indice(c)]) {
-                forze[Indice(c)] = 0;
+                forze[Indice(c)] = Scale{};
                 m.Residuo(c, b.data() + o, x1.data() + o, x2.data() + o, r.data() + o,
                           m.DaDeformazione() ? &forze[Indice(c)] : nullptr);
                 qualcuna = true;
@@ -400,7 +410,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             if (passo == 1) prima[Indice(c)] = delta;
             // The elements' largest force before a correction that moves
             // none by more than a scale reads: the solution's, for its scales.
-            forzeFinali[Indice(c)] = m.DaDeformazione() && delta <= PrecisioneScale ? forze[Indice(c)] : -1.0;
+            forzeFinali[Indice(c)] = m.DaDeformazione() && delta <= PrecisioneScale ? forze[Indice(c)] : nessuna;
             ritmo[Indice(c)] = passo == 1 ? (delta <= convergenza ? 0.0 : ritmo[Indice(c)]) : delta / precedente[Indice(c)];
             if (!std::isfinite(delta)) {
                 attiva[Indice(c)] = false;
@@ -417,11 +427,13 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
                     rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
                 // Slow, or so fast that the corrections still to come
                 // move nothing by more than convergenza: no more passes.
-                // A slow column whose error lies near the verdict's line
-                // goes on: its rate, read from two corrections, may still
-                // be rising, and read low it carried a case off by 1.003 %
-                // of its displacements across at 0.89 %.
-                const bool vicina = errore[Indice(c)] > MargineLento * LimiteIncertezza && errore[Indice(c)] <= LimiteIncertezza;
+                // A slow column whose error is not well within the
+                // verdict's line goes on: its rate, read from two
+                // corrections, may still be rising (read low it carried a
+                // case off by 1.003 % of its displacements across at 0.89 %),
+                // and a case read on its moments' own scale wants the
+                // passes a slow factor needs.
+                const bool vicina = errore[Indice(c)] > MargineLento * LimiteIncertezza && std::isfinite(errore[Indice(c)]);
                 if ((rho > RapportoLento && !vicina) || errore[Indice(c)] <= convergenza) attiva[Indice(c)] = false;
             }
             precedente[Indice(c)] = delta;
@@ -482,15 +494,12 @@ CifrePerse CifrePerseDi(const ModelloRaffinato& m) {
     return p;
 }
 
-// The largest displacement and end force of the motion x1 + x2 (no loads).
-void MassimiMoto(const ModelloRaffinato& m, const double* x1, const double* x2, double& spostamento, double& forza) {
-    spostamento = forza = 0;
-    for (int g = 0; g < m.n(); ++g) spostamento = std::max(spostamento, m.Peso(g) * std::abs(x1[g] + x2[g]));
-    for (std::size_t e = 0; e < m.Elementi().size(); ++e) {
-        double f[6];
-        m.Forze(e, x1, x2, f, PrecisioneScale, -1);
-        for (int r = 0; r < 6; ++r) forza = std::max(forza, m.SuPeso(std::abs(f[r]), r));
-    }
+// The largest displacement, rotation, force and moment of the motion x1 +
+// x2 (no loads).
+Scale MassimiMoto(const ModelloRaffinato& m, const double* x1, const double* x2) {
+    Scale s = ForzeMassime(m, -1, x1, x2);
+    for (int g = 0; g < m.n(); ++g) s.NotaSpostamento(g, std::abs(x1[g] + x2[g]));
+    return s;
 }
 
 // Corrections at most of the lost digits' motion, and what a correction
@@ -525,16 +534,11 @@ public:
             x1_[i] = v.alto;
             x2_[i] = v.basso;
         }
-        Passo p;
-        MassimiMoto(m_, x1_.data(), x2_.data(), p.spostamento, p.forza);
-        passi.push_back(p);
+        passi.push_back(MassimiMoto(m_, x1_.data(), x2_.data()));
     }
     std::vector<double>& X1() { return x1_; }
     std::vector<double>& X2() { return x2_; }
-    struct Passo {
-        double spostamento, forza;
-    };
-    std::vector<Passo> passi;
+    std::vector<Scale> passi;
 
 private:
     const ModelloRaffinato& m_;
@@ -558,17 +562,22 @@ private:
 // settlement nor of its coordinates; a stiff member heated between others
 // whose strain its own must match, by digits the program does not keep,
 // is held by forces that are not there.
-// Each case's largest quantity, over its displacement and its forces; none
-// where nothing was lost. The forces are read against those the case
-// carries or, where it carries less, the model's largest load (`carico`, of
-// any case): not against what its motion would make in the softest member,
-// which for a frame stiff all over dwarfs every load. A model without loads
-// has that measure only. `nude`: each case's scales (ScaleColonna without
-// the floor). `moto`: the corrections already made of the motion of the
-// imposed displacements' digits, where they are the only ones lost.
+// Each case's largest quantity, each kind over its scale; none where
+// nothing was lost. A case with loads of its own (`caricati`) is read
+// against the forces it carries, however larger another case's: a small
+// lateral case beside gravity, off by three times its own moments, passed
+// against gravity's loads. A case without loads against those it carries
+// or, where it carries less, the model's largest load of each kind
+// (`carico`, of any case): not against what its motion would make in the
+// softest member, which for a frame stiff all over dwarfs every load. A
+// model without loads has that measure only. `nude`: each case's scales
+// (ScaleColonna without the floor). `moto`: the corrections already made
+// of the motion of the imposed displacements' digits, where they are the
+// only ones lost.
 std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, const std::vector<Scale>& nude,
                                         const std::vector<double>& x1, const std::vector<double>& x2,
-                                        const std::vector<int>& casi, double carico, const CifrePerse& cifre,
+                                        const std::vector<int>& casi, const Scale& carico,
+                                        const std::vector<char>& caricati, const CifrePerse& cifre,
                                         MotoDecimali* moto) {
     const std::size_t nn = Indice(m.n()), kk = casi.size(), ne = m.Elementi().size();
     std::vector<double> effetto(kk, 0.0);
@@ -631,11 +640,24 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
             }
     }
     if (!qualcosa) return effetto;
-    // The cases' scales: the forces each carries, at least the model's
-    // largest load.
+    // The cases' scales: the forces each carries, at least its loads; a case
+    // without loads, at least the model's largest load.
     std::vector<Scale> scale(nude);
-    for (Scale& s : scale)
-        s.forze = carico > 0 ? std::max(s.forze, carico) : PavimentoForze * m.RigidezzaMinima() * s.spostamenti;
+    const bool carichi0 = carico.forze > 0 || carico.momenti > 0;
+    for (std::size_t c = 0; c < kk; ++c) {
+        Scale& s = scale[c];
+        if (caricati[c]) {
+            s = Incrociate(s, m.Dimensione());
+        } else if (carichi0) {
+            s.forze = std::max(s.forze, carico.forze);
+            s.momenti = std::max(s.momenti, carico.momenti);
+            s = Incrociate(s, m.Dimensione());
+        } else {
+            Scale p = s;
+            p.forze = p.momenti = 0;
+            s = ConPavimento(m, p, s.Moto(m.Dimensione()));
+        }
+    }
     // Corrected, the residuals in two doubles, until the effect stands: a
     // settlement's digits carried by a stiff frame are what a plain solve
     // rounds away. What the last correction moved is counted with it.
@@ -644,12 +666,11 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
     const int fatti = una && moto ? static_cast<int>(moto->passi.size()) : 0;
     for (int passo = 1; passo <= PassiDecimali; ++passo) {
         if (passo > fatti) Correggi(m, MK, carichi, d1, d2, static_cast<int>(colonne), attive);
-        // Column o's largest displacement and force, the chords' and
-        // temperatures' digits of case c added.
-        auto massimi = [&](std::size_t o, std::size_t c, double& spostamento, double& forza) {
-            spostamento = forza = 0;
-            for (int g = 0; g < m.n(); ++g)
-                spostamento = std::max(spostamento, m.Peso(g) * std::abs(d1[o + Indice(g)] + d2[o + Indice(g)]));
+        // Column o's largest of each kind, the chords' and temperatures'
+        // digits of case c added.
+        auto massimi = [&](std::size_t o, std::size_t c, Scale& v) {
+            v = Scale{};
+            for (int g = 0; g < m.n(); ++g) v.NotaSpostamento(g, std::abs(d1[o + Indice(g)] + d2[o + Indice(g)]));
             for (std::size_t e = 0; e < ne; ++e) {
                 double f[6];
                 m.Forze(e, d1.data() + o, d2.data() + o, f, PrecisioneScale, -1);
@@ -660,23 +681,17 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
                     for (int r = 0; r < 6; ++r)
                         for (int q = 0; q < 6; ++q) f[r] += Kf[r][q] * h[q];
                 }
-                for (int r = 0; r < 6; ++r) forza = std::max(forza, m.SuPeso(std::abs(f[r]), r));
+                for (int r = 0; r < 6; ++r) v.NotaForza(r, std::abs(f[r]));
             }
         };
-        double spostamento = 0, forza = 0;
-        if (passo <= fatti) {
-            spostamento = moto->passi[Indice(passo - 1)].spostamento;
-            forza = moto->passi[Indice(passo - 1)].forza;
-        } else if (una) {
-            MassimiMoto(m, d1.data(), d2.data(), spostamento, forza);
-        }
+        Scale mossi;
+        if (passo <= fatti) mossi = moto->passi[Indice(passo - 1)];
+        else if (una) mossi = MassimiMoto(m, d1.data(), d2.data());
         bool ancora = false;
         for (std::size_t c = 0; c < kk; ++c) {
             if (!attive[una ? 0 : c]) continue;
-            if (!una) massimi(c * nn, c, spostamento, forza);
-            const Scale& s = scale[c];
-            const double v = std::max(s.spostamenti > 0 ? spostamento / s.spostamenti : 0.0,
-                                      s.forze > 0 ? forza / s.forze : 0.0);
+            if (!una) massimi(c * nn, c, mossi);
+            const double v = Rapporto(mossi, scale[c]);
             const double mosso = std::abs(v - prima[c]);
             effetto[c] = std::isfinite(v) ? v + mosso : std::numeric_limits<double>::infinity();
             prima[c] = v;
@@ -752,7 +767,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     ListaNodi().InserisciVincoli(m, false);
     m.Completa(casi);
     m.Termiche(casi, separate);
-    double caricoMeccanico = 0; // the same without the temperatures'
+    Scale caricoMeccanico; // the model's largest load of each kind without the temperatures'
     if (!deformazione && m.ConTermiche()) {
         Matrice<double> campata;
         campata.ReDim(1, n, 1, colonne);
@@ -761,11 +776,10 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         m.CarichiTermici(casi, campata);
         for (int c = 1; c <= colonne; ++c)
             for (int g = 1; g <= n; ++g)
-                if (!m.Vincolato(g - 1))
-                    caricoMeccanico = std::max(caricoMeccanico, std::abs(campata(g, c)) / m.Peso(g - 1));
+                if (!m.Vincolato(g - 1)) caricoMeccanico.NotaForza(g - 1, std::abs(campata(g, c)));
     }
     std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
-    double carico = 0; // the model's largest load, of any case
+    Scale carico; // the model's largest load of each kind, of any case
     {
         // Columns read whole (both matrices 1-based, n rows each): a
         // bounds-checked read per term costs more than the term.
@@ -777,7 +791,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         for (int c = 1; c <= colonne; ++c) {
             const double* q = colonna(carichi, c);
             for (int g = 0; g < n; ++g)
-                if (!m.Vincolato(g)) carico = std::max(carico, m.SuPeso(std::abs(q[g]), g));
+                if (!m.Vincolato(g)) carico.NotaForza(g, std::abs(q[g]));
         }
         for (std::size_t c = 0; c < k; ++c) {
             const double *q = colonna(carichi, casi[c]), *x = colonna(X, casi[c]);
@@ -819,7 +833,8 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         }
         Correggi(m, fattore, b, x1, x2, kc, std::vector<bool>(k, true));
     }
-    std::vector<double> prima, ritmo, forzeFinali;
+    std::vector<double> prima, ritmo;
+    std::vector<Scale> forzeFinali;
     const double* sulRigido = rigido.empty() ? nullptr : rigido.data();
     std::vector<double> soluzione =
         Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali,
@@ -840,7 +855,12 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     std::vector<bool> stimare(k);
     bool correggere = false;
     for (std::size_t c = 0; c < k; ++c) {
-        stimare[c] = primaMuta || !(prima[c] <= SogliaStima);
+        // A heated case too, where the forces come from the deformation less
+        // the temperature's: a member that lengthens freely rounds both
+        // parts, which the factor's own error does not show (the residual
+        // rounds them alike).
+        const bool caldo = m.DaDeformazione() && m.ConTermiche() && m.CasoRiscaldato(static_cast<int>(c));
+        stimare[c] = primaMuta || caldo || !(prima[c] <= SogliaStima);
         correggere = correggere || (stimare[c] && !(ritmo[c] <= RitmoStimaDiretta));
     }
     // The refined cases' scales, of the forces they carry: read by the
@@ -848,34 +868,52 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // case's made once.
     const bool cifre = perse.imposte || perse.inCorde || perse.calde;
     std::vector<Scale> nude(k), scale(k);
+    std::vector<char> caricati(k, 0); // with loads of their own
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c] && !cifre) continue;
         const std::size_t o = c * nn;
-        nude[c] = forzeFinali[c] >= 0 ? ScaleDa(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c], false)
-                                      : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
-        scale[c] = nude[c];
-        bool caricato = false;
+        nude[c] = forzeFinali[c].forze >= 0 ? ScaleDa(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c], false)
+                                            : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
         const double* bc = m.CarichiScala(static_cast<int>(c), b.data() + o);
-        for (int g = 0; g < n && !caricato; ++g) caricato = !m.Vincolato(g) && bc[g] != 0;
-        caricato = caricato || (m.ConTermiche() && m.CasoRiscaldato(static_cast<int>(c)));
-        const double spostamento =
-            SpostamentoPavimento(m, x1.data() + o, x2.data() + o, scale[c], caricato ? sulRigido : nullptr);
-        scale[c].forze = std::max(scale[c].forze, PavimentoForze * m.RigidezzaMinima() * spostamento);
+        for (int g = 0; g < n && !caricati[c]; ++g) caricati[c] = !m.Vincolato(g) && bc[g] != 0;
+        const bool caldo = m.ConTermiche() && m.CasoRiscaldato(static_cast<int>(c));
+        if ((caricati[c] || caldo) && (carico.forze > 0 || carico.momenti > 0)) {
+            // A case with loads, or heated in a model with loads: against the
+            // forces it carries, at least its loads (a heated case's, the
+            // model's largest load), not against what its displacement would
+            // make in the softest member: a stiff frame's free expansion
+            // dwarfed the loads, and moments a quarter off passed.
+            scale[c] = nude[c];
+            if (!caricati[c]) {
+                scale[c].forze = std::max(scale[c].forze, carico.forze);
+                scale[c].momenti = std::max(scale[c].momenti, carico.momenti);
+            }
+            scale[c] = Incrociate(scale[c], m.Dimensione());
+            continue;
+        }
+        scale[c] = ConPavimento(m, nude[c],
+                                SpostamentoPavimento(m, x1.data() + o, x2.data() + o, nude[c], caldo || caricati[c] ? sulRigido : nullptr));
     }
     // Second order on heated members: what the end forces' sums leave.
     std::vector<double> fissi(k, 0.0);
     if (!deformazione && m.ConTermiche())
         for (std::size_t c = 0; c < k; ++c) {
-            const double v = FissiTermici(casi[c]);
-            if (!(v > 0)) continue;
+            const Scale v = FissiTermici(casi[c]);
+            if (!(v.forze > 0 || v.momenti > 0)) continue;
             // Against the forces the case carries, at least the model's
             // largest load: the floor of a stiff member's rounding is no
             // force of the heated frame's free motion.
             Scale s = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn,
                                    false);
-            s.forze = caricoMeccanico > 0 ? std::max(s.forze, caricoMeccanico)
-                                          : PavimentoForze * m.RigidezzaMinima() * s.spostamenti;
-            fissi[c] = ArrotondamentoFissi * Eps * v / s.forze;
+            if (caricoMeccanico.forze > 0 || caricoMeccanico.momenti > 0) {
+                s.forze = std::max(s.forze, caricoMeccanico.forze);
+                s.momenti = std::max(s.momenti, caricoMeccanico.momenti);
+                s = Incrociate(s, m.Dimensione());
+            } else {
+                s.forze = s.momenti = 0;
+                s = ConPavimento(m, s, s.Moto(m.Dimensione()));
+            }
+            fissi[c] = ArrotondamentoFissi * Eps * Rapporto(v, s);
         }
     // The cases of a linear static that carry nothing but the supports'
     // rigid motion: where the refinement does not resolve one (a factor
@@ -887,9 +925,13 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // The loads are read no more: their memory goes to what follows.
     std::vector<double>().swap(b);
     // What the typed values' rounding moves, before the estimate.
-    const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, nude, x1, x2, casi, carico, perse, passeggero.get());
+    const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, nude, x1, x2, casi, carico, caricati, perse, passeggero.get());
     passeggero.reset();
-    std::vector<double> modello = StimaModello(m, fattore, scale, kc, correggere).Stima(x1, x2, stimare);
+    StimaModello stimaModello(m, fattore, scale, kc, correggere);
+    std::vector<double> modello = stimaModello.Stima(x1, x2, stimare);
+    // What of it the heated elements' thermal deformations make: digits of
+    // the temperatures that their products in double do not keep.
+    std::vector<double> quotaTermica = stimaModello.QuotaTermica();
     // The last solve is made: its scratch goes before the results' low parts
     // take their memory.
     MK.LiberaLavoro();
@@ -927,7 +969,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         const double errore = soluzione[c] + modello[c];
         if (!(SuScaleEsatte(errore) <= LimiteIncertezza)) {
             incerti.append(casi[c]);
-            if (SuScaleEsatte(errore - decimali[c]) <= LimiteIncertezza) soloCifre.append(casi[c]);
+            if (SuScaleEsatte(errore - decimali[c] - quotaTermica[c]) <= LimiteIncertezza) soloCifre.append(casi[c]);
         }
     }
     if (incerti.isEmpty()) return false;

@@ -197,11 +197,12 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
         ListaNodi().InserisciVincoli(cv, false);
     }
     const Matrice<double>& carichi = imposti ? cv.MN() : MN;
-    std::vector<double> perdita(Indice(colonne), 0.0), forze(Indice(colonne), 0.0), cifre(Indice(colonne), 0.0);
+    // Each kind apart (Scale: forces, moments): what a case can lose of its
+    // moments is read against its moments.
+    std::vector<Scale> perdita(Indice(colonne)), forze(Indice(colonne)), cifre(Indice(colonne));
     for (int c = 1; c <= colonne; ++c)
         for (int g = 1; g <= n; ++g)
-            if (!imposti || !cv.vincolato[Indice(g - 1)])
-                forze[Indice(c - 1)] = std::max(forze[Indice(c - 1)], std::abs(carichi(g, c)) / ((g - 1) % 3 == 2 ? D : 1.0));
+            if (!imposti || !cv.vincolato[Indice(g - 1)]) forze[Indice(c - 1)].NotaForza(g - 1, std::abs(carichi(g, c)));
     for (const auto& el : ListaElementi()) {
         const DatiRigidezza d = el->DatiRigidezzaEl();
         const double L = d.Luce;
@@ -215,12 +216,15 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
             for (int q = 0; q < 6; ++q) x[q] = X(gdl[q], c);
             const double T = std::abs(x[0]) + std::abs(x[1]) + std::abs(x[3]) + std::abs(x[4]);
             const double R = std::abs(x[2]) + std::abs(x[5]);
-            double& p = perdita[Indice(c - 1)];
-            p = std::max({p, (ea + t) * T + m * R, (m * T + r * R) / D});
+            Scale& p = perdita[Indice(c - 1)];
+            p.forze = std::max(p.forze, (ea + t) * T + m * R);
+            p.momenti = std::max(p.momenti, m * T + r * R);
             double dt[6];
-            if (el->CarichiPresenti() && TermicaPersa(*el, c, dt))
-                cifre[Indice(c - 1)] = std::max({cifre[Indice(c - 1)], ea * std::abs(dt[3]), m * std::abs(dt[2] + dt[5]),
-                                                 (r * std::abs(dt[2]) + r2 * std::abs(dt[5])) / D});
+            if (el->CarichiPresenti() && TermicaPersa(*el, c, dt)) {
+                Scale& k = cifre[Indice(c - 1)];
+                k.forze = std::max({k.forze, ea * std::abs(dt[3]), m * std::abs(dt[2] + dt[5])});
+                k.momenti = std::max(k.momenti, r * std::abs(dt[2]) + r2 * std::abs(dt[5]));
+            }
             if (d.SvincoliPresenti) continue;
             double dl[6];
             InLocale(x, el->CosBeam, el->SinBeam, dl);
@@ -230,16 +234,19 @@ std::vector<int> CasiDaRaffinare(const Matrice<double>& X, const Matrice<double>
                 for (int k = 0; k < 6; ++k) dl[k] -= propri.termica[k];
             }
             const double a = dl[1] - dl[4];
-            double& f = forze[Indice(c - 1)];
-            f = std::max({f, ea * std::abs(dl[3] - dl[0]), std::abs(t * a + m * (dl[2] + dl[5])),
-                          std::abs(m * a + r * dl[2] + r2 * dl[5]) / D, std::abs(m * a + r2 * dl[2] + r * dl[5]) / D});
+            Scale& f = forze[Indice(c - 1)];
+            f.forze = std::max({f.forze, ea * std::abs(dl[3] - dl[0]), std::abs(t * a + m * (dl[2] + dl[5]))});
+            f.momenti = std::max({f.momenti, std::abs(m * a + r * dl[2] + r2 * dl[5]), std::abs(m * a + r2 * dl[2] + r * dl[5])});
         }
     }
     std::vector<int> casi;
-    for (int c = 1; c <= colonne; ++c)
-        if (Eps * perdita[Indice(c - 1)] > SogliaPerdita * forze[Indice(c - 1)] ||
-            cifre[Indice(c - 1)] > SogliaCifreTermiche * forze[Indice(c - 1)])
+    for (int c = 1; c <= colonne; ++c) {
+        const Scale s = Incrociate(forze[Indice(c - 1)], D);
+        const Scale &p = perdita[Indice(c - 1)], &k = cifre[Indice(c - 1)];
+        if (Eps * p.forze > SogliaPerdita * s.forze || Eps * p.momenti > SogliaPerdita * s.momenti ||
+            k.forze > SogliaCifreTermiche * s.forze || k.momenti > SogliaCifreTermiche * s.momenti)
             casi.push_back(c);
+    }
     return casi;
 }
 

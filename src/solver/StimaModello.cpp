@@ -50,6 +50,7 @@ constexpr int GiriHager = 2;
 std::vector<double> StimaModello::Stima(const std::vector<double>& X1, const std::vector<double>& X2,
                                         const std::vector<bool>& stimare) {
     std::vector<double> stima(kk_, 0.0);
+    quotaTermica_.assign(kk_, 0.0);
     if (std::find(stimare.begin(), stimare.end(), true) == stimare.end()) return stima;
     Sorgenti(X1, X2, stimare);
     std::vector<double> valore;
@@ -98,6 +99,9 @@ void StimaModello::Sorgenti(const std::vector<double>& X1, const std::vector<dou
     for (std::size_t c = 0; c < kk_; ++c)
         if (stimare[c]) posto_[c] = stimati++;
     w_.assign(stimati * ne_ * 6, 0.0f);
+    t_.clear();
+    for (std::size_t c = 0; c < kk_ && m_.DaDeformazione() && m_.ConTermiche(); ++c)
+        if (stimare[c] && m_.CasoRiscaldato(static_cast<int>(c))) t_.assign(stimati * ne_ * 3, 0.0f);
     const auto& el = m_.Elementi();
     for (std::size_t c = 0; c < kk_; ++c) {
         if (!stimare[c]) continue;
@@ -118,6 +122,16 @@ void StimaModello::Sorgenti(const std::vector<double>& X1, const std::vector<dou
                     for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
                     wl[r] = 2 * v;
                 }
+                // A heated element's deformation is its motion's less its
+                // temperature's, each rounded before they cancel (its
+                // direction, length and free elongation each off by eps of
+                // themselves): a stiff member that lengthens freely makes
+                // forces of that which its net deformation does not show.
+                // A deformation it is, which the element's matrix turns into
+                // forces in equilibrium: sources of their own (Termiche).
+                if (p && !t_.empty())
+                    for (int k = 0; k < 3; ++k)
+                        t_[PostoT(c, e, k)] = static_cast<float>(2 * Eps * std::abs(p->termica[TermineT(k)]));
                 LimiteInGlobale(wl, de.c, de.s, b);
             } else {
                 double d[6];
@@ -159,6 +173,25 @@ void StimaModello::Segnate(bool segni, std::size_t c, std::size_t e, double (&v)
     for (int p = 0; p < 6; ++p) v[p] = w_[Posto(c, e, p)];
 }
 
+// The local end forces of element e's thermal sources in case c, each at
+// its bound (signed as the last row left it where `segni`): Kf of the
+// deformations they stand for. False where it has none.
+bool StimaModello::Termiche(bool segni, std::size_t c, std::size_t e, double (&f)[6]) const {
+    if (t_.empty()) return false;
+    double t[3];
+    bool qualcuna = false;
+    for (int k = 0; k < 3; ++k) {
+        const float v = t_[PostoT(c, e, k)];
+        t[k] = segni ? v : std::abs(v);
+        qualcuna = qualcuna || v != 0;
+    }
+    if (!qualcuna) return false;
+    double Kf[6][6];
+    m_.Kf(m_.Elementi()[e], Kf);
+    for (int r = 0; r < 6; ++r) f[r] = Kf[r][2] * t[0] + Kf[r][3] * t[1] + Kf[r][5] * t[2];
+    return true;
+}
+
 // A v over the case's scales (v the sources at their bounds, signed as the
 // last row left them where `segni`): its largest quantity and where (0..n-1 a displacement,
 // n + 6e + r an end force).
@@ -168,8 +201,12 @@ void StimaModello::Applica(bool segni, const std::vector<bool>& attiva,
     rhs_.assign(nn_ * kk_, 0.0);
     for (std::size_t c = 0; c < kk_; ++c)
         for (std::size_t e = 0; e < ne_ && attiva[c]; ++e) {
-            double v[6];
+            double v[6], ft[6], Ft[6];
             Segnate(segni, c, e, v);
+            if (Termiche(segni, c, e, ft)) {
+                InGlobale(ft, el[e].c, el[e].s, Ft);
+                for (int p = 0; p < 6; ++p) v[p] += Ft[p];
+            }
             for (int p = 0; p < 6; ++p) {
                 const int g = el[e].Gdl(p) - 1;
                 if (!m_.Vincolato(g)) rhs_[c * nn_ + Indice(g)] -= v[p];
@@ -185,17 +222,18 @@ void StimaModello::Applica(bool segni, const std::vector<bool>& attiva,
         auto nota = [&](double q, int i) {
             if (q > valore[c]) valore[c] = q, dove[c] = i;
         };
-        if (s.spostamenti > 0)
-            for (int g = 0; g < n_; ++g)
-                nota(m_.Peso(g) * std::abs(y1_[o + Indice(g)] + y2_[o + Indice(g)]) / s.spostamenti, g);
-        if (!(s.forze > 0)) continue;
+        if (s.spostamenti > 0 && s.rotazioni > 0)
+            for (int g = 0; g < n_; ++g) nota(std::abs(y1_[o + Indice(g)] + y2_[o + Indice(g)]) / s.Spostamento(g), g);
+        if (!(s.forze > 0 && s.momenti > 0)) continue;
         for (std::size_t e = 0; e < ne_; ++e) {
-            double f[6], sorgente[6], diretto[6];
+            double f[6], sorgente[6], diretto[6], ft[6];
             m_.Forze(e, y1_.data() + o, y2_.data() + o, f, PrecisioneScale, -1);
             Segnate(segni, c, e, sorgente);
             InLocale(sorgente, el[e].c, el[e].s, diretto);
+            if (Termiche(segni, c, e, ft))
+                for (int r = 0; r < 6; ++r) diretto[r] += ft[r];
             for (int r = 0; r < 6; ++r)
-                nota(m_.SuPeso(std::abs(f[r] + diretto[r]), r) / s.forze, n_ + static_cast<int>(6 * e) + r);
+                nota(std::abs(f[r] + diretto[r]) / s.Forza(r), n_ + static_cast<int>(6 * e) + r);
         }
     }
 }
@@ -214,12 +252,12 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
         const Scale& s = scale_[c];
         const int i = riga[c];
         if (i < n_) {
-            rhs_[o + Indice(i)] = m_.Peso(i) / s.spostamenti;
+            rhs_[o + Indice(i)] = 1.0 / s.Spostamento(i);
         } else {
             // C' e_i: the end force's row of Kf T, over its scale.
             const DatiElemento& e = el[Indice((i - n_) / 6)];
             const int r = (i - n_) % 6;
-            const double a = 1.0 / (m_.Peso(r) * s.forze);
+            const double a = 1.0 / s.Forza(r);
             double fl[6], F[6], Kf[6][6];
             m_.Kf(e, Kf);
             for (int t = 0; t < 6; ++t) fl[t] = Kf[r][t] * a;
@@ -240,7 +278,7 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
         const bool forza = i >= n_;
         const std::size_t eRiga = forza ? Indice((i - n_) / 6) : 0;
         const int r = forza ? (i - n_) % 6 : 0;
-        double quadrati = 0;
+        double quadrati = 0, sommaT = 0, quadratiT = 0;
         for (std::size_t e = 0; e < ne_; ++e) {
             double w[6];
             Sorgenti(c, e, w);
@@ -251,7 +289,7 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
                     double unita[6] = {}, locale[6];
                     unita[p] = 1;
                     InLocale(unita, el[e].c, el[e].s, locale);
-                    a += locale[r] / (m_.Peso(r) * scale_[c].forze);
+                    a += locale[r] / scale_[c].Forza(r);
                 }
                 a *= w[p];
                 somma[c] += std::abs(a);
@@ -260,7 +298,35 @@ void StimaModello::Riga(const std::vector<int>& riga, const std::vector<bool>& a
                 float& sorgente = w_[Posto(c, e, p)];
                 sorgente = a < 0 ? -std::abs(sorgente) : std::abs(sorgente);
             }
+            if (t_.empty()) continue;
+            // The thermal sources: a unit deformation k makes the local
+            // forces Kf(., k), in global axes at the element's freedoms.
+            double Kf[6][6];
+            bool letta = false;
+            for (int k = 0; k < 3; ++k) {
+                float& sorgente = t_[PostoT(c, e, k)];
+                if (sorgente == 0) continue;
+                if (!letta) m_.Kf(el[e], Kf), letta = true;
+                const int q = TermineT(k);
+                double fl[6], F[6];
+                for (int r2 = 0; r2 < 6; ++r2) fl[r2] = Kf[r2][q];
+                InGlobale(fl, el[e].c, el[e].s, F);
+                double a = 0;
+                for (int p = 0; p < 6; ++p) a -= (y1_[o + Indice(el[e].Gdl(p) - 1)] + y2_[o + Indice(el[e].Gdl(p) - 1)]) * F[p];
+                if (forza && e == eRiga) a += Kf[r][q] / scale_[c].Forza(r);
+                a *= std::abs(sorgente);
+                somma[c] += std::abs(a);
+                quadrati += a * a;
+                sommaT += std::abs(a);
+                quadratiT += a * a;
+                sorgente = a < 0 ? -std::abs(sorgente) : std::abs(sorgente);
+            }
         }
+        // The thermal sources' share of this row's estimate: what it would
+        // be without them, taken off.
+        const double riga = std::min(somma[c], Deviazioni * std::sqrt(quadrati));
+        const double senza = std::min(somma[c] - sommaT, Deviazioni * std::sqrt(std::max(0.0, quadrati - quadratiT)));
+        if (riga >= stima[c]) quotaTermica_[c] = std::max(0.0, riga - senza);
         stima[c] = std::max(stima[c], std::min(somma[c], Deviazioni * std::sqrt(quadrati)));
     }
 }

@@ -21,6 +21,8 @@
 // the program holds them, and then solves that model exactly: how far the
 // best the program's model can do lies from the exact one.
 
+#include "common/FormatoNumeri.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -430,13 +432,16 @@ inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
             const std::size_t k = static_cast<std::size_t>(t.asta);
             const ElementoQ& e = el[k];
             // As typed; with `doppio` as the program holds them: the face
-            // temperatures, strain and curvature in single precision.
+            // temperatures and the section's height in single precision,
+            // the strain and curvature in double from the decimals the file
+            // writes of them.
             const double h = m.sezioni[static_cast<std::size_t>(m.aste[k].sez)].h;
             Q eps, kappa;
             if (doppio) {
-                const double T1 = static_cast<float>(t.T1), T2 = static_cast<float>(t.T2), alfa = static_cast<double>(m.alfa);
-                eps = static_cast<float>(alfa * (T1 + T2) / 2);
-                kappa = T1 == T2 ? 0.0f : static_cast<float>(alfa * (T1 - T2) / static_cast<float>(h));
+                const double T1 = SingoloComeDigitato(static_cast<float>(t.T1)),
+                             T2 = SingoloComeDigitato(static_cast<float>(t.T2)), alfa = static_cast<double>(m.alfa);
+                eps = alfa * (T1 + T2) / 2;
+                kappa = T1 == T2 ? 0.0 : alfa * (T1 - T2) / SingoloComeDigitato(static_cast<float>(h));
             } else {
                 Q p = 1;
                 for (int i = 0; i < t.decimali; ++i) p *= 10;
@@ -595,26 +600,51 @@ inline double PrimoCarico(const Modello& m, int caso, double relativa = 1e-4) {
     return basso;
 }
 
-// The scales a case is read against: its largest displacement (rotations
-// times the model's size) and its largest end force or load (moments over
-// the size), at least a millionth of what that displacement makes in the
-// softest member (the program judges against a ten-thousandth: this is
-// the stricter reading).
+// The scales a case is read against, each kind against its own largest
+// as an engineer reads it: translations, rotations, axial and shear forces
+// (end forces and loads), moments. Forces at least a millionth of what the
+// largest displacement (rotations times the model's size) makes in the
+// softest member, moments that times the size (the program judges against
+// a ten-thousandth: this is the stricter reading); then each kind at least
+// a hundredth of its sibling's across the size (a moment's of the largest
+// force times the size, a rotation's of the largest translation over it).
 struct Scale {
-    double spostamenti = 0, forze = 0;
+    double spostamenti = 0, rotazioni = 0, forze = 0, momenti = 0;
+    // Of freedom g and of end force, load or reaction component i.
+    double Spostamento(std::size_t g) const { return g % 3 == 2 ? rotazioni : spostamenti; }
+    double Forza(std::size_t i) const { return i % 3 == 2 ? momenti : forze; }
 };
-inline Scale ScaleCaso(const Modello& m, const Esito& r, int c) {
-    const double D = m.Dimensione();
+inline Scale Incrociate(Scale s, double D) {
+    const Scale r = s;
+    s.spostamenti = std::max(r.spostamenti, 1e-2 * r.rotazioni * D);
+    s.rotazioni = std::max(r.rotazioni, 1e-2 * r.spostamenti / D);
+    s.forze = std::max(r.forze, 1e-2 * r.momenti / D);
+    s.momenti = std::max(r.momenti, 1e-2 * r.forze * D);
+    return s;
+}
+// Case c's largest of each kind (no floor): displacements, end forces and
+// its nodal loads.
+inline Scale MassimiCaso(const Modello& m, const Esito& r, int c) {
     Scale s;
     const auto& u = r.u[static_cast<std::size_t>(c)];
     for (std::size_t g = 0; g < u.size(); ++g)
-        if (!r.perno[g]) s.spostamenti = std::max(s.spostamenti, static_cast<double>(Abs(u[g])) * (g % 3 == 2 ? D : 1.0));
+        if (!r.perno[g]) (g % 3 == 2 ? s.rotazioni : s.spostamenti) = std::max(s.Spostamento(g), static_cast<double>(Abs(u[g])));
     for (const auto& f : r.forze[static_cast<std::size_t>(c)])
-        for (int i = 0; i < 6; ++i) s.forze = std::max(s.forze, static_cast<double>(Abs(f[static_cast<std::size_t>(i)])) / (i % 3 == 2 ? D : 1.0));
-    for (const auto& f : m.casi[static_cast<std::size_t>(c)].nodali)
-        s.forze = std::max({s.forze, std::abs(f[1]), std::abs(f[2]), std::abs(f[3]) / D});
-    s.forze = std::max(s.forze, 1e-6 * m.RigidezzaMinima() * s.spostamenti);
+        for (std::size_t i = 0; i < 6; ++i)
+            (i % 3 == 2 ? s.momenti : s.forze) = std::max(s.Forza(i), static_cast<double>(Abs(f[i])));
+    for (const auto& f : m.casi[static_cast<std::size_t>(c)].nodali) {
+        s.forze = std::max({s.forze, std::abs(f[1]), std::abs(f[2])});
+        s.momenti = std::max(s.momenti, std::abs(f[3]));
+    }
     return s;
+}
+inline Scale ScaleCaso(const Modello& m, const Esito& r, int c) {
+    const double D = m.Dimensione();
+    Scale s = MassimiCaso(m, r, c);
+    const double pavimento = 1e-6 * m.RigidezzaMinima() * std::max(s.spostamenti, s.rotazioni * D);
+    s.forze = std::max(s.forze, pavimento);
+    s.momenti = std::max(s.momenti, pavimento * D);
+    return Incrociate(s, D);
 }
 
 } // namespace brumak::test::quad

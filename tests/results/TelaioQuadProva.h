@@ -168,12 +168,12 @@ protected:
     }
 
     // Case c's (0-based) largest error, each quantity against s, the case's
-    // scale of its kind: displacements, end forces, reactions. Second order
+    // scale of its kind (translations, rotations, forces, moments):
+    // displacements, end forces, reactions. Second order
     // reads its result columns as they are stored, and gives no reactions
     // of its own.
     double Errore(const quad::Modello& m, const quad::Esito& r, int c, const quad::Scale& s,
                   std::string* dove = nullptr) const {
-        const double D = m.Dimensione();
         double peggiore = 0;
         // A miss over its scale: none where there is none (an empty case's
         // zero scale), a value that is not a number never within it.
@@ -186,15 +186,15 @@ protected:
         };
         const auto& u = r.u[static_cast<std::size_t>(c)];
         for (std::size_t g = 0; g < u.size(); ++g)
-            if (s.spostamenti > 0 && !r.perno[g])
-                nota((g % 3 == 2 ? D : 1.0) * std::abs(Spost(static_cast<int>(g) + 1, c + 1) - static_cast<double>(u[g])),
-                     s.spostamenti, "freedom " + std::to_string(g + 1));
+            if (s.Spostamento(g) > 0 && !r.perno[g])
+                nota(std::abs(Spost(static_cast<int>(g) + 1, c + 1) - static_cast<double>(u[g])), s.Spostamento(g),
+                     "freedom " + std::to_string(g + 1));
         const bool secondo = Stato().TipoAnalisi == AnalisiSecondoOrdine;
         for (std::size_t e = 0; e < elementi.size(); ++e)
             for (int i = 0; i < 6; ++i) {
                 const double atteso = static_cast<double>(r.forze[static_cast<std::size_t>(c)][e][static_cast<std::size_t>(i)]);
                 const double v = secondo ? elementi[e]->ForzaEstremoColonna(i + 1, c + 1) : Forza(elementi[e], i + 1, c + 1);
-                nota(std::abs(v - atteso) / (i % 3 == 2 ? D : 1.0), s.forze,
+                nota(std::abs(v - atteso), s.Forza(static_cast<std::size_t>(i)),
                      "element " + std::to_string(e + 1) + " force " + std::to_string(i + 1) + ": " + std::to_string(v) +
                          " for " + std::to_string(atteso));
             }
@@ -205,7 +205,7 @@ protected:
                 if (!cod[t]) continue;
                 const double atteso = static_cast<double>(r.reazioni[static_cast<std::size_t>(c)][3 * k + static_cast<std::size_t>(t)]);
                 const double v = Reazione(ListaNodi()(static_cast<int>(k) + 1), t, c + 1);
-                nota(std::abs(v - atteso) / (t == 2 ? D : 1.0), s.forze,
+                nota(std::abs(v - atteso), s.Forza(static_cast<std::size_t>(t)),
                      "node " + std::to_string(k + 1) + " reaction " + std::to_string(t) + ": " + std::to_string(v) +
                          " for " + std::to_string(atteso));
             }

@@ -63,13 +63,12 @@ void Irrigidisci(quad::Modello& m, double f, std::mt19937& gen, std::ostringstre
 double ErroreDoppio(const quad::Modello& m, const quad::Esito& r, const quad::Esito& doppio, int c) {
     const std::size_t k = static_cast<std::size_t>(c);
     const quad::Scale s = quad::ScaleCaso(m, r, c);
-    const double D = m.Dimensione();
     double e = 0;
     for (std::size_t g = 0; g < r.u[k].size(); ++g)
-        e = std::max(e, static_cast<double>(quad::Abs(doppio.u[k][g] - r.u[k][g])) * (g % 3 == 2 ? D : 1.0) / s.spostamenti);
+        e = std::max(e, static_cast<double>(quad::Abs(doppio.u[k][g] - r.u[k][g])) / s.Spostamento(g));
     for (std::size_t a = 0; a < m.aste.size(); ++a)
         for (std::size_t i = 0; i < 6; ++i)
-            e = std::max(e, static_cast<double>(quad::Abs(doppio.forze[k][a][i] - r.forze[k][a][i])) / (i % 3 == 2 ? D : 1.0) / s.forze);
+            e = std::max(e, static_cast<double>(quad::Abs(doppio.forze[k][a][i] - r.forze[k][a][i])) / s.Forza(i));
     return e;
 }
 

@@ -45,23 +45,31 @@ Digitato Decimale(long long n, int k) {
     return {std::strtod(testo, nullptr), Q(n) / Q(p)};
 }
 
-// The scales a case is read against: its largest displacement and its
-// largest end force or load, at least the model's largest load. A load-free
-// model's cases at least a millionth of what their displacement makes in
-// the softest member (quad::ScaleCaso); a loaded one's not: in a frame stiff
-// all over that dwarfs every load, and a case's forces off by three times
-// themselves would pass.
+// The scales a case is read against, each kind against its own: its
+// largest displacement and rotation, and its largest force and moment (end
+// forces and its own loads). A case with loads of its own on those alone,
+// however larger another case's: a small lateral case beside gravity is
+// read on its own forces. A case without loads at least the model's
+// largest load of each kind. A load-free model's cases at least a millionth
+// of what their displacement makes in the softest member (quad::ScaleCaso);
+// a loaded one's not: in a frame stiff all over that dwarfs every load, and
+// a case's forces off by three times themselves would pass.
 quad::Scale ScaleRigorose(const quad::Modello& m, const quad::Esito& r, int c) {
     const double D = m.Dimensione();
-    quad::Scale s = quad::ScaleCaso(m, r, c);
-    double carico = 0;
+    quad::Scale carico;
     for (const auto& caso : m.casi)
-        for (const auto& f : caso.nodali) carico = std::max({carico, std::abs(f[1]), std::abs(f[2]), std::abs(f[3]) / D});
-    if (carico == 0) return s;
-    s.forze = carico;
-    for (const auto& f : r.forze[static_cast<std::size_t>(c)])
-        for (int i = 0; i < 6; ++i) s.forze = std::max(s.forze, static_cast<double>(quad::Abs(f[static_cast<std::size_t>(i)])) / (i % 3 == 2 ? D : 1.0));
-    return s;
+        for (const auto& f : caso.nodali) {
+            carico.forze = std::max({carico.forze, std::abs(f[1]), std::abs(f[2])});
+            carico.momenti = std::max(carico.momenti, std::abs(f[3]));
+        }
+    if (carico.forze == 0 && carico.momenti == 0) return quad::ScaleCaso(m, r, c);
+    quad::Scale s = quad::MassimiCaso(m, r, c);
+    const quad::Caso& caso = m.casi[static_cast<std::size_t>(c)];
+    if (caso.nodali.empty() && caso.uniformi.empty()) {
+        s.forze = std::max(s.forze, carico.forze);
+        s.momenti = std::max(s.momenti, carico.momenti);
+    }
+    return quad::Incrociate(s, D);
 }
 
 class TemperatureRigidi : public TelaioQuadProva {
@@ -81,8 +89,7 @@ protected:
         double e = 0;
         for (std::size_t a = 0; a < m.aste.size(); ++a)
             for (std::size_t j = 0; j < 6; ++j)
-                e = std::max(e, static_cast<double>(quad::Abs(rd.forze[k][a][j] - r.forze[k][a][j])) /
-                                    (j % 3 == 2 ? m.Dimensione() : 1.0) / s.forze);
+                e = std::max(e, static_cast<double>(quad::Abs(rd.forze[k][a][j] - r.forze[k][a][j])) / s.Forza(j));
         return e;
     }
 
@@ -401,7 +408,7 @@ TEST_F(TemperatureRigidi, ARigidTurnTypedInDecimalsIsNamedWhereItsDigitsMatter) 
 // turned rigidly about the origin in values typed in decimals, far from it
 // (hundreds of metres of motion) or near; case 1 the turn alone, case 2
 // the turn and a load across and down at a top corner, 10 kN or 10 mN. The
-// turn makes no force, yet it is all of the case's displacement: the
+// turn makes no force as typed, yet it is all of the case's displacement: the
 // case's forces read against what that displacement would make in the
 // softest member dwarfed the load, and a solve 7 to 22 % off the load's
 // forces looked refined. Each case right for the values as typed (against
@@ -443,7 +450,14 @@ TEST_F(TemperatureRigidi, AFrameTurnedRigidlyAndLoadedIsRightOrNamed) {
         std::printf("origin %lld, %lld mm, load x%g: %s\n", v.ox, v.oy, v.carico,
                     testo.empty() ? "solved" : testo.c_str());
         ASSERT_TRUE(nomi.empty() || nomi.front() != 0) << testo;
-        EXPECT_EQ(std::find(nomi.begin(), nomi.end(), 1), nomi.end()) << "the turn alone carries nothing: " << testo;
+        // The turn alone may be named only for the digits its doubles lost
+        // (far, where a double's turn is no rigid turn, read against a load
+        // of 10 mN), never for the contrast, and never near the origin.
+        if (std::find(nomi.begin(), nomi.end(), 1) != nomi.end()) {
+            EXPECT_NE(v.ox, 0) << "the turn alone carries nothing: " << testo;
+            EXPECT_NE(testo.find("Load case 1 cannot be solved accurately: its answer depends on digits"), std::string::npos)
+                << testo;
+        }
         if (!nomi.empty()) continue;
         for (int c = 1; c <= 2; ++c) {
             std::string dove;
@@ -489,6 +503,10 @@ struct Telaio {
     quad::Modello m;
     std::vector<int> rigidi;
     std::string descrizione;
+    double fattore = 1; // how much stiffer the stiff members are
+    bool tutti = false; // every member so
+    bool girato = false, campo = false; // bases turned rigidly; case 3 a field's free motion
+    int cima = 0;                       // the node case 2 loads
 };
 
 Telaio TelaioCasuale(std::mt19937& gen) {
@@ -546,6 +564,8 @@ Telaio TelaioCasuale(std::mt19937& gen) {
     // Stiffness.
     const double f = std::pow(10.0, intero(0, 14));
     const double scelta = u(0, 1);
+    t.fattore = f;
+    t.tutti = scelta < 0.4;
     auto per = [](quad::Sezione z, double k) {
         z.A *= k;
         z.J *= k;
@@ -597,6 +617,7 @@ Telaio TelaioCasuale(std::mt19937& gen) {
             }
         }
         d << ", bases turned " << theta << "e-6 rad";
+        t.girato = true;
     } else {
         for (int n : basi) imponi(n, intero(-20000, 20000), intero(-50000, 0), 6);
         d << ", bases settle apart";
@@ -604,6 +625,7 @@ Telaio TelaioCasuale(std::mt19937& gen) {
     // Cases: the settlement alone, a lateral or vertical load, a temperature.
     m.casi.resize(3);
     const int cima = static_cast<int>(m.nodi.size()) - 1;
+    t.cima = cima;
     m.casi[1].nodali.push_back({static_cast<double>(cima), truss ? 0.0 : 10e3, truss ? -20e3 : -5e3, 0});
     const bool diversa = u(0, 1) < 0.5;
     for (std::size_t k = 0; k < m.aste.size(); ++k)
@@ -647,6 +669,7 @@ Telaio TelaioCasuale(std::mt19937& gen) {
             m.casi[2].temperature.push_back({static_cast<int>(k), T1.d, T2.d, 5});
         }
         traslazione = false;
+        t.campo = true;
         d << ", case 3 a field of " << c10 << "e-1 deg/m";
     }
     if (u(0, 1) < 0.3) m.casi[0].temperature = m.casi[2].temperature;
@@ -700,6 +723,56 @@ TEST_F(TemperatureRigidi, HeatedFramesCarriedRigidlyAreRightOrNamed) {
                 n, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati);
 }
 
+// Frames stiff all over (x1e13 or x1e14) whose bases all turn rigidly by
+// an angle typed in decimals, near the origin or far: case 1 the turn
+// alone, case 2 a large load down, case 3 a small one across. The double
+// model's turn is no rigid turn, and the stiff members make forces of its
+// rounding: the small case is read on its own forces, not the large one's
+// (beside gravity a lateral case three times off its moments passed).
+// Every case within 1e-2 of the values as typed, or named (SWEEP_FRAMES and
+// SWEEP_SEED as above).
+TEST_F(TemperatureRigidi, SmallCasesBesideLargeOnFramesTurnedInDecimalsAreRightOrNamed) {
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261217)));
+    std::uniform_int_distribution<int> piccolo(1, 1000);
+    Conteggio k;
+    for (int i = 0; i < n;) {
+        Telaio t = TelaioCasuale(gen);
+        if (!t.girato || !t.tutti || t.fattore < 1e13) continue;
+        ++i;
+        const double laterale = piccolo(gen);
+        t.m.casi.assign(3, quad::Caso{});
+        t.m.casi[1].nodali.push_back({static_cast<double>(t.cima), 0, -200e3, 0});
+        t.m.casi[2].nodali.push_back({static_cast<double>(t.cima), laterale, 0, 0});
+        SCOPED_TRACE(testing::Message() << "frame " << i << ": " << t.descrizione << ", " << laterale << " N across");
+        ASSERT_NO_FATAL_FAILURE(ProvaTelaio(k, t.m));
+    }
+    std::printf("%d frames turned in decimals, %d cases: %d named (%d of them within 1e-3 in double), %d off by more "
+                "than 1e-2 without a message\n",
+                n, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati);
+}
+
+// Frames x1e4 to x1e12 heated by a field whose free motion their bases
+// follow, in temperatures typed in decimals: as typed, case 3 makes no
+// force; the single precision the file keeps the temperatures in must not
+// make any either, nor hide the loads' forces of the other cases (SWEEP_FRAMES
+// and SWEEP_SEED as above).
+TEST_F(TemperatureRigidi, FramesHeatedWithoutStressAreRightOrNamed) {
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261218)));
+    Conteggio k;
+    for (int i = 0; i < n;) {
+        Telaio t = TelaioCasuale(gen);
+        if (!t.campo || t.fattore < 1e4 || t.fattore > 1e12) continue;
+        ++i;
+        SCOPED_TRACE(testing::Message() << "frame " << i << ": " << t.descrizione);
+        ASSERT_NO_FATAL_FAILURE(ProvaTelaio(k, t.m));
+    }
+    std::printf("%d frames heated without stress, %d cases: %d named (%d of them within 1e-3 in double), %d off by "
+                "more than 1e-2 without a message\n",
+                n, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati);
+}
+
 // The reference condenses a member's releases and springs (its own end
 // freedoms joined to the nodes by springs) where the program sums
 // flexibilities: each release type's local matrix alike, to the rounding of
@@ -747,7 +820,7 @@ TEST_F(TemperatureRigidi, TheReferenceCondensesReleasesAsTheProgramDefinesThem) 
                     EXPECT_NEAR(K[i][j], static_cast<double>(kq[i][j]), 1e-12 * massimo) << i << ", " << j;
             CarichiPropri p;
             e->CarichiPropriCaso(1, true, p);
-            const double eps = static_cast<float>(1.2e-5 * 20);
+            const double eps = 1.2e-5 * (20.0 + 20.0) / 2;
             EXPECT_NEAR(p.termica[3], static_cast<double>(assiale) * L * eps, 1e-14 * L * eps);
         }
     }
@@ -823,12 +896,13 @@ TEST_F(TemperatureRigidi, RandomHeatedFramesWithSlidingBeamsAreRightOrNamed) {
 
 // A frame stiff all over (x1e7) with two sliding beams, one turning on
 // springs, heated alike in cases 1 and 3 (temperatures typed to five
-// decimals), its bases settling unevenly; case 2 a load. The program holds
-// a temperature's strain and curvature in single precision, which moves
-// cases 1 and 3 by 1.007 % of their exact forces. Read against the forces
-// it found, which that error had raised, it was 0.997 %, and the cases
-// passed with no message.
-TEST_F(TemperatureRigidi, AnErrorJustOverAHundredthOfTheExactForcesIsNamed) {
+// decimals), its bases settling unevenly; case 2 a load. A temperature's
+// strain and curvature held in single precision moved cases 1 and 3 by
+// 1.007 % of their exact forces (read against the forces found, which that
+// error had raised, 0.997 %, and they passed with no message). Taken in
+// double from the temperatures as typed, every case is solved, within 1e-2
+// of the exact one.
+TEST_F(TemperatureRigidi, TemperaturesWhoseSingleStrainsMovedAHundredthAreSolved) {
     quad::Modello m;
     m.sezioni = {{E, 86800, 1045}, {E, 53800, 835.6}};
     for (double y : {0.0, 3.065, 7.487})
@@ -858,12 +932,14 @@ TEST_F(TemperatureRigidi, AnErrorJustOverAHundredthOfTheExactForcesIsNamed) {
     ASSERT_TRUE(r.definita);
     // What the model as the program holds it gives, against the exact forces.
     const quad::Esito rd = RisolviDoppio(m);
-    for (int c : {0, 2}) EXPECT_GT(ScartoDelDoppio(m, r, rd, c), 1e-2) << "case " << c + 1;
-    EXPECT_LT(ScartoDelDoppio(m, r, rd, 1), 1e-12);
+    for (int c = 0; c < 3; ++c) EXPECT_LT(ScartoDelDoppio(m, r, rd, c), 1e-6) << "case " << c + 1;
     Costruisci(m);
     std::string testo;
-    EXPECT_EQ(Esegui(3, &testo), (std::vector<int>{1, 3})) << testo;
-    EXPECT_EQ(msg.Testi(), QStringList{TestoCasiIncerti({1, 3}, {1, 3})});
+    ASSERT_TRUE(Esegui(3, &testo).empty()) << testo;
+    for (int c = 0; c < 3; ++c) {
+        std::string dove;
+        EXPECT_LE(Errore(m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+    }
     // Without the heated cases the load is solved, within 1e-2.
     m.casi.erase(m.casi.begin() + 2);
     m.casi.erase(m.casi.begin());
