@@ -368,8 +368,10 @@ namespace brumak {
 
 double SingoloComeDigitato(float v) {
     if (!std::isfinite(v) || v == 0) return static_cast<double>(v);
+    // Scientific: the plain form writes a large integral single's every
+    // digit (1156427136), not its shortest (1.1564271E+09).
     char buf[32];
-    const auto fine = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    const auto fine = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
     double d = static_cast<double>(v);
     std::from_chars(buf, fine, d);
     return d;
