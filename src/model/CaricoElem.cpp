@@ -53,7 +53,10 @@ void CaricoElem::CalcolaCarichiLocali(int TipoProp, double SinBeam, double CosBe
     d.SinBeam = SinBeam;
     d.CosBeam = CosBeam;
     d.Alfa = Prop->Alfa;
-    d.AltezzaTotale = SingoloComeDigitato(Prop->AltezzaTotale());
+    // The height as typed where the faces differ, the only place it is read:
+    // its digits cost an element's set-up a tenth more.
+    const float altezza = Prop->AltezzaTotale();
+    d.AltezzaTotale = t_(1) != t_(2) ? SingoloComeDigitato(altezza) : altezza;
     d.SolutoreInterno = s.SolutoreInterno;
     d.Area = Prop->Area;
     d.Density = Prop->Density;
