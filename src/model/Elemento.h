@@ -135,7 +135,11 @@ public:
     // The element's records of the model file: [iElemento, iStart, iEnd,
     // iProperty, kStart, kEnd], [EndRel(1..6)], then the span-load records of
     // every load case. Reading replaces every span load the element held.
-    void LeggeScriveDatiNew(FileDati& NFile, const QString& Ist);
+    // Reading into position `posizione` (from 1) of a collection, in a model
+    // of nNodi nodes: the record must hold that number and end nodes among
+    // 1..nNodi, which the freedoms are indexed by; another one is damaged and
+    // fails the read on its line.
+    void LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int posizione = 0, int nNodi = 0);
 
     // Without i resizes the span loads to 1..n keeping them; with i removes
     // entry i of n (later entries move down; nothing when n < 2).
