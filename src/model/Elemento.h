@@ -298,7 +298,9 @@ public:
     // (iElemento and the six end forces); with SalvaN the two end axial
     // forces of every load case (read from files of version "3.0" on, or
     // taken from the end forces just read with InitialConditions); for the
-    // nonlinear types 6..8 the hinge and truss plastic values.
+    // nonlinear types 6..8 the hinge and truss plastic values. Reading: a
+    // line of another element number is damaged and fails the read on its
+    // line; the element keeps its number.
     void LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bool SalvaN, bool InitialConditions);
     // End force at node iNod in global components for the current result
     // set: Ist 0 X, 1 Y, other the couple.
