@@ -1075,6 +1075,10 @@ void ControllaConteggio(FileDati& f, qint64 n, qint64 campiPerElemento) {
     if (n < 0 || n > f.ByteRimanenti() / campi) FallisceLettura(f);
 }
 
+void ControllaNumero(FileDati& f, qint64 n, qint64 minimo, qint64 massimo) {
+    if (!f.InLettura() || n < minimo || n > massimo) FallisceLettura(f);
+}
+
 void FileInOutCampi(const QString& Ist, FileDati& NFile, std::span<const Campo> campi) {
     // Ist == "S" / "L", without a string comparison per record.
     const char16_t verso = Ist.size() == 1 ? Ist.front().unicode() : u'\0';

@@ -165,6 +165,11 @@ QString TestoLetturaIncompleta(const FileDati& f);
 // the message shown, ErroreNumerato(1000) thrown).
 void ControllaConteggio(FileDati& f, qint64 n, qint64 campiPerElemento = 1);
 
+// A number read from a file that the program indexes by (a node's number,
+// an element's end node): one outside minimo..massimo is damaged and fails
+// like an incomplete read, naming the line of the value read last.
+void ControllaNumero(FileDati& f, qint64 n, qint64 minimo, qint64 massimo);
+
 // Ends a write through a QSaveFile: the file replaces the target only when
 // every byte reached it. Qt's commit() reports success even when its own last
 // flush of the buffered bytes fails (a full disk), so the bytes are flushed

@@ -19,7 +19,7 @@ void Elementi::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int nEle)
         elementi_.Reserve(elementi_.Count() + nEle); // the count was checked against the file's size
         for (int i = 1; i <= nEle; ++i) {
             auto el = std::make_shared<Elemento>();
-            el->LeggeScriveDatiNew(NFile, Ist);
+            el->LeggeScriveDatiNew(NFile, Ist, elementi_.Count() + 1, ListaNodi().Count());
             elementi_.Add(el);
         }
         return;

@@ -29,7 +29,9 @@ public:
     auto end() const { return elementi_.end(); }
     void Clear() { elementi_.Clear(); }
 
-    // Writes every element's records, or reads nEle new elements in file order.
+    // Writes every element's records, or reads nEle new elements in file
+    // order, each holding its position as its number and ends among the
+    // nodes of ListaNodi().
     void LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int nEle);
     // Every element's results; after reading, InizializzaElementi.
     void LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bool SalvaN, bool InitialConditions);

@@ -189,8 +189,13 @@ void Elemento::Gdl(int (&gdl)[6]) const {
 
 void Elemento::MatTrasform(Matrice<double>& T) const { brumak::MatTrasform(T, CosBeam, SinBeam); }
 
-void Elemento::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist) {
+void Elemento::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int posizione, int nNodi) {
     FileInOut(Ist, NFile, iElemento, iStart, iEnd, iProperty, kStart, kEnd);
+    if (posizione > 0 && Ist == QLatin1String("L")) {
+        ControllaNumero(NFile, iElemento, posizione, posizione);
+        ControllaNumero(NFile, iStart, 1, nNodi);
+        ControllaNumero(NFile, iEnd, 1, nNodi);
+    }
     FileInOut(Ist, NFile, EndRel_(1), EndRel_(2), EndRel_(3), EndRel_(4), EndRel_(5), EndRel_(6));
     const int n = Stato().nLoadCases;
     if (Ist != QLatin1String("L")) {

@@ -135,7 +135,11 @@ public:
     // The element's records of the model file: [iElemento, iStart, iEnd,
     // iProperty, kStart, kEnd], [EndRel(1..6)], then the span-load records of
     // every load case. Reading replaces every span load the element held.
-    void LeggeScriveDatiNew(FileDati& NFile, const QString& Ist);
+    // Reading into position `posizione` (from 1) of a collection, in a model
+    // of nNodi nodes: the record must hold that number and end nodes among
+    // 1..nNodi, which the freedoms are indexed by; another one is damaged and
+    // fails the read on its line.
+    void LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int posizione = 0, int nNodi = 0);
 
     // Without i resizes the span loads to 1..n keeping them; with i removes
     // entry i of n (later entries move down; nothing when n < 2).
@@ -294,7 +298,9 @@ public:
     // (iElemento and the six end forces); with SalvaN the two end axial
     // forces of every load case (read from files of version "3.0" on, or
     // taken from the end forces just read with InitialConditions); for the
-    // nonlinear types 6..8 the hinge and truss plastic values.
+    // nonlinear types 6..8 the hinge and truss plastic values. Reading: a
+    // line of another element number is damaged and fails the read on its
+    // line; the element keeps its number.
     void LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bool SalvaN, bool InitialConditions);
     // End force at node iNod in global components for the current result
     // set: Ist 0 X, 1 Y, other the couple.

@@ -517,9 +517,15 @@ void Elemento::LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bo
     const int primo = s.TipoAnalisi == AnalisiCombinazioneSpettraleStatica && s.nRisultatiStatici > 0
                           ? s.nRisultatiStatici + 1
                           : 1;
-    for (int c = primo; c <= s.nSoluzioni; ++c)
-        FileInOut(Ist, NFile, iElemento, Iperstat_(1, c), Iperstat_(2, c), Iperstat_(3, c), Iperstat_(4, c),
+    // The records go to the elements in order, each holding the element's
+    // number: one of another number is damaged, and never becomes the
+    // element's (the number is its position, which arrays are indexed by).
+    int numero = iElemento;
+    for (int c = primo; c <= s.nSoluzioni; ++c) {
+        FileInOut(Ist, NFile, numero, Iperstat_(1, c), Iperstat_(2, c), Iperstat_(3, c), Iperstat_(4, c),
                   Iperstat_(5, c), Iperstat_(6, c));
+        if (lettura) ControllaNumero(NFile, numero, iElemento, iElemento);
+    }
     if (SalvaN) {
         // Buckling results written without the axial forces of their load
         // cases (none were read) write zeros, as an older file reads.
@@ -539,9 +545,11 @@ void Elemento::LeggeScriveSollecitazioni(FileDati& NFile, const QString& Ist, bo
         s.TipoAnalisi == AnalisiStaticaNonLineare) {
         auto& HingeRot = Plastiche().HingeRot;
         auto& DefPlTruss = Plastiche().DefPlTruss;
-        for (int c = 1; c <= s.nSoluzioni; ++c)
-            FileInOut(Ist, NFile, iElemento, HingeRot(1, c), HingeRot(2, c), HingeRot(3, c), HingeRot(4, c),
+        for (int c = 1; c <= s.nSoluzioni; ++c) {
+            FileInOut(Ist, NFile, numero, HingeRot(1, c), HingeRot(2, c), HingeRot(3, c), HingeRot(4, c),
                       HingeRot(5, c), HingeRot(6, c));
+            if (lettura) ControllaNumero(NFile, numero, iElemento, iElemento);
+        }
         for (int c = 1; c <= s.nSoluzioni; ++c) FileInOut(Ist, NFile, DefPlTruss(1, c), DefPlTruss(2, c));
         for (int c = 1; c <= s.nSoluzioni; ++c)
             FileInOut(Ist, NFile, DefPlTruss(1, c), DefPlTruss(2, c), DefPlTruss(3, c));

@@ -12,6 +12,7 @@
 #include "model/VisualizzaModello.h"
 
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -330,6 +331,8 @@ void Leggi(FileDati& f) {
     int nNodi = 0;
     FileInOut(Ist, f, nNodi);                                                            // M3
     ControllaConteggio(f, nNodi, CampiNodo);
+    // Node n owns the freedoms up to 3n, an int.
+    ControllaNumero(f, nNodi, 0, std::numeric_limits<int>::max() / 3);
     FileInOut(Ist, f, s.nLoadCases);                                                     // M4
     ControllaConteggio(f, s.nLoadCases, 1 + qint64(nNodi) * CampiCaricoNodale);
     if (nNodi > 0) ListaNodi().LeggeScriveDatiNew(f, Ist, nNodi);                        // M5

@@ -28,7 +28,7 @@ void Nodi::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int nNod) {
         nodi_.Reserve(nodi_.Count() + nNod); // the count was checked against the file's size
         for (int i = 1; i <= nNod; ++i) {
             auto nodo = std::make_shared<Nodo>();
-            nodo->LeggeScriveDatiNew(NFile, Ist);
+            nodo->LeggeScriveDatiNew(NFile, Ist, nodi_.Count() + 1);
             nodi_.Add(nodo);
         }
         return;

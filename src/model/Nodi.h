@@ -30,7 +30,8 @@ public:
     // Bounding box of the nodes; sets DimensioneModello, the larger extent.
     // Without nodes everything is 0.
     void MaxMin(double& xMin, double& xMax, double& yMin, double& yMax) const;
-    // Writes every node's records, or reads nNod new nodes in file order.
+    // Writes every node's records, or reads nNod new nodes in file order,
+    // each holding its position as its number.
     void LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int nNod);
     // Each node's AggiornaLoadCases, with its own copy of nOld.
     void AggiornaLoadCases(int nOld, std::optional<int> i = std::nullopt);

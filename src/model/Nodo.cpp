@@ -32,11 +32,12 @@ double Nodo::M() { return Carico(Stato().iLoadCase).M; }
 void Nodo::M(double v) { Carico(Stato().iLoadCase).M = v; }
 double Nodo::FyLoad(int iLoad) { return Carico(iLoad).Fy; }
 
-void Nodo::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist) {
+void Nodo::LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int posizione) {
     if (Stato().SalvaDeformata) CoordinateDeformate();
     FileInOut(Ist, NFile, iNodo, x, y, Dx, Dy, r, DistorsioneX, DistorsioneY, DistorsioneR, MassX, MassY);
     const int n = Stato().nLoadCases;
     if (Ist == QLatin1String("L")) {
+        if (posizione > 0) ControllaNumero(NFile, iNodo, posizione, posizione);
         // A new node is sized for the cases already: no second block.
         if (CarichiNodali.Allocato() && CarichiNodali.LBound() == 1 && CarichiNodali.Size() == n) {
             for (auto& c : CarichiNodali) c.reset();

@@ -61,8 +61,11 @@ public:
 
     // The node's records of the model file: one record of eleven fields, then
     // one record per load case. With SalvaDeformata set the node first moves
-    // to its drawn deformed position (and stays there).
-    void LeggeScriveDatiNew(FileDati& NFile, const QString& Ist);
+    // to its drawn deformed position (and stays there). Reading into position
+    // `posizione` (from 1) of a collection: the record must hold that number,
+    // which the freedoms and every array of the nodes are indexed by; another
+    // one is damaged and fails the read on its line.
+    void LeggeScriveDatiNew(FileDati& NFile, const QString& Ist, int posizione = 0);
 
     // ---- drawing (NodoDisegno.cpp)
     void PlottaNodo(bool Deformata, double Molt);

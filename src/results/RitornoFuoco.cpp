@@ -1,5 +1,7 @@
 #include "results/RitornoFuoco.h"
 
+#include "results/EventoX11.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QEvent>
@@ -95,7 +97,7 @@ private:
         e.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
         e.event = id;
         e.mode = XCB_NOTIFY_MODE_NORMAL;
-        xcb_send_event(c, false, id, XCB_EVENT_MASK_FOCUS_CHANGE, reinterpret_cast<const char*>(&e));
+        InviaEventoX11(c, id, XCB_EVENT_MASK_FOCUS_CHANGE, EventoX11(e));
         xcb_flush(c);
     }
 

@@ -3,7 +3,7 @@
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BIN} --target ${TARGET}
                 RESULT_VARIABLE esito OUTPUT_VARIABLE uscita ERROR_VARIABLE uscita)
 if(esito EQUAL 0)
-  message(FATAL_ERROR "${TARGET} compiled: the search without Q_OBJECT was accepted\n${uscita}")
+  message(FATAL_ERROR "${TARGET} compiled: what it must not do was accepted\n${uscita}")
 endif()
 string(REPLACE "," ";" FUNCTIONS "${FUNCTIONS}")
 foreach(f ${FUNCTIONS})

@@ -259,13 +259,21 @@ TEST_F(TabelleRisultatiElemento, ResultRecordsWriteAndReadBack) {
     const QByteArray scritto = Scritto([&](FileDati& f) { e->LeggeScriveSollecitazioni(f, "S", false, false); });
     EXPECT_EQ(scritto, QByteArray("1,10,2,-3.5,-10,-2,.5\r\n1,0,1.25,7,0,-1.25,0\r\n"));
 
-    // Reading: records in collection order; the stored number replaces the element's.
+    // Reading: records in collection order, each holding the element's own
+    // number; another element's records are damaged, and their number never
+    // becomes the element's.
     auto altro = Elemento_(2, 1);
-    altro->iElemento = 9;
-    Letto(scritto, [&](FileDati& f) { altro->LeggeScriveSollecitazioni(f, "L", false, false); });
-    EXPECT_EQ(altro->iElemento, 1);
+    const QByteArray proprio("2,10,2,-3.5,-10,-2,.5\r\n2,0,1.25,7,0,-1.25,0\r\n");
+    Letto(proprio, [&](FileDati& f) { altro->LeggeScriveSollecitazioni(f, "L", false, false); });
     EXPECT_EQ(Leggi(altro, 6, 1), 0.5);
     EXPECT_EQ(Leggi(altro, 3, 2), 7);
+    {
+        MessaggiRegistrati msg;
+        EXPECT_THROW(Letto(scritto, [&](FileDati& f) { altro->LeggeScriveSollecitazioni(f, "L", false, false); }),
+                     ErroreNumerato);
+        EXPECT_EQ(msg.Testi(), QStringList{QStringLiteral("Lettura incompleta del file")});
+        EXPECT_EQ(altro->iElemento, 2);
+    }
 
     // Buckling results: the axial forces of every load case follow block A.
     s.iLoadCaseBuckling = 1;

@@ -1,13 +1,18 @@
 // Damaged and cut model files: a count that the file cannot hold, a value
-// too large for its 16-bit field, a last record without its line break. The
-// reader refuses them before anything is sized by them, says so once (the
-// file and the line where reading stopped), and a later Save still works.
+// too large for its 16-bit field, a node or element number that is not the
+// record's position, an element end that is no node, a last record without
+// its line break. The reader refuses them before anything is sized or
+// indexed by them, says so once (the file and the line where reading
+// stopped), and a later Save still works.
 #include "model/FileModello.h"
 
+#include "AggiungiOggetti.h"
 #include "AmbienteFileModello.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 using namespace brumak;
 using brumak::test::LeggiModello;
@@ -88,6 +93,91 @@ TEST_F(FileModelloDanneggiato, DamagedCountsAreRefusedBeforeTheySizeAnything) {
         EXPECT_EQ(ScriviModello(), inMemoria);
         EXPECT_EQ(msg.registro.size(), 1u) << msg.Testi().join(" | ").toStdString();
     }
+}
+
+// A node's number is its position, which its freedoms (3n - 2 .. 3n) and
+// every array of the nodes are indexed by; an element's ends index the
+// nodes. Any other number is refused on its line, and the model open
+// before stays whole.
+TEST_F(FileModelloDanneggiato, NumbersThatIndexTheModelAreRefusedOnTheirLine) {
+    const QByteArray completo = Contenuto("modelfile/completo_v33.bmk");
+    // Three nodes (lines 5, 8, 11), two elements (lines 15, 21).
+    struct Caso {
+        int riga;
+        const char* atteso;
+        const char* danneggiato;
+    } casi[] = {
+        {5, "1,0,0,1,1,1,0,0,0,0,0", "0,0,0,1,1,1,0,0,0,0,0"},
+        {5, "1,0,0,1,1,1,0,0,0,0,0", "-2147483648,0,0,1,1,1,0,0,0,0,0"},
+        {8, "2,0,3.5,0,0,0,.001,0,0,1200,1500", "2000000000,0,3.5,0,0,0,.001,0,0,1200,1500"},
+        {8, "2,0,3.5,0,0,0,.001,0,0,1200,1500", "3,0,3.5,0,0,0,.001,0,0,1200,1500"},  // out of order
+        {11, "3,4,3.5,1,1,0,0,-.002,0,0,0", "2,4,3.5,1,1,0,0,-.002,0,0,0"},        // twice
+        {11, "3,4,3.5,1,1,0,0,-.002,0,0,0", "4,4,3.5,1,1,0,0,-.002,0,0,0"},
+        {15, "1,1,2,1,0,0", "2,1,2,1,0,0"},
+        {15, "1,1,2,1,0,0", "0,1,2,1,0,0"},
+        {21, "2,2,3,5,0,0", "2000000000,2,3,5,0,0"},
+        {15, "1,1,2,1,0,0", "1,0,2,1,0,0"},           // ends: no node 0
+        {15, "1,1,2,1,0,0", "1,1,4,1,0,0"},           // nor past the last
+        {21, "2,2,3,5,0,0", "2,2000000000,3,5,0,0"},
+        {21, "2,2,3,5,0,0", "2,2,-2147483648,5,0,0"},
+    };
+    const QByteArray precedente = Contenuto("modelfile/modello_v3.2.bmk");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.danneggiato) + " at line " + std::to_string(c.riga));
+        Azzera();
+        LeggiModello(precedente);
+        const QByteArray primaDellaLettura = ScriviModello();
+        const QString percorso = ScriviFile("danneggiato.bmk", ConRiga(completo, c.riga, c.danneggiato, c.atteso));
+
+        MessaggiRegistrati msg;
+        EXPECT_FALSE(ApriModello(percorso));
+        EXPECT_EQ(msg.Testi(), QStringList{Messaggio(percorso, c.riga)});
+        EXPECT_EQ(ScriviModello(), primaDellaLettura);
+    }
+    // The largest numbers the model holds: element 2 joining the last node,
+    // element 1 the last and the first.
+    for (const auto& [riga, atteso, valido] :
+         {std::tuple{15, "1,1,2,1,0,0", "1,3,1,1,0,0"}, std::tuple{21, "2,2,3,5,0,0", "2,3,3,5,0,0"}}) {
+        Azzera();
+        MessaggiRegistrati msg;
+        EXPECT_TRUE(ApriModello(ScriviFile("valido.bmk", ConRiga(completo, riga, valido, atteso)))) << valido;
+        EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(" | ").toStdString();
+        EXPECT_EQ(ListaElementi().Count(), 2);
+        EXPECT_EQ(ListaElementi().Item(riga == 15 ? 1 : 2)->iStart, 3);
+    }
+}
+
+// A frame whose seventh node record reads 2,000,000,000 in every field: it
+// opened, and a solve took 3 x 2e9 as a freedom number.
+TEST_F(FileModelloDanneggiato, ANodeNumberOfTwoBillionIsRefused) {
+    const QString percorso = ScriviFile("nodo.bmk", Contenuto("modelfile/node_number_2e9.bmk"));
+    MessaggiRegistrati msg;
+    EXPECT_FALSE(ApriModello(percorso));
+    EXPECT_EQ(msg.Testi(), QStringList{Messaggio(percorso, 35)});
+    EXPECT_EQ(ListaNodi().Count(), 0);
+}
+
+// Numbers past 16 bits are a model's own: 40,000 nodes in a row, the last
+// element joining the last node back to the first, read back whole.
+TEST_F(FileModelloDanneggiato, NodeNumbersPast16BitsReadBack) {
+    const int n = 40000;
+    for (int k = 1; k <= n; ++k) test::AggiungiNodo(0.5 * k, 0);
+    for (int k = 1; k < n; ++k) test::AggiungiElemento(k, k + 1);
+    test::AggiungiElemento(n, 1);
+    auto p = std::make_shared<Property>();
+    p->iProp = 1;
+    ListaProperties().Add(p, QStringLiteral("1"));
+    const QByteArray scritto = ScriviModello();
+    const QString percorso = ScriviFile("lungo.bmk", scritto);
+    Azzera();
+    MessaggiRegistrati msg;
+    ASSERT_TRUE(ApriModello(percorso));
+    EXPECT_TRUE(msg.registro.empty()) << msg.Testi().join(" | ").toStdString();
+    ASSERT_EQ(ListaNodi().Count(), n);
+    EXPECT_EQ(ListaNodi().Item(n)->iNodo, n);
+    ASSERT_EQ(ListaElementi().Count(), n);
+    EXPECT_EQ(ListaElementi().Item(n)->iStart, n);
+    EXPECT_EQ(ScriviModello(), scritto);
 }
 
 TEST_F(FileModelloDanneggiato, ALastRecordWithoutItsLineBreakIsCut) {

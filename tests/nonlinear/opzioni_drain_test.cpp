@@ -138,6 +138,8 @@ TEST_F(OpzioniDrainProva, PushOverChecksInOrder) {
          QStringLiteral("The control node must be a whole number: \"x1\" is not.")},
         {"node beyond the model", [](auto& o) { o.txtPO = QStringLiteral("999"); },
          QStringLiteral("Control node 999 does not exist: the model has 4 nodes.")},
+        {"node number past what the model can hold", [](auto& o) { o.txtPO = QStringLiteral("2000000000"); },
+         QStringLiteral("Control node 2000000000 does not exist: the model has 4 nodes.")},
         // The fixed node is reported before the equal cases.
         {"fixed node and equal cases",
          [](auto& o) {
@@ -294,6 +296,8 @@ TEST_F(OpzioniDrainProva, NonlinearStaticChecks) {
          QStringLiteral("Control node must be a whole number: \"n3\" is not."), "txtCtrlNodeStat"},
         {"control node beyond the model", [](auto& o) { o.txtCtrlNodeStat = QStringLiteral("999"); },
          QStringLiteral("Control node 999 does not exist: the model has 4 nodes."), "txtCtrlNodeStat"},
+        {"control node past what the model can hold", [](auto& o) { o.txtCtrlNodeStat = QStringLiteral("2000000000"); },
+         QStringLiteral("Control node 2000000000 does not exist: the model has 4 nodes."), "txtCtrlNodeStat"},
         {"load step 0",
          [](auto& o) {
              o.tab = 1;

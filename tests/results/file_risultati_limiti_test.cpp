@@ -1,9 +1,11 @@
 // Result files of every size the solver takes, and damaged or cut ones:
 // counts are 32-bit, and a count that the rest of the file cannot hold is
-// refused before it sizes anything, leaving the results held before.
+// refused before it sizes anything, leaving the results held before; an
+// element record of another element's number is refused on its line.
 
 #include "RisultatiProva.h"
 
+#include "Fixtures.h"
 #include "solver/Analisi.h"
 
 namespace brumak::test {
@@ -92,6 +94,63 @@ TEST_F(RisultatiGrandi, DamagedCountsAreRefusedBeforeTheySizeAnything) {
         EXPECT_EQ(s.Spost.Righe(), 9);
         EXPECT_EQ(s.Spost.Colonne(), 2);
         EXPECT_EQ(s.Spost(9, 2), 0.25);
+    }
+}
+
+// Each element's lines carry its number, which is its position: arrays of
+// the elements are indexed by it. A line of another number is damaged: the
+// read stops on it, and no element takes that number.
+TEST_F(RisultatiGrandi, AnElementLineOfAnotherNumberIsRefused) {
+    Mensola(3);
+    ListaNodi().Item(3)->Carico(1).Fy = -5;
+    EseguiAnalisi();
+    ASSERT_TRUE(SalvaRisultati(Percorso(QStringLiteral("Mensola.bmk"))));
+    const QByteArray statica = Contenuto(QStringLiteral("Mensola.lsa"));
+    // Element 1's line, then element 2's, last (one load case).
+    const int righeStatica = Righe(statica).size();
+    QFile f(Fixture(QStringLiteral("results/pushover-1.1.poa")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pushover = f.readAll();
+
+    struct Caso {
+        const char* nome;
+        const QByteArray* file;
+        const char* estensione;
+        int riga;
+        QByteArray numero; // replaces the line's first field
+    } casi[] = {
+        {"static, element 2 numbered 2e9", &statica, "lsa", righeStatica, "2000000000"},
+        {"static, element 1 numbered 2", &statica, "lsa", righeStatica - 1, "2"},
+        {"static, element 1 numbered 0", &statica, "lsa", righeStatica - 1, "0"},
+        {"pushover, element 1's end forces numbered 2", &pushover, "poa", 20, "2"},
+        {"pushover, element 1's hinges numbered 2", &pushover, "poa", 21, "2"},
+        {"pushover, element 2's hinges numbered -2147483648", &pushover, "poa", 25, "-2147483648"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QList<QByteArray> righe = Righe(*c.file);
+        QByteArray& riga = righe[c.riga - 1];
+        ASSERT_TRUE(riga.startsWith(c.riga == 25 || c.riga == righeStatica ? "2," : "1,"));
+        riga = c.numero + riga.mid(riga.indexOf(','));
+        const QString nome = QStringLiteral("Mensola.") + QLatin1String(c.estensione);
+        ScriviFile(nome, righe.join("\r\n") + "\r\n");
+        MessaggiRegistrati m;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), false, nome);
+        EXPECT_EQ(Stato().AnalisiFallita, -1);
+        EXPECT_EQ(m.Testi(), (QStringList{QStringLiteral("Lettura incompleta del file ") +
+                                              QDir::toNativeSeparators(Percorso(nome)) + QStringLiteral("\r\nriga ") +
+                                              QString::number(c.riga),
+                                          QStringLiteral("errore FileLeggeScriveRisultatiAnalisiSub")}));
+        EXPECT_EQ(ListaElementi().Item(1)->iElemento, 1);
+        EXPECT_EQ(ListaElementi().Item(2)->iElemento, 2);
+    }
+    // Each file whole reads without a message.
+    for (const auto& [file, nome] : {std::pair{&statica, "Mensola.lsa"}, std::pair{&pushover, "Mensola.poa"}}) {
+        ScriviFile(QLatin1String(nome), *file);
+        MessaggiRegistrati m;
+        FileLeggeScriveRisultatiAnalisi(QStringLiteral("L"), false, QLatin1String(nome));
+        EXPECT_EQ(Stato().AnalisiFallita, 0) << nome;
+        EXPECT_TRUE(m.registro.empty()) << m.Testi().join(QLatin1Char('|')).toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Waiting for the window system under a real window manager (ServerX.h):
 // the tests wait for its answers, never for a clock.
+#include "results/EventoX11.h"
 #include "results/PosizioneFinestra.h"
 
 #include "ServerX.h"
@@ -105,8 +106,7 @@ public:
         m.format = 32;
         m.window = segnale_;
         m.type = richiesta_;
-        xcb_send_event(c_, false, radice_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&m));
+        InviaEventoX11(c_, radice_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, m);
         xcb_flush(c_);
         arrivata_ = false;
         if (!test::Attendi([this] { return arrivata_; })) return false;

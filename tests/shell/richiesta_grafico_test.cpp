@@ -142,7 +142,8 @@ TEST_F(RichiestaGraficoProva, InvalidNumbersAreRefused) {
         int numero; // stored when valid
     };
     const Caso nodi[] = {{"abc", false, 0}, {"", false, 0}, {"0", false, 0}, {"0.6", false, 0}, {"5", false, 0},
-                         {"4.2", false, 0}, {"-1", false, 0}, {"2.5", true, 2}, {"3.5", true, 4}, {"1", true, 1}};
+                         {"4.2", false, 0}, {"-1", false, 0}, {"2000000000", false, 0}, {"1e12", false, 0},
+                         {"-1e12", false, 0}, {"2.5", true, 2}, {"3.5", true, 4}, {"1", true, 1}};
     for (const Caso& k : nodi) {
         MessaggiRegistrati msg;
         SceltaGrafico c = Carica();
@@ -151,7 +152,8 @@ TEST_F(RichiestaGraficoProva, InvalidNumbersAreRefused) {
         EXPECT_EQ(msg.Contiene(QStringLiteral("Invalid node number")), !k.valido) << k.testo;
         if (k.valido) EXPECT_EQ(Stato().NodoGrafico, k.numero) << k.testo;
     }
-    const Caso elementi[] = {{"x", false, 0}, {"0", false, 0}, {"4", false, 0}, {"3", true, 3}, {"1e0", true, 1}};
+    const Caso elementi[] = {{"x", false, 0},          {"0", false, 0}, {"4", false, 0},
+                             {"2000000000", false, 0}, {"3", true, 3}, {"1e0", true, 1}};
     for (const Caso& k : elementi) {
         MessaggiRegistrati msg;
         SceltaGrafico c = Carica();
