@@ -10,6 +10,7 @@
 #include "model/ModoSelezione.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
+#include "results/Griglia.h"
 #include "results/PeekInstab.h"
 #include "results/TastiDialogo.h"
 
@@ -83,6 +84,7 @@ QTableWidget* NuovaGriglia(int righe, QWidget* parent) {
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TabEsceDallaGriglia(*g);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSelectionBehavior(QAbstractItemView::SelectItems);
     g->setColumnWidth(0, 90);
