@@ -189,7 +189,6 @@ FiguraSezionePeek::FiguraSezionePeek(QWidget* parent)
     setMinimumSize(135, 145);
     superficie_->BackColor = 0xFFFFFF;
     superficie_->ForeColor = 0;
-    setFocusPolicy(Qt::StrongFocus);
 }
 
 FiguraSezionePeek::~FiguraSezionePeek() = default;

@@ -259,7 +259,7 @@ private slots:
                                   << QStringLiteral("cmdNtcRicerca | txtNTC0 | cmbStatoLimite | txtNTC5 | txtNTC6 | "
                                                     "txtNTC7 | cmbSuolo | txtNTC1 | txtNTC2 | cmbTopo | txtNTC3 | "
                                                     "txtNTC4 | optHoriz2 | TxtQ | txtNpunti | cmdCalcola | txtT0 | "
-                                                    "txtT1 | txtT2 | txtSd | txtTitolo | cmdTitolo | QChartView | "
+                                                    "txtT1 | txtT2 | txtSd | txtTitolo | cmdTitolo | "
                                                     "QPushButton Close | QPushButton Data | QPushButton Export File "
                                                     "| QPushButton Formula | cmbNormativa")
                                          .split(QStringLiteral(" | "));
