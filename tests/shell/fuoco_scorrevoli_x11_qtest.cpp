@@ -210,7 +210,8 @@ private slots:
                                   << QStringLiteral("cmdDelete | cmdOK | cmdCancel | FlexGrid_0")
                                          .split(QStringLiteral(" | "));
         QTest::newRow("Information") << QStringLiteral("txtSummary1")
-                                     << QStringLiteral("txtSummary2").split(QStringLiteral(" | "));
+                                     << QStringLiteral("txtSummary2 | Command1_0 | Command1_1 | txtSummary1")
+                                            .split(QStringLiteral(" | "));
         QTest::newRow("Linear Buckling") << QStringLiteral("txtModes_3")
                                          << QStringLiteral("UpDown1_3_Su | UpDown1_3_Giu | comboLoads_3 | "
                                                            "cmdSolve_3 | cmdCancSolve_3 | txtModes_3")
