@@ -20,6 +20,7 @@
 #include "shell/FrmProperty.h"
 #include "shell/MDIFormMain.h"
 #include "spectra/FrmSpettro.h"
+#include "spectra/FrmSpettroNTC.h"
 #include "spectra/NTC.h"
 
 #include "model/AzzeraModello.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,9 +45,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
-#include <algorithm>
+#include <chrono>
+#include <functional>
 
 using namespace brumak;
 
@@ -89,6 +93,20 @@ QStringList Percorri(bool avanti, QStringList& senzaInput, const QStringList& am
         if (a == primo) break;
     }
     return fermate;
+}
+
+// Runs the event loop until `fatto` holds, woken by each event; the bound
+// only makes a lost event fail rather than hang.
+bool Attendi(const std::function<bool()>& fatto) {
+    QDeadlineTimer limite(std::chrono::seconds(60));
+    QTimer sveglia;
+    sveglia.setSingleShot(true);
+    sveglia.start(std::chrono::seconds(60));
+    while (!fatto()) {
+        if (limite.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 QStringList Lista(const char* testo) { return QString::fromLatin1(testo).split(QStringLiteral(" | ")); }
@@ -165,13 +183,12 @@ class OrdineTabTest : public QObject {
         FrmDrain::ApriRisultati = 0;
     }
 
-    // Shown and active, as the application has it (its window may be active
-    // a little before).
+    // Shown and active, as the application has it (its native window is
+    // active a little before).
     static void Mostra(QWidget& w) {
         w.show();
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTRY_COMPARE(QApplication::activeWindow(), &w);
+        QVERIFY(Attendi([&] { return QApplication::activeWindow() == &w; }));
     }
 
 private slots:
@@ -374,8 +391,8 @@ private slots:
     // its grid or box both ways, and stops on no picture or chart.
     void otherWindowsLetTabGoRound_data() {
         QTest::addColumn<QString>("finestra");
-        for (const char* f : {"Information", "Envelope", "Chart", "Peek node", "Peek element forces",
-                              "Peek element diagrams", "Peek element stresses"})
+        for (const char* f : {"Information", "Envelope", "Chart", "Site search", "Property materials", "Peek node",
+                              "Peek element forces", "Peek element diagrams", "Peek element stresses"})
             QTest::newRow(f) << QString::fromLatin1(f);
     }
     void otherWindowsLetTabGoRound() {
@@ -401,6 +418,17 @@ private slots:
             dentro = QStringLiteral("cmdOK");
         } else if (finestra == QLatin1String("Chart")) {
             w = new FrmGraph(&main);
+        } else if (finestra == QLatin1String("Site search")) {
+            w = new FrmSpettroNTC(&main);
+            dentro = QStringLiteral("cmdOK0");
+        } else if (finestra == QLatin1String("Property materials")) {
+            main.MenuBarra(QStringLiteral("mnuProperty"))->trigger();
+            auto* d = qobject_cast<FrmProperty*>(FormStrumenti());
+            QVERIFY(d);
+            d->cmdMaterials->click();
+            QCOMPARE(d->pagine->currentWidget(), d->FrameMaterials);
+            w = d;
+            dentro = QStringLiteral("cmdAggiungi");
         } else {
             main.Pulsante(QStringLiteral("ToolbarUp"), QStringLiteral("Peek"))->trigger();
             for (QWidget* t : QApplication::topLevelWidgets())
