@@ -180,6 +180,7 @@ void FrmDrain::CreaFrame4() {
                                            QStringLiteral("Part. Factor"), QStringLiteral("Include")});
     flexSpect_->verticalHeader()->hide();
     flexSpect_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TabEsceDallaGriglia(*flexSpect_);
     flexSpect_->setColumnWidth(1, 1200 / TwipsPerPixel);
     flexSpect_->setColumnWidth(2, 1000 / TwipsPerPixel);
     flexSpect_->setColumnWidth(3, 1000 / TwipsPerPixel);
@@ -224,10 +225,18 @@ void FrmDrain::CreaFrame4() {
         Mostra();
     });
 
-    connect(flexSpect_, &QTableWidget::cellClicked, this, [this](int riga, int) {
+    // A click on a mode's row, or Space on it, ticks or unticks its "Include".
+    const auto includi = [this](int riga, int) {
         Leggi();
         opz_.ClickGrigliaModi(riga + 1);
         Mostra();
+    };
+    connect(flexSpect_, &QTableWidget::cellClicked, this, includi);
+    SpazioSullaCella(*flexSpect_, includi);
+    // Only the "Include" column takes the current cell: the one the keys
+    // tick is the one shown.
+    connect(flexSpect_, &QTableWidget::currentCellChanged, this, [this](int riga, int col) {
+        if (riga >= 0 && col != ColonnaIncludeModi) flexSpect_->setCurrentCell(riga, ColonnaIncludeModi);
     });
     connect(chkSpectLoad_, &QCheckBox::clicked, this, [this](bool v) { opz_.ClickSpectLoad(v); });
     connect(solve, &QPushButton::clicked, this, &FrmDrain::Solve);
@@ -323,7 +332,7 @@ void FrmDrain::Mostra() {
             for (int c = 0; c < 4; ++c) {
                 auto* item = new QTableWidgetItem(celle[c]);
                 item->setTextAlignment(Qt::AlignCenter);
-                if (c < 3) item->setFlags(Qt::ItemIsEnabled);
+                if (c != ColonnaIncludeModi) item->setFlags(Qt::ItemIsEnabled);
                 flexSpect_->setItem(r, c, item);
             }
         }

@@ -51,6 +51,8 @@ QString FrecciaModi(const QString& testo, bool su);
 struct RigaModo {
     QString modo, frequenza, partecipazione, include;
 };
+// The grid's "Include" column (0-based), the only one that takes its current cell.
+inline constexpr int ColonnaIncludeModi = 3;
 
 // The internal role's controls as plain values.
 class OpzioniAnalisiInterna {

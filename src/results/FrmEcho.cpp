@@ -1,5 +1,6 @@
 #include "results/FrmEcho.h"
 #include "results/CorniceFinestra.h"
+#include "results/Griglia.h"
 
 #include "model/Modello.h"
 #include "model/ModoSelezione.h"
@@ -69,6 +70,7 @@ FrmEcho::FrmEcho(const QString& TipoVisualizzazione, const QString& mCaption, QW
     griglia_->verticalHeader()->hide();
     griglia_->horizontalHeader()->hide();
     griglia_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TabEsceDallaGriglia(*griglia_);
     v->addWidget(griglia_);
     l->addWidget(frameDates_);
     ContenutoScorrevole(*this);

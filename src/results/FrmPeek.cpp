@@ -10,6 +10,7 @@
 #include "model/ModoSelezione.h"
 #include "model/Properties.h"
 #include "model/StatoModello.h"
+#include "results/Griglia.h"
 #include "results/PeekInstab.h"
 #include "results/TastiDialogo.h"
 
@@ -83,6 +84,7 @@ QTableWidget* NuovaGriglia(int righe, QWidget* parent) {
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TabEsceDallaGriglia(*g);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSelectionBehavior(QAbstractItemView::SelectItems);
     g->setColumnWidth(0, 90);
@@ -187,7 +189,6 @@ FiguraSezionePeek::FiguraSezionePeek(QWidget* parent)
     setMinimumSize(135, 145);
     superficie_->BackColor = 0xFFFFFF;
     superficie_->ForeColor = 0;
-    setFocusPolicy(Qt::StrongFocus);
 }
 
 FiguraSezionePeek::~FiguraSezionePeek() = default;

@@ -59,7 +59,8 @@ private:
     bool evidenziata_ = false;
 };
 
-// The section picture: a screen surface the property draws into.
+// The section picture: a screen surface the property draws into. It takes
+// no input, so it takes no focus and no Tab stop.
 class FiguraSezionePeek : public QWidget {
     Q_OBJECT
 public:

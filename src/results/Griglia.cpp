@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,78 @@ QTableWidgetItem* Cella(int riga, int col, QTableWidget& g) {
 }
 } // namespace
 
+namespace {
+// Ctrl+Tab and Ctrl+Shift+Tab, which a grid lets go by once Tab leaves it,
+// move on as Tab and Shift+Tab do; on a tab page they turn the page.
+class TabGriglia : public QObject {
+public:
+    explicit TabGriglia(QAbstractItemView& g) : QObject(&g) {
+        setObjectName(Nome());
+        g.installEventFilter(this);
+    }
+    static QString Nome() { return QStringLiteral("brumak_TabGriglia"); }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if ((k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) || !(k->modifiers() & Qt::ControlModifier) ||
+            (k->modifiers() & Qt::AltModifier))
+            return false;
+        auto* w = static_cast<QWidget*>(oggetto);
+        // Handed to the page: left to itself the grid would take the key for
+        // its search by typing, and the page would never see it.
+        for (QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+            if (auto* schede = qobject_cast<QTabWidget*>(p)) {
+                QKeyEvent pagina(QEvent::KeyPress, k->key(), k->modifiers());
+                QCoreApplication::sendEvent(schede, &pagina);
+                return true;
+            }
+        const bool indietro = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+        QKeyEvent tab(QEvent::KeyPress, indietro ? Qt::Key_Backtab : Qt::Key_Tab,
+                      indietro ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &tab);
+        return true;
+    }
+};
+
+class SpazioGriglia : public QObject {
+public:
+    SpazioGriglia(QTableWidget& g, std::function<void(int, int)> azione)
+        : QObject(&g), griglia_(g), azione_(std::move(azione)) {
+        g.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() != Qt::Key_Space || (k->modifiers() & ~Qt::KeypadModifier)) return false;
+        const int r = griglia_.currentRow(), c = griglia_.currentColumn();
+        if (r < 0 || c < 0) return false;
+        // Once a press, as a check box: Space held down does not tick and
+        // untick the cell by turns.
+        if (!PressioneRipetuta(*k) && azione_) azione_(r, c);
+        return true;
+    }
+
+private:
+    QTableWidget& griglia_;
+    std::function<void(int, int)> azione_;
+};
+} // namespace
+
+void TabEsceDallaGriglia(QAbstractItemView& g) {
+    g.setTabKeyNavigation(false);
+    if (!g.findChild<QObject*>(TabGriglia::Nome(), Qt::FindDirectChildrenOnly)) new TabGriglia(g);
+}
+
+void SpazioSullaCella(QTableWidget& g, std::function<void(int riga, int col)> azione) {
+    new SpazioGriglia(g, std::move(azione));
+}
+
 void PreparaGriglia(QTableWidget& g, int righe, int colonne) {
+    TabEsceDallaGriglia(g);
     g.horizontalHeader()->hide();
     g.verticalHeader()->hide();
     g.setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -332,7 +404,16 @@ void EditorGriglia::GrigliaKeyDown(int tasto) {
 bool EditorGriglia::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == casella_) {
         if (evento->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(evento)->key();
+            auto* tasto = static_cast<QKeyEvent*>(evento);
+            const int k = tasto->key();
+            if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+                // Tab leaves the grid from its editor as from the grid: the
+                // edit is written, and the grid passes the key on.
+                FineModificaCellaNumero();
+                QKeyEvent tab(QEvent::KeyPress, k, tasto->modifiers());
+                QCoreApplication::sendEvent(griglia_, &tab);
+                return true;
+            }
             if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Up ||
                 k == Qt::Key_Down) {
                 GrigliaKeyDown(k);

@@ -15,14 +15,30 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
+class QAbstractItemView;
 class QLineEdit;
 class QTableWidget;
 
 namespace brumak {
 
 // Hides the table's own headers, turns its editing off (the in-cell editor
-// edits) and sizes it to `righe` x `colonne` cells captions included.
+// edits), lets Tab leave it (TabEsceDallaGriglia) and sizes it to
+// `righe` x `colonne` cells captions included.
 void PreparaGriglia(QTableWidget& griglia, int righe = -1, int colonne = -1);
+
+// Tab and Shift+Tab leave the grid for the next and the previous control, as
+// they leave any other control; the arrows move between its cells. So do
+// Ctrl+Tab and Ctrl+Shift+Tab, except on a tab page, where they turn the
+// page. Every grid of the program is made so: one that kept Tab for its
+// cells would hold a keyboard user in it for good.
+void TabEsceDallaGriglia(QAbstractItemView& griglia);
+
+// Space on a cell of the grid runs `azione` (row, column) on the current
+// cell, as a click on the cell does: a cell that a click ticks is ticked
+// from the keyboard too.
+void SpazioSullaCella(QTableWidget& griglia, std::function<void(int riga, int col)> azione);
 
 // The width a column needs to show its header (when shown) and every cell's
 // text whole, with the margins the cells keep.

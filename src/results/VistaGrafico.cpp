@@ -49,6 +49,8 @@ VistaGrafico::VistaGrafico(GraficoXY& grafico, QWidget* parent) : QWidget(parent
     }
     vista_ = new QChartView(chart_, this);
     vista_->setRenderHint(QPainter::Antialiasing);
+    // The chart takes the mouse only: no Tab stop where the keys do nothing.
+    vista_->setFocusPolicy(Qt::NoFocus);
     vista_->viewport()->installEventFilter(this);
     vista_->viewport()->setMouseTracking(true);
     nota_ = new QLabel(this);

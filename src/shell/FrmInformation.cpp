@@ -36,6 +36,8 @@ FrmInformation::FrmInformation(QWidget* parent) : QDialog(parent) {
     txtCommenti = new QPlainTextEdit(this);
     txtCommenti->setObjectName(QStringLiteral("txtSummary2"));
     txtCommenti->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab goes on to OK and Cancel, as from any box, not into the text.
+    txtCommenti->setTabChangesFocus(true);
     txtCommenti->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCommenti->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     g->addWidget(txtCommenti, 2, 1);

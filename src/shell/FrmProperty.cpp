@@ -41,6 +41,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -79,9 +81,10 @@ QLabel* Apice(const QString& testo, QWidget* parent) {
 
 // ---- section picture
 
-FiguraSezione::FiguraSezione(QWidget* parent) : QWidget(parent), superficie_(1, 1) {
+FiguraSezione::FiguraSezione(QWidget* parent, bool cliccabile)
+    : QWidget(parent), superficie_(1, 1), cliccabile_(cliccabile) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(cliccabile ? Qt::StrongFocus : Qt::NoFocus);
     setMinimumSize(160, 140);
     superficie_.BackColor = 0xFFFFFF;
     superficie_.ForeColor = 0;
@@ -102,6 +105,13 @@ void FiguraSezione::MostraSchizzo(int tipo) {
 void FiguraSezione::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, superficie_.Pixmap());
+    if (hasFocus()) {
+        QStyleOptionFocusRect fuoco;
+        fuoco.initFrom(this);
+        fuoco.rect = rect().adjusted(1, 1, -1, -1);
+        fuoco.backgroundColor = Qt::white;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fuoco, &p, this);
+    }
     if (schizzo_ < 0) return;
     // The kind's sketch in a unit square, y downwards.
     const double lato = std::min(width(), height()) * 0.7;
@@ -157,9 +167,33 @@ void FiguraSezione::resizeEvent(QResizeEvent* e) {
     if (Ridisegna) Ridisegna();
 }
 
-void FiguraSezione::mousePressEvent(QMouseEvent*) {
-    setFocus();
+void FiguraSezione::mousePressEvent(QMouseEvent* e) {
+    if (!cliccabile_) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
     emit Cliccata();
+}
+
+void FiguraSezione::keyPressEvent(QKeyEvent* e) {
+    const bool tasto = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!cliccabile_ || !tasto || (e->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    // Once a press: a key held down does not compute over and over.
+    if (!PressioneRipetuta(*e)) emit Cliccata();
+}
+
+void FiguraSezione::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void FiguraSezione::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 // ---- the dialog
@@ -530,7 +564,7 @@ QWidget* FrmProperty::CreaEditor() {
     connect(RaggioTxt[2], &QLineEdit::returnPressed, this, [this] { cmdOKEdit->setFocus(); });
     g->addWidget(RaggioFrm, 2, 1);
 
-    FiguraEdit = new FiguraSezione(f);
+    FiguraEdit = new FiguraSezione(f, true);
     FiguraEdit->setObjectName(QStringLiteral("Figura"));
     lblFigura = new QLabel(QStringLiteral("Click picture to plot and calculate"), f);
     g->addWidget(FiguraEdit, 0, 2, 2, 2);

@@ -41,12 +41,14 @@ class EditorGriglia;
 class FrameNonLinBeam;
 class FrameNonLinTruss;
 
-// A picture box for a section drawing: a backing surface shown as painted; a
-// click is reported.
+// A picture box for a section drawing: a backing surface shown as painted.
+// A plain picture takes no input, no focus and no Tab stop. A picture that
+// computes on a click (`cliccabile`) is a control: a click, or Space or
+// Enter while it has the focus, is reported, and it shows its focus.
 class FiguraSezione : public QWidget {
     Q_OBJECT
 public:
-    explicit FiguraSezione(QWidget* parent = nullptr);
+    explicit FiguraSezione(QWidget* parent = nullptr, bool cliccabile = false);
     SuperficieVideo& Superficie() { return superficie_; }
     // Clears the drawing and the sketch.
     void Cls();
@@ -63,9 +65,13 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
     SuperficieVideo superficie_;
+    bool cliccabile_;
     int schizzo_ = -1;
 };
 

@@ -11,6 +11,7 @@
 #include "model/SpettroNTCRecord.h"
 #include "model/StatoModello.h"
 #include "nonlinear/FinestraSpettro.h"
+#include "results/Griglia.h"
 #include "results/StatoGrafico.h"
 #include "results/TastiDialogo.h"
 #include "results/VerificaSismica.h"
@@ -212,6 +213,7 @@ FrmSpettro::FrmSpettro(QWidget* parent) : QDialog(parent) {
     Grid1 = new QTableWidget;
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TabEsceDallaGriglia(*Grid1);
     pictFormule = new QLabel;
     pictFormule->setObjectName(QStringLiteral("pictFormule"));
     pictFormule->setToolTip(QStringLiteral("Click to hide"));

@@ -101,6 +101,7 @@ FrmSpettroNTC::FrmSpettroNTC(QWidget* parent, const QString& cartella)
     GridNTC->setObjectName(QStringLiteral("GridNTC"));
     GridNTC->verticalHeader()->hide();
     GridNTC->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TabEsceDallaGriglia(*GridNTC);
     GridNTC->setMinimumWidth(260);
     centro->addWidget(GridNTC);
     auto* pulsanti = new QHBoxLayout;

@@ -207,9 +207,11 @@ private slots:
         QTest::newRow("Echo of the natural frequencies")
             << QStringLiteral("txtEcho") << QStringLiteral("txtEcho").split(QStringLiteral(" | "));
         QTest::newRow("Envelope") << QStringLiteral("FlexGrid_0")
-                                  << QStringLiteral("FlexGrid_0").split(QStringLiteral(" | "));
+                                  << QStringLiteral("cmdDelete | cmdOK | cmdCancel | FlexGrid_0")
+                                         .split(QStringLiteral(" | "));
         QTest::newRow("Information") << QStringLiteral("txtSummary1")
-                                     << QStringLiteral("txtSummary2").split(QStringLiteral(" | "));
+                                     << QStringLiteral("txtSummary2 | Command1_0 | Command1_1 | txtSummary1")
+                                            .split(QStringLiteral(" | "));
         QTest::newRow("Linear Buckling") << QStringLiteral("txtModes_3")
                                          << QStringLiteral("UpDown1_3_Su | UpDown1_3_Giu | comboLoads_3 | "
                                                            "cmdSolve_3 | cmdCancSolve_3 | txtModes_3")
@@ -251,12 +253,14 @@ private slots:
             << QStringLiteral("cmdSolve_1 | cmdCancSolve_1 | comboLoads_1").split(QStringLiteral(" | "));
         QTest::newRow("Spectral Response")
             << QStringLiteral("txtSpect")
-            << QStringLiteral("cmdCreateSpc | cmdOpenAcc_0 | flexSpect").split(QStringLiteral(" | "));
+            << QStringLiteral("cmdCreateSpc | cmdOpenAcc_0 | flexSpect | chkSRSS | txtX_0 | txtY_0 | chkSpectLoad | "
+                              "cmdSolve_4 | cmdCancSolve_4 | txtSpect")
+                   .split(QStringLiteral(" | "));
         QTest::newRow("Spectrum") << QStringLiteral("cmbNormativa")
                                   << QStringLiteral("cmdNtcRicerca | txtNTC0 | cmbStatoLimite | txtNTC5 | txtNTC6 | "
                                                     "txtNTC7 | cmbSuolo | txtNTC1 | txtNTC2 | cmbTopo | txtNTC3 | "
                                                     "txtNTC4 | optHoriz2 | TxtQ | txtNpunti | cmdCalcola | txtT0 | "
-                                                    "txtT1 | txtT2 | txtSd | txtTitolo | cmdTitolo | QChartView | "
+                                                    "txtT1 | txtT2 | txtSd | txtTitolo | cmdTitolo | "
                                                     "QPushButton Close | QPushButton Data | QPushButton Export File "
                                                     "| QPushButton Formula | cmbNormativa")
                                          .split(QStringLiteral(" | "));

@@ -5,8 +5,11 @@
 
 #include "MessaggiRegistrati.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -14,16 +17,20 @@
 using namespace brumak;
 
 namespace {
-// A window with a 3 x 3 grid (captions included: 2 x 2 data cells) and a button after it.
+// A window with a box, a 3 x 3 grid (captions included: 2 x 2 data cells)
+// and a button after it.
 struct Finestra {
     QWidget w;
+    QLineEdit* prima;
     QTableWidget* g;
     QPushButton* dopo;
     EditorGriglia* editor;
     explicit Finestra(bool perRiga = false) {
         auto* l = new QVBoxLayout(&w);
+        prima = new QLineEdit;
         g = new QTableWidget(3, 3);
         dopo = new QPushButton(QStringLiteral("OK"));
+        l->addWidget(prima);
         l->addWidget(g);
         l->addWidget(dopo);
         editor = new EditorGriglia(g, true, dopo, perRiga);
@@ -107,6 +114,93 @@ private slots:
         QCOMPARE(f.cella(2, 2), QStringLiteral("9"));
         QVERIFY(!f.editor->InModifica());
         QVERIFY(f.dopo->hasFocus());
+    }
+
+    // Tab and Shift+Tab leave the grid for the controls around it, from the
+    // grid and from the cell being edited (its edit written), with Ctrl too.
+    void tabLeavesTheGrid_data() {
+        QTest::addColumn<bool>("modifica");
+        QTest::addColumn<bool>("avanti");
+        QTest::addColumn<bool>("ctrl");
+        for (bool modifica : {false, true})
+            for (bool avanti : {true, false})
+                for (bool ctrl : {false, true})
+                    QTest::addRow("%s, %s%s", modifica ? "editing" : "on the grid", ctrl ? "Ctrl+" : "",
+                                  avanti ? "Tab" : "Shift+Tab")
+                        << modifica << avanti << ctrl;
+    }
+    void tabLeavesTheGrid() {
+        QFETCH(bool, modifica);
+        QFETCH(bool, avanti);
+        QFETCH(bool, ctrl);
+        Finestra f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.w));
+        f.g->setCurrentCell(1, 2);
+        f.g->setFocus();
+        if (modifica) f.digita(QStringLiteral("8"));
+        QWidget* da = modifica ? static_cast<QWidget*>(f.editor->Casella()) : f.g;
+        QCOMPARE(QApplication::focusWidget(), da);
+        Qt::KeyboardModifiers m = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+        if (avanti) QTest::keyClick(da, Qt::Key_Tab, m);
+        else QTest::keyClick(da, Qt::Key_Backtab, m | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), avanti ? static_cast<QWidget*>(f.dopo) : f.prima);
+        QVERIFY(!f.editor->InModifica());
+        QCOMPARE(f.cella(1, 2), modifica ? QStringLiteral("8") : QString());
+        QCOMPARE(f.g->currentRow(), 1);
+        QCOMPARE(f.g->currentColumn(), 2);
+    }
+
+    // On a tab page Ctrl+Tab turns the page, as it does from any control
+    // there; Tab still leaves the grid.
+    void ctrlTabOnATabPageTurnsThePage() {
+        QTabWidget schede;
+        auto* pagina = new QWidget;
+        auto* l = new QVBoxLayout(pagina);
+        auto* g = new QTableWidget(3, 3);
+        auto* dopo = new QLineEdit;
+        l->addWidget(g);
+        l->addWidget(dopo);
+        PreparaGriglia(*g);
+        schede.addTab(pagina, QStringLiteral("One"));
+        schede.addTab(new QLineEdit, QStringLiteral("Two"));
+        schede.show();
+        QVERIFY(QTest::qWaitForWindowActive(&schede));
+        g->setFocus();
+        g->setCurrentCell(1, 1);
+        QTest::keyClick(g, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dopo);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(schede.currentIndex(), 1);
+    }
+
+    // Space on a cell runs the grid's action on the current cell once,
+    // however long it is held; Space with a modifier, or with no current
+    // cell, runs nothing.
+    void spaceRunsTheCellsAction() {
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* g = new QTableWidget(3, 4);
+        l->addWidget(g);
+        TabEsceDallaGriglia(*g);
+        QStringList fatte;
+        SpazioSullaCella(*g, [&](int r, int c) { fatte << QStringLiteral("%1,%2").arg(r).arg(c); });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        g->setFocus();
+        g->setCurrentIndex(QModelIndex());
+        QTest::keyClick(g, Qt::Key_Space);
+        QVERIFY(fatte.isEmpty());
+        g->setCurrentCell(2, 3);
+        QTest::keyClick(g, Qt::Key_Space, Qt::ShiftModifier);
+        QTest::keyClick(g, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(fatte.isEmpty());
+        QTest::keyPress(g, Qt::Key_Space);
+        QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(g, &ripetuto);
+        QTest::keyRelease(g, Qt::Key_Space);
+        QCOMPARE(fatte, QStringList{QStringLiteral("2,3")});
+        QCOMPARE(g->currentRow(), 2);
     }
 
     void byRowGoesAlongTheRow() {
