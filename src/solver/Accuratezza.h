@@ -81,6 +81,13 @@ bool RifiutaModiIncerti(const SistemaGlobale& MK, const Matrice<double>& X, int 
 // first buckling load; false tells nothing.
 bool OltreCaricoDelModo(const Matrice<double>& X, int c, double F);
 
+// The same shown by inverse iteration on K x = lambda G x, each solve by the
+// factor of K that MK holds (any positive pivot) refined in two doubles:
+// where a stiff member leaves K's factor far from K, the modes an eigen
+// run finds of it may miss the first one. The run's state as for
+// OltreCaricoDelModo. False when the iteration's mode does not show it.
+bool OltreCaricoPerIterazione(SistemaGlobale& MK, double F);
+
 // The tolerance of the pivots of the static solves (linear and second
 // order) of a judged sound model: any positive pivot (a load past its first
 // buckling load leaves a negative one in K - G). Their refinement tells

@@ -292,6 +292,12 @@ public:
         return &propri_[Indice(caso) * el_.size() + e];
     }
 
+    // Whether element e carries an imposed strain in refined case `caso`.
+    bool CaldoIn(int caso, std::size_t e) const {
+        const CarichiPropri* p = Propri(caso, e);
+        return p && std::any_of(std::begin(p->termica), std::end(p->termica), [](double v) { return v != 0; });
+    }
+
     int n() const { return n_; }
     bool Vincolato(int g0) const { return vincolato_[Indice(g0)] != 0; }
     double Imposto(int g0) const { return imposto_[Indice(g0)]; }
@@ -366,7 +372,11 @@ public:
                 limite = std::max(limite, a);
                 massimo = std::max(massimo, std::abs(v));
             }
-            if (RapidoBasta(limite, massimo, PrecisioneForzeRapide)) {
+            // A heated element's forces are mostly its temperature's, which
+            // the loads b hold whole: what the case carries is what is left
+            // of both, and eps of either, in every pass, stalled the
+            // corrections of a heated stiff beam at what they left.
+            if (!CaldoIn(caso, i) && RapidoBasta(limite, massimo, PrecisioneForzeRapide)) {
                 Sottrai(e, F, somma);
                 continue;
             }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -157,17 +158,72 @@ bool ModoOltreCarico(SistemaGlobale& MK) {
     s.nModiBuckling = 1;
     s.AnalisiFallita = 0;
     MK.ImpostaTolleranzaPivot(TolleranzaPivotRaffinata);
+    bool mostrato = false;
     try {
         MK.AzzeraMK();
         ListaElementi().AssemblaMK(MK, AnalisiLineareStatica);
         ListaNodi().InserisciVincoli(MK, false);
         SubBrumak::AnalisiBuckling(MK);
+        mostrato = !s.AnalisiFallita && s.nSoluzioni >= 1 && OltreCaricoDelModo(s.Spost, 1, F);
+    } catch (const std::exception&) {
+    }
+    if (mostrato) return true;
+    // A stiff member may leave K's factor so far from K that the run's
+    // first mode is another: inverse iteration with refined solves finds it.
+    s.AnalisiFallita = 0;
+    MK.AzzeraMK();
+    ListaElementi().AssemblaMK(MK, AnalisiLineareStatica);
+    ListaNodi().InserisciVincoli(MK, false);
+    try {
+        return MK.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita && OltreCaricoPerIterazione(MK, F);
     } catch (const std::exception&) {
         return false;
     }
-    if (s.AnalisiFallita || s.nSoluzioni < 1) return false;
-    return OltreCaricoDelModo(s.Spost, 1, F);
 }
+
+// The messages of a run held back while it is installed, to be shown once
+// what they should say is known.
+class MessaggiTrattenuti : public ServizioMessaggi {
+public:
+    MessaggiTrattenuti() : precedente_(InstallaServizioMessaggi(this)) {}
+    MessaggiTrattenuti(const MessaggiTrattenuti&) = delete;
+    MessaggiTrattenuti& operator=(const MessaggiTrattenuti&) = delete;
+    ~MessaggiTrattenuti() override { Rilascia(); }
+    int MsgBox(const QString& testo, int stile, const QString& titolo) override {
+        tenuti_.push_back({testo, stile, titolo});
+        return vbOK;
+    }
+    std::optional<QString> InputBox(const QString& domanda, const QString& titolo,
+                                    const QString& predefinito) override {
+        return Servizio().InputBox(domanda, titolo, predefinito);
+    }
+    // The service back as it was; the held messages shown through it when
+    // `mostra`, else dropped.
+    void Rilascia(bool mostra = false) {
+        if (!installato_) return;
+        installato_ = false;
+        InstallaServizioMessaggi(precedente_);
+        if (mostra)
+            for (const auto& m : tenuti_) brumak::MsgBox(m.testo, m.stile, m.titolo);
+        tenuti_.clear();
+    }
+
+private:
+    ServizioMessaggi& Servizio() {
+        InstallaServizioMessaggi(precedente_);
+        ServizioMessaggi& s = Messaggi();
+        InstallaServizioMessaggi(this);
+        return s;
+    }
+    struct Tenuto {
+        QString testo;
+        int stile;
+        QString titolo;
+    };
+    ServizioMessaggi* precedente_;
+    std::vector<Tenuto> tenuti_;
+    bool installato_ = true;
+};
 
 // K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
 // one factorisation; no iteration. Below the case's first buckling load
@@ -190,8 +246,20 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
         // K - G. A load past the first buckling load leaves a negative one.
         TolleranzaPerRaffinamento(sistema);
         if (sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) {
+            // A judged model's factor may hold pivots of rounding that came
+            // out positive past the first buckling load too: its refinement
+            // then fails, and the cases it names are told past that load
+            // where a mode shows it, not refused for the contrast.
+            const bool giudicata = sistema.CinematicaGiudicata() == Cinematica::Sana;
+            std::optional<MessaggiTrattenuti> trattenuti;
+            if (giudicata) trattenuti.emplace();
             risolto = RisolviSistemaLineare(sistema, s.Spost) &&
                       !RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine, basso);
+            if (giudicata) {
+                const bool oltre = !risolto && s.AnalisiFallita && ModoOltreCarico(sistema);
+                trattenuti->Rilascia(!oltre);
+                if (oltre) MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
+            }
         } else {
             if ((RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema)) || ModoOltreCarico(sistema)) {
                 MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);

@@ -373,7 +373,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
     const int n = m.n();
     const std::size_t nn = Indice(n);
     std::vector<double> errore(Indice(k), std::numeric_limits<double>::infinity());
-    std::vector<double> precedente(Indice(k), 0.0);
+    std::vector<double> precedente(Indice(k), 0.0), precedenti(Indice(k), 0.0);
     std::vector<bool> attiva(Indice(k), true);
     // A column more, where a passenger may ride.
     std::vector<double> r(nn * (Indice(k) + 1), 0.0);
@@ -422,7 +422,11 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
                 continue;
             }
             if (passo > 2) {
-                const double rho = delta / precedente[Indice(c)];
+                // From the fourth pass on, the rate of the last two passes
+                // together: a factor whose error lies on two modes of the
+                // frame shrinks them in turns, and one pass's rate over 0.9
+                // among rates of a half stopped a case that converged.
+                const double rho = passo > 3 ? std::sqrt(delta / precedenti[Indice(c)]) : delta / precedente[Indice(c)];
                 errore[Indice(c)] =
                     rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
                 // Slow, or so fast that the corrections still to come
@@ -436,6 +440,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
                 const bool vicina = errore[Indice(c)] > MargineLento * LimiteIncertezza && std::isfinite(errore[Indice(c)]);
                 if ((rho > RapportoLento && !vicina) || errore[Indice(c)] <= convergenza) attiva[Indice(c)] = false;
             }
+            precedenti[Indice(c)] = precedente[Indice(c)];
             precedente[Indice(c)] = delta;
         }
     }

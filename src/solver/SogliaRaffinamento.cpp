@@ -323,3 +323,92 @@ bool OltreCaricoDelModo(const Matrice<double>& X, int c, double F) {
 }
 
 } // namespace brumak
+
+namespace brumak {
+
+namespace {
+
+// y += G x over the elements' blocks as AnalisiBuckling assembles them.
+class ProdottoGeometrico : public Blocchi6 {
+public:
+    ProdottoGeometrico(const std::vector<double>& x, std::vector<double>& y) : x_(x), y_(y) {}
+    void AggiungiBlocco6(const int (&gdl)[6], const double (&St)[6][6]) override {
+        for (int p = 0; p < 6; ++p) {
+            double v = 0;
+            for (int q = 0; q < 6; ++q) v += St[p][q] * x_[Indice(gdl[q] - 1)];
+            y_[Indice(gdl[p] - 1)] += v;
+        }
+    }
+
+private:
+    const std::vector<double>& x_;
+    std::vector<double>& y_;
+};
+
+// Inverse iteration's rounds at most, and each solve's corrections: a
+// factor the static's refinement got on with shrinks them by a few tenths
+// a pass at worst.
+constexpr int GiriIterazioneInversa = 40;
+constexpr int CorrezioniIterazioneInversa = 6;
+// The quotient settled to this: the iteration has found its mode.
+constexpr double QuozienteFermo = 1e-9;
+
+double Prodotto(const std::vector<double>& a, const std::vector<double>& b) {
+    double s = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
+    return s;
+}
+
+} // namespace
+
+bool OltreCaricoPerIterazione(SistemaGlobale& MK, double F) {
+    const int n = MK.nGdl();
+    if (n < 1) return false;
+    const std::size_t nn = Indice(n);
+    ModelloRaffinato m(n, 0, true);
+    ListaNodi().InserisciVincoli(m, false);
+    m.Completa({});
+    Fattore fattore{MK};
+    // A start with some of every mode: a fixed scatter, so that a frame's
+    // symmetry leaves none out and every run gives the same.
+    std::vector<double> x(nn, 0.0), b(nn), y1(nn), y2(nn), bPrima;
+    std::uint64_t seme = 0x9E3779B97F4A7C15ull;
+    for (int g = 0; g < n; ++g) {
+        seme = seme * 6364136223846793005ull + 1442695040888963407ull;
+        if (!m.Vincolato(g)) x[Indice(g)] = static_cast<double>(seme >> 11) / 9007199254740992.0 - 0.5;
+    }
+    Matrice<double> X(1, n, 1, 1);
+    double quoziente = std::numeric_limits<double>::quiet_NaN(), scalaPrima = 0;
+    for (int giro = 0; giro < GiriIterazioneInversa; ++giro) {
+        std::fill(b.begin(), b.end(), 0.0);
+        ProdottoGeometrico g(x, b);
+        ListaElementi().AssemblaMK(g, AnalisiBuckling);
+        for (int q = 0; q < n; ++q)
+            if (m.Vincolato(q)) b[Indice(q)] = 0;
+        // K's Rayleigh quotient of the last solve y = x * scalaPrima:
+        // y'K y / y'G y = y'G x / y'G y.
+        if (giro > 0) {
+            const double nuovo = Prodotto(x, bPrima) / (scalaPrima * Prodotto(x, b));
+            const bool fermo = std::abs(nuovo - quoziente) <= QuozienteFermo * std::abs(nuovo);
+            quoziente = nuovo;
+            if (fermo) break;
+        }
+        // K y = G x, refined in two doubles from the factor's solve.
+        y1 = b;
+        std::fill(y2.begin(), y2.end(), 0.0);
+        fattore.Risolvi(y1.data(), 1, n);
+        for (int c = 0; c < CorrezioniIterazioneInversa; ++c) Correggi(m, fattore, b, y1, y2, 1, {true});
+        double massimo = 0;
+        for (std::size_t i = 0; i < nn; ++i) massimo = std::max(massimo, std::abs(y1[i] + y2[i]));
+        if (!(massimo > 0) || !std::isfinite(massimo)) return false;
+        for (std::size_t i = 0; i < nn; ++i) x[i] = (y1[i] + y2[i]) / massimo;
+        for (int q = 1; q <= n; ++q) X(q, 1) = x[Indice(q - 1)];
+        if (OltreCaricoDelModo(X, 1, F)) return true;
+        bPrima.swap(b);
+        b.assign(nn, 0.0);
+        scalaPrima = massimo;
+    }
+    return false;
+}
+
+} // namespace brumak

@@ -108,6 +108,10 @@ struct Esito {
     std::vector<std::vector<std::array<Q, 6>>> forze; // per case, per element: N1 V1 M1 N2 V2 M2 (local)
     std::vector<std::vector<Q>> reazioni;             // per case, every freedom (restrained ones)
     std::vector<bool> perno;                          // a rotation no beam reaches: no value to compare
+    // Negative eigenvalues of the matrix solved (K, or K - G), by the signs
+    // of its pivots without exchanges (Sylvester's law of inertia); -1 where
+    // a pivot is zero.
+    int negativi = -1;
 };
 
 namespace dettaglio {
@@ -345,6 +349,23 @@ inline bool Risolvi(std::vector<Q> A, int n, std::vector<Q>& B, int k) {
     return true;
 }
 
+// The negative pivots of an elimination of the symmetric A (n x n) without
+// exchanges; -1 where one is zero.
+inline int Negativi(std::vector<Q> A, int n) {
+    auto a = [&](int i, int j) -> Q& { return A[static_cast<std::size_t>(i) * n + j]; };
+    int negativi = 0;
+    for (int c = 0; c < n; ++c) {
+        if (a(c, c) == 0) return -1;
+        negativi += a(c, c) < 0;
+        for (int r = c + 1; r < n; ++r) {
+            const Q f = a(r, c) / a(c, c);
+            if (f == 0) continue;
+            for (int j = c; j < n; ++j) a(r, j) -= f * a(c, j);
+        }
+    }
+    return negativi;
+}
+
 } // namespace dettaglio
 
 // Second order (secondo >= 0, a case): every case solved with K - G, G the
@@ -353,7 +374,7 @@ inline bool Risolvi(std::vector<Q> A, int n, std::vector<Q>& B, int k) {
 // on a truss's transverse freedoms), and the end forces (K - G') d with G'
 // that G whose row 2 is 2 G(2, 3) / L and its negative (the shear across the
 // turned chord), as the program defines them. Nodal loads only.
-inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
+inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1, Q fattoreG = 1) {
     using namespace dettaglio;
     Esito r;
     const int N = 3 * static_cast<int>(m.nodi.size());
@@ -366,7 +387,7 @@ inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
         if (!lineare.definita) return r;
         for (std::size_t e = 0; e < el.size(); ++e) {
             ElementoQ& x = el[e];
-            const Q Nq = lineare.forze[static_cast<std::size_t>(secondo)][e][0], L = x.L;
+            const Q Nq = fattoreG * lineare.forze[static_cast<std::size_t>(secondo)][e][0], L = x.L;
             Q G[6][6];
             Geometrica(x, Nq, L, G);
             if (doppio)
@@ -480,6 +501,7 @@ inline Esito Risolvi(const Modello& m, bool doppio = false, int secondo = -1) {
         if (a >= 0)
             for (int c = 0; c < nc; ++c) B[static_cast<std::size_t>(a) * nc + c] += F[static_cast<std::size_t>(c)][static_cast<std::size_t>(g)];
     }
+    r.negativi = dettaglio::Negativi(K, n);
     if (!dettaglio::Risolvi(K, n, B, nc)) return r;
     r.definita = true;
     for (int c = 0; c < nc; ++c) {
@@ -645,6 +667,25 @@ inline Scale ScaleCaso(const Modello& m, const Esito& r, int c) {
     s.forze = std::max(s.forze, pavimento);
     s.momenti = std::max(s.momenti, pavimento * D);
     return Incrociate(s, D);
+}
+
+// The first buckling load factor of case `secondo`'s axial forces: the
+// least lambda > 0 for which K - lambda G has a negative eigenvalue, by
+// bisection on the inertia to a relative `precisione`; 0 when none below
+// `massimo`.
+inline double PrimoFattore(const Modello& m, int secondo, double precisione = 1e-6, double massimo = 1e9) {
+    auto oltre = [&](double l) { return Risolvi(m, false, secondo, Q(l)).negativi != 0; };
+    double a = 0, b = 1;
+    while (!oltre(b)) {
+        a = b;
+        b *= 4;
+        if (b > massimo) return 0;
+    }
+    while (b - a > precisione * b) {
+        const double c = (a + b) / 2;
+        (oltre(c) ? b : a) = c;
+    }
+    return b;
 }
 
 } // namespace brumak::test::quad

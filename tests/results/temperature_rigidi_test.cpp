@@ -1248,5 +1248,231 @@ TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
                 n, lineariRifiutati, critici, curvati, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati, peggioreCurvati);
 }
 
+// ---- second order on the models as users gave them
+
+// One storey 3.9 m high, two bays 4.0 and 6.25 m, fixed bases; the second
+// beam (element 5) x1e8, heated +30 degrees with the middle column +40 in
+// cases 2 and 3; the middle base settles 6 mm and turns 3.5 mrad. Second
+// order on case 2, at 89 % of its first buckling load. Typed as the file
+// holds it: a reference that missed what the file holds would fail below.
+quad::Modello TelaioRiscaldatoX1e8() {
+    quad::Modello m;
+    m.sezioni = {{E, 0.00781, 6.103515625e-05, false, 0.25},
+                 {E, 0.00988, 0.000436147054036458, false, 0.4375},
+                 {E, 988000, 43614.7054036458, false, 0.4375}};
+    m.nodi = {{0, 0, 1, 1, 1}, {4, 0, 1, 1, 1, 0, -0.006, -0.0035}, {10.25, 0, 1, 1, 1},
+              {0, 3.9}, {4, 3.9}, {10.25, 3.9}};
+    m.aste = {{0, 3, 0}, {1, 4, 0}, {2, 5, 0}, {3, 4, 1}, {4, 5, 2}};
+    m.casi.resize(4);
+    m.casi[0].nodali = {{3, 23500, 0, 0}};
+    m.casi[1].nodali = {{3, 23500, -5479150, 0}, {4, 0, -10958300, 0}, {5, 0, -5479150, 0}};
+    for (int c : {1, 2}) m.casi[static_cast<std::size_t>(c)].temperature = {{1, 40, 40}, {4, 30, 30}};
+    return m;
+}
+
+// Second order of the heated frame above is what its double model resolves
+// within 1e-5: solved, every case within 1e-2 of the K - G solve of the
+// model as typed, each number against its own kind. It was refused whole
+// ("Load cases 2, 3 cannot be solved accurately").
+TEST_F(TemperatureRigidi, SecondOrderOnAFrameWithAHeatedStiffBeamIsSolved) {
+    const quad::Modello m = TelaioRiscaldatoX1e8();
+    const quad::Esito r = quad::Risolvi(m, false, 1);
+    ASSERT_TRUE(r.definita);
+    // The double model's own answer lies within 1e-5 of it: nothing for a
+    // verdict to name.
+    const quad::Esito rd = RisolviDoppio(m, 1);
+    for (int c = 0; c < 4; ++c) ASSERT_LE(ScartoDelDoppio(m, r, rd, c), 1e-5) << "case " << c + 1;
+    ASSERT_TRUE(ApriModello(Fixture(QStringLiteral("rigidi/second_order_heated_beam_x1e8.bmk"))));
+    elementi.assign(ListaElementi().begin(), ListaElementi().end());
+    std::string testo;
+    ASSERT_TRUE(EseguiSecondo(4, 2, &testo).empty()) << testo;
+    for (int c = 0; c < 4; ++c) {
+        std::string dove;
+        EXPECT_LE(Errore(m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+    }
+}
+
+// Two storeys (3.5, 3.3 m), one bay of 7.5 m, fixed bases, the first-storey
+// beam's area and inertia x1e14; case 2 loads the columns to 1.5 times the
+// first buckling load. The stiff beam leaves K's factor pivots of rounding,
+// and K - G's factor failed as a stiff model's does: the run was refused
+// for the members' contrast. It is told past its first buckling load.
+TEST_F(TemperatureRigidi, SecondOrderPastBucklingWithAStiffBeamSaysSo) {
+    ASSERT_TRUE(ApriModello(Fixture(QStringLiteral("rigidi/second_order_past_buckling_beam_x1e14.bmk"))));
+    elementi.assign(ListaElementi().begin(), ListaElementi().end());
+    std::string testo;
+    const std::vector<int> nomi = EseguiSecondo(4, 2, &testo);
+    ASSERT_NE(nomi, std::vector<int>{-1}) << "linear static refused: " << testo;
+    EXPECT_NE(testo.find("Load case 2 (Vertical + lateral) is past its first buckling load"), std::string::npos) << testo;
+    EXPECT_EQ(testo.find("stiffnesses differ"), std::string::npos) << testo;
+    EXPECT_NE(Stato().AnalisiFallita, 0);
+}
+
+// A random frame for second order on case 2: one to three storeys (3 to 4
+// m, in millimetres) of one or two bays (4 to 8 m), bases fixed or fixed
+// and pinned in turn, one member `f` times stiffer. Case 1 pushes each
+// storey sideways; case 2 presses every column top and pushes a little;
+// case 3 is left empty for the heat. `caldo`: the stiff member and a
+// column heated in cases 2 and 3 (faces apart now and then, typed to a
+// tenth of a degree), and now and then a base settling.
+struct TelaioSecondo {
+    quad::Modello m;
+    std::string descrizione;
+};
+TelaioSecondo TelaioSecondoCasuale(std::mt19937& gen, double fMin, double fMax, bool caldo) {
+    std::uniform_real_distribution<double> u(0, 1);
+    auto intero = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    TelaioSecondo t;
+    quad::Modello& m = t.m;
+    const int campate = intero(1, 2), piani = intero(1, 3), tipo = intero(0, 1) * 2;
+    const double b = intero(4000, 8000) / 1000.0, h = intero(3000, 4000) / 1000.0;
+    m.sezioni = {u(gen) < 0.5 ? quad::HEA260 : quad::HEB200, u(gen) < 0.5 ? quad::IPE300 : quad::IPE400};
+    quad::NodiTelaio(m, campate, piani, b, h, tipo);
+    std::vector<int> colonne, travi;
+    quad::AsteTelaio(m, campate, piani, &colonne, &travi);
+    const double f = fMin * std::pow(fMax / fMin, u(gen));
+    const int rigida = intero(0, static_cast<int>(m.aste.size()) - 1);
+    m.sezioni.push_back(quad::Per(m.sezioni[static_cast<std::size_t>(m.aste[static_cast<std::size_t>(rigida)].sez)], f));
+    m.aste[static_cast<std::size_t>(rigida)].sez = 2;
+    m.casi.resize(3);
+    const int w = campate + 1;
+    for (int p = 1; p <= piani; ++p) {
+        m.casi[0].nodali.push_back({static_cast<double>(p * w), intero(10, 30) * 1e3, 0, 0});
+        for (int c = 0; c <= campate; ++c)
+            m.casi[1].nodali.push_back({static_cast<double>(p * w + c), c == 0 ? 5e3 : 0.0, -intero(100, 500) * 1e3, 0});
+    }
+    std::ostringstream d;
+    d << campate << " bays " << b << " m, " << piani << " storeys " << h << " m, bases " << (tipo ? "mixed" : "fixed")
+      << ", member " << rigida + 1 << " x" << f;
+    if (caldo) {
+        auto gradi = [&] { return intero(-400, 500) / 10.0; };
+        const int colonna = colonne[static_cast<std::size_t>(intero(0, static_cast<int>(colonne.size()) - 1))];
+        for (const int a : {rigida, colonna}) {
+            if (a == colonna && a == rigida) continue;
+            const double T1 = gradi(), T2 = u(gen) < 0.5 ? T1 : gradi();
+            for (int c : {1, 2}) m.casi[static_cast<std::size_t>(c)].temperature.push_back({a, T1, T2, 1});
+            d << ", member " << a + 1 << " at " << T1 << "/" << T2;
+        }
+        if (u(gen) < 0.5) {
+            quad::Nodo& n = m.nodi[static_cast<std::size_t>(intero(0, campate))];
+            n.dy = -intero(1, 10) / 1000.0;
+            d << ", a base settling " << n.dy;
+        }
+    }
+    t.descrizione = d.str();
+    return t;
+}
+
+// Case 2's loads times s (its nodal loads only: the heat stays).
+void ScalaCaso2(quad::Modello& m, double s) {
+    for (auto& f : m.casi[1].nodali)
+        for (int i = 1; i <= 3; ++i) f[static_cast<std::size_t>(i)] *= s;
+}
+
+// A few hundred random frames (SWEEP_FRAMES sets how many, 40 here, and
+// SWEEP_SEED their draw) with a stiff member heated, x1e8 to x1e10, second
+// order on case 2 at a fifth to nine tenths of its first buckling load:
+// every case within 1e-2 of the K - G solve of the values as typed, or
+// named; and named only where the double model lies more than 1e-3 from
+// that solve. Heated stiff members were refused where a plain double solve
+// was within 1e-6.
+TEST_F(TemperatureRigidi, SecondOrderBelowBucklingWithAHeatedStiffMemberIsSolved) {
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261218)));
+    std::uniform_real_distribution<double> u(0, 1);
+    Conteggio k;
+    int saltati = 0;
+    for (int i = 0; i < n; ++i) {
+        TelaioSecondo t = TelaioSecondoCasuale(gen, 1e8, 1e10, true);
+        const double frazione = 0.2 + 0.7 * u(gen);
+        ScalaCaso2(t.m, frazione * quad::PrimoFattore(t.m, 1));
+        // The heat's own axial forces move the buckling load: the case
+        // taken only where it stays below it.
+        if (!(quad::PrimoFattore(t.m, 1, 1e-3) > 1.02)) {
+            ++saltati;
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione << ", " << frazione << " of its buckling load");
+        const quad::Esito r = quad::Risolvi(t.m, false, 1);
+        ASSERT_TRUE(r.definita);
+        ASSERT_EQ(r.negativi, 0);
+        Costruisci(t.m);
+        std::string testo;
+        const std::vector<int> nomi = EseguiSecondo(3, 2, &testo);
+        ASSERT_NE(nomi, std::vector<int>{-1}) << "linear static refused: " << testo;
+        ASSERT_TRUE(nomi.empty() || nomi.front() > 0) << testo;
+        EXPECT_EQ(testo.find("past its first buckling load"), std::string::npos) << testo;
+        const quad::Esito rd = RisolviDoppio(t.m, 1);
+        const int prima = k.risoltiDalDoppio;
+        Confronta(k, t.m, r, rd, nomi, testo);
+        EXPECT_EQ(k.risoltiDalDoppio, prima) << "named where the double model is within 1e-3: " << testo;
+    }
+    std::printf("%d frames (%d past their buckling load with the heat), %d cases: %d named (%d of them within 1e-3 in "
+                "double), %d off by more than 1e-2 without a message\n",
+                n, saltati, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati);
+}
+
+// A few hundred random frames (SWEEP_FRAMES, SWEEP_SEED) with one member
+// x1e12 to x1e14, second order on case 2 loaded to 1.01 to 3 times its
+// first buckling load, which the inertia of K - G in quadruple precision
+// confirms: each run says the case is past it, never that the stiffnesses
+// differ. A stiff member left K's factor so far from K that the first mode
+// the eigen run found was another, and the run was refused for the
+// contrast.
+TEST_F(TemperatureRigidi, SecondOrderPastBucklingWithAStiffMemberSaysSo) {
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261219)));
+    std::uniform_real_distribution<double> u(0, 1);
+    int detti = 0, lineariRifiutati = 0;
+    for (int i = 0; i < n; ++i) {
+        TelaioSecondo t = TelaioSecondoCasuale(gen, 1e12, 1e14, false);
+        const double oltre = 1.01 + 1.99 * u(gen);
+        ScalaCaso2(t.m, oltre * quad::PrimoFattore(t.m, 1));
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione << ", " << oltre << " times its buckling load");
+        ASSERT_GT(quad::Risolvi(t.m, false, 1).negativi, 0);
+        Costruisci(t.m);
+        std::string testo;
+        const std::vector<int> nomi = EseguiSecondo(3, 2, &testo);
+        if (nomi == std::vector<int>{-1}) {
+            ++lineariRifiutati;
+            std::printf("frame %d, linear static refused: %s\n", i + 1, testo.c_str());
+            continue;
+        }
+        const bool detto = testo.find("Load case 2 is past its first buckling load") != std::string::npos;
+        EXPECT_TRUE(detto) << testo;
+        detti += detto;
+        EXPECT_NE(Stato().AnalisiFallita, 0);
+    }
+    std::printf("%d frames (%d linear static refused): %d said past their buckling load\n", n, lineariRifiutati, detti);
+}
+
+// Frame 6 of the sweep above (two bays of 6.591 m, three storeys of 3.968
+// m, the last beam x5.5e13): its factor's error lies on two of the frame's
+// modes, and the linear static's corrections shrank by 0.66, 0.17, 0.50,
+// then grew by 1.5 once. Read pass by pass, that looked like divergence
+// and case 1 was refused, though the double model lies within 6e-5 of the
+// exact one. Read over two passes, it converges: both cases within 1e-2.
+TEST_F(TemperatureRigidi, ALinearStaticWhoseCorrectionsShrinkInTurnsIsSolved) {
+    std::mt19937 gen(20261219);
+    std::uniform_real_distribution<double> u(0, 1);
+    TelaioSecondo t;
+    double oltre = 0;
+    for (int i = 0; i < 6; ++i) {
+        t = TelaioSecondoCasuale(gen, 1e12, 1e14, false);
+        oltre = 1.01 + 1.99 * u(gen);
+    }
+    SCOPED_TRACE(t.descrizione);
+    ScalaCaso2(t.m, oltre * quad::PrimoFattore(t.m, 1));
+    const quad::Esito r = quad::Risolvi(t.m);
+    ASSERT_TRUE(r.definita);
+    Costruisci(t.m);
+    std::string testo;
+    ASSERT_TRUE(Esegui(3, &testo).empty()) << testo;
+    for (int c = 0; c < 3; ++c) {
+        std::string dove;
+        EXPECT_LE(Errore(t.m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+    }
+}
+
 } // namespace
 } // namespace brumak::test
