@@ -135,7 +135,9 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
 // motion (columns 1..colonne), Basso what rounding left of it, and true.
 // Otherwise the run is refused: a mechanism as singular, and a sound model
 // naming the other cases for its contrast, or whole with
-// MsgContrastoRigidezze when no case is such.
-bool RisolviSenzaFattore(SistemaGlobale& MK, Matrice<double>& X, int colonne, Matrice<double>& Basso);
+// MsgContrastoRigidezze when no case is such; without `rifiuta`, false
+// and nothing said, for the caller to try another factor.
+bool RisolviSenzaFattore(SistemaGlobale& MK, Matrice<double>& X, int colonne, Matrice<double>& Basso,
+                         bool rifiuta = true);
 
 } // namespace brumak

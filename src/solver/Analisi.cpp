@@ -57,10 +57,25 @@ void AnalisiStaticaLineare(SistemaGlobale& sistema) {
     if (!s.AnalisiFallita) {
         s.nSoluzioni = s.nLoadCases;
         TolleranzaPerRaffinamento(sistema);
-        // Cases that only move with their supports need no factor.
-        if (!sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita)
-            RisolviSenzaFattore(sistema, s.Spost, s.nSoluzioni, basso);
-        else if (RisolviSistemaLineare(sistema, s.Spost))
+        bool fattore = sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita;
+        if (!fattore) {
+            // Cases that only move with their supports need no factor: their
+            // answer is that motion, exactly.
+            const bool sana = sistema.CinematicaGiudicata() == Cinematica::Sana;
+            const bool rigidi = RisolviSenzaFattore(sistema, s.Spost, s.nSoluzioni, basso, !sana);
+            if (!rigidi && sana) {
+                // A judged sound model's K is positive definite: a negative
+                // pivot is rounding, which a stiff member's terms leave where
+                // they are eliminated first. A pivoted LU orders the
+                // elimination by size; the refinement judges its factor as
+                // any other's.
+                sistema.AzzeraMK();
+                AssemblaSistema(sistema, AnalisiLineareStatica, true, &carichi);
+                fattore = !s.AnalisiFallita && sistema.Fattorizza(TipoFattorizzazione::LU).Riuscita;
+                if (!fattore && !s.AnalisiFallita) RisolviSenzaFattore(sistema, s.Spost, s.nSoluzioni, basso);
+            }
+        }
+        if (fattore && RisolviSistemaLineare(sistema, s.Spost))
             RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiLineareStatica, basso, &carichi);
     }
     carichi = Matrice<double>();
@@ -170,12 +185,18 @@ bool ModoOltreCarico(SistemaGlobale& MK) {
     if (mostrato) return true;
     // A stiff member may leave K's factor so far from K that the run's
     // first mode is another: inverse iteration with refined solves finds it.
+    // K's factor as the static took it: Cholesky, or where a pivot of
+    // rounding came out negative, pivoted LU.
     s.AnalisiFallita = 0;
-    MK.AzzeraMK();
-    ListaElementi().AssemblaMK(MK, AnalisiLineareStatica);
-    ListaNodi().InserisciVincoli(MK, false);
     try {
-        return MK.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita && OltreCaricoPerIterazione(MK, F);
+        bool fattore = false;
+        for (const auto tipo : {TipoFattorizzazione::Cholesky, TipoFattorizzazione::LU}) {
+            MK.AzzeraMK();
+            ListaElementi().AssemblaMK(MK, AnalisiLineareStatica);
+            ListaNodi().InserisciVincoli(MK, false);
+            if ((fattore = MK.Fattorizza(tipo).Riuscita)) break;
+        }
+        return fattore && OltreCaricoPerIterazione(MK, F);
     } catch (const std::exception&) {
         return false;
     }

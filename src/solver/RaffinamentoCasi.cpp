@@ -999,13 +999,14 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
     return rifiutata;
 }
 
-bool RisolviSenzaFattore(SistemaGlobale& MK, Matrice<double>& X, int colonne, Matrice<double>& Basso) {
+bool RisolviSenzaFattore(SistemaGlobale& MK, Matrice<double>& X, int colonne, Matrice<double>& Basso,
+                         bool rifiuta) {
     Basso = Matrice<double>();
     MK.RaffinamentoCasi() = {};
     if (MK.CinematicaGiudicata() == Cinematica::NonGiudicata) MK.ImpostaCinematica(GiudicaCinematica(MK));
     MotoRigido moto;
     if (MK.CinematicaGiudicata() != Cinematica::Sana || colonne < 1 || !MotoRigidoImposto(moto)) {
-        RifiutaPerContrasto(MK);
+        if (rifiuta) RifiutaPerContrasto(MK);
         return false;
     }
     const int n = MK.nGdl();
@@ -1022,10 +1023,11 @@ bool RisolviSenzaFattore(SistemaGlobale& MK, Matrice<double>& X, int colonne, Ma
     for (int c = 1; c <= colonne; ++c)
         if (!rigido || !SoloSupporti(c, &m.MN()(1, c), n)) altri.append(c);
     if (altri.size() == colonne) {
-        RifiutaPerContrasto(MK);
+        if (rifiuta) RifiutaPerContrasto(MK);
         return false;
     }
     if (!altri.isEmpty()) {
+        if (!rifiuta) return false;
         MsgBox(TestoCasiIncerti(altri), vbCritical);
         SegnaFallita();
         return false;

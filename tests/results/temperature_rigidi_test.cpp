@@ -1446,31 +1446,42 @@ TEST_F(TemperatureRigidi, SecondOrderPastBucklingWithAStiffMemberSaysSo) {
     std::printf("%d frames (%d linear static refused): %d said past their buckling load\n", n, lineariRifiutati, detti);
 }
 
-// Frame 6 of the sweep above (two bays of 6.591 m, three storeys of 3.968
-// m, the last beam x5.5e13): its factor's error lies on two of the frame's
-// modes, and the linear static's corrections shrank by 0.66, 0.17, 0.50,
-// then grew by 1.5 once. Read pass by pass, that looked like divergence
-// and case 1 was refused, though the double model lies within 6e-5 of the
-// exact one. Read over two passes, it converges: both cases within 1e-2.
-TEST_F(TemperatureRigidi, ALinearStaticWhoseCorrectionsShrinkInTurnsIsSolved) {
-    std::mt19937 gen(20261219);
-    std::uniform_real_distribution<double> u(0, 1);
-    TelaioSecondo t;
-    double oltre = 0;
-    for (int i = 0; i < 6; ++i) {
-        t = TelaioSecondoCasuale(gen, 1e12, 1e14, false);
-        oltre = 1.01 + 1.99 * u(gen);
-    }
-    SCOPED_TRACE(t.descrizione);
-    ScalaCaso2(t.m, oltre * quad::PrimoFattore(t.m, 1));
-    const quad::Esito r = quad::Risolvi(t.m);
-    ASSERT_TRUE(r.definita);
-    Costruisci(t.m);
-    std::string testo;
-    ASSERT_TRUE(Esegui(3, &testo).empty()) << testo;
-    for (int c = 0; c < 3; ++c) {
-        std::string dove;
-        EXPECT_LE(Errore(t.m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+// Frames of the sweep above whose linear static was refused though the
+// double model lies within 1e-4 of the exact one, each against the
+// quadruple-precision solve: both cases within 1e-2, and second order
+// tells the load past buckling.
+// - Frame 6 (two bays of 6.591 m, three storeys of 3.968 m, the last beam
+//   x5.5e13): its factor's error lies on two of the frame's modes, and the
+//   corrections shrank by 0.66, 0.17, 0.50, then grew by 1.5 once. Read pass
+//   by pass, that looked like divergence and case 1 was refused; read over
+//   two passes, it converges.
+// - Frame 30 (two bays of 7.277 m, two storeys of 3.728 m, a beam x8e13):
+//   K's Cholesky factor met a pivot of rounding that came out negative, and
+//   the run was refused without a factor. Pivoted LU factors it, and its
+//   refinement converges.
+TEST_F(TemperatureRigidi, StiffFramesWhoseFactorsErrAreSolved) {
+    for (const int quale : {6, 30}) {
+        std::mt19937 gen(20261219);
+        std::uniform_real_distribution<double> u(0, 1);
+        TelaioSecondo t;
+        double oltre = 0;
+        for (int i = 0; i < quale; ++i) {
+            t = TelaioSecondoCasuale(gen, 1e12, 1e14, false);
+            oltre = 1.01 + 1.99 * u(gen);
+        }
+        SCOPED_TRACE(testing::Message() << "frame " << quale << ": " << t.descrizione);
+        ScalaCaso2(t.m, oltre * quad::PrimoFattore(t.m, 1));
+        const quad::Esito r = quad::Risolvi(t.m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(t.m);
+        std::string testo;
+        ASSERT_TRUE(Esegui(3, &testo).empty()) << testo;
+        for (int c = 0; c < 3; ++c) {
+            std::string dove;
+            EXPECT_LE(Errore(t.m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+        }
+        EseguiSecondo(3, 2, &testo);
+        EXPECT_NE(testo.find("Load case 2 is past its first buckling load"), std::string::npos) << testo;
     }
 }
 
