@@ -186,12 +186,33 @@ inline bool Attiva(QWidget& w) {
     return Attendi([&w] { return QApplication::activeWindow() == &w; });
 }
 
+// The X server's repeat of a key held down, on or off for every key, once
+// the server has it. xdotool types a key as two requests, press and release:
+// on a busy machine the release can reach the server after its repeat delay
+// (660 ms), and the program is then handed repeats of a key typed once, so
+// that one Tab moves the focus twice. The tests that type keys turn it off;
+// one that holds a key down on purpose turns it on for the hold.
+inline bool RipetizioneTasti(bool accesa) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    const uint32_t modo = accesa ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(c, XCB_KB_AUTO_REPEAT_MODE, &modo);
+    // Its answer comes after the change: a key typed later finds it made.
+    xcb_get_keyboard_control_reply_t* r = xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
+    const bool fatto = r && r->global_auto_repeat == modo;
+    free(r);
+    return fatto;
+}
+
 // The key events of one key as the window system hands them to the
-// program's windows: the releases, and the repeats it hands on unmarked (a
-// release and a press of the same time, neither marked as a repeat).
+// program's windows: the presses and releases (repeats among them), and the
+// repeats it hands on unmarked (a release and a press of the same time,
+// neither marked as a repeat).
 class TastoSeguito : public QObject {
 public:
     explicit TastoSeguito(int tasto) : tasto_(tasto) { qApp->installEventFilter(this); }
+    int Pressioni() const { return pressioni_; }
     int Rilasci() const { return rilasci_; }
     int NonSegnate() const { return nonSegnate_; }
 
@@ -205,6 +226,7 @@ protected:
             ++rilasci_;
             rilascio_ = e->isAutoRepeat() ? 0 : e->timestamp();
         } else {
+            ++pressioni_;
             if (!e->isAutoRepeat() && rilascio_ != 0 && e->timestamp() == rilascio_) ++nonSegnate_;
             rilascio_ = 0;
         }
@@ -213,7 +235,7 @@ protected:
 
 private:
     int tasto_;
-    int rilasci_ = 0, nonSegnate_ = 0;
+    int pressioni_ = 0, rilasci_ = 0, nonSegnate_ = 0;
     quint64 rilascio_ = 0;
 };
 

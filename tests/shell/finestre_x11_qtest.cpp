@@ -70,14 +70,6 @@ using test::Attendi;
 using test::Collocata;
 using test::Id;
 using test::Testo;
-using Risposte = test::RisposteX;
-
-// Waits for the next report of the window system on `w` (a move, a resize or
-// an exposure).
-bool AttendiRisposta(QWidget& w) {
-    Risposte r(w.windowHandle());
-    return Attendi([&] { return r.Quante() > 0; });
-}
 
 // The Motif hints of a window: flags, functions, decorations.
 QList<unsigned long> HintMotif(unsigned long id) {
@@ -144,10 +136,13 @@ class FinestreX11Test : public QObject, test::ProgrammaProva {
             if (!f) return false;
             if (f->cliente.topLeft() == cliente) return true;
             const QPoint voluto = cliente + (prova == 0 ? QPoint() : cliente - f->cliente.topLeft());
-            Risposte risposte(w.windowHandle());
-            test::StrumentoX(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(Id(w)),
-                                                        QString::number(voluto.x()), QString::number(voluto.y())});
-            if (!Attendi([&] { return risposte.Quante() > 0; })) return false;
+            // xdotool has left once the server has its request, which the
+            // window manager handles before any the program sends after;
+            // any report of the window before then may be an older one.
+            if (!test::StrumentoX(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(Id(w)),
+                                                             QString::number(voluto.x()), QString::number(voluto.y())}) ||
+                !Collocata(w))
+                return false;
         }
         const auto f = test::LeggiFinestraX(Id(w));
         return f && f->cliente.topLeft() == cliente;
@@ -211,7 +206,9 @@ class FinestreX11Test : public QObject, test::ProgrammaProva {
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t != main_.get() && t->isVisible()) t->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(20);
+        // The next window opens once the window manager has taken these
+        // away and put the focus back.
+        if (!test::Risposto()) Guasto(nome + QStringLiteral(": the window manager never answered the closing"));
     }
 
     void Voce(const char* menu, int indice, QStringList& controllate, bool fissa = true) {

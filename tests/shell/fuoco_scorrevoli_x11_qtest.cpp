@@ -88,24 +88,40 @@ QString Nome(const QWidget* w) {
 
 // The focus on opening and the stops of Tab typed through the X server,
 // until the focus comes back where it started or stays where it is (or
-// after 40 presses).
+// after 40 presses); else what went wrong.
 struct Giro {
     QString apertura;
     QStringList fermate;
+    QString guasto;
 };
 
-std::optional<Giro> Percorri(QWidget& w) {
+Giro Percorri(QWidget& w) {
+    Giro g;
     // The window manager gives a new window the focus; a user would click
     // it otherwise.
-    if (!test::Collocata(w) || !test::Attiva(w)) return std::nullopt;
+    if (!test::Collocata(w) || !test::Attiva(w)) {
+        g.guasto = QStringLiteral("the window was never placed and active");
+        return g;
+    }
     QCoreApplication::processEvents();
-    Giro g;
     const QWidget* primo = QApplication::focusWidget();
     g.apertura = Nome(primo);
     test::TastoSeguito tab(Qt::Key_Tab);
     for (int i = 1; i <= 40; ++i) {
-        if (!test::Xdotool({QStringLiteral("key"), QStringLiteral("Tab")}) || !Attendi([&] { return tab.Rilasci() >= i; }))
-            return std::nullopt;
+        // Each Tab is read once the program has handled its release: its
+        // press, which moves the focus, came before.
+        if (!test::Xdotool({QStringLiteral("key"), QStringLiteral("Tab")}) || !Attendi([&] { return tab.Rilasci() >= i; })) {
+            g.guasto = QStringLiteral("Tab %1 not typed").arg(i);
+            return g;
+        }
+        // A Tab handed on twice would read two stops as one.
+        if (tab.Pressioni() != i || tab.Rilasci() != i) {
+            g.guasto = QStringLiteral("%1 Tabs typed came as %2 presses and %3 releases")
+                           .arg(i)
+                           .arg(tab.Pressioni())
+                           .arg(tab.Rilasci());
+            return g;
+        }
         const QWidget* f = QApplication::focusWidget();
         // A control that takes Tab itself (a table, a text box) keeps it.
         if (!g.fermate.isEmpty() && g.fermate.last() == Nome(f)) break;
@@ -142,6 +158,8 @@ class FuocoScorrevoliTest : public QObject, test::ProgrammaProva {
 private slots:
     void initTestCase() {
         QVERIFY(Avvia(test::Piazzata));
+        // Each Tab typed is one press, however late its release.
+        QVERIFY(test::RipetizioneTasti(false));
         test::MessaggiRegistrati msg;
         // The external solver's pages need its folder.
         QDir().mkpath(test::CartellaSolutore());
@@ -270,12 +288,12 @@ private slots:
         QFETCH(QStringList, fermate);
         const QString nome = QString::fromLatin1(QTest::currentDataTag());
         test::MessaggiRegistrati msg;
-        std::optional<Giro> giro;
+        Giro giro;
         const Finestra& f = comandi_.at(nome);
         QVERIFY2(Apri(f.classe, f.comando, [&](QWidget& w) { giro = Percorri(w); }), "no window opened");
-        QVERIFY2(giro, "the window was never placed and active");
-        QCOMPARE(giro->apertura, apertura);
-        QCOMPARE(giro->fermate, fermate);
+        QVERIFY2(giro.guasto.isEmpty(), qPrintable(giro.guasto));
+        QCOMPARE(giro.apertura, apertura);
+        QCOMPARE(giro.fermate, fermate);
     }
 
     void cleanupTestCase() {

@@ -52,31 +52,37 @@ QString Nome(const QWidget* w) {
     return (QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + testo).trimmed();
 }
 
-// The releases of some keys as the window system hands them to the
-// program's windows: a key typed has been handled once its release has come.
-class Rilasci : public QObject {
+// The presses and releases of some keys as the window system hands them to
+// the program's windows: a key typed has been handled once its release has
+// come.
+class Tasti : public QObject {
 public:
-    explicit Rilasci(QList<int> tasti) : tasti_(std::move(tasti)) { qApp->installEventFilter(this); }
-    int Quanti() const { return n_; }
+    explicit Tasti(QList<int> tasti) : tasti_(std::move(tasti)) { qApp->installEventFilter(this); }
+    int Pressioni() const { return pressioni_; }
+    int Rilasci() const { return rilasci_; }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (evento->type() == QEvent::KeyRelease && oggetto->isWindowType() &&
+        const QEvent::Type tipo = evento->type();
+        if ((tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease) && oggetto->isWindowType() &&
             tasti_.contains(static_cast<QKeyEvent*>(evento)->key()))
-            ++n_;
+            ++(tipo == QEvent::KeyPress ? pressioni_ : rilasci_);
         return false;
     }
 
 private:
     QList<int> tasti_;
-    int n_ = 0;
+    int pressioni_ = 0, rilasci_ = 0;
 };
 
 // `tasto` (xdotool's name) typed through the X server, until its release
-// has come.
+// has come; false also when it came as more than one press (a repeat).
 bool Digita(const QString& tasto, QList<int> codici) {
-    Rilasci r(std::move(codici));
-    return Xdotool({QStringLiteral("key"), tasto}) && Attendi([&] { return r.Quanti() > 0; });
+    Tasti t(std::move(codici));
+    if (!Xdotool({QStringLiteral("key"), tasto}) || !Attendi([&] { return t.Rilasci() > 0; })) return false;
+    if (t.Pressioni() == 1 && t.Rilasci() == 1) return true;
+    qWarning("%s typed once came as %d presses and %d releases", qPrintable(tasto), t.Pressioni(), t.Rilasci());
+    return false;
 }
 bool Tab(bool avanti = true) {
     return Digita(avanti ? QStringLiteral("Tab") : QStringLiteral("shift+Tab"), {Qt::Key_Tab, Qt::Key_Backtab});
@@ -160,6 +166,8 @@ class TabSpazioX11Test : public QObject, test::ProgrammaProva {
 private slots:
     void initTestCase() {
         QVERIFY(Avvia(test::Piazzata));
+        // Each key typed is one press, however late its release.
+        QVERIFY(test::RipetizioneTasti(false));
         test::MessaggiRegistrati msg;
         // Spectral Response reads the modes of a Natural Frequency run.
         main_->Voce(QStringLiteral("mnuSolveItem"), 0)->trigger();

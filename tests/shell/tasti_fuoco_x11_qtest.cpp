@@ -101,7 +101,13 @@ class TastiFuocoX11Test : public QObject, test::ProgrammaProva {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(Avvia(test::Piazzata)); }
+    void initTestCase() {
+        QVERIFY(Avvia(test::Piazzata));
+        // Each key typed is one press, however late its release: a repeat
+        // of Alt+C would open the main window's menu once the property
+        // window has closed.
+        QVERIFY(test::RipetizioneTasti(false));
+    }
 
     // Enter held down on Create > Node's Apply while every core is busy adds
     // one node: the keyboard's repeats reach the program as fresh presses
@@ -121,6 +127,9 @@ private slots:
         const int prima = ListaNodi().Count();
         QSignalSpy premuto(nodo->cmdApply, &QPushButton::clicked);
         TastoSeguito invio(Qt::Key_Return);
+        // The hold is the test: the keyboard repeats.
+        QVERIFY(test::RipetizioneTasti(true));
+        const auto ripetizione = qScopeGuard([] { test::RipetizioneTasti(false); });
         {
             test::CoreOccupati occupati;
             QVERIFY(occupati.Avviati());
