@@ -6,7 +6,9 @@
 //   MsgBox("Error! Check model data", vbCritical)
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace brumak {
 
@@ -38,6 +40,35 @@ ServizioMessaggi* InstallaServizioMessaggi(ServizioMessaggi* s);
 int MsgBox(const QString& testo, int stile = vbOKOnly, const QString& titolo = QString());
 std::optional<QString> InputBox(const QString& domanda, const QString& titolo = QString(),
                                 const QString& predefinito = QString());
+
+// While it lives, keeps the notices (messages that need no answer) for its
+// owner to show later, or not at all; a message that needs an answer goes
+// through at once.
+class NotiziePerDopo : public ServizioMessaggi {
+public:
+    template <class Aggiungi>
+    explicit NotiziePerDopo(Aggiungi aggiungi) : aggiungi_(std::move(aggiungi)), precedente_(&Messaggi()) {
+        installato_ = InstallaServizioMessaggi(this);
+    }
+    ~NotiziePerDopo() override { InstallaServizioMessaggi(installato_); }
+    NotiziePerDopo(const NotiziePerDopo&) = delete;
+    NotiziePerDopo& operator=(const NotiziePerDopo&) = delete;
+
+    int MsgBox(const QString& testo, int stile, const QString& titolo) override {
+        if ((stile & 7) != vbOKOnly) return precedente_->MsgBox(testo, stile, titolo);
+        aggiungi_(testo, stile, titolo);
+        return vbOK;
+    }
+    std::optional<QString> InputBox(const QString& domanda, const QString& titolo,
+                                    const QString& predefinito) override {
+        return precedente_->InputBox(domanda, titolo, predefinito);
+    }
+
+private:
+    std::function<void(const QString&, int, const QString&)> aggiungi_;
+    ServizioMessaggi* precedente_;
+    ServizioMessaggi* installato_ = nullptr;
+};
 
 // Caption of message boxes without a title.
 inline const char* TitoloProgramma = "Brumak 2D";

@@ -159,34 +159,6 @@ int DisegnoModello::LoadCaseCorrente() const {
 
 namespace {
 
-// Keeps the notices of a drawing for later; a message that needs an answer
-// goes through at once.
-class NotiziePerDopo : public ServizioMessaggi {
-public:
-    template <class Aggiungi>
-    explicit NotiziePerDopo(Aggiungi aggiungi) : aggiungi_(std::move(aggiungi)), precedente_(&Messaggi()) {
-        installato_ = InstallaServizioMessaggi(this);
-    }
-    ~NotiziePerDopo() override { InstallaServizioMessaggi(installato_); }
-    NotiziePerDopo(const NotiziePerDopo&) = delete;
-    NotiziePerDopo& operator=(const NotiziePerDopo&) = delete;
-
-    int MsgBox(const QString& testo, int stile, const QString& titolo) override {
-        if ((stile & 7) != vbOKOnly) return precedente_->MsgBox(testo, stile, titolo);
-        aggiungi_(testo, stile, titolo);
-        return vbOK;
-    }
-    std::optional<QString> InputBox(const QString& domanda, const QString& titolo,
-                                    const QString& predefinito) override {
-        return precedente_->InputBox(domanda, titolo, predefinito);
-    }
-
-private:
-    std::function<void(const QString&, int, const QString&)> aggiungi_;
-    ServizioMessaggi* precedente_;
-    ServizioMessaggi* installato_ = nullptr;
-};
-
 class Bandiera {
 public:
     explicit Bandiera(bool& b) : b_(b) { b_ = true; }

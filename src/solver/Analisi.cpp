@@ -202,50 +202,6 @@ bool ModoOltreCarico(SistemaGlobale& MK) {
     }
 }
 
-// The messages of a run held back while it is installed, to be shown once
-// what they should say is known.
-class MessaggiTrattenuti : public ServizioMessaggi {
-public:
-    MessaggiTrattenuti() : precedente_(InstallaServizioMessaggi(this)) {}
-    MessaggiTrattenuti(const MessaggiTrattenuti&) = delete;
-    MessaggiTrattenuti& operator=(const MessaggiTrattenuti&) = delete;
-    ~MessaggiTrattenuti() override { Rilascia(); }
-    int MsgBox(const QString& testo, int stile, const QString& titolo) override {
-        tenuti_.push_back({testo, stile, titolo});
-        return vbOK;
-    }
-    std::optional<QString> InputBox(const QString& domanda, const QString& titolo,
-                                    const QString& predefinito) override {
-        return Servizio().InputBox(domanda, titolo, predefinito);
-    }
-    // The service back as it was; the held messages shown through it when
-    // `mostra`, else dropped.
-    void Rilascia(bool mostra = false) {
-        if (!installato_) return;
-        installato_ = false;
-        InstallaServizioMessaggi(precedente_);
-        if (mostra)
-            for (const auto& m : tenuti_) brumak::MsgBox(m.testo, m.stile, m.titolo);
-        tenuti_.clear();
-    }
-
-private:
-    ServizioMessaggi& Servizio() {
-        InstallaServizioMessaggi(precedente_);
-        ServizioMessaggi& s = Messaggi();
-        InstallaServizioMessaggi(this);
-        return s;
-    }
-    struct Tenuto {
-        QString testo;
-        int stile;
-        QString titolo;
-    };
-    ServizioMessaggi* precedente_;
-    std::vector<Tenuto> tenuti_;
-    bool installato_ = true;
-};
-
 // K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
 // one factorisation; no iteration. Below the case's first buckling load
 // K - G is positive definite: its Cholesky factorisation both proves that
@@ -272,14 +228,25 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
             // then fails, and the cases it names are told past that load
             // where a mode shows it, not refused for the contrast.
             const bool giudicata = sistema.CinematicaGiudicata() == Cinematica::Sana;
-            std::optional<MessaggiTrattenuti> trattenuti;
-            if (giudicata) trattenuti.emplace();
+            struct Tenuta {
+                QString testo;
+                int stile;
+                QString titolo;
+            };
+            std::vector<Tenuta> tenute;
+            std::optional<NotiziePerDopo> trattenute;
+            if (giudicata)
+                trattenute.emplace([&tenute](const QString& t, int stile, const QString& titolo) {
+                    tenute.push_back({t, stile, titolo});
+                });
             risolto = RisolviSistemaLineare(sistema, s.Spost) &&
                       !RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine, basso);
             if (giudicata) {
                 const bool oltre = !risolto && s.AnalisiFallita && ModoOltreCarico(sistema);
-                trattenuti->Rilascia(!oltre);
+                trattenute.reset();
                 if (oltre) MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
+                else
+                    for (const Tenuta& t : tenute) MsgBox(t.testo, t.stile, t.titolo);
             }
         } else {
             if ((RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema)) || ModoOltreCarico(sistema)) {

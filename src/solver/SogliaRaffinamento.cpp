@@ -1,6 +1,7 @@
 #include "solver/AccuratezzaInterna.h"
 
 #include "solver/Accuratezza.h"
+#include "solver/AutovaloriInterni.h"
 
 #include "common/DoppioDoppio.h"
 #include "common/Gdl.h"
@@ -353,11 +354,6 @@ constexpr int CorrezioniIterazioneInversa = 6;
 // The quotient settled to this: the iteration has found its mode.
 constexpr double QuozienteFermo = 1e-9;
 
-double Prodotto(const std::vector<double>& a, const std::vector<double>& b) {
-    double s = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
-    return s;
-}
 
 } // namespace
 
@@ -388,7 +384,7 @@ bool OltreCaricoPerIterazione(SistemaGlobale& MK, double F) {
         // K's Rayleigh quotient of the last solve y = x * scalaPrima:
         // y'K y / y'G y = y'G x / y'G y.
         if (giro > 0) {
-            const double nuovo = Prodotto(x, bPrima) / (scalaPrima * Prodotto(x, b));
+            const double nuovo = autovalori::Prodotto(x.data(), bPrima.data(), n) / (scalaPrima * autovalori::Prodotto(x.data(), b.data(), n));
             const bool fermo = std::abs(nuovo - quoziente) <= QuozienteFermo * std::abs(nuovo);
             quoziente = nuovo;
             if (fermo) break;

@@ -39,7 +39,7 @@ QByteArray ConRiga(const QByteArray& completo, int riga, const QByteArray& testo
     return r;
 }
 
-TEST_F(FileModelloDanneggiato, DamagedCountsAreRefusedBeforeTheySizeAnything) {
+TEST_F(FileModelloDanneggiato, DamagedCountsAndNumbersAreRefusedBeforeTheyIndexAnything) {
     const QByteArray completo = Contenuto("modelfile/completo_v33.bmk");
     struct Caso {
         int riga;
@@ -60,6 +60,22 @@ TEST_F(FileModelloDanneggiato, DamagedCountsAreRefusedBeforeTheySizeAnything) {
         {63, "2", "-5", false},
         {68, "3", "2000000000", false},       // spectrum rows
         {77, "3,2", "2147483647,2", false},   // modes
+        // A node's number is its position, which its freedoms (3n - 2 .. 3n)
+        // and every array of the nodes are indexed by; an element's ends index
+        // the nodes. Three nodes (lines 5, 8, 11), two elements (lines 15, 21).
+        {5, "1,0,0,1,1,1,0,0,0,0,0", "0,0,0,1,1,1,0,0,0,0,0", true},
+        {5, "1,0,0,1,1,1,0,0,0,0,0", "-2147483648,0,0,1,1,1,0,0,0,0,0", true},
+        {8, "2,0,3.5,0,0,0,.001,0,0,1200,1500", "2000000000,0,3.5,0,0,0,.001,0,0,1200,1500", true},
+        {8, "2,0,3.5,0,0,0,.001,0,0,1200,1500", "3,0,3.5,0,0,0,.001,0,0,1200,1500", true},  // out of order
+        {11, "3,4,3.5,1,1,0,0,-.002,0,0,0", "2,4,3.5,1,1,0,0,-.002,0,0,0", true},        // twice
+        {11, "3,4,3.5,1,1,0,0,-.002,0,0,0", "4,4,3.5,1,1,0,0,-.002,0,0,0", true},
+        {15, "1,1,2,1,0,0", "2,1,2,1,0,0", true},
+        {15, "1,1,2,1,0,0", "0,1,2,1,0,0", true},
+        {21, "2,2,3,5,0,0", "2000000000,2,3,5,0,0", true},
+        {15, "1,1,2,1,0,0", "1,0,2,1,0,0", true},           // ends: no node 0
+        {15, "1,1,2,1,0,0", "1,1,4,1,0,0", true},           // nor past the last
+        {21, "2,2,3,5,0,0", "2,2000000000,3,5,0,0", true},
+        {21, "2,2,3,5,0,0", "2,2,-2147483648,5,0,0", true},
     };
     const QByteArray precedente = Contenuto("modelfile/modello_v3.2.bmk");
     for (const Caso& c : casi) {
@@ -95,45 +111,11 @@ TEST_F(FileModelloDanneggiato, DamagedCountsAreRefusedBeforeTheySizeAnything) {
     }
 }
 
-// A node's number is its position, which its freedoms (3n - 2 .. 3n) and
-// every array of the nodes are indexed by; an element's ends index the
-// nodes. Any other number is refused on its line, and the model open
-// before stays whole.
-TEST_F(FileModelloDanneggiato, NumbersThatIndexTheModelAreRefusedOnTheirLine) {
+// The largest numbers the model holds are read: a node's number is its
+// position, and an element may join the last node (the numbers past them
+// are refused with the damaged counts above).
+TEST_F(FileModelloDanneggiato, TheLargestNumbersThatIndexTheModelAreRead) {
     const QByteArray completo = Contenuto("modelfile/completo_v33.bmk");
-    // Three nodes (lines 5, 8, 11), two elements (lines 15, 21).
-    struct Caso {
-        int riga;
-        const char* atteso;
-        const char* danneggiato;
-    } casi[] = {
-        {5, "1,0,0,1,1,1,0,0,0,0,0", "0,0,0,1,1,1,0,0,0,0,0"},
-        {5, "1,0,0,1,1,1,0,0,0,0,0", "-2147483648,0,0,1,1,1,0,0,0,0,0"},
-        {8, "2,0,3.5,0,0,0,.001,0,0,1200,1500", "2000000000,0,3.5,0,0,0,.001,0,0,1200,1500"},
-        {8, "2,0,3.5,0,0,0,.001,0,0,1200,1500", "3,0,3.5,0,0,0,.001,0,0,1200,1500"},  // out of order
-        {11, "3,4,3.5,1,1,0,0,-.002,0,0,0", "2,4,3.5,1,1,0,0,-.002,0,0,0"},        // twice
-        {11, "3,4,3.5,1,1,0,0,-.002,0,0,0", "4,4,3.5,1,1,0,0,-.002,0,0,0"},
-        {15, "1,1,2,1,0,0", "2,1,2,1,0,0"},
-        {15, "1,1,2,1,0,0", "0,1,2,1,0,0"},
-        {21, "2,2,3,5,0,0", "2000000000,2,3,5,0,0"},
-        {15, "1,1,2,1,0,0", "1,0,2,1,0,0"},           // ends: no node 0
-        {15, "1,1,2,1,0,0", "1,1,4,1,0,0"},           // nor past the last
-        {21, "2,2,3,5,0,0", "2,2000000000,3,5,0,0"},
-        {21, "2,2,3,5,0,0", "2,2,-2147483648,5,0,0"},
-    };
-    const QByteArray precedente = Contenuto("modelfile/modello_v3.2.bmk");
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(std::string(c.danneggiato) + " at line " + std::to_string(c.riga));
-        Azzera();
-        LeggiModello(precedente);
-        const QByteArray primaDellaLettura = ScriviModello();
-        const QString percorso = ScriviFile("danneggiato.bmk", ConRiga(completo, c.riga, c.danneggiato, c.atteso));
-
-        MessaggiRegistrati msg;
-        EXPECT_FALSE(ApriModello(percorso));
-        EXPECT_EQ(msg.Testi(), QStringList{Messaggio(percorso, c.riga)});
-        EXPECT_EQ(ScriviModello(), primaDellaLettura);
-    }
     // The largest numbers the model holds: element 2 joining the last node,
     // element 1 the last and the first.
     for (const auto& [riga, atteso, valido] :

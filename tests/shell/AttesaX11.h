@@ -4,6 +4,7 @@
 #include "results/EventoX11.h"
 #include "results/PosizioneFinestra.h"
 
+#include "AttesaEventi.h"
 #include "ServerX.h"
 
 #include <QAbstractNativeEventFilter>
@@ -40,21 +41,6 @@ inline unsigned long Id(const QWidget& w) { return w.windowHandle() ? w.windowHa
 // A rectangle as a failure message shows it: "(x, y) wxh".
 inline QString Testo(const QRect& r) {
     return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// Runs the event loop, one batch of events at a time, until `fatto` holds.
-// The bound only makes a lost answer fail rather than hang; no pass depends
-// on it.
-inline bool Attendi(const std::function<bool()>& fatto) {
-    QDeadlineTimer limite(std::chrono::minutes(2));
-    QTimer sveglia;  // wakes the loop at the bound
-    sveglia.setSingleShot(true);
-    sveglia.start(std::chrono::minutes(2));
-    while (!fatto()) {
-        if (limite.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
 }
 
 // Counts the moves, resizes and exposures the window system reports for a

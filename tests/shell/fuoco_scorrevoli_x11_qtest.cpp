@@ -20,6 +20,7 @@
 #include "CartellaSolutore.h"
 #include "DialoghiFinti.h"
 #include "FinestraModale.h"
+#include "FermateTab.h"
 #include "MessaggiRegistrati.h"
 #include "ProgrammaProva.h"
 #include "ServerX.h"
@@ -46,6 +47,8 @@
 using namespace brumak;
 
 namespace {
+
+using test::Nome;
 
 using test::Attendi;
 
@@ -75,15 +78,6 @@ bool Apri(const char* classe, const std::function<void()>& comando, const std::f
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
-}
-
-// A control as the test names it: its object name, else its kind and text.
-QString Nome(const QWidget* w) {
-    if (!w) return QStringLiteral("(nothing)");
-    if (!w->objectName().isEmpty()) return w->objectName();
-    QString testo;
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) testo = b->text();
-    return (QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + testo).trimmed();
 }
 
 // The focus on opening and the stops of Tab typed through the X server,

@@ -26,6 +26,8 @@
 #include "model/AzzeraModello.h"
 #include "AvvioFinestra.h"
 #include "DialoghiFinti.h"
+#include "AttesaEventi.h"
+#include "FermateTab.h"
 #include "MessaggiRegistrati.h"
 
 #include <QAbstractButton>
@@ -55,14 +57,10 @@ using namespace brumak;
 
 namespace {
 
-// A control as the test names it: its object name, else its kind and text.
-QString Nome(const QWidget* w) {
-    if (!w) return QStringLiteral("(nothing)");
-    if (!w->objectName().isEmpty()) return w->objectName();
-    QString testo;
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) testo = b->text();
-    return (QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + testo).trimmed();
-}
+using test::Nome;
+using test::Lista;
+using test::AllIndietro;
+using test::Attendi;
 
 // A control the user types in, chooses from, presses or moves through.
 bool PrendeInput(const QWidget* w) {
@@ -93,30 +91,6 @@ QStringList Percorri(bool avanti, QStringList& senzaInput, const QStringList& am
         if (a == primo) break;
     }
     return fermate;
-}
-
-// Runs the event loop until `fatto` holds, woken by each event; the bound
-// only makes a lost event fail rather than hang.
-bool Attendi(const std::function<bool()>& fatto) {
-    QDeadlineTimer limite(std::chrono::seconds(60));
-    QTimer sveglia;
-    sveglia.setSingleShot(true);
-    sveglia.start(std::chrono::seconds(60));
-    while (!fatto()) {
-        if (limite.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-QStringList Lista(const char* testo) { return QString::fromLatin1(testo).split(QStringLiteral(" | ")); }
-
-// Shift+Tab visits the stops of Tab backwards, to the same control.
-QStringList AllIndietro(const QStringList& avanti) {
-    QStringList r;
-    for (qsizetype i = avanti.size() - 2; i >= 0; --i) r << avanti.at(i);
-    r << avanti.last();
-    return r;
 }
 
 // Tab both ways from `inizio`, which the stops of Tab end on: Shift+Tab
@@ -191,6 +165,16 @@ class OrdineTabTest : public QObject {
         QVERIFY(Attendi([&] { return QApplication::activeWindow() == &w; }));
     }
 
+    // The Property window of a rectangular section's property, opened from
+    // `main`'s menu.
+    static FrmProperty* ApriProprieta(MDIFormMain& main) {
+        AggiungiRettangolo(1, 0.3, 0.5);
+        Stato().iPropertyCorrente = 1;
+        main.AbilitaMenu(true);
+        main.MenuBarra(QStringLiteral("mnuProperty"))->trigger();
+        return qobject_cast<FrmProperty*>(FormStrumenti());
+    }
+
 private slots:
     void init() {
         test::AzzeraModelloFinestra();
@@ -206,12 +190,8 @@ private slots:
     // description to the three buttons and on round the window.
     void propertyGeometryPage() {
         test::MessaggiRegistrati msg;
-        AggiungiRettangolo(1, 0.3, 0.5);
-        Stato().iPropertyCorrente = 1;
         MDIFormMain main;
-        main.AbilitaMenu(true);
-        main.MenuBarra(QStringLiteral("mnuProperty"))->trigger();
-        auto* d = qobject_cast<FrmProperty*>(FormStrumenti());
+        FrmProperty* d = ApriProprieta(main);
         QVERIFY(d);
         Mostra(*d);
         QCOMPARE(Nome(QApplication::focusWidget()), QStringLiteral("ComboProp"));
@@ -232,12 +212,8 @@ private slots:
     // is a stop, and Space or Enter on it computes.
     void propertySectionEditor() {
         test::MessaggiRegistrati msg;
-        AggiungiRettangolo(1, 0.3, 0.5);
-        Stato().iPropertyCorrente = 1;
         MDIFormMain main;
-        main.AbilitaMenu(true);
-        main.MenuBarra(QStringLiteral("mnuProperty"))->trigger();
-        auto* d = qobject_cast<FrmProperty*>(FormStrumenti());
+        FrmProperty* d = ApriProprieta(main);
         QVERIFY(d);
         Mostra(*d);
         d->SSTab1->setCurrentIndex(2);

@@ -13,6 +13,7 @@
 
 #include "AttesaX11.h"
 #include "FinestraModale.h"
+#include "FermateTab.h"
 #include "MessaggiRegistrati.h"
 #include "ProgrammaProva.h"
 #include "ServerX.h"
@@ -40,17 +41,12 @@ using namespace brumak;
 
 namespace {
 
+using test::Nome;
+using test::Lista;
+using test::AllIndietro;
+
 using test::Attendi;
 using test::Xdotool;
-
-// A control as the test names it: its object name, else its kind and text.
-QString Nome(const QWidget* w) {
-    if (!w) return QStringLiteral("(nothing)");
-    if (!w->objectName().isEmpty()) return w->objectName();
-    QString testo;
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) testo = b->text();
-    return (QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + testo).trimmed();
-}
 
 // The presses and releases of some keys as the window system hands them to
 // the program's windows: a key typed has been handled once its release has
@@ -106,16 +102,6 @@ std::optional<QStringList> Percorri(bool avanti) {
         if (a == primo) break;
     }
     return fermate;
-}
-
-QStringList Lista(const char* testo) { return QString::fromLatin1(testo).split(QStringLiteral(" | ")); }
-
-// The stops of Shift+Tab from the same control: those of Tab backwards.
-QStringList AllIndietro(const QStringList& avanti) {
-    QStringList r;
-    for (qsizetype i = avanti.size() - 2; i >= 0; --i) r << avanti.at(i);
-    r << avanti.last();
-    return r;
 }
 
 // Tab typed round from `inizio`, then Shift+Tab: the stops are `attese`
