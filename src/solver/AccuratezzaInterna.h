@@ -490,11 +490,22 @@ public:
 // Where x has room for one more column (`posto`) and the solve as many
 // sweeps with it, none of the columns solved otherwise than without it, the
 // passenger rides there.
+// Where `krylov` is set, each solve is a Krylov one on that model's K,
+// preconditioned by the factor (no passenger rides): conjugate gradients
+// by a Cholesky factor, GMRES by a pivoted LU one. A stiff member can leave
+// a factor so far from K that its corrections shrink by 0.8 a pass, or
+// grow, while its error lies on a few of the frame's modes, which a handful
+// of Krylov steps remove.
 struct Fattore {
     const SistemaGlobale& sistema;
     int soluzioni = 0;
     Passeggero* passeggero = nullptr;
+    const ModelloRaffinato* krylov = nullptr;
     void Risolvi(double* x, int k, int n, const std::vector<bool>& attive = {}, bool posto = false);
+
+private:
+    void Gradienti(double* x, int k, int n, const std::vector<bool>& attive);
+    void Arnoldi(double* x, int k, int n, const std::vector<bool>& attive);
 };
 
 // Correggi: RaffinamentoCasi.cpp.

@@ -296,6 +296,11 @@ int Sweeps(int k, const std::vector<bool>& attive) {
 namespace accuratezza {
 
 void Fattore::Risolvi(double* x, int k, int n, const std::vector<bool>& attive, bool posto) {
+    if (krylov) {
+        if (sistema.Fattorizzazione() == TipoFattorizzazione::LU) Arnoldi(x, k, n, attive);
+        else Gradienti(x, k, n, attive);
+        return;
+    }
     ++soluzioni;
     // A last column left alone has sweeps of its own (four partial sums):
     // the passenger would take it into a group, and its last bits with it.
@@ -312,6 +317,187 @@ void Fattore::Risolvi(double* x, int k, int n, const std::vector<bool>& attive, 
         }
     }
     sistema.RisolviFattorizzato(x, k, n, attive);
+}
+
+// The gradient steps of one solve, at most: a factor's error on a few
+// modes takes as many steps and a few more; one on many is no factor.
+constexpr int PassiGradienti = 60;
+// A solve ends where the residual's energy against the factor (r' M^-1 r)
+// is this of the right side's: what is left then lies far below what the
+// refinement's next residual, in two doubles, finds.
+constexpr double RiduzioneGradienti = 1e-20;
+
+// x = K^-1 x in the columns attive marks, by conjugate gradients on the
+// model's K (its products element by element, as the residual's) with the
+// factor as preconditioner; both symmetric and positive definite. A column
+// whose step meets no positive energy (K or the factor is not so) keeps
+// what it reached: the refinement, which measures each solve, tells.
+void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive) {
+    const ModelloRaffinato& m = *krylov;
+    const std::size_t nn = Indice(n), kk = Indice(k);
+    std::vector<bool> vive(kk);
+    for (std::size_t c = 0; c < kk; ++c) vive[c] = attive.empty() || attive[c];
+    auto prodotto = [nn](const double* a, const double* b) {
+        DoppioDoppio s;
+        for (std::size_t i = 0; i < nn; ++i) s.AggiungiProdotto(a[i], b[i]);
+        return s.Valore();
+    };
+    const std::vector<double> zero(nn, 0.0);
+    std::vector<double> r(x, x + nn * kk), z(nn * kk, 0.0), p(nn * kk, 0.0), q(nn);
+    std::vector<double> rz(kk, 0.0), soglia(kk, 0.0);
+    for (std::size_t c = 0; c < kk; ++c)
+        if (vive[c]) std::fill(x + c * nn, x + (c + 1) * nn, 0.0);
+    // z = M^-1 r on the free freedoms of the live columns.
+    auto precondiziona = [&] {
+        for (std::size_t c = 0; c < kk; ++c)
+            if (vive[c]) std::copy(r.begin() + static_cast<std::ptrdiff_t>(c * nn), r.begin() + static_cast<std::ptrdiff_t>((c + 1) * nn), z.begin() + static_cast<std::ptrdiff_t>(c * nn));
+        ++soluzioni;
+        sistema.RisolviFattorizzato(z.data(), k, n, vive);
+        for (std::size_t c = 0; c < kk; ++c)
+            if (vive[c])
+                for (int g = 0; g < n; ++g)
+                    if (m.Vincolato(g)) z[c * nn + Indice(g)] = 0;
+    };
+    precondiziona();
+    for (std::size_t c = 0; c < kk; ++c) {
+        if (!vive[c]) continue;
+        const std::size_t o = c * nn;
+        rz[c] = prodotto(r.data() + o, z.data() + o);
+        soglia[c] = RiduzioneGradienti * rz[c];
+        std::copy(z.begin() + static_cast<std::ptrdiff_t>(o), z.begin() + static_cast<std::ptrdiff_t>(o + nn), p.begin() + static_cast<std::ptrdiff_t>(o));
+        if (!(rz[c] > 0)) vive[c] = false;
+    }
+    for (int passo = 0; passo < PassiGradienti && std::find(vive.begin(), vive.end(), true) != vive.end(); ++passo) {
+        for (std::size_t c = 0; c < kk; ++c) {
+            if (!vive[c]) continue;
+            const std::size_t o = c * nn;
+            // q = K p: the residual of p against no load, less.
+            m.Residuo(-1, zero.data(), p.data() + o, nullptr, q.data());
+            for (double& v : q) v = -v;
+            const double pq = prodotto(p.data() + o, q.data());
+            if (!(pq > 0)) {
+                vive[c] = false;
+                continue;
+            }
+            const double alfa = rz[c] / pq;
+            for (std::size_t i = 0; i < nn; ++i) {
+                x[o + i] += alfa * p[o + i];
+                r[o + i] -= alfa * q[i];
+            }
+        }
+        precondiziona();
+        for (std::size_t c = 0; c < kk; ++c) {
+            if (!vive[c]) continue;
+            const std::size_t o = c * nn;
+            const double nuovo = prodotto(r.data() + o, z.data() + o);
+            if (!(nuovo > soglia[c])) {
+                vive[c] = false;
+                continue;
+            }
+            const double beta = nuovo / rz[c];
+            rz[c] = nuovo;
+            for (std::size_t i = 0; i < nn; ++i) p[o + i] = z[o + i] + beta * p[o + i];
+        }
+    }
+}
+
+// The same by GMRES, the factor preconditioning on the right (a pivoted LU
+// is not symmetric): column by column, each restarted from its own
+// residual after PassiGradienti steps, as often as RipreseArnoldi allows.
+constexpr int RipreseArnoldi = 2;
+void Fattore::Arnoldi(double* x, int k, int n, const std::vector<bool>& attive) {
+    const ModelloRaffinato& m = *krylov;
+    const std::size_t nn = Indice(n);
+    const std::size_t passi = PassiGradienti;
+    auto norma = [nn](const double* a) {
+        DoppioDoppio s;
+        for (std::size_t i = 0; i < nn; ++i) s.AggiungiProdotto(a[i], a[i]);
+        return std::sqrt(s.Valore());
+    };
+    const std::vector<double> zero(nn, 0.0);
+    // z = M^-1 v, free freedoms only.
+    auto precondiziona = [&](const double* v, double* z) {
+        std::copy(v, v + nn, z);
+        ++soluzioni;
+        sistema.RisolviFattorizzato(z, 1, n);
+        for (int g = 0; g < n; ++g)
+            if (m.Vincolato(g)) z[Indice(g)] = 0;
+    };
+    // w = K z.
+    auto prodotto = [&](const double* z, double* w) {
+        m.Residuo(-1, zero.data(), z, nullptr, w);
+        for (std::size_t i = 0; i < nn; ++i) w[i] = -w[i];
+    };
+    std::vector<double> V((passi + 1) * nn), z(nn), w(nn), b(nn), y(nn);
+    std::vector<double> H((passi + 1) * passi), coseni(passi), seni(passi), g(passi + 1);
+    for (std::size_t c = 0; c < Indice(k); ++c) {
+        if (!(attive.empty() || attive[c])) continue;
+        double* xc = x + c * nn;
+        std::copy(xc, xc + nn, b.begin());
+        std::fill(y.begin(), y.end(), 0.0);
+        const double iniziale = norma(b.data());
+        if (!(iniziale > 0) || !std::isfinite(iniziale)) {
+            std::fill(xc, xc + nn, 0.0);
+            continue;
+        }
+        std::vector<double> r = b;
+        for (int ripresa = 0; ripresa <= RipreseArnoldi; ++ripresa) {
+            const double beta = norma(r.data());
+            if (!(beta > std::sqrt(RiduzioneGradienti) * iniziale)) break;
+            for (std::size_t i = 0; i < nn; ++i) V[i] = r[i] / beta;
+            std::fill(g.begin(), g.end(), 0.0);
+            g[0] = beta;
+            std::size_t fatti = 0;
+            for (std::size_t j = 0; j < passi; ++j) {
+                precondiziona(V.data() + j * nn, z.data());
+                prodotto(z.data(), w.data());
+                // Modified Gram-Schmidt.
+                for (std::size_t i = 0; i <= j; ++i) {
+                    double h = 0;
+                    for (std::size_t q = 0; q < nn; ++q) h += w[q] * V[i * nn + q];
+                    H[i * passi + j] = h;
+                    for (std::size_t q = 0; q < nn; ++q) w[q] -= h * V[i * nn + q];
+                }
+                const double hn = norma(w.data());
+                H[(j + 1) * passi + j] = hn;
+                for (std::size_t i = 0; i < j; ++i) {
+                    const double a = H[i * passi + j], bb = H[(i + 1) * passi + j];
+                    H[i * passi + j] = coseni[i] * a + seni[i] * bb;
+                    H[(i + 1) * passi + j] = -seni[i] * a + coseni[i] * bb;
+                }
+                const double a = H[j * passi + j], ipot = std::hypot(a, hn);
+                if (!(ipot > 0)) break;
+                coseni[j] = a / ipot;
+                seni[j] = hn / ipot;
+                H[j * passi + j] = ipot;
+                H[(j + 1) * passi + j] = 0;
+                g[j + 1] = -seni[j] * g[j];
+                g[j] = coseni[j] * g[j];
+                fatti = j + 1;
+                if (!(std::abs(g[j + 1]) > std::sqrt(RiduzioneGradienti) * iniziale) || !(hn > 0)) break;
+                for (std::size_t q = 0; q < nn; ++q) V[(j + 1) * nn + q] = w[q] / hn;
+            }
+            if (fatti == 0) break;
+            // y += M^-1 (V t), H t = g.
+            std::vector<double> t(fatti);
+            for (std::size_t i = fatti; i-- > 0;) {
+                double v = g[i];
+                for (std::size_t j = i + 1; j < fatti; ++j) v -= H[i * passi + j] * t[j];
+                t[i] = v / H[i * passi + i];
+            }
+            std::fill(w.begin(), w.end(), 0.0);
+            for (std::size_t j = 0; j < fatti; ++j)
+                for (std::size_t q = 0; q < nn; ++q) w[q] += t[j] * V[j * nn + q];
+            precondiziona(w.data(), z.data());
+            for (std::size_t q = 0; q < nn; ++q) y[q] += z[q];
+            // The residual of what it reached, for the next start.
+            prodotto(y.data(), w.data());
+            for (std::size_t q = 0; q < nn; ++q) r[q] = b[q] - w[q];
+            for (int gg = 0; gg < n; ++gg)
+                if (m.Vincolato(gg)) r[Indice(gg)] = 0;
+        }
+        std::copy(y.begin(), y.end(), xc);
+    }
 }
 
 // One correction of the columns (n x k) of x1 + x2 against b, by the factor
@@ -364,7 +550,8 @@ constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
                             double convergenza, std::vector<double>& prima, std::vector<double>& ritmo,
-                            std::vector<Scale>& forzeFinali, const double* rigido) {
+                            std::vector<Scale>& forzeFinali, const double* rigido,
+                            const std::vector<bool>* solo = nullptr) {
     prima.assign(Indice(k), std::numeric_limits<double>::infinity());
     ritmo.assign(Indice(k), std::numeric_limits<double>::infinity());
     Scale nessuna;
@@ -374,7 +561,7 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
     const std::size_t nn = Indice(n);
     std::vector<double> errore(Indice(k), std::numeric_limits<double>::infinity());
     std::vector<double> precedente(Indice(k), 0.0), precedenti(Indice(k), 0.0);
-    std::vector<bool> attiva(Indice(k), true);
+    std::vector<bool> attiva = solo ? *solo : std::vector<bool>(Indice(k), true);
     // A column more, where a passenger may ride.
     std::vector<double> r(nn * (Indice(k) + 1), 0.0);
     std::vector<Scale> scale(Indice(k));
@@ -844,6 +1031,28 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     std::vector<double> soluzione =
         Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali,
                 sulRigido);
+    // A linear static whose factor left a case short of the
+    // verdict's line: again by gradient steps on K that the factor
+    // preconditions. A stiff member's contrast left the corrections of
+    // frames within 1e-4 in double shrinking by 0.8 a pass, or growing.
+    // The first correction stays the plain solve's: what the estimate reads.
+    if (m.DaDeformazione()) {
+        std::vector<bool> lente(k, false);
+        for (std::size_t c = 0; c < k; ++c) lente[c] = !(soluzione[c] <= MargineLento * LimiteIncertezza);
+        if (std::find(lente.begin(), lente.end(), true) != lente.end()) {
+            fattore.krylov = &m;
+            std::vector<double> prima2, ritmo2;
+            std::vector<Scale> forze2;
+            const std::vector<double> errore2 = Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento,
+                                                        prima2, ritmo2, forze2, sulRigido, &lente);
+            for (std::size_t c = 0; c < k; ++c)
+                if (lente[c]) {
+                    soluzione[c] = errore2[c];
+                    ritmo[c] = ritmo2[c];
+                    forzeFinali[c] = forze2[c];
+                }
+        }
+    }
     fattore.passeggero = nullptr;
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its

@@ -221,6 +221,8 @@ public:
     // The factors are kept for Risolvi and RisolviFattorizzato. Factorising
     // again after a Cholesky factorisation throws std::logic_error.
     EsitoSoluzione Fattorizza(TipoFattorizzazione tipo = TipoFattorizzazione::Cholesky);
+    // The kind of factorisation held (that of the last Fattorizza).
+    TipoFattorizzazione Fattorizzazione() const { return tipo_; }
     bool Fattorizzato() const { return fattorizzato_; }
     // True while the store holds a Cholesky factor or what a failed one left:
     // MK cannot be read until the system is sized again or this is freed.

@@ -369,42 +369,5 @@ TEST_F(Cedimenti, SecondOrderKeepsTheRigidMotionOfASettlement) {
     }
 }
 
-// A stiff member whose contrast leaves a loaded case without two digits
-// (a cantilever of twenty soft elements around one 1e12 times stiffer, as
-// a chain of soft members behind a rigid one) beside a case that only
-// lifts the column's base along it: the run is refused, naming the loaded
-// case alone, whatever case stands beside it.
-TEST_F(Cedimenti, OnlyTheCaseThatKeepsNoDigitsIsNamed) {
-    auto& s = Stato();
-    auto colonna = [](bool cedimento) {
-        Modello m;
-        m.sezioni = {{7.81e-3, 5.696e-5}, {7.81e-3 * 1e12, 5.696e-5 * 1e12}};
-        m.nodi.push_back({0, 0, 1, 1, 1, 0, cedimento ? 0.02 : 0.0, 0});
-        for (int k = 1; k <= 20; ++k) {
-            m.nodi.push_back({0, 3.0 * k});
-            m.aste.push_back({k - 1, k, k == 11 ? 1 : 0});
-        }
-        // Case 1 the push at the top; case 2 the base lifted alone, along the
-        // column: the stiff member's terms do not bend the rest for it.
-        m.casi = {{{{20, 1e3, -1e3}}, {}}, {}};
-        return m;
-    };
-    for (bool cedimento : {true, false}) {
-        SCOPED_TRACE(cedimento ? "settling" : "fixed");
-        const Modello m = colonna(cedimento);
-        const Riferimento r = RisolviRiferimento(m);
-        ASSERT_TRUE(r.definita);
-        // Case 1 keeps no digit: one spread of the top's sway is several per cent of it.
-        const std::size_t cima = 3 * 20;
-        EXPECT_GT(Eps * r.dev[0][cima] / std::abs(r.u[0][cima]), 2e-2);
-        Costruisci(m);
-        msg.registro.clear();
-        s.TipoAnalisi = AnalisiLineareStatica;
-        EseguiAnalisi();
-        EXPECT_NE(s.AnalisiFallita, 0);
-        EXPECT_EQ(msg.Testi(), QStringList{TestoCasiIncerti({1})}) << Messaggi(msg);
-    }
-}
-
 } // namespace
 } // namespace brumak::test

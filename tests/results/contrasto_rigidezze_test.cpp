@@ -272,14 +272,17 @@ TEST_F(ContrastoRigidezze, APortalPastWhatTheSolverResolvesIsRefusedForItsContra
 }
 
 // A column of twenty 3 m elements, fixed at its base, pushed at its top,
-// its eleventh element 1e12 times stiffer than the rest. The stiff
-// element's terms, 1e15 times the sway stiffness of the column below it,
-// cancel in its energy: the model held in double knows the sway to some
-// per cent at best. Linear static and second order refuse it, naming its
-// load case (second order may refuse it for its contrast, its factor
-// failing on a pivot of rounding); the reference in long double shows the
-// deviation.
-TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsRefusedThoughItsPivotsAreLarge) {
+// its eleventh element 1e12 times stiffer than the rest. Its linear static
+// takes each element's forces from its deformation, which the stiff
+// element's rigid motion does not make: it is solved, with no message (its
+// values against the quadruple-precision reference: ForzeRigidi,
+// ACantileverAroundARigidMemberIsSolved). Second order takes them from the
+// whole motion: the stiff element's terms, 1e15 times the sway stiffness
+// of the column below it, cancel in its energy, and the model held in
+// double knows the sway to some per cent at best, as the reference in long
+// double shows. It is refused, naming its load case (or its contrast, its
+// factor failing on a pivot of rounding).
+TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsSolvedButRefusedInSecondOrder) {
     auto& s = Stato();
     constexpr double f = 1e12;
     Telaio t;
@@ -312,6 +315,11 @@ TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsRefusedThoughItsPiv
         msg.registro.clear();
         s.TipoAnalisi = tipo;
         EseguiAnalisi();
+        if (tipo == AnalisiLineareStatica) {
+            EXPECT_EQ(s.AnalisiFallita, 0);
+            EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+            continue;
+        }
         EXPECT_NE(s.AnalisiFallita, 0);
         // Second order's factor of K - G may meet a pivot of rounding that
         // is not positive: refused for the contrast, its load far below its

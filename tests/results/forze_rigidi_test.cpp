@@ -906,13 +906,41 @@ TEST_F(ForzeRigidi, ALoadFreeCaseWithoutForceIsNotNamed) {
         }
 }
 
+// A cantilever of twenty HEB200 elements 3 m long around one 1e12 times
+// stiffer (the eleventh), pushed across and down at its top, beside a case
+// that lifts its base 20 mm along it, or an empty one. The factor of K is
+// so far from K that its corrections grow from the first; Krylov steps that
+// it preconditions solve both cases, each within 1e-2 of the reference.
+// Its stiff member only moves rigidly, which its forces, taken from its
+// deformation, do not feel: nothing here is lost to the contrast.
+TEST_F(ForzeRigidi, ACantileverAroundARigidMemberIsSolved) {
+    for (const bool cedimento : {true, false}) {
+        SCOPED_TRACE(cedimento ? "base lifted" : "empty case");
+        quad::Modello m;
+        m.sezioni = {quad::HEB200, quad::Per(quad::HEB200, 1e12)};
+        m.nodi.push_back({0, 0, 1, 1, 1, 0, cedimento ? 0.02 : 0.0, 0});
+        for (int k = 1; k <= 20; ++k) {
+            m.nodi.push_back({0, 3.0 * k});
+            m.aste.push_back({k - 1, k, k == 11 ? 1 : 0});
+        }
+        m.casi = {{{{20, 1e3, -1e3, 0}}, {}}, {}};
+        const quad::Esito r = quad::Risolvi(m);
+        ASSERT_TRUE(r.definita);
+        std::string testo;
+        EXPECT_TRUE(Esegui(m, &testo).empty()) << testo;
+        EXPECT_EQ(testo, "");
+        EXPECT_EQ(Confronta(m, r), "");
+    }
+}
+
 // A portal on pinned bases whose beam is 1e14 times stiffer (an IPE300
 // over HEA260 columns), both bases settling 34.36 mm, opened from its file:
 // case 1 the settlement alone, case 2 a load at the right eave. The
 // contrast leaves the factor a pivot that is not positive: no case can be
 // solved through it, but case 1 needs none. Its answer is the translation,
-// every node 34.36 mm down and no force, whatever the contrast: only case
-// 2 is named. With case 2's load taken off, both cases are that motion and
+// every node 34.36 mm down and no force, whatever the contrast. Case 2 is
+// solved by Krylov steps that the pivoted LU preconditions, both within
+// 1e-2 of the reference. With case 2's load taken off, both cases are that motion and
 // the run is solved, with no message, as the reference gives it: every
 // displacement the settlement's double, every end force and reaction zero.
 // So too turned rigidly instead, by 2^-10 rad about the left base (the
@@ -924,8 +952,16 @@ TEST_F(ForzeRigidi, ARigidSettlementNeedsNoFactor) {
     elementi.assign(ListaElementi().begin(), ListaElementi().end());
     ASSERT_EQ(elementi.size(), 3u);
     std::string testo;
-    EXPECT_EQ(TelaioQuadProva::Esegui(2, &testo), std::vector<int>{2}) << testo;
-    EXPECT_EQ(msg.Testi().join(QStringLiteral(" | ")).toStdString(), TestoCasiIncerti({2}).toStdString());
+    quad::Modello caricato;
+    caricato.sezioni = {{2.1e11, .00868, .0001045}, {2.1e11, 5.38e11, 8.356e9}};
+    caricato.nodi = {{0, 0, 1, 1, 0, 0, s}, {5.781, 0, 1, 1, 0, 0, s}, {0, 3.525}, {5.781, 3.525}};
+    caricato.aste = {{0, 2, 0}, {1, 3, 0}, {2, 3, 1}};
+    caricato.casi = {{}, {{{3, 10e3, -5e3, 0}}, {}}};
+    const quad::Esito rc = quad::Risolvi(caricato);
+    ASSERT_TRUE(rc.definita);
+    EXPECT_TRUE(TelaioQuadProva::Esegui(2, &testo).empty()) << testo;
+    EXPECT_EQ(testo, "");
+    EXPECT_EQ(Confronta(caricato, rc), "");
     Carico(ListaNodi()(4), 2, 0, 0, 0);
     for (const double omega : {0.0, std::ldexp(1.0, -10)}) {
         SCOPED_TRACE(testing::Message() << "turned by " << omega);
@@ -969,9 +1005,10 @@ TEST_F(ForzeRigidi, ARigidSettlementNeedsNoFactor) {
 // times stiffer, the bases turned rigidly in values doubles hold exactly;
 // case 1 sideways forces, case 2 the turn alone, case 3 the beams' loads.
 // The factor stands, but it does not resolve the frame: the corrections of
-// every case grow, those of case 2 from its exact start too. Cases 1 and 3
-// are named; case 2 keeps its start, the turn, which makes no force
-// whatever the factor. On its own it is solved, as the reference gives it.
+// every case grow, those of case 2 from its exact start too. Case 2 keeps
+// its start, the turn, which makes no force whatever the factor; cases 1
+// and 3 are solved by conjugate gradients that the factor preconditions,
+// each within 1e-2 of the reference. On its own case 2 is solved too.
 TEST_F(ForzeRigidi, ARigidTurnStandsWhereTheRefinementDiverges) {
     quad::Modello m;
     m.sezioni = {{E, 0.0091765068440405814, 6.6926226611594306e-05},
@@ -990,8 +1027,11 @@ TEST_F(ForzeRigidi, ARigidTurnStandsWhereTheRefinementDiverges) {
               {},
               {{}, {{9, -15e3}, {10, -12.7e3}, {11, -20.1e3}, {12, -6.3e3}, {13, -28e3}, {14, -17e3}}}};
     std::string testo;
-    EXPECT_EQ(Esegui(m, &testo), (std::vector<int>{1, 3})) << testo;
-    EXPECT_EQ(msg.Testi().join(QStringLiteral(" | ")).toStdString(), TestoCasiIncerti({1, 3}).toStdString());
+    const quad::Esito tutti = quad::Risolvi(m);
+    ASSERT_TRUE(tutti.definita);
+    EXPECT_TRUE(Esegui(m, &testo).empty()) << testo;
+    EXPECT_EQ(testo, "");
+    EXPECT_EQ(Confronta(m, tutti), "");
     m.casi = {{}};
     const quad::Esito r = quad::Risolvi(m);
     ASSERT_TRUE(r.definita);

@@ -455,8 +455,10 @@ TEST_F(TemperatureRigidi, AFrameTurnedRigidlyAndLoadedIsRightOrNamed) {
         // of 10 mN), never for the contrast, and never near the origin.
         if (std::find(nomi.begin(), nomi.end(), 1) != nomi.end()) {
             EXPECT_NE(v.ox, 0) << "the turn alone carries nothing: " << testo;
-            EXPECT_NE(testo.find("Load case 1 cannot be solved accurately: its answer depends on digits"), std::string::npos)
-                << testo;
+            const bool perCifre =
+                testo.find("Load case 1 cannot be solved accurately: its answer depends on digits") != std::string::npos ||
+                testo.find("Load cases 1, 2 cannot be solved accurately: their answers depend on digits") != std::string::npos;
+            EXPECT_TRUE(perCifre) << testo;
         }
         if (!nomi.empty()) continue;
         for (int c = 1; c <= 2; ++c) {
@@ -1211,13 +1213,14 @@ TEST_F(TemperatureRigidi, SecondOrderOnAStiffColumnTurnedRigidlyIsNamed) {
 // A few hundred random frames of the sweep above (SWEEP_FRAMES sets how
 // many, 40 here, and SWEEP_SEED their draw), second order on the heated
 // case 3: every case within 1e-2 of the K - G solve of the values as
-// typed, or named. Frames whose linear static is refused, or whose case 3
-// passes its critical load, are counted apart.
+// typed, or named. Frames whose linear static is refused, whose case 3
+// passes its critical load, or whose K - G factor fails below it (refused
+// whole for the contrast), are counted apart.
 TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
     const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
     std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261217)));
     Conteggio k;
-    int lineariRifiutati = 0, critici = 0, curvati = 0;
+    int lineariRifiutati = 0, critici = 0, curvati = 0, interi = 0;
     double peggioreCurvati = 0;
     for (int i = 0; i < n; ++i) {
         const Telaio t = TelaioCasuale(gen);
@@ -1235,17 +1238,24 @@ TEST_F(TemperatureRigidi, SecondOrderOnRandomHeatedStiffFramesIsRightOrNamed) {
             ++critici;
             continue;
         }
-        ASSERT_TRUE(nomi.empty() || nomi.front() > 0) << testo;
+        // K - G's factor may fail on a pivot of rounding below the buckling
+        // load too: refused whole for the contrast, never called past it.
+        if (!nomi.empty() && nomi.front() == 0) {
+            EXPECT_NE(testo.find("stiffnesses differ"), std::string::npos) << testo;
+            ++interi;
+            continue;
+        }
         const bool curvato = std::any_of(t.m.casi[2].temperature.begin(), t.m.casi[2].temperature.end(),
                                          [](const quad::Temperatura& T) { return T.T1 != T.T2; });
         curvati += curvato;
         const double e = Confronta(k, t.m, r, RisolviDoppio(t.m, 2), nomi, testo);
         if (curvato) peggioreCurvati = std::max(peggioreCurvati, e);
     }
-    std::printf("%d frames (%d linear static refused, %d past the critical load, %d with a gradient in case 3), %d "
-                "cases: %d named (%d of them within 1e-3 in double), %d off by more than 1e-2 without a message; "
-                "solved cases of frames with a gradient within %.2g\n",
-                n, lineariRifiutati, critici, curvati, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati, peggioreCurvati);
+    std::printf("%d frames (%d linear static refused, %d past the critical load, %d refused whole for the contrast, "
+                "%d with a gradient in case 3), %d cases: %d named (%d of them within 1e-3 in double), %d off by more "
+                "than 1e-2 without a message; solved cases of frames with a gradient within %.2g\n",
+                n, lineariRifiutati, critici, interi, curvati, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati,
+                peggioreCurvati);
 }
 
 // ---- second order on the models as users gave them
@@ -1446,6 +1456,31 @@ TEST_F(TemperatureRigidi, SecondOrderPastBucklingWithAStiffMemberSaysSo) {
     std::printf("%d frames (%d linear static refused): %d said past their buckling load\n", n, lineariRifiutati, detti);
 }
 
+// A few hundred random frames (SWEEP_FRAMES sets how many, 40 here, and
+// SWEEP_SEED their draw) as those above, one member x1e12 to x1e14, half of
+// them heated with a column and now and then a base settling: their linear
+// static, every case within 1e-2 of the values as typed (displacements, end
+// forces and reactions, each against its own kind), or named. Factors
+// whose corrections shrank by 0.8 a pass, or grew, left cases named where
+// the double model lies within 1e-4 of the exact one.
+TEST_F(TemperatureRigidi, StiffFramesWhoseFactorsErrAreRightOrNamed) {
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261222)));
+    std::uniform_real_distribution<double> u(0, 1);
+    Conteggio k;
+    for (int i = 0; i < n; ++i) {
+        const bool caldo = u(gen) < 0.5;
+        const TelaioSecondo t = TelaioSecondoCasuale(gen, 1e12, 1e14, caldo);
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione);
+        const int prima = k.risoltiDalDoppio;
+        ProvaTelaio(k, t.m);
+        EXPECT_EQ(k.risoltiDalDoppio, prima) << "named where the double model is within 1e-3";
+    }
+    std::printf("%d stiff frames, %d cases: %d named (%d of them within 1e-3 in double), %d off by more than 1e-2 "
+                "without a message\n",
+                n, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati);
+}
+
 // Frames of the sweep above whose linear static was refused though the
 // double model lies within 1e-4 of the exact one, each against the
 // quadruple-precision solve: both cases within 1e-2, and second order
@@ -1459,8 +1494,13 @@ TEST_F(TemperatureRigidi, SecondOrderPastBucklingWithAStiffMemberSaysSo) {
 //   K's Cholesky factor met a pivot of rounding that came out negative, and
 //   the run was refused without a factor. Pivoted LU factors it, and its
 //   refinement converges.
+// - Frames 61, 107, 150, 234 and 238 (members x8.8e12 to x7.6e13): the
+//   factor's corrections shrank by 0.77 to 0.92 a pass, or grew by 1.3 to
+//   4 (234's a pivoted LU), and twelve passes left cases 1 and 2 named.
+//   Refined again by Krylov steps that the factor preconditions, they
+//   converge in three passes.
 TEST_F(TemperatureRigidi, StiffFramesWhoseFactorsErrAreSolved) {
-    for (const int quale : {6, 30}) {
+    for (const int quale : {6, 30, 61, 107, 150, 234, 238}) {
         std::mt19937 gen(20261219);
         std::uniform_real_distribution<double> u(0, 1);
         TelaioSecondo t;
@@ -1475,7 +1515,10 @@ TEST_F(TemperatureRigidi, StiffFramesWhoseFactorsErrAreSolved) {
         ASSERT_TRUE(r.definita);
         Costruisci(t.m);
         std::string testo;
-        ASSERT_TRUE(Esegui(3, &testo).empty()) << testo;
+        if (!Esegui(3, &testo).empty()) {
+            ADD_FAILURE() << testo;
+            continue;
+        }
         for (int c = 0; c < 3; ++c) {
             std::string dove;
             EXPECT_LE(Errore(t.m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
