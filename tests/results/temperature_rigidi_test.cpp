@@ -1443,9 +1443,12 @@ TEST_F(TemperatureRigidi, SecondOrderPastBucklingWithAStiffMemberSaysSo) {
         Costruisci(t.m);
         std::string testo;
         const std::vector<int> nomi = EseguiSecondo(3, 2, &testo);
+        // Its linear static must be solved: these frames' double models lie
+        // within 1e-4 of the exact ones, and the refusals seen were the
+        // factor's, slow or growing corrections that Krylov steps mend.
         if (nomi == std::vector<int>{-1}) {
             ++lineariRifiutati;
-            std::printf("frame %d, linear static refused: %s\n", i + 1, testo.c_str());
+            ADD_FAILURE() << "linear static refused: " << testo;
             continue;
         }
         const bool detto = testo.find("Load case 2 is past its first buckling load") != std::string::npos;
