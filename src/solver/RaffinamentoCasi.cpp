@@ -327,6 +327,29 @@ constexpr int PassiGradienti = 60;
 // refinement's next residual, in two doubles, finds.
 constexpr double RiduzioneGradienti = 1e-20;
 
+// q = K p, the element forces of p from its deformation as the residual
+// takes them. Those follow the chords' finite turns (a rigid motion makes
+// none), not linearly with p: p is carried to a motion whose largest turn
+// is ProdottoPiccolo rad, and its forces back. A search direction of a
+// factor far from K turned the frame by radians, and its products
+// misled the steps.
+constexpr double ProdottoPiccolo = 1e-9;
+static void ProdottoK(const ModelloRaffinato& m, const double* p, double* q, std::vector<double>& lavoro) {
+    const std::size_t nn = Indice(m.n());
+    const double D = m.Dimensione() > 0 ? m.Dimensione() : 1.0;
+    double massimo = 0;
+    for (int g = 0; g < m.n(); ++g) massimo = std::max(massimo, std::abs(p[Indice(g)]) * (g % 3 == 2 ? 1.0 : 1.0 / D));
+    if (!(massimo > 0) || !std::isfinite(massimo)) {
+        std::fill(q, q + nn, 0.0);
+        return;
+    }
+    const double s = ProdottoPiccolo / massimo;
+    lavoro.assign(2 * nn, 0.0);
+    for (std::size_t i = 0; i < nn; ++i) lavoro[i] = p[i] * s;
+    m.Residuo(-1, lavoro.data() + nn, lavoro.data(), nullptr, q);
+    for (std::size_t i = 0; i < nn; ++i) q[i] = -q[i] / s;
+}
+
 // x = K^-1 x in the columns attive marks, by conjugate gradients on the
 // model's K (its products element by element, as the residual's) with the
 // factor as preconditioner; both symmetric and positive definite. A column
@@ -342,8 +365,7 @@ void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive
         for (std::size_t i = 0; i < nn; ++i) s.AggiungiProdotto(a[i], b[i]);
         return s.Valore();
     };
-    const std::vector<double> zero(nn, 0.0);
-    std::vector<double> r(x, x + nn * kk), z(nn * kk, 0.0), p(nn * kk, 0.0), q(nn);
+    std::vector<double> r(x, x + nn * kk), z(nn * kk, 0.0), p(nn * kk, 0.0), q(nn), lavoro;
     std::vector<double> rz(kk, 0.0), soglia(kk, 0.0);
     for (std::size_t c = 0; c < kk; ++c)
         if (vive[c]) std::fill(x + c * nn, x + (c + 1) * nn, 0.0);
@@ -371,9 +393,7 @@ void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive
         for (std::size_t c = 0; c < kk; ++c) {
             if (!vive[c]) continue;
             const std::size_t o = c * nn;
-            // q = K p: the residual of p against no load, less.
-            m.Residuo(-1, zero.data(), p.data() + o, nullptr, q.data());
-            for (double& v : q) v = -v;
+            ProdottoK(m, p.data() + o, q.data(), lavoro);
             const double pq = prodotto(p.data() + o, q.data());
             if (!(pq > 0)) {
                 vive[c] = false;
@@ -414,7 +434,7 @@ void Fattore::Arnoldi(double* x, int k, int n, const std::vector<bool>& attive) 
         for (std::size_t i = 0; i < nn; ++i) s.AggiungiProdotto(a[i], a[i]);
         return std::sqrt(s.Valore());
     };
-    const std::vector<double> zero(nn, 0.0);
+    std::vector<double> lavoro;
     // z = M^-1 v, free freedoms only.
     auto precondiziona = [&](const double* v, double* z) {
         std::copy(v, v + nn, z);
@@ -423,11 +443,7 @@ void Fattore::Arnoldi(double* x, int k, int n, const std::vector<bool>& attive) 
         for (int g = 0; g < n; ++g)
             if (m.Vincolato(g)) z[Indice(g)] = 0;
     };
-    // w = K z.
-    auto prodotto = [&](const double* z, double* w) {
-        m.Residuo(-1, zero.data(), z, nullptr, w);
-        for (std::size_t i = 0; i < nn; ++i) w[i] = -w[i];
-    };
+    auto prodotto = [&](const double* z, double* w) { ProdottoK(m, z, w, lavoro); };
     std::vector<double> V((passi + 1) * nn), z(nn), w(nn), b(nn), y(nn);
     std::vector<double> H((passi + 1) * passi), coseni(passi), seni(passi), g(passi + 1);
     for (std::size_t c = 0; c < Indice(k); ++c) {

@@ -1459,16 +1459,18 @@ TEST_F(TemperatureRigidi, SecondOrderPastBucklingWithAStiffMemberSaysSo) {
     std::printf("%d frames (%d linear static refused): %d said past their buckling load\n", n, lineariRifiutati, detti);
 }
 
-// A few hundred random frames (SWEEP_FRAMES sets how many, 40 here, and
+// A few hundred random frames (SWEEP_FRAMES sets how many, 300 here, and
 // SWEEP_SEED their draw) as those above, one member x1e12 to x1e14, half of
 // them heated with a column and now and then a base settling: their linear
 // static, every case within 1e-2 of the values as typed (displacements, end
 // forces and reactions, each against its own kind), or named. Factors
 // whose corrections shrank by 0.8 a pass, or grew, left cases named where
-// the double model lies within 1e-4 of the exact one.
+// the double model lies within 1e-4 of the exact one. Frame 203 (a heated
+// beam x4.9e13): the Krylov steps' products, taken at the size of the
+// search directions, turned its frame by radians, and case 2 was named.
 TEST_F(TemperatureRigidi, StiffFramesWhoseFactorsErrAreRightOrNamed) {
-    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
-    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261222)));
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 300));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 77)));
     std::uniform_real_distribution<double> u(0, 1);
     Conteggio k;
     for (int i = 0; i < n; ++i) {
