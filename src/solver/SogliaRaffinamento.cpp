@@ -346,11 +346,11 @@ private:
     std::vector<double>& y_;
 };
 
-// Inverse iteration's rounds at most, and each solve's corrections: a
-// factor the static's refinement got on with shrinks them by a few tenths
-// a pass at worst.
+// Inverse iteration's rounds at most, and each solve's corrections in two
+// doubles: its Krylov steps leave it within 1e-10, and one correction
+// takes it on to what the residual holds.
 constexpr int GiriIterazioneInversa = 40;
-constexpr int CorrezioniIterazioneInversa = 6;
+constexpr int CorrezioniIterazioneInversa = 1;
 // The quotient settled to this: the iteration has found its mode.
 constexpr double QuozienteFermo = 1e-9;
 
@@ -365,6 +365,10 @@ bool OltreCaricoPerIterazione(SistemaGlobale& MK, double F) {
     ListaNodi().InserisciVincoli(m, false);
     m.Completa({});
     Fattore fattore{MK};
+    // K is positive definite (a judged sound model): each solve by Krylov
+    // steps that the factor preconditions, which a factor far from K on a
+    // few modes does not lead astray.
+    fattore.krylov = &m;
     // A start with some of every mode: a fixed scatter, so that a frame's
     // symmetry leaves none out and every run gives the same.
     std::vector<double> x(nn, 0.0), b(nn), y1(nn), y2(nn), bPrima;

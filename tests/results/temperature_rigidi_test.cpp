@@ -1486,8 +1486,8 @@ TEST_F(TemperatureRigidi, StiffFramesWhoseFactorsErrAreRightOrNamed) {
                 n, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati);
 }
 
-// Frames of the sweep above whose linear static was refused though the
-// double model lies within 1e-4 of the exact one, each against the
+// Frames of the sweep above refused though their double model lies
+// within 1e-4 of the exact one, each against the
 // quadruple-precision solve: both cases within 1e-2, and second order
 // tells the load past buckling.
 // - Frame 6 (two bays of 6.591 m, three storeys of 3.968 m, the last beam
@@ -1504,9 +1504,16 @@ TEST_F(TemperatureRigidi, StiffFramesWhoseFactorsErrAreRightOrNamed) {
 //   4 (234's a pivoted LU), and twelve passes left cases 1 and 2 named.
 //   Refined again by Krylov steps that the factor preconditions, they
 //   converge in three passes.
+// - Frame 268 of the draw 77 (one bay of 5.532 m, three storeys of 3.826 m,
+//   a beam x4.9e13), 1.056 times its buckling load: K - G's factor failed,
+//   and inverse iteration, its solves by K's factor and six corrections,
+//   found no mode that shows the load past buckling: the run was refused
+//   for the contrast. Its solves by Krylov steps find it.
 TEST_F(TemperatureRigidi, StiffFramesWhoseFactorsErrAreSolved) {
-    for (const int quale : {6, 30, 61, 107, 150, 234, 238}) {
-        std::mt19937 gen(20261219);
+    const std::pair<unsigned, int> telai[] = {{20261219, 6},   {20261219, 30},  {20261219, 61}, {20261219, 107},
+                                              {20261219, 150}, {20261219, 234}, {20261219, 238}, {77, 268}};
+    for (const auto& [seme, quale] : telai) {
+        std::mt19937 gen(seme);
         std::uniform_real_distribution<double> u(0, 1);
         TelaioSecondo t;
         double oltre = 0;
@@ -1514,7 +1521,7 @@ TEST_F(TemperatureRigidi, StiffFramesWhoseFactorsErrAreSolved) {
             t = TelaioSecondoCasuale(gen, 1e12, 1e14, false);
             oltre = 1.01 + 1.99 * u(gen);
         }
-        SCOPED_TRACE(testing::Message() << "frame " << quale << ": " << t.descrizione);
+        SCOPED_TRACE(testing::Message() << "frame " << quale << " of draw " << seme << ": " << t.descrizione);
         ScalaCaso2(t.m, oltre * quad::PrimoFattore(t.m, 1));
         const quad::Esito r = quad::Risolvi(t.m);
         ASSERT_TRUE(r.definita);
