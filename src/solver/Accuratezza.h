@@ -15,6 +15,8 @@
 
 namespace brumak {
 
+class FattoreEsteso;
+
 // Part scales further apart than this (largest over smallest, over every
 // part of every element) make the run judge the kinematics before it
 // solves: the mechanism of such a model can leave a pivot far above the
@@ -119,9 +121,10 @@ void TolleranzaPerRaffinamento(SistemaGlobale& MK);
 // rate) plus what rounding the model's terms to double leaves.
 // `carichi`, when allocated: the loads as the solve's assembly made them
 // before the imposed displacements moved into them (AssemblaSistema), taken
-// over where the refinement reads them so.
+// over where the refinement reads them so. `esteso`, when given, solves in
+// place of MK's factor.
 bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
-                        Matrice<double>* carichi = nullptr);
+                        Matrice<double>* carichi = nullptr, const FattoreEsteso* esteso = nullptr);
 
 // A linear static whose factor failed (a pivot not positive): a load case
 // that carries nothing but its supports' motion, where that motion is one

@@ -20,6 +20,10 @@
 #include <limits>
 #include <vector>
 
+namespace brumak {
+class FattoreEsteso;
+}
+
 namespace brumak::accuratezza {
 
 inline constexpr int Vero = -1; // the flags of the shared state
@@ -496,11 +500,13 @@ public:
 // a factor so far from K that its corrections shrink by 0.8 a pass, or
 // grow, while its error lies on a few of the frame's modes, which a handful
 // of Krylov steps remove.
+// Where `esteso` is set, it solves in place of the system's factor.
 struct Fattore {
     const SistemaGlobale& sistema;
     int soluzioni = 0;
     Passeggero* passeggero = nullptr;
     const ModelloRaffinato* krylov = nullptr;
+    const FattoreEsteso* esteso = nullptr;
     void Risolvi(double* x, int k, int n, const std::vector<bool>& attive = {}, bool posto = false);
 
 private:

@@ -10,7 +10,9 @@
 #include "model/Modello.h"
 #include "model/RigidezzaElemento.h"
 #include "model/StatoModello.h"
+#include "solver/AccuratezzaInterna.h"
 #include "solver/Buckling.h"
+#include "solver/FattoreEsteso.h"
 #include "solver/Frequenze.h"
 
 #include <algorithm>
@@ -202,6 +204,46 @@ bool ModoOltreCarico(SistemaGlobale& MK) {
     }
 }
 
+// Of a judged sound model whose K - G the factor in double does not
+// resolve (it failed, or its refinement did not converge): K - G afresh
+// from each element's matrix in extended precision (FattoreEsteso), which
+// keeps the soft members' terms beside a stiff one's. Where its pivots'
+// signs stand above their rounding they tell whether the case is past its
+// first buckling load; below it, its solves start and precondition the
+// refinement, which judges the cases as before (its messages its own).
+// The system is assembled afresh: a failed factor took K - G's place.
+enum class EsitoEsteso { NonDice, Oltre, Risolto, Rifiutato };
+EsitoEsteso SecondoOrdineEsteso(SistemaGlobale& sistema, Matrice<double>& basso) {
+    if (sistema.CinematicaGiudicata() != Cinematica::Sana) return EsitoEsteso::NonDice;
+    auto& s = Stato();
+    const int fallita = s.AnalisiFallita;
+    s.AnalisiFallita = 0;
+    sistema.AzzeraMK();
+    AssemblaSistema(sistema, AnalisiSecondoOrdine, true);
+    FattoreEsteso fattore;
+    bool fatto = false;
+    if (!s.AnalisiFallita) {
+        accuratezza::ModelloRaffinato m(sistema.nGdl(), 0, false);
+        m.Assembla(AnalisiSecondoOrdine);
+        ListaNodi().InserisciVincoli(m, false);
+        m.Completa({});
+        fatto = fattore.Costruisci(m, sistema) && fattore.Conta().Affidabile;
+    }
+    if (!fatto) {
+        s.AnalisiFallita = fallita;
+        return EsitoEsteso::NonDice;
+    }
+    if (fattore.Conta().Negativi > 0) {
+        s.AnalisiFallita = fallita;
+        return EsitoEsteso::Oltre;
+    }
+    s.Spost = sistema.MN();
+    fattore.Risolvi(&s.Spost(1, 1), s.nSoluzioni, {});
+    return RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine, basso, nullptr, &fattore)
+               ? EsitoEsteso::Rifiutato
+               : EsitoEsteso::Risolto;
+}
+
 // K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
 // one factorisation; no iteration. Below the case's first buckling load
 // K - G is positive definite: its Cholesky factorisation both proves that
@@ -242,18 +284,32 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
             risolto = RisolviSistemaLineare(sistema, s.Spost) &&
                       !RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine, basso);
             if (giudicata) {
-                const bool oltre = !risolto && s.AnalisiFallita && ModoOltreCarico(sistema);
+                bool oltre = !risolto && s.AnalisiFallita && ModoOltreCarico(sistema);
+                // Otherwise the factor in extended precision: the messages
+                // of its own refinement stand in place of the first's.
+                if (!risolto && s.AnalisiFallita && !oltre) {
+                    std::vector<Tenuta> prime;
+                    prime.swap(tenute);
+                    const EsitoEsteso esteso = SecondoOrdineEsteso(sistema, basso);
+                    oltre = esteso == EsitoEsteso::Oltre;
+                    risolto = esteso == EsitoEsteso::Risolto;
+                    if (esteso == EsitoEsteso::NonDice || oltre) tenute.swap(prime);
+                }
                 trattenute.reset();
                 if (oltre) MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
                 else
                     for (const Tenuta& t : tenute) MsgBox(t.testo, t.stile, t.titolo);
             }
         } else {
-            if ((RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema)) || ModoOltreCarico(sistema)) {
+            const bool oltre = (RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema)) || ModoOltreCarico(sistema);
+            const EsitoEsteso esteso = oltre ? EsitoEsteso::Oltre : SecondoOrdineEsteso(sistema, basso);
+            if (esteso == EsitoEsteso::Oltre) {
                 MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
                 SegnaFallita();
-            } else {
+            } else if (esteso == EsitoEsteso::NonDice) {
                 RiferisciSenzaFattore(sistema);
+            } else {
+                risolto = esteso == EsitoEsteso::Risolto;
             }
         }
     }

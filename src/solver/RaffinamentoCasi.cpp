@@ -1,6 +1,7 @@
 #include "solver/AccuratezzaInterna.h"
 
 #include "solver/Accuratezza.h"
+#include "solver/FattoreEsteso.h"
 
 #include "common/DoppioDoppio.h"
 #include "common/Gdl.h"
@@ -296,6 +297,11 @@ int Sweeps(int k, const std::vector<bool>& attive) {
 namespace accuratezza {
 
 void Fattore::Risolvi(double* x, int k, int n, const std::vector<bool>& attive, bool posto) {
+    if (esteso) {
+        ++soluzioni;
+        esteso->Risolvi(x, k, attive);
+        return;
+    }
     if (krylov) {
         if (sistema.Fattorizzazione() == TipoFattorizzazione::LU) Arnoldi(x, k, n, attive);
         else Gradienti(x, k, n, attive);
@@ -934,7 +940,7 @@ constexpr double RitmoStimaDiretta = 1e-2;
 
 namespace {
 bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
-                    Matrice<double>* assemblati) {
+                    Matrice<double>* assemblati, const FattoreEsteso* esteso) {
     Basso = Matrice<double>();
     MK.RaffinamentoCasi() = {};
     if (colonne < 1) return false;
@@ -1013,6 +1019,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     }
     m.MN() = Matrice<double>();
     Fattore fattore{MK};
+    fattore.esteso = esteso;
     // The digits the typed values lost. Where only imposed displacements
     // lost any, their motion is the same in every case: it is corrected in
     // the places the refinement's solves leave free.
@@ -1211,8 +1218,8 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
 } // namespace
 
 bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
-                        Matrice<double>* carichi) {
-    const bool rifiutata = RaffinaGiudica(MK, X, colonne, TipoAnal, Basso, carichi);
+                        Matrice<double>* carichi, const FattoreEsteso* esteso) {
+    const bool rifiutata = RaffinaGiudica(MK, X, colonne, TipoAnal, Basso, carichi, esteso);
     MK.LiberaLavoro();
 #if defined(__GLIBC__)
     // The refinement's blocks, freed, go back to the system: the C library

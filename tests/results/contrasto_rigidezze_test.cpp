@@ -231,10 +231,12 @@ TEST_F(ContrastoRigidezze, TheStiffPortalIsSolvedWithinWhatRoundingItsModelAllow
 
 // Past what double resolves (the beam 1e13 times the columns: a pivot
 // against its column under 1e-13, a few digits of rounding from the
-// stiff member's terms) the modes and second order refuse the portal with
-// the contrast message; the linear static solve, refined, resolves it. No
-// analysis calls it singular.
-TEST_F(ContrastoRigidezze, APortalPastWhatTheSolverResolvesIsRefusedForItsContrast) {
+// stiff member's terms) the modes refuse the portal with the contrast
+// message; the linear static solve, refined, resolves it, and so does
+// second order, whose K - G the double's factor does not resolve: its
+// factor in extended precision proves it positive definite and its
+// refinement converges. No analysis calls it singular.
+TEST_F(ContrastoRigidezze, APortalPastWhatTheSolverResolvesIsRefusedForItsContrastInItsModes) {
     auto& s = Stato();
     const QStringList contrasto{QString::fromLatin1(MsgContrastoRigidezze)};
     const Telaio t = Portale(1e13);
@@ -257,12 +259,12 @@ TEST_F(ContrastoRigidezze, APortalPastWhatTheSolverResolvesIsRefusedForItsContra
         s.iLoadCaseBuckling = s.iLoadCaseSecondoOrdine = 1;
         s.nModiBuckling = 2;
         EseguiAnalisi();
-        if (tipo == AnalisiLineareStatica) {
+        if (tipo == AnalisiLineareStatica || tipo == AnalisiSecondoOrdine) {
             // Its factor's pivots fall below the resolved tolerance, yet the
             // refinement converges on it: solved as the reference gives it.
             ASSERT_EQ(s.AnalisiFallita, 0) << Messaggi(msg);
             EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
-            EXPECT_EQ(ConfrontaStatica(StaticaDi(t, false)), "");
+            EXPECT_EQ(ConfrontaStatica(StaticaDi(t, tipo == AnalisiSecondoOrdine)), "");
             continue;
         }
         EXPECT_NE(s.AnalisiFallita, 0);

@@ -152,6 +152,16 @@ protected:
         Confronta(k, m, r, RisolviDoppio(m), nomi, testo, rigidi);
     }
 
+    // Second order on case 2 of n random frames (TelaioSecondoCasuale: one
+    // member fMin to fMax times stiffer, heated with a column in a share
+    // `caldi` of them) loaded to `da` to `a` of its first buckling load:
+    // every case within 1e-2 of the K - G solve of the values as typed, or
+    // named; never said past buckling. Where `risolti`, never named, nor the
+    // run refused whole, where the double model lies within 1e-3 of that
+    // solve; otherwise those are counted.
+    void SottoCaricoCritico(int n, std::mt19937& gen, double fMin, double fMax, double caldi, double da, double a,
+                            bool risolti);
+
     // Second order on load case `caso` (1-based) after the linear static it
     // starts from; the cases the message names as Esegui reads them, {0}
     // refused naming none, {-1} the linear static itself refused.
@@ -1379,22 +1389,15 @@ void ScalaCaso2(quad::Modello& m, double s) {
         for (int i = 1; i <= 3; ++i) f[static_cast<std::size_t>(i)] *= s;
 }
 
-// A few hundred random frames (SWEEP_FRAMES sets how many, 40 here, and
-// SWEEP_SEED their draw) with a stiff member heated, x1e8 to x1e10, second
-// order on case 2 at a fifth to nine tenths of its first buckling load:
-// every case within 1e-2 of the K - G solve of the values as typed, or
-// named; and named only where the double model lies more than 1e-3 from
-// that solve. Heated stiff members were refused where a plain double solve
-// was within 1e-6.
-TEST_F(TemperatureRigidi, SecondOrderBelowBucklingWithAHeatedStiffMemberIsSolved) {
-    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
-    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261218)));
+void TemperatureRigidi::SottoCaricoCritico(int n, std::mt19937& gen, double fMin, double fMax, double caldi, double da,
+                                           double a, bool risolti) {
     std::uniform_real_distribution<double> u(0, 1);
     Conteggio k;
     int saltati = 0;
     for (int i = 0; i < n; ++i) {
-        TelaioSecondo t = TelaioSecondoCasuale(gen, 1e8, 1e10, true);
-        const double frazione = 0.2 + 0.7 * u(gen);
+        const bool caldo = caldi >= 1 || (caldi > 0 && u(gen) < caldi);
+        TelaioSecondo t = TelaioSecondoCasuale(gen, fMin, fMax, caldo);
+        const double frazione = da + (a - da) * u(gen);
         ScalaCaso2(t.m, frazione * quad::PrimoFattore(t.m, 1));
         // The heat's own axial forces move the buckling load: the case
         // taken only where it stays below it.
@@ -1408,18 +1411,75 @@ TEST_F(TemperatureRigidi, SecondOrderBelowBucklingWithAHeatedStiffMemberIsSolved
         ASSERT_EQ(r.negativi, 0);
         Costruisci(t.m);
         std::string testo;
-        const std::vector<int> nomi = EseguiSecondo(3, 2, &testo);
+        std::vector<int> nomi = EseguiSecondo(3, 2, &testo);
         ASSERT_NE(nomi, std::vector<int>{-1}) << "linear static refused: " << testo;
-        ASSERT_TRUE(nomi.empty() || nomi.front() > 0) << testo;
         EXPECT_EQ(testo.find("past its first buckling load"), std::string::npos) << testo;
+        TuttiSeRifiutata(nomi, testo, 3);
         const quad::Esito rd = RisolviDoppio(t.m, 1);
         const int prima = k.risoltiDalDoppio;
         Confronta(k, t.m, r, rd, nomi, testo);
-        EXPECT_EQ(k.risoltiDalDoppio, prima) << "named where the double model is within 1e-3: " << testo;
+        if (risolti) EXPECT_EQ(k.risoltiDalDoppio, prima) << "named where the double model is within 1e-3: " << testo;
     }
     std::printf("%d frames (%d past their buckling load with the heat), %d cases: %d named (%d of them within 1e-3 in "
                 "double), %d off by more than 1e-2 without a message\n",
                 n, saltati, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati);
+}
+
+// A few hundred random frames (SWEEP_FRAMES sets how many, 40 here, and
+// SWEEP_SEED their draw) with a stiff member heated, x1e8 to x1e10, second
+// order on case 2 at a fifth to nine tenths of its first buckling load:
+// every case within 1e-2 of the K - G solve of the values as typed, or
+// named; and named only where the double model lies more than 1e-3 from
+// that solve. Heated stiff members were refused where a plain double solve
+// was within 1e-6.
+TEST_F(TemperatureRigidi, SecondOrderBelowBucklingWithAHeatedStiffMemberIsSolved) {
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261218)));
+    SottoCaricoCritico(n, gen, 1e8, 1e10, 1.0, 0.2, 0.9, true);
+}
+
+// The same with one member x1e12 to x1e14, unheated, case 2 at a half to
+// 0.95 of its first buckling load (SWEEP_FRAMES, 40 here, and SWEEP_SEED):
+// every case right or named, none said past buckling. K - G's factor in
+// double failed on pivots of rounding, and the run was refused whole for
+// the contrast, or its refinement did not converge and cases were named,
+// where the double model lies within 1e-3; its factor in extended
+// precision solves many of them. The estimate of the model's rounding
+// still names some that the double model resolves: they are counted.
+TEST_F(TemperatureRigidi, SecondOrderBelowBucklingWithAVeryStiffMemberIsRightOrNamed) {
+    const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 40));
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261223)));
+    SottoCaricoCritico(n, gen, 1e12, 1e14, 0.0, 0.5, 0.95, false);
+}
+
+// Frame 33 of that sweep's draw (one bay of 6.059 m, three storeys of
+// 3.009 m, the top beam x8.7e12, case 2 at 0.55 of its first buckling
+// load): the refinement through K - G's factor in double did not converge,
+// and cases 1 and 2 were named though the double model lies within 1e-3.
+// K - G in extended precision is positive definite by its pivots, and its
+// refinement converges: every case within 1e-2 of the reference.
+TEST_F(TemperatureRigidi, SecondOrderThatTheDoubleFactorDoesNotResolveIsSolved) {
+    std::mt19937 gen(20261223);
+    std::uniform_real_distribution<double> u(0, 1);
+    TelaioSecondo t;
+    double frazione = 0;
+    for (int i = 0; i < 33; ++i) {
+        t = TelaioSecondoCasuale(gen, 1e12, 1e14, false);
+        frazione = 0.5 + 0.45 * u(gen);
+    }
+    SCOPED_TRACE(t.descrizione);
+    ScalaCaso2(t.m, frazione * quad::PrimoFattore(t.m, 1));
+    const quad::Esito r = quad::Risolvi(t.m, false, 1);
+    ASSERT_TRUE(r.definita);
+    ASSERT_EQ(r.negativi, 0);
+    Costruisci(t.m);
+    std::string testo;
+    EXPECT_TRUE(EseguiSecondo(3, 2, &testo).empty()) << testo;
+    EXPECT_EQ(testo, "");
+    for (int c = 0; c < 3 && testo.empty(); ++c) {
+        std::string dove;
+        EXPECT_LE(Errore(t.m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+    }
 }
 
 // A few hundred random frames (SWEEP_FRAMES, SWEEP_SEED) with one member
