@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <new>
 
 namespace brumak {
 
@@ -28,7 +29,14 @@ bool FattoreEsteso::Costruisci(const accuratezza::ModelloRaffinato& m, const Sis
     if (m.DaDeformazione() || n_ != m.n() || n_ < 1) return false;
     for (int g = 0; g < n_; ++g) interno_[static_cast<std::size_t>(g)] = MK.GdlInterno(g + 1) - 1;
     const std::size_t ld = static_cast<std::size_t>(kd_) + 1;
-    l_.assign(ld * static_cast<std::size_t>(n_), 0.0L);
+    // Twice the double band's room: a model too large for it keeps the
+    // verdict it had.
+    try {
+        l_.assign(ld * static_cast<std::size_t>(n_), 0.0L);
+    } catch (const std::bad_alloc&) {
+        l_.clear();
+        return false;
+    }
     auto termine = [&](int i, int j) -> long double& {
         return l_[static_cast<std::size_t>(j) * ld + static_cast<std::size_t>(i - j)];
     };

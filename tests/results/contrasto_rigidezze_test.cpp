@@ -332,6 +332,29 @@ TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsSolvedButRefusedInS
     }
 }
 
+// Far past what double resolves (the beam 1e16 to 1e22 times the columns),
+// second order at its case's load, far below its first buckling load: K - G
+// in extended precision keeps the columns' terms beside the beam's to
+// 1e-3 at best, and its pivots' signs are rounding. Refused for its
+// contrast, or solved as the reference gives it; never called past its
+// buckling load.
+TEST_F(ContrastoRigidezze, APortalBeyondExtendedPrecisionIsNeverCalledPastBuckling) {
+    auto& s = Stato();
+    for (const double f : {1e16, 1e18, 1e20, 1e22}) {
+        SCOPED_TRACE(f);
+        CostruisciTelaio(Portale(1e6));
+        Prepara(AnalisiSecondoOrdine);
+        if (HasFatalFailure()) return;
+        ListaProperties()(2)->Area = 9.88e-3 * f;
+        ListaProperties()(2)->Jota = 3.374e-4 * f;
+        s.iLoadCaseSecondoOrdine = 1;
+        msg.registro.clear();
+        EseguiAnalisi();
+        EXPECT_FALSE(msg.Contiene(QStringLiteral("past its first buckling load"))) << Messaggi(msg);
+        if (s.AnalisiFallita == 0) EXPECT_EQ(ConfrontaStatica(StaticaDi(Portale(f), true)), "");
+    }
+}
+
 // Contrast inside each element: every member f times stiffer axially,
 // its bending as it is. Between the members the scales stay alike, but
 // each element's axial stiffness stands 1e13 and more above its bending
