@@ -60,7 +60,9 @@ void BM_AnalisiStaticaTelaio(benchmark::State& state) {
 // (rigida 1), or 1e10 times with the bases settling unevenly (2), so that the
 // plain solve is far off and the model's rounding is estimated apart, or as
 // it is (0): the judged run's kinematics, refinement of the three cases in
-// two doubles and their estimate against the plain solve. With every member
+// two doubles and their estimate against the plain solve. At 1e14 times (4)
+// the factor's corrections shrink too slowly: the cases are refined again,
+// and estimated, by Krylov steps that the factor preconditions. With every member
 // 1e12 times stiffer and the bases settling alike (3) no member stands apart,
 // but the frame's rigid motion swamps the deformation the forces come from:
 // each case is refined (an uneven settlement of so stiff a frame makes forces
@@ -78,7 +80,7 @@ void BM_AnalisiStaticaTraveRigida(benchmark::State& state) {
     } else if (state.range(2) != 0) {
         auto p = std::make_shared<Property>(*ListaProperties()(2));
         p->iProp = 3;
-        const double f = state.range(2) == 1 ? 1e6 : 1e10;
+        const double f = state.range(2) == 1 ? 1e6 : state.range(2) == 4 ? 1e14 : 1e10;
         p->Area *= f;
         p->Jota *= f;
         ListaProperties().Add(p, QStringLiteral("3"));
@@ -108,6 +110,7 @@ BENCHMARK(BM_AnalisiStaticaTraveRigida)
     ->Args({300, 40, 1})
     ->Args({300, 40, 2})
     ->Args({300, 40, 3})
+    ->Args({300, 40, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
