@@ -1054,14 +1054,16 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     std::vector<double> soluzione =
         Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali,
                 sulRigido);
-    // A linear static whose factor left a case short of the
-    // verdict's line: again by gradient steps on K that the factor
-    // preconditions. A stiff member's contrast left the corrections of
-    // frames within 1e-4 in double shrinking by 0.8 a pass, or growing.
+    // A linear static whose factor left a case unconverged: again by
+    // Krylov steps on K that the factor preconditions. A stiff member's
+    // contrast left the corrections of frames within 1e-4 in double
+    // shrinking by 0.8 a pass, or growing; and a slow case's error read
+    // from its rate was 2.3e-3 where it was 1.3e-2 (a frame with a beam
+    // x1e14 sliding on a spring: its corrections halved every other pass).
     // The first correction stays the plain solve's: what the estimate reads.
     if (m.DaDeformazione()) {
         std::vector<bool> lente(k, false);
-        for (std::size_t c = 0; c < k; ++c) lente[c] = !(soluzione[c] <= MargineLento * LimiteIncertezza);
+        for (std::size_t c = 0; c < k; ++c) lente[c] = !(soluzione[c] <= ConvergenzaRaffinamento);
         if (std::find(lente.begin(), lente.end(), true) != lente.end()) {
             fattore.krylov = &m;
             std::vector<double> prima2, ritmo2;

@@ -848,58 +848,68 @@ TEST_F(TemperatureRigidi, TheReferenceCondensesReleasesAsTheProgramDefinesThem) 
 // typed (displacements, end forces and reactions) or named; a rigid motion
 // never named. A heated sliding member kept its temperature's fixed-end
 // forces whole, and with them every element: eps of EA alfa dT silently.
+//
+// Two draws unless SWEEP_SEED names one: in the second, frame 177 (three
+// bays of three storeys, beams x1e14, one sliding on a spring) was 1.3e-2
+// off silently: its corrections halved every other pass, and the error
+// read from their rate was 2.3e-3.
 TEST_F(TemperatureRigidi, RandomHeatedFramesWithSlidingBeamsAreRightOrNamed) {
     const int n = static_cast<int>(DaAmbiente("SWEEP_FRAMES", 600));
-    std::mt19937 gen(static_cast<std::mt19937::result_type>(DaAmbiente("SWEEP_SEED", 20261218)));
-    auto u = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(gen); };
+    const unsigned long seme = DaAmbiente("SWEEP_SEED", 0);
+    std::vector<unsigned long> semi{20261218, 101};
+    if (seme != 0) semi = {seme};
     Conteggio k;
     int telai = 0, rigidi = 0, scorreRigido = 0;
-    for (int i = 0; i < n; ++i) {
-        Telaio t = TelaioCasuale(gen);
-        quad::Modello& m = t.m;
-        std::vector<int> travi;
-        bool incastri = true;
-        for (std::size_t k = 0; k < m.aste.size(); ++k) {
-            const quad::Asta& a = m.aste[k];
-            const quad::Nodo &p = m.nodi[static_cast<std::size_t>(a.i)], &q = m.nodi[static_cast<std::size_t>(a.j)];
-            if (m.sezioni[static_cast<std::size_t>(a.sez)].truss) incastri = false;
-            if (p.qy == q.qy && !p.Dy) travi.push_back(static_cast<int>(k));
-        }
-        for (const quad::Nodo& p : m.nodi) incastri = incastri && (!p.Dy || p.r);
-        if (!incastri || travi.empty()) continue;
-        ++telai;
-        std::ostringstream d;
-        std::shuffle(travi.begin(), travi.end(), gen);
-        const int scorrevoli = travi.size() > 1 && u(0, 1) < 0.4 ? 2 : 1;
-        for (std::size_t k = 0; k < travi.size(); ++k) {
-            quad::Asta& a = m.aste[static_cast<std::size_t>(travi[k])];
-            const quad::Sezione& z = m.sezioni[static_cast<std::size_t>(a.sez)];
-            const quad::Nodo &p = m.nodi[static_cast<std::size_t>(a.i)], &q = m.nodi[static_cast<std::size_t>(a.j)];
-            const double L = std::abs(q.x - p.x), aX = z.E * z.A / L, aR = 4 * z.E * z.J / L;
-            const int fine = u(0, 1) < 0.5 ? 3 : 0, altra = 3 - fine;
-            if (static_cast<int>(k) < scorrevoli) {
-                a.codici[static_cast<std::size_t>(fine + 1)] = 0;
-                const double r = u(0, 1);
-                if (r < 0.3) a.codici[static_cast<std::size_t>(fine + 2)] = u(0.2, 5) * aR;
-                else if (r < 0.6) a.codici[2] = u(0.2, 5) * aR, a.codici[5] = u(0.2, 5) * aR;
-                if (u(0, 1) < 0.25) a.codici[static_cast<std::size_t>(altra)] = u(0.2, 5) * aX;
-                // Heated in case 3 whatever the draw.
-                auto& T = m.casi[2].temperature;
-                if (std::none_of(T.begin(), T.end(), [&](const quad::Temperatura& x) { return x.asta == travi[k]; }))
-                    T.push_back({travi[k], u(0, 1) < 0.5 ? 35.5 : 42.5, u(0, 1) < 0.5 ? 35.5 : -4.5, 1});
-                scorreRigido += z.A > 1;
-            } else if (u(0, 1) < 0.2) {
-                a.codici[static_cast<std::size_t>(fine + 2)] = u(0, 1) < 0.5 ? 0.0 : u(0.2, 5) * aR;
+    for (const unsigned long s : semi) {
+        std::mt19937 gen(static_cast<std::mt19937::result_type>(s));
+        auto u = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(gen); };
+        for (int i = 0; i < n; ++i) {
+            Telaio t = TelaioCasuale(gen);
+            quad::Modello& m = t.m;
+            std::vector<int> travi;
+            bool incastri = true;
+            for (std::size_t k = 0; k < m.aste.size(); ++k) {
+                const quad::Asta& a = m.aste[k];
+                const quad::Nodo &p = m.nodi[static_cast<std::size_t>(a.i)], &q = m.nodi[static_cast<std::size_t>(a.j)];
+                if (m.sezioni[static_cast<std::size_t>(a.sez)].truss) incastri = false;
+                if (p.qy == q.qy && !p.Dy) travi.push_back(static_cast<int>(k));
             }
-            d << " [" << travi[k] + 1 << ":";
-            for (double c : a.codici) d << " " << c;
-            d << "]";
+            for (const quad::Nodo& p : m.nodi) incastri = incastri && (!p.Dy || p.r);
+            if (!incastri || travi.empty()) continue;
+            ++telai;
+            std::ostringstream d;
+            std::shuffle(travi.begin(), travi.end(), gen);
+            const int scorrevoli = travi.size() > 1 && u(0, 1) < 0.4 ? 2 : 1;
+            for (std::size_t k = 0; k < travi.size(); ++k) {
+                quad::Asta& a = m.aste[static_cast<std::size_t>(travi[k])];
+                const quad::Sezione& z = m.sezioni[static_cast<std::size_t>(a.sez)];
+                const quad::Nodo &p = m.nodi[static_cast<std::size_t>(a.i)], &q = m.nodi[static_cast<std::size_t>(a.j)];
+                const double L = std::abs(q.x - p.x), aX = z.E * z.A / L, aR = 4 * z.E * z.J / L;
+                const int fine = u(0, 1) < 0.5 ? 3 : 0, altra = 3 - fine;
+                if (static_cast<int>(k) < scorrevoli) {
+                    a.codici[static_cast<std::size_t>(fine + 1)] = 0;
+                    const double r = u(0, 1);
+                    if (r < 0.3) a.codici[static_cast<std::size_t>(fine + 2)] = u(0.2, 5) * aR;
+                    else if (r < 0.6) a.codici[2] = u(0.2, 5) * aR, a.codici[5] = u(0.2, 5) * aR;
+                    if (u(0, 1) < 0.25) a.codici[static_cast<std::size_t>(altra)] = u(0.2, 5) * aX;
+                    // Heated in case 3 whatever the draw.
+                    auto& T = m.casi[2].temperature;
+                    if (std::none_of(T.begin(), T.end(), [&](const quad::Temperatura& x) { return x.asta == travi[k]; }))
+                        T.push_back({travi[k], u(0, 1) < 0.5 ? 35.5 : 42.5, u(0, 1) < 0.5 ? 35.5 : -4.5, 1});
+                    scorreRigido += z.A > 1;
+                } else if (u(0, 1) < 0.2) {
+                    a.codici[static_cast<std::size_t>(fine + 2)] = u(0, 1) < 0.5 ? 0.0 : u(0.2, 5) * aR;
+                }
+                d << " [" << travi[k] + 1 << ":";
+                for (double c : a.codici) d << " " << c;
+                d << "]";
+            }
+            rigidi += std::any_of(m.sezioni.begin(), m.sezioni.end(), [](const quad::Sezione& z) { return z.A > 1; });
+            SCOPED_TRACE(testing::Message() << "frame " << i + 1 << " of draw " << s << ": " << t.descrizione << ";" << d.str());
+            ASSERT_NO_FATAL_FAILURE(ProvaTelaio(k, m, t.rigidi));
         }
-        rigidi += std::any_of(m.sezioni.begin(), m.sezioni.end(), [](const quad::Sezione& z) { return z.A > 1; });
-        SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione << ";" << d.str());
-        ASSERT_NO_FATAL_FAILURE(ProvaTelaio(k, m, t.rigidi));
     }
-    EXPECT_GT(telai, n / 4);
+    EXPECT_GT(telai, static_cast<int>(semi.size()) * n / 4);
     std::printf("%d frames with sliding beams (%d stiff, %d sliding beams x1e3 or more), %d cases: %d named "
                 "(%d of them within 1e-3 in double), %d off by more than 1e-2 without a message, %d rigid motions "
                 "named\n",
