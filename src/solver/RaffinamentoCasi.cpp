@@ -1061,21 +1061,49 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // from its rate was 2.3e-3 where it was 1.3e-2 (a frame with a beam
     // x1e14 sliding on a spring: its corrections halved every other pass).
     // The first correction stays the plain solve's: what the estimate reads.
-    if (m.DaDeformazione()) {
+    // Those unconverged again, once more, of a judged sound model: the
+    // factor of K in extended precision (FattoreEsteso) in place of the
+    // double's, which a beam x9.5e13 left so far off (its corrections grew
+    // by 112 a pass) that the Krylov steps stalled too.
+    std::unique_ptr<FattoreEsteso> esteso2;
+    auto rifai = [&](const std::vector<bool>& lente) {
+        std::vector<double> prima2, ritmo2;
+        std::vector<Scale> forze2;
+        const std::vector<double> errore2 = Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento,
+                                                    prima2, ritmo2, forze2, sulRigido, &lente);
+        for (std::size_t c = 0; c < k; ++c)
+            if (lente[c]) {
+                soluzione[c] = errore2[c];
+                ritmo[c] = ritmo2[c];
+                forzeFinali[c] = forze2[c];
+            }
+    };
+    auto nonConvergenti = [&] {
         std::vector<bool> lente(k, false);
         for (std::size_t c = 0; c < k; ++c) lente[c] = !(soluzione[c] <= ConvergenzaRaffinamento);
-        if (std::find(lente.begin(), lente.end(), true) != lente.end()) {
+        return lente;
+    };
+    auto alcuna = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
+    if (m.DaDeformazione() && !esteso) {
+        if (const std::vector<bool> lente = nonConvergenti(); alcuna(lente)) {
             fattore.krylov = &m;
-            std::vector<double> prima2, ritmo2;
-            std::vector<Scale> forze2;
-            const std::vector<double> errore2 = Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento,
-                                                        prima2, ritmo2, forze2, sulRigido, &lente);
-            for (std::size_t c = 0; c < k; ++c)
-                if (lente[c]) {
-                    soluzione[c] = errore2[c];
-                    ritmo[c] = ritmo2[c];
-                    forzeFinali[c] = forze2[c];
-                }
+            rifai(lente);
+        }
+        if (const std::vector<bool> lente = nonConvergenti(); alcuna(lente) && MK.CinematicaGiudicata() == Cinematica::Sana) {
+            ModelloRaffinato matrici(n, 0, false);
+            matrici.Assembla(TipoAnal);
+            ListaNodi().InserisciVincoli(matrici, false);
+            matrici.Completa({});
+            esteso2 = std::make_unique<FattoreEsteso>();
+            // K is positive definite: the factor's pivots need not prove it,
+            // and the refinement judges its solves as any factor's.
+            if (esteso2->Costruisci(matrici, MK)) {
+                fattore.krylov = nullptr;
+                fattore.esteso = esteso2.get();
+                rifai(lente);
+            } else {
+                esteso2.reset();
+            }
         }
     }
     fattore.passeggero = nullptr;

@@ -1556,6 +1556,30 @@ TEST_F(TemperatureRigidi, StiffFramesWhoseFactorsErrAreRightOrNamed) {
                 n, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati);
 }
 
+// Frame 82 of that sweep's draw 202 (one bay of 5.779 m, three storeys of
+// 3.153 m, the top beam x9.5e13): its factor's corrections grew by 112 a
+// pass, and the Krylov steps it preconditions stalled on case 2, which was
+// named. K's factor in extended precision resolves it.
+TEST_F(TemperatureRigidi, AStiffFrameWhoseKrylovStepsStallIsSolved) {
+    std::mt19937 gen(202);
+    std::uniform_real_distribution<double> u(0, 1);
+    TelaioSecondo t;
+    for (int i = 0; i < 82; ++i) {
+        const bool caldo = u(gen) < 0.5;
+        t = TelaioSecondoCasuale(gen, 1e12, 1e14, caldo);
+    }
+    SCOPED_TRACE(t.descrizione);
+    const quad::Esito r = quad::Risolvi(t.m);
+    ASSERT_TRUE(r.definita);
+    Costruisci(t.m);
+    std::string testo;
+    ASSERT_TRUE(Esegui(3, &testo).empty()) << testo;
+    for (int c = 0; c < 3; ++c) {
+        std::string dove;
+        EXPECT_LE(Errore(t.m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+    }
+}
+
 // Frames of the sweep above refused though their double model lies
 // within 1e-4 of the exact one, each against the
 // quadruple-precision solve: both cases within 1e-2, and second order
