@@ -10,7 +10,6 @@
 #include "model/Modello.h"
 #include "model/RigidezzaElemento.h"
 #include "model/StatoModello.h"
-#include "solver/AccuratezzaInterna.h"
 #include "solver/Buckling.h"
 #include "solver/FattoreEsteso.h"
 #include "solver/Frequenze.h"
@@ -18,8 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -221,15 +220,7 @@ EsitoEsteso SecondoOrdineEsteso(SistemaGlobale& sistema, Matrice<double>& basso)
     sistema.AzzeraMK();
     AssemblaSistema(sistema, AnalisiSecondoOrdine, true);
     FattoreEsteso fattore;
-    bool fatto = false;
-    if (!s.AnalisiFallita) {
-        accuratezza::ModelloRaffinato m(sistema.nGdl(), 0, false);
-        m.Assembla(AnalisiSecondoOrdine);
-        ListaNodi().InserisciVincoli(m, false);
-        m.Completa({});
-        fatto = fattore.Costruisci(m, sistema) && fattore.Conta().Affidabile;
-    }
-    if (!fatto) {
+    if (s.AnalisiFallita || !fattore.Costruisci(AnalisiSecondoOrdine, sistema) || !fattore.Conta().Affidabile) {
         s.AnalisiFallita = fallita;
         return EsitoEsteso::NonDice;
     }

@@ -3,6 +3,8 @@
 #include "solver/AccuratezzaInterna.h"
 #include "solver/SistemaGlobale.h"
 
+#include "model/Modello.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -19,6 +21,14 @@ namespace {
 constexpr long double MarginePivot = 64;
 
 } // namespace
+
+bool FattoreEsteso::Costruisci(int TipoAnal, const SistemaGlobale& MK) {
+    accuratezza::ModelloRaffinato m(MK.nGdl(), 0, false);
+    m.Assembla(TipoAnal);
+    ListaNodi().InserisciVincoli(m, false);
+    m.Completa({});
+    return Costruisci(m, MK);
+}
 
 bool FattoreEsteso::Costruisci(const accuratezza::ModelloRaffinato& m, const SistemaGlobale& MK) {
     inerzia_ = Inerzia{};

@@ -22,11 +22,12 @@ class ModelloRaffinato;
 
 class FattoreEsteso {
 public:
-    // From the element matrices m holds (the geometric part with them in
-    // second order), the freedoms it restrains taken as rows and columns
-    // of the identity; MK gives the numbering and the band. False where a
-    // pivot is zero or not finite: no factor then.
-    bool Costruisci(const accuratezza::ModelloRaffinato& m, const SistemaGlobale& MK);
+    // From the elements' matrices of analysis TipoAnal (the geometric part
+    // with them in second order), the restrained freedoms taken as rows and
+    // columns of the identity; MK gives the numbering and the band. False
+    // where a pivot is zero or not finite, or the memory is not there: no
+    // factor then.
+    bool Costruisci(int TipoAnal, const SistemaGlobale& MK);
     // The negative pivots, reliable where no pivot lies within the
     // rounding of what cancelled in it.
     const Inerzia& Conta() const { return inerzia_; }
@@ -35,6 +36,8 @@ public:
     void Risolvi(double* x, int k, const std::vector<bool>& attive) const;
 
 private:
+    bool Costruisci(const accuratezza::ModelloRaffinato& m, const SistemaGlobale& MK);
+
     int n_ = 0, kd_ = 0;
     std::vector<int> interno_;     // program freedom (0-based) -> band row
     std::vector<long double> l_;   // column j's rows j..j+kd, the diagonal d_j

@@ -333,6 +333,13 @@ constexpr int PassiGradienti = 60;
 // refinement's next residual, in two doubles, finds.
 constexpr double RiduzioneGradienti = 1e-20;
 
+// a'b summed in two doubles.
+static double ProdottoScalare(const double* a, const double* b, std::size_t n) {
+    DoppioDoppio s;
+    for (std::size_t i = 0; i < n; ++i) s.AggiungiProdotto(a[i], b[i]);
+    return s.Valore();
+}
+
 // q = K p, the element forces of p from its deformation as the residual
 // takes them. Those follow the chords' finite turns (a rigid motion makes
 // none), not linearly with p: p is carried to a motion whose largest turn
@@ -366,11 +373,7 @@ void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive
     const std::size_t nn = Indice(n), kk = Indice(k);
     std::vector<bool> vive(kk);
     for (std::size_t c = 0; c < kk; ++c) vive[c] = attive.empty() || attive[c];
-    auto prodotto = [nn](const double* a, const double* b) {
-        DoppioDoppio s;
-        for (std::size_t i = 0; i < nn; ++i) s.AggiungiProdotto(a[i], b[i]);
-        return s.Valore();
-    };
+    auto prodotto = [nn](const double* a, const double* b) { return ProdottoScalare(a, b, nn); };
     std::vector<double> r(x, x + nn * kk), z(nn * kk, 0.0), p(nn * kk, 0.0), q(nn), lavoro;
     std::vector<double> rz(kk, 0.0), soglia(kk, 0.0);
     for (std::size_t c = 0; c < kk; ++c)
@@ -435,11 +438,7 @@ void Fattore::Arnoldi(double* x, int k, int n, const std::vector<bool>& attive) 
     const ModelloRaffinato& m = *krylov;
     const std::size_t nn = Indice(n);
     const std::size_t passi = PassiGradienti;
-    auto norma = [nn](const double* a) {
-        DoppioDoppio s;
-        for (std::size_t i = 0; i < nn; ++i) s.AggiungiProdotto(a[i], a[i]);
-        return std::sqrt(s.Valore());
-    };
+    auto norma = [nn](const double* a) { return std::sqrt(ProdottoScalare(a, a, nn)); };
     std::vector<double> lavoro;
     // z = M^-1 v, free freedoms only.
     auto precondiziona = [&](const double* v, double* z) {
@@ -1061,10 +1060,6 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // from its rate was 2.3e-3 where it was 1.3e-2 (a frame with a beam
     // x1e14 sliding on a spring: its corrections halved every other pass).
     // The first correction stays the plain solve's: what the estimate reads.
-    // Those unconverged again, once more, of a judged sound model: the
-    // factor of K in extended precision (FattoreEsteso) in place of the
-    // double's, which a beam x9.5e13 left so far off (its corrections grew
-    // by 112 a pass) that the Krylov steps stalled too.
     std::unique_ptr<FattoreEsteso> esteso2;
     auto rifai = [&](const std::vector<bool>& lente) {
         std::vector<double> prima2, ritmo2;
@@ -1089,15 +1084,15 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
             fattore.krylov = &m;
             rifai(lente);
         }
+        // Those unconverged again, once more, of a judged sound model: the
+        // factor of K in extended precision in place of the double's,
+        // which a beam x9.5e13 left so far off (its corrections grew by 112
+        // a pass) that the Krylov steps stalled too.
         if (const std::vector<bool> lente = nonConvergenti(); alcuna(lente) && MK.CinematicaGiudicata() == Cinematica::Sana) {
-            ModelloRaffinato matrici(n, 0, false);
-            matrici.Assembla(TipoAnal);
-            ListaNodi().InserisciVincoli(matrici, false);
-            matrici.Completa({});
             esteso2 = std::make_unique<FattoreEsteso>();
             // K is positive definite: the factor's pivots need not prove it,
             // and the refinement judges its solves as any factor's.
-            if (esteso2->Costruisci(matrici, MK)) {
+            if (esteso2->Costruisci(TipoAnal, MK)) {
                 fattore.krylov = nullptr;
                 fattore.esteso = esteso2.get();
                 rifai(lente);

@@ -323,10 +323,6 @@ bool OltreCaricoDelModo(const Matrice<double>& X, int c, double F) {
     return eK < F * eG;
 }
 
-} // namespace brumak
-
-namespace brumak {
-
 namespace {
 
 // y += G x over the elements' blocks as AnalisiBuckling assembles them.
@@ -353,7 +349,6 @@ constexpr int GiriIterazioneInversa = 40;
 constexpr int CorrezioniIterazioneInversa = 1;
 // The quotient settled to this: the iteration has found its mode.
 constexpr double QuozienteFermo = 1e-9;
-
 
 } // namespace
 
