@@ -116,6 +116,14 @@ double assiale = 1;
 
 class ContrastoRigidezze : public AnalisiSuFile {
 protected:
+    // The stiff member's section (property 2) made f times (A, J): between
+    // a linear static run and second order, whose axial forces stay that
+    // run's.
+    static void Irrigidisci(double A, double J, double f) {
+        ListaProperties()(2)->Area = A * f;
+        ListaProperties()(2)->Jota = J * f;
+    }
+
     static std::string Messaggi(const MessaggiRegistrati& m) {
         QString t = m.Testi().join(QStringLiteral(" | "));
         t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
@@ -247,8 +255,7 @@ TEST_F(ContrastoRigidezze, APortalPastWhatTheSolverResolvesIsRefusedForItsContra
             CostruisciTelaio(Portale(1e6));
             Prepara(tipo);
             if (HasFatalFailure()) return;
-            ListaProperties()(2)->Area = 9.88e-3 * 1e13;
-            ListaProperties()(2)->Jota = 3.374e-4 * 1e13;
+            Irrigidisci(9.88e-3, 3.374e-4, 1e13);
         } else {
             CostruisciTelaio(t);
         }
@@ -306,12 +313,10 @@ TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsSolvedButRefusedInS
         CostruisciTelaio(t);
         if (tipo == AnalisiSecondoOrdine) {
             // Its linear static run, made while the element was 1e3 times stiffer.
-            ListaProperties()(2)->Area = 7.81e-3 * 1e3;
-            ListaProperties()(2)->Jota = 5.696e-5 * 1e3;
+            Irrigidisci(7.81e-3, 5.696e-5, 1e3);
             Prepara(tipo);
             if (HasFatalFailure()) return;
-            ListaProperties()(2)->Area = 7.81e-3 * f;
-            ListaProperties()(2)->Jota = 5.696e-5 * f;
+            Irrigidisci(7.81e-3, 5.696e-5, f);
             s.iLoadCaseSecondoOrdine = 1;
         }
         msg.registro.clear();
@@ -345,8 +350,7 @@ TEST_F(ContrastoRigidezze, APortalBeyondExtendedPrecisionIsNeverCalledPastBuckli
         CostruisciTelaio(Portale(1e6));
         Prepara(AnalisiSecondoOrdine);
         if (HasFatalFailure()) return;
-        ListaProperties()(2)->Area = 9.88e-3 * f;
-        ListaProperties()(2)->Jota = 3.374e-4 * f;
+        Irrigidisci(9.88e-3, 3.374e-4, f);
         s.iLoadCaseSecondoOrdine = 1;
         msg.registro.clear();
         EseguiAnalisi();
