@@ -116,13 +116,15 @@ struct Scale {
     // == 2 a moment).
     double Spostamento(int g0) const { return g0 % 3 == 2 ? rotazioni : spostamenti; }
     double Forza(int r) const { return r % 3 == 2 ? momenti : forze; }
+    // A value that is no number counts as infinite: std::max would drop
+    // it, and a failed solve's correction read as none.
     void NotaSpostamento(int g0, double v) {
         double& s = g0 % 3 == 2 ? rotazioni : spostamenti;
-        s = std::max(s, v);
+        s = std::max(s, v == v ? v : std::numeric_limits<double>::infinity());
     }
     void NotaForza(int r, double v) {
         double& s = r % 3 == 2 ? momenti : forze;
-        s = std::max(s, v);
+        s = std::max(s, v == v ? v : std::numeric_limits<double>::infinity());
     }
     // The displacement and force of each kind the larger.
     void Nota(const Scale& o) {

@@ -230,6 +230,32 @@ Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const d
     return ScaleDa(m, caso, b, x1, x2, ForzeMassime(m, caso, x1, x2), pavimento, rigido);
 }
 
+// The scales case `caso` is judged by, from its own (`nude`, no floor):
+// a case with loads, or heated in a model with loads (`carico`, the
+// model's largest load of each kind), against the forces it carries, at
+// least its loads (a heated case's, the model's largest load); not against
+// what its displacement would make in the softest member: a stiff frame's
+// free expansion dwarfed the loads, and moments a quarter off passed. So
+// are its corrections read: against that floor a settling frame x1e14
+// read 3.2e15 N for moments below 1 kN m, and a case 7.5 % off converged.
+// Otherwise (no load anywhere) with the floor, on what the case moved
+// beyond the supports' rigid motion where it is loaded or heated.
+Scale ScaleGiudizio(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
+                    Scale nude, const Scale& carico, const double* rigido) {
+    const double* bc = m.CarichiScala(caso, b);
+    bool caricato = false;
+    for (int g = 0; g < m.n() && !caricato; ++g) caricato = !m.Vincolato(g) && bc[g] != 0;
+    const bool caldo = m.ConTermiche() && m.CasoRiscaldato(caso);
+    if ((caricato || caldo) && (carico.forze > 0 || carico.momenti > 0)) {
+        if (!caricato) {
+            nude.forze = std::max(nude.forze, carico.forze);
+            nude.momenti = std::max(nude.momenti, carico.momenti);
+        }
+        return Incrociate(nude, m.Dimensione());
+    }
+    return ConPavimento(m, nude, SpostamentoPavimento(m, x1, x2, nude, caldo || caricato ? rigido : nullptr));
+}
+
 // With a geometric part a heated element's end forces are its fixed-end
 // forces, its temperature's whole, plus what its motion makes, in one
 // double (Elemento::StressesColonna): they keep eps of the temperature's
@@ -263,6 +289,21 @@ double MassimoRelativo(const ModelloRaffinato& m, const double* y, const Scale& 
         massimi.forze = f.forze, massimi.momenti = f.momenti;
     }
     return Rapporto(massimi, s);
+}
+
+// How far scales s shrank from those before, each kind read by both:
+// the least of their ratios, 1 where they did not shrink. A ratio of
+// kinds against s is at most that against prima over it.
+double Contrazione(const Scale& s, const Scale& prima) {
+    double f = 1;
+    auto nota = [&f](double nuova, double vecchia) {
+        if (vecchia > 0 && nuova > 0) f = std::min(f, nuova / vecchia);
+    };
+    nota(s.spostamenti, prima.spostamenti);
+    nota(s.rotazioni, prima.rotazioni);
+    nota(s.forze, prima.forze);
+    nota(s.momenti, prima.momenti);
+    return f;
 }
 
 // x1 + x2 += r over [da, a), kept as two doubles: a correction far below
@@ -363,11 +404,16 @@ static void ProdottoK(const ModelloRaffinato& m, const double* p, double* q, std
     for (std::size_t i = 0; i < nn; ++i) q[i] = -q[i] / s;
 }
 
+// A column whose solve failed: no number, which the refinement reads as
+// a correction that does not converge (a zero one would read as converged).
+static void Fallita(double* x, std::size_t nn) { std::fill(x, x + nn, std::numeric_limits<double>::quiet_NaN()); }
+
 // x = K^-1 x in the columns attive marks, by conjugate gradients on the
 // model's K (its products element by element, as the residual's) with the
 // factor as preconditioner; both symmetric and positive definite. A column
-// whose step meets no positive energy (K or the factor is not so) keeps
-// what it reached: the refinement, which measures each solve, tells.
+// whose step meets an energy that is not positive, or no number (K or the
+// factor is not so), failed; one that runs out of steps keeps what it
+// reached: the refinement, which measures each solve, tells.
 void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive) {
     const ModelloRaffinato& m = *krylov;
     const std::size_t nn = Indice(n), kk = Indice(k);
@@ -396,7 +442,9 @@ void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive
         rz[c] = prodotto(r.data() + o, z.data() + o);
         soglia[c] = RiduzioneGradienti * rz[c];
         std::copy(z.begin() + static_cast<std::ptrdiff_t>(o), z.begin() + static_cast<std::ptrdiff_t>(o + nn), p.begin() + static_cast<std::ptrdiff_t>(o));
-        if (!(rz[c] > 0)) vive[c] = false;
+        // A right side of no energy is zero, and so is its solve.
+        if (!(rz[c] >= 0) || !std::isfinite(rz[c])) Fallita(x + o, nn);
+        if (!(rz[c] > 0) || !std::isfinite(rz[c])) vive[c] = false;
     }
     for (int passo = 0; passo < PassiGradienti && std::find(vive.begin(), vive.end(), true) != vive.end(); ++passo) {
         for (std::size_t c = 0; c < kk; ++c) {
@@ -404,7 +452,8 @@ void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive
             const std::size_t o = c * nn;
             ProdottoK(m, p.data() + o, q.data(), lavoro);
             const double pq = prodotto(p.data() + o, q.data());
-            if (!(pq > 0)) {
+            if (!(pq > 0) || !std::isfinite(pq)) {
+                Fallita(x + o, nn);
                 vive[c] = false;
                 continue;
             }
@@ -419,6 +468,11 @@ void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive
             if (!vive[c]) continue;
             const std::size_t o = c * nn;
             const double nuovo = prodotto(r.data() + o, z.data() + o);
+            if (!(nuovo >= 0) || !std::isfinite(nuovo)) {
+                Fallita(x + o, nn);
+                vive[c] = false;
+                continue;
+            }
             if (!(nuovo > soglia[c])) {
                 vive[c] = false;
                 continue;
@@ -457,11 +511,16 @@ void Fattore::Arnoldi(double* x, int k, int n, const std::vector<bool>& attive) 
         std::copy(xc, xc + nn, b.begin());
         std::fill(y.begin(), y.end(), 0.0);
         const double iniziale = norma(b.data());
-        if (!(iniziale > 0) || !std::isfinite(iniziale)) {
+        if (!std::isfinite(iniziale)) {
+            Fallita(xc, nn);
+            continue;
+        }
+        if (!(iniziale > 0)) {
             std::fill(xc, xc + nn, 0.0);
             continue;
         }
         std::vector<double> r = b;
+        bool fallita = false;
         for (int ripresa = 0; ripresa <= RipreseArnoldi; ++ripresa) {
             const double beta = norma(r.data());
             if (!(beta > std::sqrt(RiduzioneGradienti) * iniziale)) break;
@@ -487,6 +546,10 @@ void Fattore::Arnoldi(double* x, int k, int n, const std::vector<bool>& attive) 
                     H[(i + 1) * passi + j] = -seni[i] * a + coseni[i] * bb;
                 }
                 const double a = H[j * passi + j], ipot = std::hypot(a, hn);
+                if (!std::isfinite(ipot)) {
+                    fallita = true;
+                    break;
+                }
                 if (!(ipot > 0)) break;
                 coseni[j] = a / ipot;
                 seni[j] = hn / ipot;
@@ -498,7 +561,7 @@ void Fattore::Arnoldi(double* x, int k, int n, const std::vector<bool>& attive) 
                 if (!(std::abs(g[j + 1]) > std::sqrt(RiduzioneGradienti) * iniziale) || !(hn > 0)) break;
                 for (std::size_t q = 0; q < nn; ++q) V[(j + 1) * nn + q] = w[q] / hn;
             }
-            if (fatti == 0) break;
+            if (fallita || fatti == 0) break;
             // y += M^-1 (V t), H t = g.
             std::vector<double> t(fatti);
             for (std::size_t i = fatti; i-- > 0;) {
@@ -518,6 +581,7 @@ void Fattore::Arnoldi(double* x, int k, int n, const std::vector<bool>& attive) 
                 if (m.Vincolato(gg)) r[Indice(gg)] = 0;
         }
         std::copy(y.begin(), y.end(), xc);
+        if (fallita || !std::all_of(y.begin(), y.end(), [](double v) { return std::isfinite(v); })) Fallita(xc, nn);
     }
 }
 
@@ -571,24 +635,41 @@ constexpr double RapportoDivergente = 0.9;
 std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
                             std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
                             double convergenza, std::vector<double>& prima, std::vector<double>& ritmo,
-                            std::vector<Scale>& forzeFinali, const double* rigido,
+                            std::vector<Scale>& forzeFinali, const double* rigido, const Scale& carico,
                             const std::vector<bool>* solo = nullptr) {
-    prima.assign(Indice(k), std::numeric_limits<double>::infinity());
-    ritmo.assign(Indice(k), std::numeric_limits<double>::infinity());
+    const double infinito = std::numeric_limits<double>::infinity();
+    prima.assign(Indice(k), infinito);
+    ritmo.assign(Indice(k), infinito);
     Scale nessuna;
     nessuna.forze = -1;
     forzeFinali.assign(Indice(k), nessuna);
     const int n = m.n();
     const std::size_t nn = Indice(n);
-    std::vector<double> errore(Indice(k), std::numeric_limits<double>::infinity());
+    std::vector<double> errore(Indice(k), infinito);
     std::vector<double> precedente(Indice(k), 0.0), precedenti(Indice(k), 0.0);
     std::vector<bool> attiva = solo ? *solo : std::vector<bool>(Indice(k), true);
     // A column more, where a passenger may ride.
     std::vector<double> r(nn * (Indice(k) + 1), 0.0);
-    std::vector<Scale> scale(Indice(k));
+    std::vector<Scale> scale(Indice(k)), primeScale(Indice(k)), accettate(Indice(k));
+    std::vector<char> lette(Indice(k), 0); // accettate read
+    // The pass of each column's first correction measured against the
+    // scales it is judged by: a rate reads two corrections so measured.
+    std::vector<int> da(Indice(k), 2);
     // The elements' largest force and moment of each column, where the
     // residual finds them (from the deformation) for the scales.
     std::vector<Scale> forze(Indice(k));
+    // Column c's scales as judged, of the answer it holds (`elementi`: its
+    // elements' largest forces, where the residual found them).
+    auto Giudizio = [&](int c, const Scale* elementi) {
+        const std::size_t o = Indice(c) * nn;
+        const Scale nude = elementi ? ScaleDa(m, c, b.data() + o, x1.data() + o, x2.data() + o, *elementi, false)
+                                    : ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o, false);
+        return ScaleGiudizio(m, c, b.data() + o, x1.data() + o, x2.data() + o, nude, carico, rigido);
+    };
+    auto accetta = [&](std::size_t c, double e) {
+        errore[c] = e;
+        attiva[c] = false;
+    };
     for (int passo = 1; passo <= passiMassimi; ++passo) {
         bool qualcuna = false;
         const bool scala = passo <= 2 && m.DaDeformazione();
@@ -605,38 +686,41 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
         // A column that stopped is not solved again.
         MK.Risolvi(r.data(), k, n, attiva, true);
         for (int c = 0; c < k; ++c) {
-            if (!attiva[Indice(c)]) continue;
-            const std::size_t o = Indice(c) * nn;
+            const std::size_t ic = Indice(c);
+            if (!attiva[ic]) continue;
+            const std::size_t o = ic * nn;
             // The scales of the first solve, made afresh once it is corrected:
             // a stiff member's forces from the first are rounding.
-            if (scala)
-                scale[Indice(c)] = ScaleDa(m, c, b.data() + o, x1.data() + o, x2.data() + o, forze[Indice(c)], true, rigido);
-            else if (passo <= 2)
-                scale[Indice(c)] = ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o, true, rigido);
-            const double delta = MassimoRelativo(m, r.data() + o, scale[Indice(c)]);
+            if (passo <= 2) scale[ic] = Giudizio(c, scala ? &forze[ic] : nullptr);
+            if (passo == 1) primeScale[ic] = scale[ic];
+            const double delta = MassimoRelativo(m, r.data() + o, scale[ic]);
+            if (passo == 1) prima[ic] = delta;
+            ritmo[ic] = passo == 1 ? (delta <= convergenza ? 0.0 : ritmo[ic]) : delta / precedente[ic];
+            // A solve that failed, or a correction of no number: not
+            // converged, and the answer keeps what it had.
+            if (!std::isfinite(delta)) {
+                forzeFinali[ic] = nessuna;
+                accetta(ic, infinito);
+                continue;
+            }
             AggiungiCorrezione(x1, x2, r, o, o + nn);
-            if (passo == 1) prima[Indice(c)] = delta;
             // The elements' largest force before a correction that moves
             // none by more than a scale reads: the solution's, for its scales.
-            forzeFinali[Indice(c)] = m.DaDeformazione() && delta <= PrecisioneScale ? forze[Indice(c)] : nessuna;
-            ritmo[Indice(c)] = passo == 1 ? (delta <= convergenza ? 0.0 : ritmo[Indice(c)]) : delta / precedente[Indice(c)];
-            if (!std::isfinite(delta)) {
-                attiva[Indice(c)] = false;
-                continue;
-            }
+            forzeFinali[ic] = m.DaDeformazione() && delta <= PrecisioneScale ? forze[ic] : nessuna;
+            // The error the column would stop with, if any.
+            double e = infinito;
+            bool ferma = false;
             if (delta <= convergenza) {
-                errore[Indice(c)] = delta;
-                attiva[Indice(c)] = false;
-                continue;
-            }
-            if (passo > 2) {
-                // From the fourth pass on, the rate of the last two passes
-                // together: a factor whose error lies on two modes of the
-                // frame shrinks them in turns, and one pass's rate over 0.9
-                // among rates of a half stopped a case that converged.
-                const double rho = passo > 3 ? std::sqrt(delta / precedenti[Indice(c)]) : delta / precedente[Indice(c)];
-                errore[Indice(c)] =
-                    rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
+                e = delta;
+                ferma = true;
+            } else if (passo > da[ic]) {
+                // From the second correction on its scales, the rate of the
+                // last two passes together: a factor whose error lies on two
+                // modes of the frame shrinks them in turns, and one pass's
+                // rate over 0.9 among rates of a half stopped a case that
+                // converged.
+                const double rho = passo > da[ic] + 1 ? std::sqrt(delta / precedenti[ic]) : delta / precedente[ic];
+                e = rho < RapportoDivergente ? delta * rho / (1 - rho) : infinito;
                 // Slow, or so fast that the corrections still to come
                 // move nothing by more than convergenza: no more passes.
                 // A slow column whose error is not well within the
@@ -645,12 +729,43 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
                 // case off by 1.003 % of its displacements across at 0.89 %),
                 // and a case read on its moments' own scale wants the
                 // passes a slow factor needs.
-                const bool vicina = errore[Indice(c)] > MargineLento * LimiteIncertezza && std::isfinite(errore[Indice(c)]);
-                if ((rho > RapportoLento && !vicina) || errore[Indice(c)] <= convergenza) attiva[Indice(c)] = false;
+                const bool vicina = e > MargineLento * LimiteIncertezza && std::isfinite(e);
+                ferma = (rho > RapportoLento && !vicina) || e <= convergenza;
+                errore[ic] = e;
             }
-            precedenti[Indice(c)] = precedente[Indice(c)];
-            precedente[Indice(c)] = delta;
+            precedenti[ic] = precedente[ic];
+            precedente[ic] = delta;
+            if (!ferma) continue;
+            // The answer it stops at is judged again against its own scales:
+            // those it was read against came from an earlier one, whose stiff
+            // members may carry forces of rounding (a settling frame x1e14
+            // read 3.2e15 N for moments below 1 kN m), or from a start that
+            // diverged. Scales larger by 1 / f bound the error by e / f.
+            const Scale nuove = Giudizio(c, nullptr);
+            accettate[ic] = nuove;
+            lette[ic] = 1;
+            const double f = Contrazione(nuove, scale[ic]);
+            if (f < 1) {
+                e = delta <= convergenza ? MassimoRelativo(m, r.data() + o, nuove) : e / f;
+                if (!(e <= convergenza) && std::isfinite(e) && passo < passiMassimi) {
+                    // Refined on against them; the rate is read afresh.
+                    scale[ic] = nuove;
+                    da[ic] = passo + 1;
+                    errore[ic] = infinito;
+                    continue;
+                }
+            }
+            accetta(ic, e);
         }
+    }
+    // The columns the passes ran out on, and each first correction: against
+    // the scales of the answer left.
+    for (int c = 0; c < k; ++c) {
+        const std::size_t ic = Indice(c);
+        if (!std::isfinite(prima[ic]) && !std::isfinite(errore[ic])) continue;
+        const Scale finali = lette[ic] && !attiva[ic] ? accettate[ic] : Giudizio(c, nullptr);
+        if (attiva[ic]) errore[ic] /= std::min(1.0, Contrazione(finali, scale[ic]));
+        prima[ic] /= std::min(1.0, Contrazione(finali, primeScale[ic]));
     }
     return errore;
 }
@@ -1052,7 +1167,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     const double* sulRigido = rigido.empty() ? nullptr : rigido.data();
     std::vector<double> soluzione =
         Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali,
-                sulRigido);
+                sulRigido, carico);
     // A linear static whose factor left a case unconverged: again by
     // Krylov steps on K that the factor preconditions. A stiff member's
     // contrast left the corrections of frames within 1e-4 in double
@@ -1065,7 +1180,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         std::vector<double> prima2, ritmo2;
         std::vector<Scale> forze2;
         const std::vector<double> errore2 = Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento,
-                                                    prima2, ritmo2, forze2, sulRigido, &lente);
+                                                    prima2, ritmo2, forze2, sulRigido, carico, &lente);
         for (std::size_t c = 0; c < k; ++c)
             if (lente[c]) {
                 soluzione[c] = errore2[c];
@@ -1138,23 +1253,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
                                             : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
         const double* bc = m.CarichiScala(static_cast<int>(c), b.data() + o);
         for (int g = 0; g < n && !caricati[c]; ++g) caricati[c] = !m.Vincolato(g) && bc[g] != 0;
-        const bool caldo = m.ConTermiche() && m.CasoRiscaldato(static_cast<int>(c));
-        if ((caricati[c] || caldo) && (carico.forze > 0 || carico.momenti > 0)) {
-            // A case with loads, or heated in a model with loads: against the
-            // forces it carries, at least its loads (a heated case's, the
-            // model's largest load), not against what its displacement would
-            // make in the softest member: a stiff frame's free expansion
-            // dwarfed the loads, and moments a quarter off passed.
-            scale[c] = nude[c];
-            if (!caricati[c]) {
-                scale[c].forze = std::max(scale[c].forze, carico.forze);
-                scale[c].momenti = std::max(scale[c].momenti, carico.momenti);
-            }
-            scale[c] = Incrociate(scale[c], m.Dimensione());
-            continue;
-        }
-        scale[c] = ConPavimento(m, nude[c],
-                                SpostamentoPavimento(m, x1.data() + o, x2.data() + o, nude[c], caldo || caricati[c] ? sulRigido : nullptr));
+        scale[c] = ScaleGiudizio(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, nude[c], carico, sulRigido);
     }
     // Second order on heated members: what the end forces' sums leave.
     std::vector<double> fissi(k, 0.0);
