@@ -946,6 +946,15 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
                     // The elongation (c . r) / L and the chord's turn (c x r) / L^2, moved.
                     h[3] = (ex * rx + ey * ry) / L - (cx * rx + cy * ry) * proiezione / (L * L);
                     h[2] = h[5] = -((ex * ry - ey * rx) / (L * L) - 2 * (cx * ry - cy * rx) * proiezione / (L * L * L));
+                    // A heated element's imposed deformation goes with its
+                    // length (L eps, L kappa / 2), which the chord's digits
+                    // move as much: left out, a far frame heated without
+                    // stress had its lost digits' effect read at half.
+                    if (cifre.calde && Riscaldato(el, casi[c])) {
+                        CarichiPropri propri;
+                        el.CarichiPropriCaso(casi[c], true, propri);
+                        for (int q = 0; q < 6; ++q) h[q] -= propri.termica[q] * proiezione / L;
+                    }
                     perso = true;
                 }
                 if (cifre.calde && TermicaPersa(el, casi[c], dt)) {

@@ -785,6 +785,42 @@ TEST_F(TemperatureRigidi, FramesHeatedWithoutStressAreRightOrNamed) {
                 n, k.casi, k.nominati, k.risoltiDalDoppio, k.sbagliati);
 }
 
+// Frames of the sweeps above at other draws, each a fault their default
+// draws missed; every case within 1e-2 of the values as typed, or named
+// where the double model lies more than 1e-3 off them:
+// - draw 11920, frame 149 (one bay, two storeys, pinned, every member
+//   x1e14, bases settling apart, case 3 a field): case 3's corrections
+//   passed at 5.6e-12 of 3.2e15 N, what its displacement would make in the
+//   softest member, where its moments are below 1 kN m, and it was 7.5 %
+//   off (element 5's M2 58.75 N m for -3.51) with no message;
+// - draw 11920, frame 145 (a far portal x1e10, its bases turned) and
+//   draw 11921, frame 159 of the sweep without stress (two bays, three
+//   storeys, far, every member x1e10, a field of 0.1 deg/m): a heated
+//   member's imposed elongation goes with its length, which the
+//   coordinates' lost digits move; without it their effect read half of
+//   what it is (7.8e-3 where the double model lies 1.45e-2 off).
+TEST_F(TemperatureRigidi, FramesOfOtherDrawsAreRightOrNamed) {
+    struct Fotogramma {
+        unsigned seme;
+        int numero;
+        bool senzaSforzo; // of the sweep without stress
+    };
+    for (const Fotogramma& f : {Fotogramma{11920, 149, false}, Fotogramma{11920, 145, false},
+                                Fotogramma{11921, 159, true}}) {
+        std::mt19937 gen(f.seme);
+        Telaio t;
+        for (int i = 0; i < f.numero;) {
+            t = TelaioCasuale(gen);
+            if (f.senzaSforzo && (!t.campo || t.fattore < 1e4 || t.fattore > 1e12)) continue;
+            ++i;
+        }
+        SCOPED_TRACE(testing::Message() << "draw " << f.seme << ", frame " << f.numero << ": " << t.descrizione);
+        Conteggio k;
+        ASSERT_NO_FATAL_FAILURE(ProvaTelaio(k, t.m, t.rigidi));
+        EXPECT_EQ(k.risoltiDalDoppio, 0) << "named where the double model is within 1e-3";
+    }
+}
+
 // The reference condenses a member's releases and springs (its own end
 // freedoms joined to the nodes by springs) where the program sums
 // flexibilities: each release type's local matrix alike, to the rounding of
