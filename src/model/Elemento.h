@@ -345,6 +345,10 @@ public:
     // End force i (1..6) of column k as stored, without any envelope rule;
     // a column outside the table throws IndiceFuoriLimiti.
     double ForzaEstremoColonna(int i, int k) const { return Iperstat_(i, k); }
+    // The whole end-force table (6 rows x result sets) and the buckling
+    // check's axial forces (2 x load cases), as stored.
+    const Matrice<double>& ForzeEstremo() const { return Iperstat_; }
+    const Matrice<float>& ForzeAssialiInstab() const { return ForzaAssialeInstab_; }
     // Replaces the whole end-force table (6 rows x result sets).
     void ImpostaForzeEstremo(const Matrice<double>& forze) { Iperstat_ = forze; }
     void ImpostaForzeEstremo(Matrice<double>&& forze) { Iperstat_ = std::move(forze); }

@@ -24,6 +24,11 @@ CaricoNodale& Nodo::Carico(int k) {
     return *c;
 }
 
+CaricoNodale Nodo::CaricoLetto(int k) const {
+    const auto& c = CarichiNodali(k);
+    return c ? *c : CaricoNodale{};
+}
+
 double Nodo::Fx() { return Carico(Stato().iLoadCase).Fx; }
 void Nodo::Fx(double v) { Carico(Stato().iLoadCase).Fx = v; }
 double Nodo::Fy() { return Carico(Stato().iLoadCase).Fy; }

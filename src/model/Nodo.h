@@ -56,6 +56,8 @@ public:
     double FyLoad(int iLoad);
     // The loads of load case k, created when missing.
     CaricoNodale& Carico(int k);
+    // The loads of load case k as they stand (zero when missing): nothing is created.
+    CaricoNodale CaricoLetto(int k) const;
     // Number of load cases the node holds.
     int nCarichi() const { return CarichiNodali.Allocato() ? CarichiNodali.Size() : 0; }
 

@@ -323,6 +323,8 @@ void AnalisiFrequenzeNaturali(SistemaGlobale& sistema) {
     if (RifiutaModiIncerti(sistema, Stato().Spost, Stato().nSoluzioni, AnalisiFrequenze)) return;
     DiciModiConvergenti(Stato().nSoluzioni, possibili);
     ListaElementi().CalcolaStresses();
+    // The listing shows no frequency that the run then refuses.
+    if (ControllaRisultatiFiniti()) return;
     if (MostraListaAnalisi()) MostraListaAnalisi()(AnalisiFrequenze, Vettore<double>(), Vettore<double>());
 }
 
@@ -458,6 +460,113 @@ void ControllaSpostamenti() {
     if (!testo.isEmpty()) MsgBox(testo + aCapo + QString::fromLatin1(MsgControllaDatiModello), vbExclamation);
 }
 
+namespace {
+
+// Where a result column is named: the load case of a static run, the mode
+// of the others (the spectral combination after the modes).
+QString TestoColonna(int k) {
+    const auto& s = Stato();
+    if (s.TipoAnalisi != AnalisiBuckling && s.TipoAnalisi != AnalisiFrequenze && s.TipoAnalisi != AnalisiSpettrale)
+        return QStringLiteral(" in Loadcase ") + QString::number(k);
+    if (s.TipoAnalisi == AnalisiSpettrale && k > s.nModi) return QStringLiteral(" in the SRSS combination");
+    return QStringLiteral(" in Mode ") + QString::number(k);
+}
+
+// The first result that is not finite, named; empty when all are.
+QString PrimoNonFinito(bool soloSpostamenti) {
+    auto& s = Stato();
+    const auto& nodi = ListaNodi();
+    const auto& elementi = ListaElementi();
+    const bool modale = s.TipoAnalisi == AnalisiBuckling || s.TipoAnalisi == AnalisiFrequenze;
+    if (modale && s.Autovalori.Allocato())
+        for (int k = s.Autovalori.LBound(); k <= std::min(s.nSoluzioni, s.Autovalori.UBound()); ++k)
+            if (!std::isfinite(s.Autovalori(k)))
+                return QStringLiteral("Mode ") + QString::number(k) +
+                       (s.TipoAnalisi == AnalisiBuckling ? QStringLiteral(" load factor") : QStringLiteral(" frequency"));
+    static const char* const spostamenti[3] = {" displacement DX", " displacement DY", " rotation"};
+    const auto& Spost = s.Spost;
+    if (Spost.Allocato())
+        for (int k = 1; k <= std::min(s.nSoluzioni, Spost.UBound(2)); ++k)
+            for (const auto& n : nodi)
+                for (int j = 0; j < 3; ++j) {
+                    const int g = 3 * (n->iNodo - 1) + 1 + j;
+                    if (g <= Spost.UBound(1) && !std::isfinite(Spost(g, k)))
+                        return QStringLiteral("Node ") + QString::number(n->iNodo) + QLatin1String(spostamenti[j]) +
+                               TestoColonna(k);
+                }
+    if (soloSpostamenti) return {};
+    static const char* const forze[6] = {"N1", "V1", "M1", "N2", "V2", "M2"};
+    for (const auto& el : elementi) {
+        const auto& F = el->ForzeEstremo();
+        if (!F.Allocato()) continue;
+        for (int k = 1; k <= std::min(s.nSoluzioni, F.UBound(2)); ++k)
+            for (int i = 1; i <= 6; ++i)
+                if (!std::isfinite(F(i, k)))
+                    return QStringLiteral("Element ") + QString::number(el->iElemento) +
+                           QStringLiteral(" end force ") + QLatin1String(forze[i - 1]) + TestoColonna(k);
+    }
+    // The support reactions the result views show: the elements' end forces
+    // at the node less its load, a sum that may overflow on its own.
+    if (s.TipoAnalisi == AnalisiLineareStatica || s.TipoAnalisi == AnalisiSecondoOrdine) {
+        static const char* const reazioni[3] = {" reaction FX", " reaction FY", " reaction M"};
+        std::vector<double> R;
+        for (int k = 1; k <= std::min(s.nSoluzioni, s.nLoadCases); ++k) {
+            R.assign(3 * static_cast<std::size_t>(nodi.Count()), 0.0);
+            for (const auto& n : nodi) {
+                const CaricoNodale q = n->CaricoLetto(k);
+                const std::size_t g = 3 * static_cast<std::size_t>(n->iNodo - 1);
+                R[g] = -q.Fx, R[g + 1] = -q.Fy, R[g + 2] = -q.M;
+            }
+            for (const auto& el : elementi) {
+                const auto& F = el->ForzeEstremo();
+                if (!F.Allocato() || F.UBound(2) < k) continue;
+                for (const int e : {0, 1}) {
+                    const double N = F(1 + 3 * e, k), V = F(2 + 3 * e, k);
+                    const std::size_t g = 3 * static_cast<std::size_t>((e ? el->iEnd : el->iStart) - 1);
+                    R[g] += el->CosBeam * N - el->SinBeam * V;
+                    R[g + 1] += el->SinBeam * N + el->CosBeam * V;
+                    R[g + 2] += F(3 + 3 * e, k);
+                }
+            }
+            for (const auto& n : nodi) {
+                const int vincoli[3] = {n->Dx, n->Dy, n->r};
+                for (int j = 0; j < 3; ++j)
+                    if (vincoli[j] == 1 && !std::isfinite(R[3 * static_cast<std::size_t>(n->iNodo - 1) + j]))
+                        return QStringLiteral("Node ") + QString::number(n->iNodo) + QLatin1String(reazioni[j]) +
+                               TestoColonna(k);
+            }
+        }
+    }
+    // The buckling file keeps its cases' axial forces in single precision.
+    if (s.TipoAnalisi == AnalisiBuckling)
+        for (const auto& el : elementi) {
+            const auto& N = el->ForzeAssialiInstab();
+            if (!N.Allocato()) continue;
+            for (int k = 1; k <= std::min(s.nLoadCases, N.UBound(2)); ++k)
+                for (int i = 1; i <= 2; ++i)
+                    if (!std::isfinite(N(i, k)))
+                        return QStringLiteral("Element ") + QString::number(el->iElemento) +
+                               QStringLiteral(" axial force ") + QLatin1String(i == 1 ? "N1" : "N2") +
+                               QStringLiteral(" in Loadcase ") + QString::number(k);
+        }
+    return {};
+}
+
+} // namespace
+
+QString TestoRisultatoNonFinito(const QString& dove) {
+    return QStringLiteral("Results are not finite numbers: ") + dove + QStringLiteral(" !!\r\nNo results.\r\n") +
+           QString::fromLatin1(MsgControllaDatiModello);
+}
+
+bool ControllaRisultatiFiniti(bool soloSpostamenti) {
+    const QString dove = PrimoNonFinito(soloSpostamenti);
+    if (dove.isEmpty()) return false;
+    MsgBox(TestoRisultatoNonFinito(dove), vbCritical);
+    SegnaFallita();
+    return true;
+}
+
 void EseguiAnalisi() {
     auto& s = Stato();
     s.AnalisiFallita = 0;
@@ -505,12 +614,12 @@ void EseguiAnalisi() {
         case AnalisiSpettrale:
             // On the modes read from the frequency results: nothing is assembled.
             SubBrumak::AnalisiSpettrale(s.nGdl);
-            ListaElementi().CalcolaStresses();
+            if (!s.AnalisiFallita) ListaElementi().CalcolaStresses();
             break;
         default:
             break;
         }
-        if (!s.AnalisiFallita) ControllaSpostamenti();
+        if (!s.AnalisiFallita && !ControllaRisultatiFiniti()) ControllaSpostamenti();
     } catch (...) {
         // Any failure inside a run, element data errors included, ends it here.
         if (s.TipoAnalisi == -1) s.TipoAnalisi = AnalisiBuckling;

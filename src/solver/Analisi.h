@@ -86,8 +86,20 @@ bool RisolviSistemaLineare(SistemaGlobale& MK, Matrice<double>& Spost,
 bool RigidezzaElasticaDefinita(SistemaGlobale& MK);
 
 // Warns (warning icon, results kept) when a translation exceeds the model's
-// size or a rotation exceeds 1 rad; never sets AnalisiFallita.
+// size or a rotation exceeds 1 rad; never sets AnalisiFallita. Results that
+// are not finite are ControllaRisultatiFiniti's, which runs first.
 void ControllaSpostamenti();
+
+// A run whose results hold a number that is not finite (an overflow of the
+// model's data) is refused: "Results are not finite numbers: " and the first
+// such result (node and displacement, element and end force, node and
+// support reaction, mode and its load factor or frequency, with its load
+// case or mode), then "No results." and "Check model data." (error icon),
+// AnalisiFallita, true. Its results go to no file. soloSpostamenti: the
+// eigenvalues and displacements alone, before the end forces are made.
+bool ControllaRisultatiFiniti(bool soloSpostamenti = false);
+// Its text for the result `dove`, e.g. "Node 2 displacement DY in Loadcase 1".
+QString TestoRisultatoNonFinito(const QString& dove);
 
 // Non-zero diagonal terms among 1..n; TuttiNegativi false when one is positive.
 int ContaDiagonaliKg(int n, const Matrice<double>& Kg, bool& TuttiNegativi);

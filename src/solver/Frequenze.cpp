@@ -240,6 +240,8 @@ void AnalisiSpettrale(int nGdl) {
             s.Spost(k, s.nSoluzioni) = s.Spost(k, s.ModoDominante) < 0 ? -v : v;
         }
     }
+    // Neither the listing nor the spectral load cases of a refused run.
+    if (ControllaRisultatiFiniti(true)) return;
     if (MostraListaAnalisi()) MostraListaAnalisi()(brumak::AnalisiSpettrale, A, q);
 
     if (s.CreaLoadCasesSpettrali != 1) return;
