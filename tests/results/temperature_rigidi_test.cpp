@@ -1590,12 +1590,14 @@ TEST_F(TemperatureRigidi, AStiffFrameWhoseKrylovStepsStallIsSolved) {
 //   where the residual fell to 1e-2 of the start's, case 2 came out off by
 //   1.2e-2 of its forces (the stiff beam's N 10,371 N for -1,898 N).
 // - Frame 964 of the draw 11905 (one bay of 7.309 m, three storeys of
-//   3.515 m, a beam x4.4e13), a pivoted LU: GMRES never restarted, case 2
+//   3.515 m, a column x4.4e13), a pivoted LU: GMRES never restarted, case 2
 //   off by 3.2e-2.
-// - Frame 686 of the draw 11901, a pivoted LU: GMRES restarted after 5
-//   steps, case 2 off by 4.8 times its forces.
-// - Frame 25 of the draw 11901, a Cholesky factor: with no gradient step,
-//   the plain refinement's answer stood, off by 0.13.
+// - Frame 686 of the draw 11901 (one bay of 5.396 m, three storeys of
+//   3.216 m, a heated beam x3e13, a base settling), a pivoted LU: GMRES
+//   restarted every 5 steps, case 1 off by 4.8 times its forces.
+// - Frame 25 of the draw 11901 (two bays of 4.735 m, three storeys of
+//   3.75 m, a beam x9.1e13), a Cholesky factor: with no gradient step the
+//   plain refinement's answer stood, case 1 off by 0.13.
 TEST_F(TemperatureRigidi, StiffFramesThatOnlyKrylovStepsResolveAreSolved) {
     struct Telaio {
         unsigned seme;
