@@ -1203,9 +1203,11 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         return lente;
     };
     auto alcuna = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
+    int casiKrylov = 0;
     if (m.DaDeformazione() && !esteso) {
         if (const std::vector<bool> lente = nonConvergenti(); alcuna(lente)) {
             fattore.krylov = &m;
+            casiKrylov = static_cast<int>(std::count(lente.begin(), lente.end(), true));
             rifai(lente);
         }
         // Those unconverged again, once more, of a judged sound model: the
@@ -1326,6 +1328,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     }
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
+    MK.RaffinamentoCasi().casiKrylov = casiKrylov;
 
     Basso.ReDim(1, n, 1, colonne);
     QList<int> incerti, soloCifre;

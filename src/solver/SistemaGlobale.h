@@ -129,10 +129,11 @@ public:
     void ImpostaCinematica(Cinematica c) { cinematica_ = c; }
     Cinematica CinematicaGiudicata() const { return cinematica_; }
     // What the refinement of the load cases of a judged model did (solves
-    // with the factor, cases whose model rounding was estimated apart):
+    // with the factor, cases whose model rounding was estimated apart,
+    // cases the factor left unconverged and Krylov steps refined again):
     // zero from Dimensiona on, set by RaffinaGiudicaCasi.
     struct Raffinamento {
-        int soluzioni = 0, casiStimati = 0;
+        int soluzioni = 0, casiStimati = 0, casiKrylov = 0;
     };
     Raffinamento& RaffinamentoCasi() { return raffinamento_; }
     const Raffinamento& RaffinamentoCasi() const { return raffinamento_; }

@@ -1616,6 +1616,59 @@ TEST_F(TemperatureRigidi, AStiffFrameWhoseKrylovStepsStallIsSolved) {
     }
 }
 
+// Frames of that sweep's other draws whose factor leaves a case wrong and
+// only the Krylov steps that it preconditions put right, each against the
+// quadruple-precision solve: every case within 1e-2 and none named, the
+// run having refined some by those steps. Solved short, their cases came
+// out wrong without a message:
+// - Frame 836 of the draw 11900 (two bays of 5.38 m, three storeys of
+//   3.024 m, a heated beam x4.6e13), a pivoted LU: its GMRES steps stopped
+//   where the residual fell to 1e-2 of the start's, case 2 came out off by
+//   1.2e-2 of its forces (the stiff beam's N 10,371 N for -1,898 N).
+// - Frame 964 of the draw 11905 (one bay of 7.309 m, three storeys of
+//   3.515 m, a column x4.4e13), a pivoted LU: GMRES never restarted, case 2
+//   off by 3.2e-2.
+// - Frame 686 of the draw 11901 (one bay of 5.396 m, three storeys of
+//   3.216 m, a heated beam x3e13, a base settling), a pivoted LU: GMRES
+//   restarted every 5 steps, case 1 off by 4.8 times its forces.
+// - Frame 25 of the draw 11901 (two bays of 4.735 m, three storeys of
+//   3.75 m, a beam x9.1e13), a Cholesky factor: with no gradient step the
+//   plain refinement's answer stood, case 1 off by 0.13.
+TEST_F(TemperatureRigidi, StiffFramesThatOnlyKrylovStepsResolveAreSolved) {
+    struct Telaio {
+        unsigned seme;
+        int quale;
+        TipoFattorizzazione fattore;
+    };
+    const Telaio telai[] = {{11900, 836, TipoFattorizzazione::LU},
+                            {11905, 964, TipoFattorizzazione::LU},
+                            {11901, 686, TipoFattorizzazione::LU},
+                            {11901, 25, TipoFattorizzazione::Cholesky}};
+    for (const auto& [seme, quale, fattore] : telai) {
+        std::mt19937 gen(seme);
+        std::uniform_real_distribution<double> u(0, 1);
+        TelaioSecondo t;
+        for (int i = 0; i < quale; ++i) {
+            const bool caldo = u(gen) < 0.5;
+            t = TelaioSecondoCasuale(gen, 1e12, 1e14, caldo);
+        }
+        SCOPED_TRACE(testing::Message() << "frame " << quale << " of draw " << seme << ": " << t.descrizione);
+        const quad::Esito r = quad::Risolvi(t.m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(t.m);
+        std::string testo;
+        EXPECT_TRUE(Esegui(3, &testo).empty()) << testo;
+        // The Krylov steps this frame guards: by GMRES on a pivoted LU, by
+        // conjugate gradients on a Cholesky factor.
+        EXPECT_GT(SistemaCorrente().RaffinamentoCasi().casiKrylov, 0);
+        EXPECT_EQ(SistemaCorrente().Fattorizzazione(), fattore);
+        for (int c = 0; c < 3; ++c) {
+            std::string dove;
+            EXPECT_LE(Errore(t.m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+        }
+    }
+}
+
 // Frames of the sweep above refused though their double model lies
 // within 1e-4 of the exact one, each against the
 // quadruple-precision solve: both cases within 1e-2, and second order
