@@ -275,16 +275,21 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
             risolto = RisolviSistemaLineare(sistema, s.Spost) &&
                       !RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine, basso);
             if (giudicata) {
-                bool oltre = !risolto && s.AnalisiFallita && ModoOltreCarico(sistema);
-                // Otherwise the factor in extended precision: the messages
-                // of its own refinement stand in place of the first's.
-                if (!risolto && s.AnalisiFallita && !oltre) {
+                bool oltre = false;
+                // The factor in extended precision, at once: its inertia
+                // tells a load past buckling, and its solves resolve one
+                // below (a buckling run and an inverse iteration first cost
+                // 150 times the ordinary run). The messages of its own
+                // refinement stand in place of the first's. Where it tells
+                // nothing, the first mode may still show the load past.
+                if (!risolto && s.AnalisiFallita) {
                     std::vector<Tenuta> prime;
                     prime.swap(tenute);
                     const EsitoEsteso esteso = SecondoOrdineEsteso(sistema, basso);
                     oltre = esteso == EsitoEsteso::Oltre;
                     risolto = esteso == EsitoEsteso::Risolto;
                     if (esteso == EsitoEsteso::NonDice || oltre) tenute.swap(prime);
+                    if (esteso == EsitoEsteso::NonDice) oltre = ModoOltreCarico(sistema);
                 }
                 trattenute.reset();
                 if (oltre) MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
@@ -292,8 +297,11 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
                     for (const Tenuta& t : tenute) MsgBox(t.testo, t.stile, t.titolo);
             }
         } else {
-            const bool oltre = (RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema)) || ModoOltreCarico(sistema);
-            const EsitoEsteso esteso = oltre ? EsitoEsteso::Oltre : SecondoOrdineEsteso(sistema, basso);
+            // The inertia in double, then the factor in extended precision;
+            // the first mode only where neither tells.
+            const bool oltre = RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema);
+            EsitoEsteso esteso = oltre ? EsitoEsteso::Oltre : SecondoOrdineEsteso(sistema, basso);
+            if (esteso == EsitoEsteso::NonDice && ModoOltreCarico(sistema)) esteso = EsitoEsteso::Oltre;
             if (esteso == EsitoEsteso::Oltre) {
                 MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
                 SegnaFallita();
