@@ -20,9 +20,49 @@ namespace {
 // factors are exact for A + E, |E| within about (band + 1) eps of those sums.
 constexpr long double MarginePivot = 64;
 
+// sum of a(q) b(q) over q < n, in four partial sums: each addition in
+// extended precision waits on the one before, and one chain of them left
+// the unit idle most of the time.
+template <class A, class B> inline long double Prodotto(const A& a, const B& b, int n) {
+    long double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int q = 0;
+    for (; q + 4 <= n; q += 4) {
+        s0 += a(q) * b(q);
+        s1 += a(q + 1) * b(q + 1);
+        s2 += a(q + 2) * b(q + 2);
+        s3 += a(q + 3) * b(q + 3);
+    }
+    for (; q < n; ++q) s0 += a(q) * b(q);
+    return (s0 + s1) + (s2 + s3);
+}
+
+// A value in extended precision kept as two doubles, v = alto + basso
+// exactly (v less its double has at most 11 bits): two loads of a double
+// and an addition cost less than one load of the 80-bit format, which
+// bounded the factor and its solves.
+inline long double Esteso(const double* alto, const double* basso, std::size_t i) {
+    return static_cast<long double>(alto[i]) + basso[i];
+}
+inline void Dividi(long double v, double* alto, double* basso, std::size_t i) {
+    const double a = static_cast<double>(v);
+    alto[i] = a;
+    basso[i] = static_cast<double>(v - a);
+}
+
 } // namespace
 
+std::size_t& FattoreEsteso::MemoriaMassima() {
+    static std::size_t massima = std::numeric_limits<std::size_t>::max();
+    return massima;
+}
+
+// A factor of n rows of kd + 1 terms, two doubles each, beyond MemoriaMassima.
+static bool TroppoGrande(int n, int kd) {
+    return n > 0 && 2 * sizeof(double) * (static_cast<std::size_t>(kd) + 1) > FattoreEsteso::MemoriaMassima() / static_cast<std::size_t>(n);
+}
+
 bool FattoreEsteso::Costruisci(int TipoAnal, const SistemaGlobale& MK) {
+    if (TroppoGrande(MK.nGdl(), MK.Banda())) return false;
     accuratezza::ModelloRaffinato m(MK.nGdl(), 0, false);
     m.Assembla(TipoAnal);
     ListaNodi().InserisciVincoli(m, false);
@@ -34,21 +74,24 @@ bool FattoreEsteso::Costruisci(const accuratezza::ModelloRaffinato& m, const Sis
     inerzia_ = Inerzia{};
     n_ = MK.nGdl();
     kd_ = MK.Banda();
-    l_.clear();
+    Libera();
     interno_.assign(static_cast<std::size_t>(n_), 0);
     if (m.DaDeformazione() || n_ != m.n() || n_ < 1) return false;
     for (int g = 0; g < n_; ++g) interno_[static_cast<std::size_t>(g)] = MK.GdlInterno(g + 1) - 1;
     const std::size_t ld = static_cast<std::size_t>(kd_) + 1;
     // Twice the double band's room: a model too large for it keeps the
     // verdict it had.
+    if (TroppoGrande(n_, kd_)) return false;
     try {
-        l_.assign(ld * static_cast<std::size_t>(n_), 0.0L);
+        alto_.assign(ld * static_cast<std::size_t>(n_), 0.0);
+        basso_.assign(ld * static_cast<std::size_t>(n_), 0.0);
     } catch (const std::bad_alloc&) {
-        l_.clear();
+        Libera();
         return false;
     }
-    auto termine = [&](int i, int j) -> long double& {
-        return l_[static_cast<std::size_t>(j) * ld + static_cast<std::size_t>(i - j)];
+    auto aggiungi = [this](int i, int j, long double v) {
+        const std::size_t t = Posto(i, j);
+        Dividi(Esteso(alto_.data(), basso_.data(), t) + v, alto_.data(), basso_.data(), t);
     };
     const auto& el = m.Elementi();
     for (std::size_t e = 0; e < el.size(); ++e) {
@@ -62,58 +105,113 @@ bool FattoreEsteso::Costruisci(const accuratezza::ModelloRaffinato& m, const Sis
                 if (m.Vincolato(gq)) continue;
                 const int iq = interno_[static_cast<std::size_t>(gq)];
                 if (ip < iq || ip - iq > kd_) continue; // the lower triangle; the band holds every term
-                termine(ip, iq) += K[p][q];
+                aggiungi(ip, iq, K[p][q]);
             }
         }
     }
     for (int g = 0; g < n_; ++g)
-        if (m.Vincolato(g)) termine(interno_[static_cast<std::size_t>(g)], interno_[static_cast<std::size_t>(g)]) = 1;
-    // Right-looking L D L^T; cancellato[j] gathers what each pivot's sum
-    // took away from it, for the trust of its sign.
-    std::vector<long double> cancellato(static_cast<std::size_t>(n_));
-    for (int j = 0; j < n_; ++j) cancellato[static_cast<std::size_t>(j)] = std::fabs(termine(j, j));
+        if (m.Vincolato(g)) {
+            const int i = interno_[static_cast<std::size_t>(g)];
+            alto_[Posto(i, i)] = 1, basso_[Posto(i, i)] = 0;
+        }
+    // L D L^T row by row: each term of row i a sum of products of row i's
+    // and row j's terms, side by side in memory and summed in registers (a
+    // sum updated in memory term by term cost a store and a load in
+    // extended precision each). Row i first holds u_j = l_ij d_j, then
+    // l_ij. What each pivot's sum took away from it (|a_ii| + sum_j
+    // |u_j l_ij|) tells whether its sign is trusted.
     const long double eps = std::numeric_limits<long double>::epsilon();
-    for (int j = 0; j < n_; ++j) {
-        const long double d = termine(j, j);
+    std::vector<long double> riga(ld);
+    for (int i = 0; i < n_; ++i) {
+        const int lo = std::max(0, i - kd_), largo = i - lo;
+        const std::size_t t0 = Posto(i, lo);
+        for (int q = 0; q <= largo; ++q) riga[static_cast<std::size_t>(q)] = Esteso(alto_.data(), basso_.data(), t0 + static_cast<std::size_t>(q));
+        const auto ri = [&riga](int q) { return riga[static_cast<std::size_t>(q)]; };
+        for (int j = lo; j < i; ++j) {
+            const double *a = alto_.data() + Posto(j, lo), *b = basso_.data() + Posto(j, lo);
+            const auto rj = [a, b](int q) { return Esteso(a, b, static_cast<std::size_t>(q)); };
+            riga[static_cast<std::size_t>(j - lo)] -= Prodotto(ri, rj, j - lo);
+        }
+        long double d = riga[static_cast<std::size_t>(largo)], cancellato = std::fabs(d);
+        for (int j = lo; j < i; ++j) {
+            const long double u = riga[static_cast<std::size_t>(j - lo)];
+            const long double l = u / Esteso(alto_.data(), basso_.data(), Posto(j, j));
+            riga[static_cast<std::size_t>(j - lo)] = l;
+            d -= u * l;
+            cancellato += std::fabs(u * l);
+        }
+        riga[static_cast<std::size_t>(largo)] = d;
         if (!(d != 0) || !std::isfinite(static_cast<double>(d))) {
             inerzia_.Affidabile = false;
-            l_.clear();
+            Libera();
             return false;
         }
         if (d < 0) ++inerzia_.Negativi;
-        if (!(std::fabs(d) > MarginePivot * (kd_ + 1) * eps * cancellato[static_cast<std::size_t>(j)])) inerzia_.Affidabile = false;
-        const int fine = std::min(n_ - 1, j + kd_);
-        for (int i = j + 1; i <= fine; ++i) termine(i, j) /= d;
-        for (int c = j + 1; c <= fine; ++c) {
-            const long double lc = termine(c, j) * d;
-            if (lc == 0) continue;
-            for (int i = c; i <= fine; ++i) termine(i, c) -= termine(i, j) * lc;
-            cancellato[static_cast<std::size_t>(c)] += std::fabs(termine(c, j) * lc);
-        }
+        if (!(std::fabs(d) > MarginePivot * (kd_ + 1) * eps * cancellato)) inerzia_.Affidabile = false;
+        for (int q = 0; q <= largo; ++q) Dividi(riga[static_cast<std::size_t>(q)], alto_.data(), basso_.data(), t0 + static_cast<std::size_t>(q));
     }
     return true;
 }
 
+void FattoreEsteso::Libera() {
+    std::vector<double>().swap(alto_);
+    std::vector<double>().swap(basso_);
+}
+
 void FattoreEsteso::Risolvi(double* x, int k, const std::vector<bool>& attive) const {
-    const std::size_t ld = static_cast<std::size_t>(kd_) + 1, nn = static_cast<std::size_t>(n_);
-    auto termine = [&](int i, int j) { return l_[static_cast<std::size_t>(j) * ld + static_cast<std::size_t>(i - j)]; };
-    std::vector<long double> y(nn);
-    for (int c = 0; c < k; ++c) {
-        if (!attive.empty() && !attive[static_cast<std::size_t>(c)]) continue;
-        double* xc = x + static_cast<std::size_t>(c) * nn;
-        for (std::size_t g = 0; g < nn; ++g) y[static_cast<std::size_t>(interno_[g])] = xc[g];
-        for (int j = 0; j < n_; ++j) {
-            const long double v = y[static_cast<std::size_t>(j)];
-            if (v == 0) continue;
-            for (int i = j + 1; i <= std::min(n_ - 1, j + kd_); ++i) y[static_cast<std::size_t>(i)] -= termine(i, j) * v;
+    const std::size_t nn = static_cast<std::size_t>(n_);
+    // The columns together, each row's m values side by side, in two
+    // doubles as the factor.
+    std::vector<std::size_t> colonne;
+    for (int c = 0; c < k; ++c)
+        if (attive.empty() || attive[static_cast<std::size_t>(c)]) colonne.push_back(static_cast<std::size_t>(c));
+    const std::size_t m = colonne.size();
+    if (m == 0) return;
+    std::vector<double> y1(nn * m), y2(nn * m, 0.0);
+    for (std::size_t a = 0; a < m; ++a) {
+        const double* xc = x + colonne[a] * nn;
+        for (std::size_t g = 0; g < nn; ++g) y1[static_cast<std::size_t>(interno_[g]) * m + a] = xc[g];
+    }
+    const double *L1 = alto_.data(), *L2 = basso_.data();
+    // L z = y, row by row; then D.
+    for (int i = 0; i < n_; ++i) {
+        const int lo = std::max(0, i - kd_);
+        const double *a1 = L1 + Posto(i, lo), *a2 = L2 + Posto(i, lo);
+        const auto ri = [a1, a2](int q) { return Esteso(a1, a2, static_cast<std::size_t>(q)); };
+        for (std::size_t a = 0; a < m; ++a) {
+            const std::size_t o = static_cast<std::size_t>(lo) * m + a, t = static_cast<std::size_t>(i) * m + a;
+            const auto ya = [&y1, &y2, o, m](int q) { return Esteso(y1.data(), y2.data(), o + static_cast<std::size_t>(q) * m); };
+            Dividi(Esteso(y1.data(), y2.data(), t) - Prodotto(ri, ya, i - lo), y1.data(), y2.data(), t);
         }
-        for (int j = 0; j < n_; ++j) y[static_cast<std::size_t>(j)] /= termine(j, j);
-        for (int j = n_ - 1; j >= 0; --j) {
-            long double v = y[static_cast<std::size_t>(j)];
-            for (int i = j + 1; i <= std::min(n_ - 1, j + kd_); ++i) v -= termine(i, j) * y[static_cast<std::size_t>(i)];
-            y[static_cast<std::size_t>(j)] = v;
+    }
+    for (int i = 0; i < n_; ++i) {
+        const long double d = Esteso(L1, L2, Posto(i, i));
+        for (std::size_t a = 0; a < m; ++a) {
+            const std::size_t t = static_cast<std::size_t>(i) * m + a;
+            Dividi(Esteso(y1.data(), y2.data(), t) / d, y1.data(), y2.data(), t);
         }
-        for (std::size_t g = 0; g < nn; ++g) xc[g] = static_cast<double>(y[static_cast<std::size_t>(interno_[g])]);
+    }
+    // L^T x = z, each x_j a sum in registers of the terms of column j, kd
+    // apart in the rows below (their lines stay cached from one j to the
+    // next).
+    const std::size_t passo = static_cast<std::size_t>(kd_); // row i + 1, column j, from row i, column j
+    for (int j = n_ - 2; j >= 0; --j) {
+        const int hi = std::min(n_ - 1, j + kd_);
+        if (hi <= j) continue;
+        const double *a1 = L1 + Posto(j + 1, j), *a2 = L2 + Posto(j + 1, j);
+        const auto lj = [a1, a2, passo](int q) { return Esteso(a1, a2, static_cast<std::size_t>(q) * passo); };
+        for (std::size_t a = 0; a < m; ++a) {
+            const std::size_t o = static_cast<std::size_t>(j + 1) * m + a, t = static_cast<std::size_t>(j) * m + a;
+            const auto ya = [&y1, &y2, o, m](int q) { return Esteso(y1.data(), y2.data(), o + static_cast<std::size_t>(q) * m); };
+            Dividi(Esteso(y1.data(), y2.data(), t) - Prodotto(lj, ya, hi - j), y1.data(), y2.data(), t);
+        }
+    }
+    for (std::size_t a = 0; a < m; ++a) {
+        double* xc = x + colonne[a] * nn;
+        for (std::size_t g = 0; g < nn; ++g) {
+            const std::size_t t = static_cast<std::size_t>(interno_[g]) * m + a;
+            xc[g] = static_cast<double>(Esteso(y1.data(), y2.data(), t));
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "solver/Inerzia.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace brumak {
@@ -28,6 +29,10 @@ public:
     // where a pivot is zero or not finite, or the memory is not there: no
     // factor then.
     bool Costruisci(int TipoAnal, const SistemaGlobale& MK);
+    // The most memory a factor may take, in bytes (all there is, unless
+    // set): a model whose factor would take more has none, and keeps the
+    // route of one too large for the memory.
+    static std::size_t& MemoriaMassima();
     // The negative pivots, reliable where no pivot lies within the
     // rounding of what cancelled in it.
     const Inerzia& Conta() const { return inerzia_; }
@@ -38,9 +43,15 @@ public:
 private:
     bool Costruisci(const accuratezza::ModelloRaffinato& m, const SistemaGlobale& MK);
 
+    // Where row i's term of column j (i - kd <= j <= i) stands: rows of kd +
+    // 1 terms, the diagonal (d_i) last; each term v = alto + basso.
+    std::size_t Posto(int i, int j) const {
+        return static_cast<std::size_t>(i) * (static_cast<std::size_t>(kd_) + 1) + static_cast<std::size_t>(j - i + kd_);
+    }
+    void Libera();
     int n_ = 0, kd_ = 0;
-    std::vector<int> interno_;     // program freedom (0-based) -> band row
-    std::vector<long double> l_;   // column j's rows j..j+kd, the diagonal d_j
+    std::vector<int> interno_;            // program freedom (0-based) -> band row
+    std::vector<double> alto_, basso_;    // the factor, row by row, in two doubles
     Inerzia inerzia_;
 };
 

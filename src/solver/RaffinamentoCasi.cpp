@@ -1174,15 +1174,38 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     std::vector<double> prima, ritmo;
     std::vector<Scale> forzeFinali;
     const double* sulRigido = rigido.empty() ? nullptr : rigido.data();
+    // Where the refinement is tried again, each stage starts afresh: from
+    // the supports' rigid motion, or none, the restrained freedoms at their
+    // imposed values. A factor whose corrections grew left an answer
+    // hundreds of thousands of times off (so may its plain solve), whose
+    // forces then scaled the next stage's reading of its own corrections,
+    // and whose turns of radians misled the Krylov steps' products.
+    const bool altriStadi = m.DaDeformazione() && !esteso;
+    std::vector<double> inizio1, inizio2;
+    if (altriStadi) {
+        inizio1.assign(nn * k, 0.0);
+        inizio2.assign(nn * k, 0.0);
+        for (std::size_t c = 0; c < k; ++c)
+            for (int g = 0; g < n; ++g)
+                inizio1[c * nn + Indice(g)] = m.Vincolato(g) ? m.Imposto(g) : rigido.empty() ? 0.0 : rigido[Indice(g)];
+    }
     std::vector<double> soluzione =
         Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali,
                 sulRigido, carico);
-    // A linear static whose factor left a case unconverged: again by
-    // Krylov steps on K that the factor preconditions. A stiff member's
-    // contrast left the corrections of frames within 1e-4 in double
-    // shrinking by 0.8 a pass, or growing; and a slow case's error read
-    // from its rate was 2.3e-3 where it was 1.3e-2 (a frame with a beam
-    // x1e14 sliding on a spring: its corrections halved every other pass).
+    // A linear static whose factor left a case unconverged is refined
+    // again, stage by stage, each on the cases the one before left so:
+    // - of a judged sound model, by K's factor in extended precision in
+    //   place of the double's: its sums keep the soft members' terms beside
+    //   a member 1e14 times stiffer, and its solves converge at once (the
+    //   double's left the corrections of frames within 1e-4 in double
+    //   shrinking by 0.8 a pass, or growing 112-fold; and a slow case's
+    //   error read from its rate was 2.3e-3 where it was 1.3e-2). K is
+    //   positive definite: its pivots need prove nothing, and the refinement
+    //   judges its solves as any factor's;
+    // - where that factor cannot be had (a model too large for it, or one
+    //   not judged) or leaves cases unconverged, by Krylov steps on K that
+    //   the double's factor preconditions, which cost some 75 solves of it
+    //   where the extended factor's are a few.
     // The first correction stays the plain solve's: what the estimate reads.
     std::unique_ptr<FattoreEsteso> esteso2;
     auto rifai = [&](const std::vector<bool>& lente) {
@@ -1204,29 +1227,39 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     };
     auto alcuna = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
     int casiKrylov = 0;
-    if (m.DaDeformazione() && !esteso) {
-        if (const std::vector<bool> lente = nonConvergenti(); alcuna(lente)) {
+    enum class Stadio { Esteso, Krylov };
+    std::vector<Stadio> stadi;
+    if (altriStadi) {
+        if (MK.CinematicaGiudicata() == Cinematica::Sana) stadi.push_back(Stadio::Esteso);
+        stadi.push_back(Stadio::Krylov);
+    }
+    for (const Stadio stadio : stadi) {
+        const std::vector<bool> lente = nonConvergenti();
+        if (!alcuna(lente)) break;
+        if (stadio == Stadio::Esteso) {
+            esteso2 = std::make_unique<FattoreEsteso>();
+            if (!esteso2->Costruisci(TipoAnal, MK)) {
+                esteso2.reset();
+                continue;
+            }
+            fattore.esteso = esteso2.get();
+        } else {
+            fattore.esteso = nullptr;
             fattore.krylov = &m;
             casiKrylov = static_cast<int>(std::count(lente.begin(), lente.end(), true));
-            rifai(lente);
         }
-        // Those unconverged again, once more, of a judged sound model: the
-        // factor of K in extended precision in place of the double's,
-        // which a beam x9.5e13 left so far off (its corrections grew by 112
-        // a pass) that the Krylov steps stalled too.
-        if (const std::vector<bool> lente = nonConvergenti(); alcuna(lente) && MK.CinematicaGiudicata() == Cinematica::Sana) {
-            esteso2 = std::make_unique<FattoreEsteso>();
-            // K is positive definite: the factor's pivots need not prove it,
-            // and the refinement judges its solves as any factor's.
-            if (esteso2->Costruisci(TipoAnal, MK)) {
-                fattore.krylov = nullptr;
-                fattore.esteso = esteso2.get();
-                rifai(lente);
-            } else {
-                esteso2.reset();
+        for (std::size_t c = 0; c < k; ++c)
+            if (lente[c]) {
+                const auto da = static_cast<std::ptrdiff_t>(c * nn), a = static_cast<std::ptrdiff_t>((c + 1) * nn);
+                std::copy(inizio1.begin() + da, inizio1.begin() + a, x1.begin() + da);
+                std::copy(inizio2.begin() + da, inizio2.begin() + a, x2.begin() + da);
             }
-        }
+        rifai(lente);
     }
+    std::vector<double>().swap(inizio1);
+    std::vector<double>().swap(inizio2);
+    // The extended factor, no longer read, goes before the estimate's room.
+    if (esteso2 && fattore.esteso != esteso2.get()) esteso2.reset();
     fattore.passeggero = nullptr;
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
