@@ -122,6 +122,19 @@ void StimaModello::Sorgenti(const std::vector<double>& X1, const std::vector<dou
                     for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
                     wl[r] = 2 * v;
                 }
+                // The geometric part's terms on the motion less its mean
+                // translation, as the residual takes them.
+                if (m_.Geometrica()) {
+                    double mr[6], dl[6];
+                    MotoRelativo(a1, a2, mr);
+                    InLocale(mr, de.c, de.s, dl);
+                    const double(&G)[6][6] = m_.G(e);
+                    for (int r = 0; r < 6; ++r) {
+                        double v = 0;
+                        for (int q = 0; q < 6; ++q) v += std::abs(G[r][q]) * std::abs(dl[q]);
+                        wl[r] += 2 * m_.FattoreG() * v;
+                    }
+                }
                 // A heated element's deformation is its motion's less its
                 // temperature's, each rounded before they cancel (its
                 // direction, length and free elongation each off by eps of
