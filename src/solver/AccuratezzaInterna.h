@@ -67,8 +67,8 @@ bool TermicaPersa(const Elemento& el, int c, double (&dt)[6]);
 // deformation, which no rigid motion makes in any precision
 // (`deformazione`); with a geometric part (second order, `geometrica`),
 // which a rigid turn does load, that part's from its motion less its mean
-// translation. Without `deformazione` (an extended factor's assembly) the
-// whole forces come from the global matrix on that motion.
+// translation. Without `deformazione` it holds the global matrices as
+// assembled, an extended factor's terms, and gives no forces.
 struct DatiElemento {
     int nodi[2]; // start, end
     // Kf: a beam's (TerminiTrave) by its five terms, any other whole in the
@@ -293,11 +293,6 @@ public:
         return &propri_[Indice(caso) * el_.size() + e];
     }
 
-    // Whether element e carries an imposed strain in refined case `caso`.
-    bool CaldoIn(int caso, std::size_t e) const {
-        const CarichiPropri* p = Propri(caso, e);
-        return p && std::any_of(std::begin(p->termica), std::end(p->termica), [](double v) { return v != 0; });
-    }
 
     int n() const { return n_; }
     bool Vincolato(int g0) const { return vincolato_[Indice(g0)] != 0; }
@@ -337,75 +332,36 @@ public:
     // r = b - K (x1 + x2) on the free freedoms (zero on the restrained),
     // summed in two doubles element by element; of the refined case `caso`
     // (its elements' imposed strain), -1 for a motion without loads. b is
-    // read whole before r is written, and may be r. Where the forces come
-    // from the deformation, their largest force and moment into massimi,
-    // when given.
+    // read whole before r is written, and may be r. The elements' largest
+    // force and moment into massimi, when given. A model of the forces from
+    // the deformation (an extended factor's holds its matrices alone).
     void Residuo(int caso, const double* b, const double* x1, const double* x2, double* r,
                  Scale* massimi = nullptr) const {
+        if (!deformazione_) throw std::logic_error("a residual of the forces from the deformation");
         std::vector<DoppioDoppio> somma(Indice(n_));
         for (int g = 0; g < n_; ++g)
             if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
+        const double precisione = propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico;
         for (std::size_t i = 0; i < el_.size(); ++i) {
             const DatiElemento& e = el_[i];
             double a1[6], a2[6];
             Raccogli(e, x1, x2, a1, a2);
-            if (deformazione_) {
-                // The deformation's forces turned into global axes: they
-                // keep eps of themselves, however far the element moved.
-                double f[6], F[6];
-                const double precisione = propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico;
-                ForzeDeformazione(e, a1, a2, Propri(caso, i), precisione, f);
-                // K - q G as the solve assembles it; the largest forces
-                // noted are those the scales want to a digit or two.
-                if (geometrica_) {
-                    double g[6];
-                    ForzeGeometriche(g_[i].K, e.c, e.s, a1, a2, precisione, g);
-                    for (int p = 0; p < 6; ++p) f[p] -= q_ * g[p];
-                }
-                if (massimi)
-                    for (int p = 0; p < 6; ++p) massimi->NotaForza(p, std::abs(f[p]));
-                InGlobale(f, e.c, e.s, F);
-                Sottrai(e, F, somma);
-                continue;
+            // The deformation's forces turned into global axes: they keep
+            // eps of themselves, however far the element moved, or
+            // lengthened with its temperature.
+            double f[6], F[6];
+            ForzeDeformazione(e, a1, a2, Propri(caso, i), precisione, f);
+            // K - q G as the solve assembles it; the largest forces noted
+            // are those the scales want to a digit or two.
+            if (geometrica_) {
+                double g[6];
+                ForzeGeometriche(g_[i].K, e.c, e.s, a1, a2, precisione, g);
+                for (int p = 0; p < 6; ++p) f[p] -= q_ * g[p];
             }
-            // The element's motion less its mean translation, which its
-            // matrix turns into no force exactly (the translation columns are
-            // exact opposites): in one double the forces then err by eps of
-            // what the element's own strain and turn make of them.
-            const double(&K)[6][6] = k_[i].K;
-            double d[6], F[6], limite = 0, massimo = 0;
-            MotoRelativo(a1, a2, d);
-            for (int p = 0; p < 6; ++p) {
-                double v = 0, a = 0;
-                for (int q = 0; q < 6; ++q) {
-                    v += K[p][q] * d[q];
-                    a += std::abs(K[p][q] * d[q]);
-                }
-                F[p] = v;
-                limite = std::max(limite, a);
-                massimo = std::max(massimo, std::abs(v));
-            }
-            // A heated element's forces are mostly its temperature's, which
-            // the loads b hold whole: what the case carries is what is left
-            // of both, and eps of either, in every pass, stalled the
-            // corrections of a heated stiff beam at what they left.
-            if (!CaldoIn(caso, i) && RapidoBasta(limite, massimo, PrecisioneForzeRapide)) {
-                Sottrai(e, F, somma);
-                continue;
-            }
-            for (int p = 0; p < 6; ++p) {
-                const int gp = e.Gdl(p) - 1;
-                if (vincolato_[Indice(gp)]) continue;
-                DoppioDoppio& s = somma[Indice(gp)];
-                // x2 is a correction far below x1: its products, in one
-                // double, err by eps of themselves only.
-                double correzione = 0;
-                for (int q = 0; q < 6; ++q) {
-                    s.AggiungiProdotto(-K[p][q], a1[q]);
-                    correzione -= K[p][q] * a2[q];
-                }
-                s.Aggiungi(correzione);
-            }
+            if (massimi)
+                for (int p = 0; p < 6; ++p) massimi->NotaForza(p, std::abs(f[p]));
+            InGlobale(f, e.c, e.s, F);
+            Sottrai(e, F, somma);
         }
         for (int g = 0; g < n_; ++g) r[g] = vincolato_[Indice(g)] ? 0.0 : somma[Indice(g)].Valore();
     }
@@ -415,24 +371,18 @@ public:
     // them), to `precisione` of their largest (ForzeElemento).
     void Forze(std::size_t i, const double* x1, const double* x2, double (&f)[6], double precisione,
                int caso) const {
+        if (!deformazione_) throw std::logic_error("end forces of the forces from the deformation");
         const DatiElemento& e = el_[i];
         double a[6], b[6];
         Raccogli(e, x1, x2, a, b);
-        if (deformazione_) {
-            ForzeDeformazione(e, a, b, Propri(caso, i), precisione, f);
-            if (geometrica_) {
-                // The end forces' geometric part, as the result columns take it.
-                double G[6][6], g[6];
-                std::memcpy(G, g_[i].K, sizeof G);
-                GeometricaEndForces(G, e.L);
-                ForzeGeometriche(G, e.c, e.s, a, b, precisione, g);
-                for (int p = 0; p < 6; ++p) f[p] -= g[p];
-            }
-            return;
-        }
-        double K[6][6];
-        Kf(e, K);
-        ForzeElemento(K, CordaDi(e), e.c, e.s, false, a, b, Propri(caso, i), precisione, f);
+        ForzeDeformazione(e, a, b, Propri(caso, i), precisione, f);
+        if (!geometrica_) return;
+        // The end forces' geometric part, as the result columns take it.
+        double G[6][6], g[6];
+        std::memcpy(G, g_[i].K, sizeof G);
+        GeometricaEndForces(G, e.L);
+        ForzeGeometriche(G, e.c, e.s, a, b, precisione, g);
+        for (int p = 0; p < 6; ++p) f[p] -= g[p];
     }
 
     // The element's six freedoms of x1 and x2 (zero where x2 is null).
@@ -579,7 +529,7 @@ private:
     const std::size_t nn_, kk_, ne_;
     std::vector<float> w_; // each source's bound, signed as the last row left it
     // A heated element's thermal deformation's bounds, signed alike: where
-    // some case estimated is heated (first order).
+    // some case estimated is heated.
     std::vector<float> t_;
     std::vector<double> quotaTermica_;
     std::vector<std::size_t> posto_; // a case's place among those estimated
