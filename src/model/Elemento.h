@@ -222,12 +222,13 @@ public:
     // it imposes (CarichiPropri), no force a load case carries.
     void AggiungiCarichiElem(Matrice<double>& MN, int TipoAnal, bool soloCampata = false);
     // The element's own loads of load case c for its end forces
-    // (CarichiPropri, MotoElemento.h). With `termica` (an end-force matrix
-    // without a geometric part), the temperature as the deformation it
-    // imposes, whose forces under the element's matrix (releases, springs
+    // (CarichiPropri, MotoElemento.h). With `termica` (elastic forces from
+    // the deformation), the temperature as the deformation it imposes,
+    // whose forces under the element's elastic matrix (releases, springs
     // and sliding ends included) are its temperature's fixed-end forces,
-    // and R the fixed-end forces of the span loads alone; otherwise R the
-    // whole fixed-end forces.
+    // and R the fixed-end forces of the span loads alone, in second order
+    // with the temperature's increments; otherwise R the whole fixed-end
+    // forces.
     void CarichiPropriCaso(int c, bool termica, CarichiPropri& p) const;
 
     // ---- end forces from the displacements Spost (1..nGdl, 1..nSoluzioni)
@@ -243,6 +244,10 @@ public:
     // The local matrix of the end forces (elastic, minus the geometric one
     // where the analysis takes it).
     void RigidezzaEndForces(double (&K)[6][6]) const;
+    // Its two parts: the elastic local matrix K, and the geometric G of the
+    // assembly (without its factor q; zero where the analysis takes none),
+    // which GeometricaEndForces makes the end forces'.
+    void RigidezzaEndForcesParti(double (&K)[6][6], double (&G)[6][6]) const;
     // Column c = iResultsCase only.
     void StressesIstante(const Matrice<double>& Spost, int nGdl, int c);
     // The last column becomes the SRSS of the included modes, each
@@ -468,8 +473,10 @@ private:
     void SottraiGeometricaEndForces(double (&K)[6][6], const DatiRigidezza& d) const;
     // One column's end forces with K; 'estremi' the element's freedoms and
     // chord, taken once for all the columns (null: taken here).
+    // With `geometrica` (second order), K is the elastic matrix and that the
+    // end forces' geometric one (ForzeElementoGeometrica).
     void StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6], const Matrice<double>* basso,
-                         const EstremiElemento* estremi = nullptr);
+                         const EstremiElemento* estremi = nullptr, const double (*geometrica)[6][6] = nullptr);
     // The result set shown is the envelope.
     bool ColonnaInviluppo() const;
 };

@@ -186,6 +186,15 @@ void Elemento::CarichiPropriCaso(int c, bool termica, CarichiPropri& p) const {
     VettoreFisso<double, 6> Rc;
     ReazioniIncastro(Rc, CaricoLocaleDa(car.qEleLocale, ValoriTermici{}), d, rilasci);
     for (int r = 0; r < 6; ++r) p.R[r] = Rc(r + 1);
+    if (Stato().TipoAnalisi == AnalisiSecondoOrdine) {
+        // The temperature's second-order increments, which R holds beside its
+        // first-order forces (ReazioniIncastroPerfetto2Ordine): R less those,
+        // made again as the element's set-up made them.
+        const ValoriTermici t{car.DeformazioneTermica, car.DeltaDeformazioneTermica, car.CurvaturaTermica};
+        VettoreFisso<double, 6> primo;
+        ReazioniIncastro(primo, CaricoLocaleDa(car.qEleLocale, t), d, rilasci);
+        for (int r = 0; r < 6; ++r) p.R[r] += R(r + 1) - primo(r + 1);
+    }
     p.termica[3] = Luce * static_cast<double>(car.DeformazioneTermica);
     if (d.tipo != TipoTruss) {
         p.termica[2] = Luce * static_cast<double>(car.CurvaturaTermica) / 2;
@@ -240,7 +249,16 @@ void Elemento::Stresses(const Matrice<double>& Spost, int nGdl, const Matrice<do
         colonna();
         s.iResultsCase = n + 1;
     };
-    if (RigidezzaConGeometrica() && SvincoliPresenti) {
+    if (s.TipoAnalisi == AnalisiSecondoOrdine) {
+        // The elastic part from the deformation, the geometric one, which
+        // follows the column being computed, from the motion.
+        perColonna([&] {
+            double K[6][6], G[6][6];
+            RigidezzaEndForcesParti(K, G);
+            GeometricaEndForces(G, Luce);
+            StressesColonna(Spost, s.iResultsCase, K, basso, &estremi, &G);
+        });
+    } else if (RigidezzaConGeometrica() && SvincoliPresenti) {
         // The geometric part follows the column being computed.
         perColonna([&] {
             double K[6][6];
@@ -276,10 +294,21 @@ bool Elemento::RigidezzaConGeometrica() const {
 }
 
 void Elemento::RigidezzaEndForces(double (&K)[6][6]) const {
+    double G[6][6];
+    RigidezzaEndForcesParti(K, G);
+    if (!RigidezzaConGeometrica()) return;
+    GeometricaEndForces(G, Luce);
+    for (int b = 0; b < 6; ++b)
+        for (int a = 0; a < 6; ++a) K[a][b] -= G[a][b];
+}
+
+void Elemento::RigidezzaEndForcesParti(double (&K)[6][6], double (&G)[6][6]) const {
+    for (auto& riga : G)
+        for (double& v : riga) v = 0;
     if (!SvincoliPresenti) {
         const DatiRigidezza d = DatiRigidezzaEl();
         MK_ElemLocale6(K, d);
-        if (RigidezzaConGeometrica()) SottraiGeometricaEndForces(K, d);
+        if (RigidezzaConGeometrica()) MKGeo_ElemLocale6(G, d);
         return;
     }
     Matrice<double> M;
@@ -289,19 +318,16 @@ void Elemento::RigidezzaEndForces(double (&K)[6][6]) const {
     if (!RigidezzaConGeometrica()) return;
     const CostruttoreMatrice geometrica = MatriceGeometrica(*this);
     if (!geometrica) throw std::logic_error("no geometric stiffness for the end forces");
-    Matrice<double> G(6, 6);
-    geometrica(G);
-    G(2, 2) = 2 * G(2, 3) / Luce;
-    G(2, 5) = -G(2, 2);
-    for (int b = 1; b <= 6; ++b)
-        for (int a = 1; a <= 6; ++a) K[a - 1][b - 1] -= G(a, b);
+    Matrice<double> Gm(6, 6);
+    geometrica(Gm);
+    for (int b = 0; b < 6; ++b)
+        for (int a = 0; a < 6; ++a) G[a][b] = Gm(a + 1, b + 1);
 }
 
 void Elemento::SottraiGeometricaEndForces(double (&K)[6][6], const DatiRigidezza& d) const {
     double G[6][6];
     MKGeo_ElemLocale6(G, d);
-    G[1][1] = 2 * G[1][2] / Luce;
-    G[1][4] = -G[1][1];
+    GeometricaEndForces(G, Luce);
     for (int b = 0; b < 6; ++b)
         for (int a = 0; a < 6; ++a) K[a][b] -= G[a][b];
 }
@@ -313,7 +339,8 @@ void Elemento::StressesIstante(const Matrice<double>& Spost, int, int c) {
 }
 
 void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double (&K)[6][6],
-                               const Matrice<double>* basso, const EstremiElemento* estremi) {
+                               const Matrice<double>* basso, const EstremiElemento* estremi,
+                               const double (*geometrica)[6][6]) {
     const auto& s = Stato();
     const int j = s.iResultsCase;
     EstremiElemento qui;
@@ -331,11 +358,12 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
     if (basso)
         for (int q = 0; q < 6; ++q) x2[q] = (*basso)(gdl[q], j);
     // Modes carry no span load. Without a geometric part the forces come
-    // from the deformation (a rigid motion makes none) less the temperature's.
+    // from the deformation (a rigid motion makes none) less the temperature's;
+    // so do second order's elastic ones, its geometric ones beside them.
     const int t = s.TipoAnalisi;
     const bool conCarichi =
         t != AnalisiBuckling && t != AnalisiFrequenze && t != AnalisiSpettrale && t != AnalisiModiBuckling;
-    const bool daDeformazione = !RigidezzaConGeometrica();
+    const bool daDeformazione = !RigidezzaConGeometrica() || geometrica;
     CarichiPropri propri;
     if (conCarichi) CarichiPropriCaso(c, daDeformazione, propri);
     double f[6];
@@ -345,6 +373,9 @@ void Elemento::StressesColonna(const Matrice<double>& Spost, int c, const double
         const double N = static_cast<double>(ForzaAssialeInstab()) * s.Autovalori(j);
         f[0] = N;
         f[3] = N;
+    } else if (geometrica) {
+        ForzeElementoGeometrica(K, *geometrica, estremi->corda, CosBeam, SinBeam, x, x2, conCarichi ? &propri : nullptr,
+                                PrecisioneForzeRapide, f);
     } else {
         ForzeElemento(K, estremi->corda, CosBeam, SinBeam, daDeformazione, x, x2, conCarichi ? &propri : nullptr,
                       PrecisioneForzeRapide, f);

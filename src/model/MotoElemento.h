@@ -108,6 +108,23 @@ void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double
                    const double (&x1)[6], const double (&x2)[6], const CarichiPropri* propri, double precisione,
                    double (&f)[6]);
 
+// ForzeElemento of an end-force matrix K - G whose geometric part G loads
+// a rigid turn (second order): K's forces from the deformation less the
+// temperature's, as without G, so that a heated stiff member's keep eps of
+// themselves, not of its temperature's fixed-end forces (EA eps, whose last
+// digit outweighed a column's own); G's from the motion less its mean
+// translation (ForzeGeometriche); the own loads `propri` beside, their R
+// the span loads' and the temperature's second-order increments.
+void ForzeElementoGeometrica(const double (&K)[6][6], const double (&G)[6][6], const Corda& corda, double c, double s,
+                             const double (&x1)[6], const double (&x2)[6], const CarichiPropri* propri,
+                             double precisione, double (&f)[6]);
+
+// G T' (x1 + x2 less its mean translation), the forces of a geometric
+// matrix G in local axes: in one double where that keeps `precisione` of
+// their largest, else in two doubles.
+void ForzeGeometriche(const double (&G)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
+                      double precisione, double (&f)[6]);
+
 // ForzeElemento with a geometric part, without own loads, of a buckling
 // mode, whose axial end forces its load factor gives: the other four
 // alone (f[0] = f[3] = 0), to `precisione` of their largest. The axial

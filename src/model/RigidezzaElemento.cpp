@@ -421,6 +421,20 @@ void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double
     AggiungiFissi(propri, f);
 }
 
+void ForzeGeometriche(const double (&G)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
+                      double precisione, double (&f)[6]) {
+    ForzeDaMoto<RigheTutte>(G, c, s, x1, x2, nullptr, precisione, f);
+}
+
+void ForzeElementoGeometrica(const double (&K)[6][6], const double (&G)[6][6], const Corda& corda, double c, double s,
+                             const double (&x1)[6], const double (&x2)[6], const CarichiPropri* propri,
+                             double precisione, double (&f)[6]) {
+    ForzeElemento(K, corda, c, s, true, x1, x2, propri, precisione, f);
+    double g[6];
+    ForzeGeometriche(G, c, s, x1, x2, precisione, g);
+    for (int r = 0; r < 6; ++r) f[r] -= g[r];
+}
+
 void ForzeModoInstabilita(const double (&K)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
                           double precisione, double (&f)[6]) {
     ForzeDaMoto<RigheFlessionali>(K, c, s, x1, x2, nullptr, precisione, f);

@@ -77,6 +77,14 @@ void MatTrasform(Matrice<double>& T, double CosBeam, double SinBeam);
 // St <- T * St * T^T: a local element matrix turned into global axes.
 void RuotaInGlobale(Matrice<double>& St, double CosBeam, double SinBeam);
 
+// The assembly's geometric matrix G (local axes) made the end forces':
+// its row of V1 the shear across the turned chord, 2 G(2, 3) / L and its
+// negative.
+inline void GeometricaEndForces(double (&G)[6][6], double L) {
+    G[1][1] = 2 * G[1][2] / L;
+    G[1][4] = -G[1][1];
+}
+
 // Whether analysis type TipoAnal assembles the elastic minus the geometric
 // stiffness, and the factor on the geometric part (1, or the analysis's
 // factor where its amplification is switched on, never below 1).

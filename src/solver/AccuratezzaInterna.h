@@ -63,10 +63,12 @@ bool TermicaPersa(const Elemento& el, int c, double (&dt)[6]);
 // The model as its solve sees it: each element's end-force matrix in local
 // axes, its direction and chord, and, where its forces come from it, its
 // matrix in global axes as assembled; the restraints with their imposed
-// values; the loads. Without a geometric part (linear static) an element's
-// forces are taken from its deformation, which no rigid motion makes in any
-// precision; with one (second order, whose geometric part a rigid turn does
-// load) from its matrix on its motion less its mean translation.
+// values; the loads. An element's elastic forces are taken from its
+// deformation, which no rigid motion makes in any precision
+// (`deformazione`); with a geometric part (second order, `geometrica`),
+// which a rigid turn does load, that part's from its motion less its mean
+// translation. Without `deformazione` it holds the global matrices as
+// assembled, an extended factor's terms, and gives no forces.
 struct DatiElemento {
     int nodi[2]; // start, end
     // Kf: a beam's (TerminiTrave) by its five terms, any other whole in the
@@ -165,8 +167,9 @@ constexpr double PrecisioneResiduoTermico = 1e-13;
 
 class ModelloRaffinato : public DestinazioneAssemblaggio {
 public:
-    ModelloRaffinato(int n, int casi, bool deformazione)
-        : n_(n), deformazione_(deformazione), vincolato_(Indice(n), 0), imposto_(Indice(n), 0.0) {
+    ModelloRaffinato(int n, int casi, bool deformazione, bool geometrica = false)
+        : n_(n), deformazione_(deformazione), geometrica_(geometrica && deformazione), vincolato_(Indice(n), 0),
+          imposto_(Indice(n), 0.0) {
         if (casi > 0) mn_.ReDim(1, n, 1, casi);
         // Sized once: grown block by block, the old array and the new would
         // both be held while it moves.
@@ -232,7 +235,13 @@ public:
                 if (!caldi_[q] && Riscaldato(*el, casi[q])) caldi_[q] = 1;
             // A large model holds a beam's five terms, not its 36.
             Blocco kf;
-            el->RigidezzaEndForces(kf.K);
+            if (geometrica_) {
+                Blocco g;
+                el->RigidezzaEndForcesParti(kf.K, g.K);
+                g_.push_back(g);
+            } else {
+                el->RigidezzaEndForces(kf.K);
+            }
             e.intera = -1;
             if (!TerminiTrave(kf.K, e.termini)) {
                 e.intera = static_cast<int>(kf_.size());
@@ -247,6 +256,13 @@ public:
             if (k > 0) minimo = std::min(minimo, k);
         }
         rigidezzaMinima_ = std::isfinite(minimo) ? minimo : 0.0;
+        if (geometrica_) {
+            const auto& s = Stato();
+            ImpostazioniPDelta pd;
+            pd.PDeltaQ2Ordine = s.PDeltaQ2Ordine;
+            pd.FattoreQ2Ordine = s.FattoreQ2Ordine;
+            q_ = FattoreMKGeo(AnalisiSecondoOrdine, pd);
+        }
         const auto& nodi = ListaNodi();
         xy_.resize(2 * Indice(nodi.Count()));
         for (int i = 1; i <= nodi.Count(); ++i) {
@@ -257,16 +273,12 @@ public:
     }
 
     // The strain each element's temperature imposes in the load cases casi
-    // (1-based), where the forces come from the deformation; the loads then
-    // hold the span loads' alone. Nothing is kept when nothing is heated.
-    // With a geometric part the loads hold the temperatures' too, and the
-    // strain serves the scales alone (Forze of a refined case, against
-    // CarichiScala): a heated stiff member's forces are what its motion
-    // makes less its temperature's, not either of them.
-    // `separate`: TemperatureSeparate(), as the caller read it.
+    // (1-based); the loads then hold the span loads' alone (with a geometric
+    // part, and the temperatures' second-order increments). Nothing is kept
+    // when nothing is heated. `separate`: TemperatureSeparate(), as the
+    // caller read it.
     void Termiche(const std::vector<int>& casi, bool separate) {
         propri_.clear();
-        carichiScala_.clear();
         if (!separate) return;
         propri_.resize(casi.size() * el_.size());
         std::size_t i = 0;
@@ -276,21 +288,6 @@ public:
             for (double& v : p.R) v = 0;
     }
     bool ConTermiche() const { return !propri_.empty(); }
-    // Loads b of refined case `caso` (0-based) as its scales read them: with
-    // a geometric part and something heated, the loads without the
-    // temperatures' (CarichiTermici), else b.
-    const double* CarichiScala(int caso, const double* b) const {
-        return carichiScala_.empty() ? b : carichiScala_.data() + Indice(caso) * Indice(n_);
-    }
-    // The loads of the load cases casi without the temperatures', for the
-    // scales of a model with a geometric part (Termiche first).
-    void CarichiTermici(const std::vector<int>& casi, const Matrice<double>& campata) {
-        if (deformazione_ || propri_.empty()) return;
-        carichiScala_.assign(casi.size() * Indice(n_), 0.0);
-        for (std::size_t c = 0; c < casi.size(); ++c)
-            for (int g = 1; g <= n_; ++g)
-                if (!vincolato_[Indice(g - 1)]) carichiScala_[c * Indice(n_) + Indice(g - 1)] = campata(g, casi[c]);
-    }
     // Element e's imposed strain in refined case `caso` (0-based; none with
     // -1, the motions of the model's rounding, or when nothing is heated).
     const CarichiPropri* Propri(int caso, std::size_t e) const {
@@ -298,17 +295,17 @@ public:
         return &propri_[Indice(caso) * el_.size() + e];
     }
 
-    // Whether element e carries an imposed strain in refined case `caso`.
-    bool CaldoIn(int caso, std::size_t e) const {
-        const CarichiPropri* p = Propri(caso, e);
-        return p && std::any_of(std::begin(p->termica), std::end(p->termica), [](double v) { return v != 0; });
-    }
 
     int n() const { return n_; }
     bool Vincolato(int g0) const { return vincolato_[Indice(g0)] != 0; }
     double Imposto(int g0) const { return imposto_[Indice(g0)]; }
     const std::vector<DatiElemento>& Elementi() const { return el_; }
     bool DaDeformazione() const { return deformazione_; }
+    bool Geometrica() const { return geometrica_; }
+    // Element i's geometric matrix in local axes as assembled (times
+    // FattoreG()), held with a geometric part.
+    const double (&G(std::size_t i) const)[6][6] { return g_[i].K; }
+    double FattoreG() const { return q_; }
     // The global matrix of element i (0-based), held only where the forces
     // do not come from the deformation.
     const double (&K(std::size_t i) const)[6][6] { return k_[i].K; }
@@ -337,68 +334,36 @@ public:
     // r = b - K (x1 + x2) on the free freedoms (zero on the restrained),
     // summed in two doubles element by element; of the refined case `caso`
     // (its elements' imposed strain), -1 for a motion without loads. b is
-    // read whole before r is written, and may be r. Where the forces come
-    // from the deformation, their largest force and moment into massimi,
-    // when given.
+    // read whole before r is written, and may be r. The elements' largest
+    // force and moment into massimi, when given. A model of the forces from
+    // the deformation (an extended factor's holds its matrices alone).
     void Residuo(int caso, const double* b, const double* x1, const double* x2, double* r,
                  Scale* massimi = nullptr) const {
+        if (!deformazione_) throw std::logic_error("a residual of the forces from the deformation");
         std::vector<DoppioDoppio> somma(Indice(n_));
         for (int g = 0; g < n_; ++g)
             if (!vincolato_[Indice(g)]) somma[Indice(g)].Aggiungi(b[g]);
+        const double precisione = propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico;
         for (std::size_t i = 0; i < el_.size(); ++i) {
             const DatiElemento& e = el_[i];
             double a1[6], a2[6];
             Raccogli(e, x1, x2, a1, a2);
-            if (deformazione_) {
-                // The deformation's forces turned into global axes: they
-                // keep eps of themselves, however far the element moved.
-                double f[6], F[6];
-                ForzeDeformazione(e, a1, a2, Propri(caso, i),
-                                  propri_.empty() ? PrecisioneForzeRapide : PrecisioneResiduoTermico, f);
-                if (massimi)
-                    for (int p = 0; p < 6; ++p) massimi->NotaForza(p, std::abs(f[p]));
-                InGlobale(f, e.c, e.s, F);
-                Sottrai(e, F, somma);
-                continue;
+            // The deformation's forces turned into global axes: they keep
+            // eps of themselves, however far the element moved, or
+            // lengthened with its temperature.
+            double f[6], F[6];
+            ForzeDeformazione(e, a1, a2, Propri(caso, i), precisione, f);
+            // K - q G as the solve assembles it; the largest forces noted
+            // are those the scales want to a digit or two.
+            if (geometrica_) {
+                double g[6];
+                ForzeGeometriche(g_[i].K, e.c, e.s, a1, a2, precisione, g);
+                for (int p = 0; p < 6; ++p) f[p] -= q_ * g[p];
             }
-            // The element's motion less its mean translation, which its
-            // matrix turns into no force exactly (the translation columns are
-            // exact opposites): in one double the forces then err by eps of
-            // what the element's own strain and turn make of them.
-            const double(&K)[6][6] = k_[i].K;
-            double d[6], F[6], limite = 0, massimo = 0;
-            MotoRelativo(a1, a2, d);
-            for (int p = 0; p < 6; ++p) {
-                double v = 0, a = 0;
-                for (int q = 0; q < 6; ++q) {
-                    v += K[p][q] * d[q];
-                    a += std::abs(K[p][q] * d[q]);
-                }
-                F[p] = v;
-                limite = std::max(limite, a);
-                massimo = std::max(massimo, std::abs(v));
-            }
-            // A heated element's forces are mostly its temperature's, which
-            // the loads b hold whole: what the case carries is what is left
-            // of both, and eps of either, in every pass, stalled the
-            // corrections of a heated stiff beam at what they left.
-            if (!CaldoIn(caso, i) && RapidoBasta(limite, massimo, PrecisioneForzeRapide)) {
-                Sottrai(e, F, somma);
-                continue;
-            }
-            for (int p = 0; p < 6; ++p) {
-                const int gp = e.Gdl(p) - 1;
-                if (vincolato_[Indice(gp)]) continue;
-                DoppioDoppio& s = somma[Indice(gp)];
-                // x2 is a correction far below x1: its products, in one
-                // double, err by eps of themselves only.
-                double correzione = 0;
-                for (int q = 0; q < 6; ++q) {
-                    s.AggiungiProdotto(-K[p][q], a1[q]);
-                    correzione -= K[p][q] * a2[q];
-                }
-                s.Aggiungi(correzione);
-            }
+            if (massimi)
+                for (int p = 0; p < 6; ++p) massimi->NotaForza(p, std::abs(f[p]));
+            InGlobale(f, e.c, e.s, F);
+            Sottrai(e, F, somma);
         }
         for (int g = 0; g < n_; ++g) r[g] = vincolato_[Indice(g)] ? 0.0 : somma[Indice(g)].Valore();
     }
@@ -408,16 +373,18 @@ public:
     // them), to `precisione` of their largest (ForzeElemento).
     void Forze(std::size_t i, const double* x1, const double* x2, double (&f)[6], double precisione,
                int caso) const {
+        if (!deformazione_) throw std::logic_error("end forces of the forces from the deformation");
         const DatiElemento& e = el_[i];
         double a[6], b[6];
         Raccogli(e, x1, x2, a, b);
-        if (deformazione_) {
-            ForzeDeformazione(e, a, b, Propri(caso, i), precisione, f);
-            return;
-        }
-        double K[6][6];
-        Kf(e, K);
-        ForzeElemento(K, CordaDi(e), e.c, e.s, false, a, b, Propri(caso, i), precisione, f);
+        ForzeDeformazione(e, a, b, Propri(caso, i), precisione, f);
+        if (!geometrica_) return;
+        // The end forces' geometric part, as the result columns take it.
+        double G[6][6], g[6];
+        std::memcpy(G, g_[i].K, sizeof G);
+        GeometricaEndForces(G, e.L);
+        ForzeGeometriche(G, e.c, e.s, a, b, precisione, g);
+        for (int p = 0; p < 6; ++p) f[p] -= g[p];
     }
 
     // The element's six freedoms of x1 and x2 (zero where x2 is null).
@@ -455,11 +422,11 @@ private:
     };
 
     int n_;
-    bool deformazione_;
+    bool deformazione_, geometrica_;
     std::vector<DatiElemento> el_;
-    std::vector<Blocco> k_, kf_;
+    std::vector<Blocco> k_, kf_, g_;
+    double q_ = 1; // FattoreG
     std::vector<CarichiPropri> propri_; // case by case, element by element
-    std::vector<double> carichiScala_;  // case by case (CarichiScala)
     // A byte a freedom: read at every freedom of every element of every
     // residual, where a bit's masking costs more than the sum it guards.
     std::vector<unsigned char> vincolato_;
@@ -564,7 +531,7 @@ private:
     const std::size_t nn_, kk_, ne_;
     std::vector<float> w_; // each source's bound, signed as the last row left it
     // A heated element's thermal deformation's bounds, signed alike: where
-    // some case estimated is heated (first order).
+    // some case estimated is heated.
     std::vector<float> t_;
     std::vector<double> quotaTermica_;
     std::vector<std::size_t> posto_; // a case's place among those estimated

@@ -187,8 +187,7 @@ Scale ConPavimento(const ModelloRaffinato& m, Scale s, double spostamento) {
 }
 
 // The loads b hold no temperature's (the forces of refined case `caso`
-// come from the strain less the temperature's), or the model keeps them
-// without (CarichiScala). Without `pavimento`, the forces the case carries
+// come from the strain less the temperature's). Without `pavimento`, the forces the case carries
 // alone, each kind's largest, no floor. Of the elements' end forces, the
 // largest force and moment given (`elementi`: ModelloRaffinato::Residuo
 // finds them as it goes). `rigido`: the rigid motion the supports impose
@@ -199,7 +198,6 @@ Scale ConPavimento(const ModelloRaffinato& m, Scale s, double spostamento) {
 Scale ScaleDa(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
               const Scale& elementi, bool pavimento = true, const double* rigido = nullptr) {
     Scale s;
-    b = m.CarichiScala(caso, b);
     bool caricato = false;
     for (int g = 0; g < m.n(); ++g) {
         s.NotaSpostamento(g, std::abs(x1[g] + x2[g]));
@@ -242,7 +240,7 @@ Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const d
 // beyond the supports' rigid motion where it is loaded or heated.
 Scale ScaleGiudizio(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
                     Scale nude, const Scale& carico, const double* rigido) {
-    const double* bc = m.CarichiScala(caso, b);
+    const double* bc = b;
     bool caricato = false;
     for (int g = 0; g < m.n() && !caricato; ++g) caricato = !m.Vincolato(g) && bc[g] != 0;
     const bool caldo = m.ConTermiche() && m.CasoRiscaldato(caso);
@@ -255,25 +253,6 @@ Scale ScaleGiudizio(const ModelloRaffinato& m, int caso, const double* b, const 
     }
     return ConPavimento(m, nude, SpostamentoPavimento(m, x1, x2, nude, caldo || caricato ? rigido : nullptr));
 }
-
-// With a geometric part a heated element's end forces are its fixed-end
-// forces, its temperature's whole, plus what its motion makes, in one
-// double (Elemento::StressesColonna): they keep eps of the temperature's
-// fixed-end forces, not of their own. The largest force and moment of
-// those in load case `caso` (1-based).
-Scale FissiTermici(int caso) {
-    Scale v;
-    for (const auto& el : ListaElementi()) {
-        if (!el->CarichiPresenti()) continue;
-        const CaricoElem& car = el->CaricoLettura(caso);
-        if (car.DeformazioneTermica == 0 && car.CurvaturaTermica == 0) continue;
-        for (int r = 1; r <= 6; ++r) v.NotaForza(r - 1, std::abs(car.ReazioniIncastro(r)));
-    }
-    return v;
-}
-// What rounding leaves of those sums, in eps of that largest: the fixed-end
-// forces' own, the motion's forces', and the sum's.
-constexpr double ArrotondamentoFissi = 4;
 
 // The largest quantity of the motion y over its scale: a displacement, or
 // an end force of y (ForzeElemento: a correction that moves a stiff member
@@ -1085,14 +1064,18 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // them) and nothing heated; otherwise they are made again, without the
     // temperatures' (the elements take their strain off their deformation),
     // and let go once read.
+    // Second order too takes each element's elastic forces from its
+    // deformation less its temperature's, its geometric ones beside them: a
+    // heated stiff column's end forces, taken from its whole motion against
+    // the temperature's fixed-end forces, kept eps of EA eps.
     const bool deformazione = TipoAnal != AnalisiSecondoOrdine;
     const bool separate = TemperatureSeparate();
-    const bool termica = deformazione && separate;
+    const bool termica = separate;
     const bool imposti = SpostamentiImposti() || termica;
     // Those the solve's assembly kept are the same, where no temperature's
     // are taken off.
     const bool presi = imposti && !termica && assemblati && assemblati->Allocato();
-    ModelloRaffinato m(n, imposti && !presi ? colonne : 0, deformazione);
+    ModelloRaffinato m(n, imposti && !presi ? colonne : 0, true, !deformazione);
     m.Assembla(TipoAnal);
     if (presi) {
         m.MN() = std::move(*assemblati);
@@ -1104,17 +1087,6 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     ListaNodi().InserisciVincoli(m, false);
     m.Completa(casi);
     m.Termiche(casi, separate);
-    Scale caricoMeccanico; // the model's largest load of each kind without the temperatures'
-    if (!deformazione && m.ConTermiche()) {
-        Matrice<double> campata;
-        campata.ReDim(1, n, 1, colonne);
-        ListaNodi().MatNotiCarichiNodali(campata);
-        ListaElementi().AggiungiCarichiElem(campata, TipoAnal, true);
-        m.CarichiTermici(casi, campata);
-        for (int c = 1; c <= colonne; ++c)
-            for (int g = 1; g <= n; ++g)
-                if (!m.Vincolato(g - 1)) caricoMeccanico.NotaForza(g - 1, std::abs(campata(g, c)));
-    }
     std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
     Scale carico; // the model's largest load of each kind, of any case
     {
@@ -1180,7 +1152,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // hundreds of thousands of times off (so may its plain solve), whose
     // forces then scaled the next stage's reading of its own corrections,
     // and whose turns of radians misled the Krylov steps' products.
-    const bool altriStadi = m.DaDeformazione() && !esteso;
+    const bool altriStadi = deformazione && !esteso;
     std::vector<double> inizio1, inizio2;
     if (altriStadi) {
         inizio1.assign(nn * k, 0.0);
@@ -1268,11 +1240,12 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // estimate reads the refined case's scales.
     // Started from the supports' rigid motion, a case's first correction
     // tells nothing of what the model's rounding makes of that motion: where
-    // the forces come from the whole motion (a geometric part), a stiff
-    // member turned rigidly is loaded through its rounded terms (1.8 % of
-    // a frame's forces with a column x1e14 on bases turned 7e-4 rad, and its
-    // first correction 1e-15). Such cases are estimated.
-    const bool primaMuta = !rigido.empty() && moto.w != 0 && !m.DaDeformazione();
+    // forces come from the whole motion (a geometric part), a member turned
+    // rigidly is loaded through its rounded terms (1.8 % of a frame's forces
+    // with a column x1e14 on bases turned 7e-4 rad, when second order took
+    // the elastic part so too, and its first correction 1e-15). Such cases
+    // are estimated.
+    const bool primaMuta = !rigido.empty() && moto.w != 0 && m.Geometrica();
     std::vector<bool> stimare(k);
     bool correggere = false;
     for (std::size_t c = 0; c < k; ++c) {
@@ -1295,31 +1268,10 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         const std::size_t o = c * nn;
         nude[c] = forzeFinali[c].forze >= 0 ? ScaleDa(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c], false)
                                             : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
-        const double* bc = m.CarichiScala(static_cast<int>(c), b.data() + o);
+        const double* bc = b.data() + o;
         for (int g = 0; g < n && !caricati[c]; ++g) caricati[c] = !m.Vincolato(g) && bc[g] != 0;
         scale[c] = ScaleGiudizio(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, nude[c], carico, sulRigido);
     }
-    // Second order on heated members: what the end forces' sums leave.
-    std::vector<double> fissi(k, 0.0);
-    if (!deformazione && m.ConTermiche())
-        for (std::size_t c = 0; c < k; ++c) {
-            const Scale v = FissiTermici(casi[c]);
-            if (!(v.forze > 0 || v.momenti > 0)) continue;
-            // Against the forces the case carries, at least the model's
-            // largest load: the floor of a stiff member's rounding is no
-            // force of the heated frame's free motion.
-            Scale s = ScaleColonna(m, static_cast<int>(c), b.data() + c * nn, x1.data() + c * nn, x2.data() + c * nn,
-                                   false);
-            if (caricoMeccanico.forze > 0 || caricoMeccanico.momenti > 0) {
-                s.forze = std::max(s.forze, caricoMeccanico.forze);
-                s.momenti = std::max(s.momenti, caricoMeccanico.momenti);
-                s = Incrociate(s, m.Dimensione());
-            } else {
-                s.forze = s.momenti = 0;
-                s = ConPavimento(m, s, s.Moto(m.Dimensione()));
-            }
-            fissi[c] = ArrotondamentoFissi * Eps * Rapporto(v, s);
-        }
     // The cases of a linear static that carry nothing but the supports'
     // rigid motion: where the refinement does not resolve one (a factor
     // whose corrections grow from the exact start), the motion is still its
@@ -1342,7 +1294,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     MK.LiberaLavoro();
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c]) modello[c] = 10 * prima[c];
-        modello[c] += decimali[c] + fissi[c];
+        modello[c] += decimali[c];
     }
     // A case that carries nothing but the supports' rigid motion and that
     // the refinement did not resolve: the motion, with its own error in
@@ -1357,7 +1309,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         std::copy(r1.begin(), r1.end(), x1.begin() + static_cast<std::ptrdiff_t>(c * nn));
         std::copy(r2.begin(), r2.end(), x2.begin() + static_cast<std::ptrdiff_t>(c * nn));
         soluzione[c] = scartoRigido;
-        modello[c] = decimali[c] + fissi[c];
+        modello[c] = decimali[c];
     }
     MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));

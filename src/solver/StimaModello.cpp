@@ -100,7 +100,7 @@ void StimaModello::Sorgenti(const std::vector<double>& X1, const std::vector<dou
         if (stimare[c]) posto_[c] = stimati++;
     w_.assign(stimati * ne_ * 6, 0.0f);
     t_.clear();
-    for (std::size_t c = 0; c < kk_ && m_.DaDeformazione() && m_.ConTermiche(); ++c)
+    for (std::size_t c = 0; c < kk_ && m_.ConTermiche(); ++c)
         if (stimare[c] && m_.CasoRiscaldato(static_cast<int>(c))) t_.assign(stimati * ne_ * 3, 0.0f);
     const auto& el = m_.Elementi();
     for (std::size_t c = 0; c < kk_; ++c) {
@@ -109,39 +109,42 @@ void StimaModello::Sorgenti(const std::vector<double>& X1, const std::vector<dou
             const DatiElemento& de = el[e];
             double a1[6], a2[6], b[6];
             ModelloRaffinato::Raccogli(de, X1.data() + c * nn_, X2.data() + c * nn_, a1, a2);
-            if (m_.DaDeformazione()) {
-                // Kf's terms on the deformation less the temperature's
-                // (what makes forces), and the turn's: twice eps of each
-                // local term, carried to global axes.
-                double d[6], wl[6], Kf[6][6];
-                const CarichiPropri* p = m_.Propri(static_cast<int>(c), e);
-                m_.Kf(de, Kf);
-                DeformazionePerLimiti(Kf, m_.CordaDi(de), de.c, de.s, a1, a2, p ? p->termica : nullptr, PrecisioneLimiti, d);
+            // Kf's terms on the deformation less the temperature's
+            // (what makes forces), and the turn's: twice eps of each
+            // local term, carried to global axes.
+            double d[6], wl[6], Kf[6][6];
+            const CarichiPropri* p = m_.Propri(static_cast<int>(c), e);
+            m_.Kf(de, Kf);
+            DeformazionePerLimiti(Kf, m_.CordaDi(de), de.c, de.s, a1, a2, p ? p->termica : nullptr, PrecisioneLimiti, d);
+            for (int r = 0; r < 6; ++r) {
+                double v = 0;
+                for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
+                wl[r] = 2 * v;
+            }
+            // The geometric part's terms on the motion less its mean
+            // translation, as the residual takes them.
+            if (m_.Geometrica()) {
+                double mr[6], dl[6];
+                MotoRelativo(a1, a2, mr);
+                InLocale(mr, de.c, de.s, dl);
+                const double(&G)[6][6] = m_.G(e);
                 for (int r = 0; r < 6; ++r) {
                     double v = 0;
-                    for (int q = 0; q < 6; ++q) v += std::abs(Kf[r][q]) * std::abs(d[q]);
-                    wl[r] = 2 * v;
-                }
-                // A heated element's deformation is its motion's less its
-                // temperature's, each rounded before they cancel (its
-                // direction, length and free elongation each off by eps of
-                // themselves): a stiff member that lengthens freely makes
-                // forces of that which its net deformation does not show.
-                // A deformation it is, which the element's matrix turns into
-                // forces in equilibrium: sources of their own (Termiche).
-                if (p && !t_.empty())
-                    for (int k = 0; k < 3; ++k)
-                        t_[PostoT(c, e, k)] = static_cast<float>(2 * Eps * std::abs(p->termica[TermineT(k)]));
-                LimiteInGlobale(wl, de.c, de.s, b);
-            } else {
-                double d[6];
-                MotoRelativo(a1, a2, d);
-                for (int p = 0; p < 6; ++p) {
-                    double v = 0;
-                    for (int q = 0; q < 6; ++q) v += std::abs(m_.K(e)[p][q]) * std::abs(d[q]);
-                    b[p] = v;
+                    for (int q = 0; q < 6; ++q) v += std::abs(G[r][q]) * std::abs(dl[q]);
+                    wl[r] += 2 * m_.FattoreG() * v;
                 }
             }
+            // A heated element's deformation is its motion's less its
+            // temperature's, each rounded before they cancel (its
+            // direction, length and free elongation each off by eps of
+            // themselves): a stiff member that lengthens freely makes
+            // forces of that which its net deformation does not show.
+            // A deformation it is, which the element's matrix turns into
+            // forces in equilibrium: sources of their own (Termiche).
+            if (p && !t_.empty())
+                for (int k = 0; k < 3; ++k)
+                    t_[PostoT(c, e, k)] = static_cast<float>(2 * Eps * std::abs(p->termica[TermineT(k)]));
+            LimiteInGlobale(wl, de.c, de.s, b);
             for (int p = 0; p < 6; ++p) w_[Posto(c, e, p)] = static_cast<float>(Eps * b[p]);
         }
     }

@@ -285,13 +285,15 @@ TEST_F(ContrastoRigidezze, APortalPastWhatTheSolverResolvesIsRefusedForItsContra
 // takes each element's forces from its deformation, which the stiff
 // element's rigid motion does not make: it is solved, with no message (its
 // values against the quadruple-precision reference: ForzeRigidi,
-// ACantileverAroundARigidMemberIsSolved). Second order takes them from the
-// whole motion: the stiff element's terms, 1e15 times the sway stiffness
-// of the column below it, cancel in its energy, and the model held in
-// double knows the sway to some per cent at best, as the reference in long
-// double shows. It is refused, naming its load case (or its contrast, its
-// factor failing on a pivot of rounding).
-TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsSolvedButRefusedInSecondOrder) {
+// ACantileverAroundARigidMemberIsSolved). So does second order, its
+// geometric part's from the motion: the stiff element's terms, 1e15 times
+// the sway stiffness of the column below it, cancel in its energy, and a
+// model whose terms are each rounded to double knows the sway to some per
+// cent at best, as the reference in long double shows; taken from the
+// whole motion, the forces were that model's, and the case was named. Both
+// runs are solved, within 1e-2 of that reference (or, in second order,
+// refused for the contrast where its factor fails on a pivot of rounding).
+TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsSolvedInSecondOrderToo) {
     auto& s = Stato();
     constexpr double f = 1e12;
     Telaio t;
@@ -327,13 +329,21 @@ TEST_F(ContrastoRigidezze, AFlexibleFrameAroundARigidMemberIsSolvedButRefusedInS
             EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
             continue;
         }
-        EXPECT_NE(s.AnalisiFallita, 0);
         // Second order's factor of K - G may meet a pivot of rounding that
         // is not positive: refused for the contrast, its load far below its
         // first buckling load not called past it.
-        if (tipo == AnalisiSecondoOrdine && msg.Testi() == QStringList{QString::fromLatin1(MsgContrastoRigidezze)})
-            continue;
-        EXPECT_EQ(msg.Testi(), QStringList{TestoCasiIncerti({1})}) << Messaggi(msg);
+        if (msg.Testi() == QStringList{QString::fromLatin1(MsgContrastoRigidezze)}) continue;
+        EXPECT_EQ(s.AnalisiFallita, 0);
+        EXPECT_TRUE(msg.registro.empty()) << Messaggi(msg);
+        const Statica r2 = StaticaDi(t, true);
+        ASSERT_TRUE(r2.definita);
+        LD umax = 0;
+        for (LD v : r2.u) umax = std::max(umax, std::abs(v));
+        for (std::size_t g = 0; g < r2.gdl.size(); ++g)
+            if (r2.gdl[g] >= 0)
+                EXPECT_NEAR(s.Spost(static_cast<int>(g) + 1, 1), static_cast<double>(r2.u[static_cast<std::size_t>(r2.gdl[g])]),
+                            1e-2 * static_cast<double>(umax))
+                    << "freedom " << g + 1;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1229,14 +1230,16 @@ TEST_F(TemperatureRigidi, ASlowRefinementNearTheLineGoesOn) {
 
 // Second order of a frame whose bases turn rigidly by 7.15e-4 rad, its first
 // column x1e14; case 2 a load, case 3 heated (its axial forces the ones
-// taken). Second order takes forces from the whole motion, and the column's
-// rounded terms load it on its rigid turn: the model as the double holds it
-// puts 1,565 N m at the column's base in every case, where the exact one
-// has none (1.4 % to 1.8 % of each case's forces). Each case started from
-// the supports' motion, so its first correction (1e-15) hid that, and no
-// case was named. Every case is named now; the linear static, from the
-// members' deformation, stays exact.
-TEST_F(TemperatureRigidi, SecondOrderOnAStiffColumnTurnedRigidlyIsNamed) {
+// taken). Forces taken from the whole motion, the column's rounded terms
+// load it on its rigid turn: the model whose terms are each rounded to
+// double puts 1,565 N m at the column's base in every case, where the exact
+// one has none (1.4 % to 1.8 % of each case's forces). Second order so
+// took them, and each case started from the supports' motion, whose first
+// correction (1e-15) hid that: no case was named; then every case was.
+// Its elastic forces come from the members' deformation now, as the
+// linear static's: every case is solved, within 1e-2 of the exact K - G
+// solve.
+TEST_F(TemperatureRigidi, SecondOrderOnAStiffColumnTurnedRigidlyIsSolved) {
     quad::Modello m;
     m.sezioni = {{E, 0.00868, 1.045e-4}, {E, 0.00538, 8.356e-5}, {E, 0.00868e14, 1.045e-4 * 1e14}};
     for (double y : {0.0, 3.744, 7.931})
@@ -1263,8 +1266,11 @@ TEST_F(TemperatureRigidi, SecondOrderOnAStiffColumnTurnedRigidlyIsNamed) {
     // Refined to 1e-10 of each case's scales; case 3's temperatures are held
     // in single precision (6e-8 of their strain).
     for (int c = 0; c < 3; ++c) EXPECT_LE(Errore(m, r, c), c == 2 ? 1e-6 : 1e-9) << "linear static, case " << c + 1;
-    EXPECT_EQ(EseguiSecondo(3, 3, &testo), (std::vector<int>{1, 2, 3})) << testo;
-    EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
+    ASSERT_TRUE(EseguiSecondo(3, 3, &testo).empty()) << testo;
+    for (int c = 0; c < 3; ++c) {
+        std::string dove;
+        EXPECT_LE(Errore(m, r2, c, &dove), 1e-2) << "second order, case " << c + 1 << " at " << dove;
+    }
 }
 
 // A few hundred random frames of the sweep above (SWEEP_FRAMES sets how
@@ -1356,6 +1362,96 @@ TEST_F(TemperatureRigidi, SecondOrderOnAFrameWithAHeatedStiffBeamIsSolved) {
     for (int c = 0; c < 4; ++c) {
         std::string dove;
         EXPECT_LE(Errore(m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+    }
+}
+
+// Frames whose one stiff column (area and inertia x1e13) is heated, as
+// their files hold them (sections of height 0.3125 m): two bays (5.0,
+// 6.25 m) one storey 4.3 m high on fixed bases, the column at -17.3
+// degrees in cases 1 and 3, second order on case 1 (83 % of its first
+// buckling load); the same with the bases settling -5/256 m and the right
+// column and first beam heated +18.35 and -12.65; two storeys (4.0, 3.8 m)
+// of one 5.5 m bay on pins, the upper left column at -12.65 / +0.05 in
+// cases 2 and 3, second order on case 2 (35 %).
+struct TelaioColonnaCalda {
+    const char* file;
+    int caso; // of second order, 1-based
+    quad::Modello m;
+    // Values of the exact solve: case, element, end force (1-based), value.
+    std::vector<std::array<double, 4>> esatti;
+};
+std::vector<TelaioColonnaCalda> TelaiColonnaCalda() {
+    const quad::Sezione C3{E, .0149, .000198682149251302, false, .3125}, B1{E, .00538, 7.94728597005208e-05, false, .3125},
+        rigida{E, 1.49e11, 1986821492.51302, false, .3125};
+    std::vector<TelaioColonnaCalda> t(3);
+    for (int k : {0, 1}) {
+        quad::Modello& m = t[static_cast<std::size_t>(k)].m;
+        const double dy = k == 1 ? -.01953125 : 0.0;
+        m.sezioni = {C3, B1, rigida};
+        m.nodi = {{0, 0, 1, 1, 1, 0, dy}, {5, 0, 1, 1, 1, 0, dy}, {11.25, 0, 1, 1, 1, 0, dy},
+                  {0, 4.3}, {5, 4.3}, {11.25, 4.3}};
+        m.aste = {{0, 3, 2}, {1, 4, 0}, {2, 5, 0}, {3, 4, 1}, {4, 5, 1}};
+        m.casi.resize(4);
+        m.casi[0].nodali = {{3, 20500, -44443000, 0}, {4, 0, -88885900, 0}, {5, 0, -44443000, 0}};
+        m.casi[1].nodali = {{3, 20500, 0, 0}};
+        for (int c : {0, 2}) {
+            auto& T = m.casi[static_cast<std::size_t>(c)].temperature;
+            T = {{0, -17.3, -17.3, 1}};
+            if (k == 1) T.insert(T.end(), {{2, 18.35, 18.35, 2}, {3, -12.65, -12.65, 2}});
+        }
+    }
+    t[0].file = "rigidi/second_order_heated_stiff_column_x1e13.bmk";
+    t[0].caso = 1;
+    t[0].esatti = {{3, 1, 1, -98.184233}, {3, 1, 2, -966.55719}, {3, 1, 3, -5506.4549}, {3, 1, 6, 1350.2590}};
+    t[1].file = "rigidi/second_order_heated_stiff_column_settling_x1e13.bmk";
+    t[1].caso = 1;
+    t[1].esatti = {{3, 1, 1, 1423.9427}, {3, 1, 2, -27984.391}, {3, 1, 3, -119149.95}};
+    quad::Modello& m = t[2].m;
+    m.sezioni = {C3, B1, rigida};
+    m.nodi = {{0, 0, 1, 1, 0}, {5.5, 0, 1, 1, 0}, {0, 4}, {5.5, 4}, {0, 7.8}, {5.5, 7.8}};
+    m.aste = {{0, 2, 0}, {1, 3, 0}, {2, 3, 1}, {2, 4, 2}, {3, 5, 0}, {4, 5, 1}};
+    m.casi.resize(3);
+    m.casi[0].nodali = {{2, 18000, 0, 0}, {4, 13000, 0, 0}};
+    m.casi[1].nodali = {{2, 18000, -581466, 0}, {3, 0, -581466, 0}, {4, 13000, -581466, 0}, {5, 0, -581466, 0}};
+    for (int c : {1, 2}) m.casi[static_cast<std::size_t>(c)].temperature = {{3, -12.65, .05, 2}};
+    t[2].file = "rigidi/second_order_heated_stiff_column_x1e13_named.bmk";
+    t[2].caso = 2;
+    t[2].esatti = {{2, 1, 1, 1114639.30}, {2, 4, 1, 564836.83}, {2, 3, 3, -86806.092}, {3, 4, 1, 2542.8594}, {3, 4, 3, 20909.927}};
+    return t;
+}
+
+// Second order on those frames, opened from their files, is what their
+// double models resolve (within 3e-8 of the exact solve): solved, every
+// case within 1e-2 of the K - G solve of the values as typed, each number
+// against the case's own largest of its kind. The heated column's end forces were taken from its
+// whole motion against its temperature's fixed-end forces, some 6.5e18 N,
+// whose last digit (1,024 N) outweighed its own: its axial force was shown
+// 0 where it is -98 N, or the cases were named.
+TEST_F(TemperatureRigidi, SecondOrderOnAHeatedStiffColumnIsSolvedAsItsDoubleModelIs) {
+    for (const TelaioColonnaCalda& t : TelaiColonnaCalda()) {
+        SCOPED_TRACE(t.file);
+        const int nc = static_cast<int>(t.m.casi.size());
+        const quad::Esito r = quad::Risolvi(t.m, false, t.caso - 1);
+        ASSERT_TRUE(r.definita);
+        ASSERT_EQ(r.negativi, 0);
+        // The reference is the model the files hold: their exact values.
+        for (const auto& v : t.esatti)
+            ASSERT_NEAR(static_cast<double>(r.forze[static_cast<std::size_t>(v[0]) - 1][static_cast<std::size_t>(v[1]) - 1]
+                                                   [static_cast<std::size_t>(v[2]) - 1]),
+                        v[3], 1e-7 * std::abs(v[3]) + 1e-4)
+                << "case " << v[0] << " element " << v[1] << " force " << v[2];
+        ASSERT_TRUE(ApriModello(Fixture(QString::fromLatin1(t.file))));
+        elementi.assign(ListaElementi().begin(), ListaElementi().end());
+        ASSERT_EQ(elementi.size(), t.m.aste.size());
+        std::string testo;
+        ASSERT_TRUE(EseguiSecondo(nc, t.caso, &testo).empty()) << testo;
+        for (int c = 0; c < nc; ++c) {
+            std::string dove;
+            // Read on the case's own forces, not the model's loads: a
+            // load-free heated case carries some 1e3 N beside 8.9e7 N loads.
+            EXPECT_LE(TelaioQuadProva::Errore(t.m, r, c, quad::ScaleCaso(t.m, r, c), &dove), 1e-2)
+                << "case " << c + 1 << " at " << dove;
+        }
     }
 }
 
