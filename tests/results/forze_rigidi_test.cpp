@@ -1119,7 +1119,17 @@ TEST_F(ForzeRigidi, SecondOrderOfRandomStiffFramesAgainstTheReference) {
         testo = Dopo(AnalisiSecondoOrdine);
         if (Stato().AnalisiFallita == 0) {
             ++risolti;
-            if (!testo.empty()) errori.push_back(nome + ": solved with " + testo);
+            // Near its buckling load a frame may turn more than a radian, or
+            // move beyond its size, in K - G solved exactly: the program
+            // says so, and the run stands (frame 123 of draw 31000, at 0.87
+            // of buckling, turns node 4 by 1.076 rad).
+            Q rotazione = 0, traslazione = 0;
+            for (const auto& caso : r.u)
+                for (std::size_t g = 0; g < caso.size(); ++g)
+                    (g % 3 == 2 ? rotazione : traslazione) = std::max(g % 3 == 2 ? rotazione : traslazione, quad::Abs(caso[g]));
+            const bool grande = rotazione > 0.99 || traslazione > 0.99 * m.Dimensione();
+            const bool avviso = testo.find("Node ") != std::string::npos && testo.find("Check model data.") != std::string::npos;
+            if (!testo.empty() && !(avviso && grande)) errori.push_back(nome + ": solved with " + testo);
             const std::string esito = Confronta(m, r);
             if (!esito.empty()) errori.push_back(nome + ": " + esito);
             continue;
