@@ -1037,9 +1037,6 @@ constexpr double SogliaStima = 1e-4;
 // lies within about that of the exact one, and the estimate's solves go
 // without their own correction.
 constexpr double RitmoStimaDiretta = 1e-2;
-// A refined case that only the supports move, this near their rigid motion
-// (of its displacements, of the model's loads), is that motion.
-constexpr double PrecisioneMoto = 1e-12;
 
 } // namespace
 
@@ -1302,30 +1299,19 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // A case that carries nothing but the supports' rigid motion and that
     // the refinement did not resolve: the motion, with its own error in
     // place of the refinement's and the estimate's, the typed values'
-    // digits as judged. One it resolved to the motion itself, within
-    // PrecisioneMoto of its displacements and of the model's loads: the
-    // motion, rounded once (a braced frame x4e12 turned rigidly was refined
-    // to 17 eps of it).
+    // digits as judged. One it resolved, where the motion makes no
+    // deformation at all in any element (the supports' values on it
+    // exactly): the motion is then the double model's answer itself, and
+    // stands rounded once (a refinement within 1e-10 left a frame x4e13
+    // turned rigidly 4,560 eps off it).
     double scartoRigido = -1; // ScartoMotoRigido, once asked
-    std::vector<double> r1, r2, d1(nn), d2(nn);
+    std::vector<double> r1, r2;
     for (std::size_t c = 0; c < k; ++c) {
         if (!soloSupporti[c]) continue;
         const bool risolto = SuScaleEsatte(soluzione[c] + modello[c]) <= LimiteIncertezza;
         if (scartoRigido < 0) scartoRigido = ScartoMotoRigido(m, moto, r1, r2);
         if (!(scartoRigido <= LimiteIncertezza)) break;
-        if (risolto) {
-            for (std::size_t i = 0; i < nn; ++i) {
-                DoppioDoppio v = SommaEsatta(x1[c * nn + i], -r1[i]);
-                v.Aggiungi(x2[c * nn + i]);
-                v.Aggiungi(-r2[i]);
-                d1[i] = v.alto, d2[i] = v.basso;
-            }
-            const Scale scarto = MassimiMoto(m, d1.data(), d2.data()), motoMassimi = MassimiMoto(m, r1.data(), r2.data());
-            const bool stesso = scarto.spostamenti <= PrecisioneMoto * motoMassimi.spostamenti &&
-                                scarto.rotazioni <= PrecisioneMoto * motoMassimi.rotazioni &&
-                                scarto.forze <= PrecisioneMoto * carico.forze && scarto.momenti <= PrecisioneMoto * carico.momenti;
-            if (!stesso) continue;
-        }
+        if (risolto && scartoRigido != 0) continue;
         std::copy(r1.begin(), r1.end(), x1.begin() + static_cast<std::ptrdiff_t>(c * nn));
         std::copy(r2.begin(), r2.end(), x2.begin() + static_cast<std::ptrdiff_t>(c * nn));
         if (risolto) continue; // its verdict stands
