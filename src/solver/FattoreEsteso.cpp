@@ -61,6 +61,8 @@ static bool TroppoGrande(int n, int kd) {
     return n > 0 && 2 * sizeof(double) * (static_cast<std::size_t>(kd) + 1) > FattoreEsteso::MemoriaMassima() / static_cast<std::size_t>(n);
 }
 
+bool FattoreEsteso::Entra(const SistemaGlobale& MK) { return !TroppoGrande(MK.nGdl(), MK.Banda()); }
+
 bool FattoreEsteso::Costruisci(int TipoAnal, const SistemaGlobale& MK) {
     if (TroppoGrande(MK.nGdl(), MK.Banda())) return false;
     accuratezza::ModelloRaffinato m(MK.nGdl(), 0, false);

@@ -33,6 +33,8 @@ public:
     // set): a model whose factor would take more has none, and keeps the
     // route of one too large for the memory.
     static std::size_t& MemoriaMassima();
+    // Whether the factor of MK's numbering and band fits in it.
+    static bool Entra(const SistemaGlobale& MK);
     // The negative pivots, reliable where no pivot lies within the
     // rounding of what cancelled in it.
     const Inerzia& Conta() const { return inerzia_; }

@@ -1209,6 +1209,11 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         const std::vector<bool> lente = nonConvergenti();
         if (!alcuna(lente)) break;
         if (stadio == Stadio::Esteso) {
+            if (!FattoreEsteso::Entra(MK)) continue;
+            // The double's factor is read no more: its memory goes before
+            // the extended one takes its own (both held, a frame with a
+            // beam x1e14 took 3.25 times the plain run's).
+            MK.LiberaFattorizzazione();
             esteso2 = std::make_unique<FattoreEsteso>();
             if (!esteso2->Costruisci(TipoAnal, MK)) {
                 esteso2.reset();
@@ -1216,6 +1221,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
             }
             fattore.esteso = esteso2.get();
         } else {
+            if (!MK.Fattorizzato()) break; // no factor left to precondition
             fattore.esteso = nullptr;
             fattore.krylov = &m;
             casiKrylov = static_cast<int>(std::count(lente.begin(), lente.end(), true));
