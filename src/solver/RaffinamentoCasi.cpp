@@ -1175,9 +1175,9 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     //   positive definite: its pivots need prove nothing, and the refinement
     //   judges its solves as any factor's;
     // - where that factor cannot be had (a model too large for it, or one
-    //   not judged) or leaves cases unconverged, by Krylov steps on K that
-    //   the double's factor preconditions, which cost some 75 solves of it
-    //   where the extended factor's are a few.
+    //   not judged), by Krylov steps on K that the double's factor
+    //   preconditions, which cost some 75 solves of it where the extended
+    //   factor's are a few.
     // The first correction stays the plain solve's: what the estimate reads.
     std::unique_ptr<FattoreEsteso> esteso2;
     auto rifai = [&](const std::vector<bool>& lente) {
