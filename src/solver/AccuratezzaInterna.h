@@ -476,6 +476,10 @@ struct Fattore {
     Passeggero* passeggero = nullptr;
     const ModelloRaffinato* krylov = nullptr;
     const FattoreEsteso* esteso = nullptr;
+    // A Krylov solve that meets an energy that is not positive keeps what
+    // it reached (an inverse iteration wants only a direction), where a
+    // refinement's gives no number: it is not converged.
+    bool parziali = false;
     void Risolvi(double* x, int k, int n, const std::vector<bool>& attive = {}, bool posto = false);
 
 private:

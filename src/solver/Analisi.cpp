@@ -255,23 +255,25 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
         // static does: the refinement tells whether the factor resolves
         // K - G. A load past the first buckling load leaves a negative one.
         TolleranzaPerRaffinamento(sistema);
+        // Messages held back until it is known whether the load is past
+        // its first buckling load, which then says so in their place.
+        struct Tenuta {
+            QString testo;
+            int stile;
+            QString titolo;
+        };
+        std::vector<Tenuta> tenute;
+        auto trattieni = [&tenute](const QString& t, int stile, const QString& titolo) {
+            tenute.push_back({t, stile, titolo});
+        };
         if (sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) {
             // A judged model's factor may hold pivots of rounding that came
             // out positive past the first buckling load too: its refinement
             // then fails, and the cases it names are told past that load
             // where a mode shows it, not refused for the contrast.
             const bool giudicata = sistema.CinematicaGiudicata() == Cinematica::Sana;
-            struct Tenuta {
-                QString testo;
-                int stile;
-                QString titolo;
-            };
-            std::vector<Tenuta> tenute;
             std::optional<NotiziePerDopo> trattenute;
-            if (giudicata)
-                trattenute.emplace([&tenute](const QString& t, int stile, const QString& titolo) {
-                    tenute.push_back({t, stile, titolo});
-                });
+            if (giudicata) trattenute.emplace(trattieni);
             risolto = RisolviSistemaLineare(sistema, s.Spost) &&
                       !RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine, basso);
             if (giudicata) {
@@ -281,7 +283,11 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
                 // below (a buckling run and an inverse iteration first cost
                 // 150 times the ordinary run). The messages of its own
                 // refinement stand in place of the first's. Where it tells
-                // nothing, the first mode may still show the load past.
+                // nothing, or its refinement names cases, the first mode
+                // may still show the load past: its inertia is that of the
+                // element matrices in double, which a member x1e14 leaves
+                // 1 % off on the soft members' buckling (a load 1.011 times
+                // its first buckling load was found below it).
                 if (!risolto && s.AnalisiFallita) {
                     std::vector<Tenuta> prime;
                     prime.swap(tenute);
@@ -289,7 +295,7 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
                     oltre = esteso == EsitoEsteso::Oltre;
                     risolto = esteso == EsitoEsteso::Risolto;
                     if (esteso == EsitoEsteso::NonDice || oltre) tenute.swap(prime);
-                    if (esteso == EsitoEsteso::NonDice) oltre = ModoOltreCarico(sistema);
+                    if (esteso == EsitoEsteso::NonDice || esteso == EsitoEsteso::Rifiutato) oltre = ModoOltreCarico(sistema);
                 }
                 trattenute.reset();
                 if (oltre) MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
@@ -298,16 +304,23 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
             }
         } else {
             // The inertia in double, then the factor in extended precision;
-            // the first mode only where neither tells.
+            // the first mode only where neither tells, or the extended
+            // factor's refinement names cases (as above).
             const bool oltre = RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema);
-            EsitoEsteso esteso = oltre ? EsitoEsteso::Oltre : SecondoOrdineEsteso(sistema, basso);
-            if (esteso == EsitoEsteso::NonDice && ModoOltreCarico(sistema)) esteso = EsitoEsteso::Oltre;
+            EsitoEsteso esteso = EsitoEsteso::Oltre;
+            if (!oltre) {
+                NotiziePerDopo trattenute(trattieni);
+                esteso = SecondoOrdineEsteso(sistema, basso);
+            }
+            if ((esteso == EsitoEsteso::NonDice || esteso == EsitoEsteso::Rifiutato) && ModoOltreCarico(sistema))
+                esteso = EsitoEsteso::Oltre;
             if (esteso == EsitoEsteso::Oltre) {
                 MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
                 SegnaFallita();
             } else if (esteso == EsitoEsteso::NonDice) {
                 RiferisciSenzaFattore(sistema);
             } else {
+                for (const Tenuta& t : tenute) MsgBox(t.testo, t.stile, t.titolo);
                 risolto = esteso == EsitoEsteso::Risolto;
             }
         }

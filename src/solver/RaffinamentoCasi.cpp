@@ -422,7 +422,7 @@ void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive
         soglia[c] = RiduzioneGradienti * rz[c];
         std::copy(z.begin() + static_cast<std::ptrdiff_t>(o), z.begin() + static_cast<std::ptrdiff_t>(o + nn), p.begin() + static_cast<std::ptrdiff_t>(o));
         // A right side of no energy is zero, and so is its solve.
-        if (!(rz[c] >= 0) || !std::isfinite(rz[c])) Fallita(x + o, nn);
+        if ((!(rz[c] >= 0) || !std::isfinite(rz[c])) && !parziali) Fallita(x + o, nn);
         if (!(rz[c] > 0) || !std::isfinite(rz[c])) vive[c] = false;
     }
     for (int passo = 0; passo < PassiGradienti && std::find(vive.begin(), vive.end(), true) != vive.end(); ++passo) {
@@ -432,7 +432,7 @@ void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive
             ProdottoK(m, p.data() + o, q.data(), lavoro);
             const double pq = prodotto(p.data() + o, q.data());
             if (!(pq > 0) || !std::isfinite(pq)) {
-                Fallita(x + o, nn);
+                if (!parziali) Fallita(x + o, nn);
                 vive[c] = false;
                 continue;
             }
@@ -448,7 +448,7 @@ void Fattore::Gradienti(double* x, int k, int n, const std::vector<bool>& attive
             const std::size_t o = c * nn;
             const double nuovo = prodotto(r.data() + o, z.data() + o);
             if (!(nuovo >= 0) || !std::isfinite(nuovo)) {
-                Fallita(x + o, nn);
+                if (!parziali) Fallita(x + o, nn);
                 vive[c] = false;
                 continue;
             }

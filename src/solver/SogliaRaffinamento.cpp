@@ -364,6 +364,7 @@ bool OltreCaricoPerIterazione(SistemaGlobale& MK, double F) {
     // steps that the factor preconditions, which a factor far from K on a
     // few modes does not lead astray.
     fattore.krylov = &m;
+    fattore.parziali = true;
     // A start with some of every mode: a fixed scatter, so that a frame's
     // symmetry leaves none out and every run gives the same.
     std::vector<double> x(nn, 0.0), b(nn), y1(nn), y2(nn), bPrima;
