@@ -1662,6 +1662,31 @@ TEST_F(TemperatureRigidi, SecondOrderPastBucklingWithAStiffMemberSaysSo) {
     std::printf("%d frames (%d linear static refused): %d said past their buckling load\n", n, lineariRifiutati, detti);
 }
 
+// Frame 247 of that sweep's draw 2144663 (two bays of 7.828 m, three
+// storeys of 3.247 m, member 4 x9.9e13) at 1.011 times its first buckling
+// load: the factor in extended precision of the element matrices in double
+// finds K - G positive definite, and its refinement names the cases; the
+// first buckling mode shows the load past it, and the run says so.
+TEST_F(TemperatureRigidi, ALoadJustPastBucklingThatTheExtendedFactorMissesIsTold) {
+    std::mt19937 gen(2144663);
+    std::uniform_real_distribution<double> u(0, 1);
+    TelaioSecondo t;
+    double oltre = 0;
+    for (int i = 0; i < 247; ++i) {
+        t = TelaioSecondoCasuale(gen, 1e12, 1e14, false);
+        oltre = 1.01 + 1.99 * u(gen);
+    }
+    ScalaCaso2(t.m, oltre * quad::PrimoFattore(t.m, 1));
+    SCOPED_TRACE(testing::Message() << t.descrizione << ", " << oltre << " times its buckling load");
+    ASSERT_LT(oltre, 1.02);
+    ASSERT_GT(quad::Risolvi(t.m, false, 1).negativi, 0);
+    Costruisci(t.m);
+    std::string testo;
+    ASSERT_NE(EseguiSecondo(3, 2, &testo), std::vector<int>{-1}) << testo;
+    EXPECT_NE(testo.find("Load case 2 is past its first buckling load"), std::string::npos) << testo;
+    EXPECT_NE(Stato().AnalisiFallita, 0);
+}
+
 // A few hundred random frames (SWEEP_FRAMES sets how many, 300 here, and
 // SWEEP_SEED their draw) as those above, one member x1e12 to x1e14, half of
 // them heated with a column and now and then a base settling: their linear
