@@ -186,32 +186,21 @@ Scale ConPavimento(const ModelloRaffinato& m, Scale s, double spostamento) {
     return Incrociate(s, m.Dimensione());
 }
 
-// The loads b hold no temperature's (the forces of refined case `caso`
-// come from the strain less the temperature's). Without `pavimento`, the forces the case carries
-// alone, each kind's largest, no floor. Of the elements' end forces, the
-// largest force and moment given (`elementi`: ModelloRaffinato::Residuo
-// finds them as it goes). `rigido`: the rigid motion the supports impose
-// (none when null), which makes no force: in a case with loads the floor
-// reads the displacement beyond it. Read on the whole of a far frame's
-// turn, it dwarfed the loads, and a case off by a tenth of them looked
-// refined.
-Scale ScaleDa(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
-              const Scale& elementi, bool pavimento = true, const double* rigido = nullptr) {
+// The forces case `caso` carries alone, each kind's largest, no floor
+// (ScaleGiudizio adds what the verdict reads): its displacements, its
+// loads b (they hold no temperature's: the forces come from the strain less
+// the temperature's) and, of the elements' end forces, the largest force
+// and moment given (`elementi`: ModelloRaffinato::Residuo finds them as it
+// goes).
+Scale ScaleDa(const ModelloRaffinato& m, const double* b, const double* x1, const double* x2, const Scale& elementi) {
     Scale s;
-    bool caricato = false;
     for (int g = 0; g < m.n(); ++g) {
         s.NotaSpostamento(g, std::abs(x1[g] + x2[g]));
-        if (!m.Vincolato(g)) s.NotaForza(g, std::abs(b[g])), caricato = caricato || b[g] != 0;
+        if (!m.Vincolato(g)) s.NotaForza(g, std::abs(b[g]));
     }
-    // A heated case carries forces as a loaded one does: its floor too reads
-    // what it moved beyond the supports' motion (a far frame turned 4e-4 rad
-    // moved 523 m, and a heated case off by 1.5 % of its forces looked
-    // refined against a floor 730 times them).
-    caricato = caricato || (m.ConTermiche() && m.CasoRiscaldato(caso));
     s.forze = std::max(s.forze, elementi.forze);
     s.momenti = std::max(s.momenti, elementi.momenti);
-    if (!pavimento) return s;
-    return ConPavimento(m, s, SpostamentoPavimento(m, x1, x2, s, caricato ? rigido : nullptr));
+    return s;
 }
 // The largest force and moment of the elements' end forces of x1 + x2.
 Scale ForzeMassime(const ModelloRaffinato& m, int caso, const double* x1, const double* x2) {
@@ -223,9 +212,8 @@ Scale ForzeMassime(const ModelloRaffinato& m, int caso, const double* x1, const 
     }
     return s;
 }
-Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
-                   bool pavimento = true, const double* rigido = nullptr) {
-    return ScaleDa(m, caso, b, x1, x2, ForzeMassime(m, caso, x1, x2), pavimento, rigido);
+Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2) {
+    return ScaleDa(m, b, x1, x2, ForzeMassime(m, caso, x1, x2));
 }
 
 // The scales case `caso` is judged by, from its own (`nude`, no floor):
@@ -237,7 +225,9 @@ Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const d
 // are its corrections read: against that floor a settling frame x1e14
 // read 3.2e15 N for moments below 1 kN m, and a case 7.5 % off converged.
 // Otherwise (no load anywhere) with the floor, on what the case moved
-// beyond the supports' rigid motion where it is loaded or heated.
+// beyond the supports' rigid motion where it is loaded or heated (a far
+// frame turned 4e-4 rad moved 523 m, and a heated case off by 1.5 % of its
+// forces looked refined against a floor 730 times them).
 Scale ScaleGiudizio(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
                     Scale nude, const Scale& carico, const double* rigido) {
     const double* bc = b;
@@ -641,8 +631,8 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
     // elements' largest forces, where the residual found them).
     auto Giudizio = [&](int c, const Scale* elementi) {
         const std::size_t o = Indice(c) * nn;
-        const Scale nude = elementi ? ScaleDa(m, c, b.data() + o, x1.data() + o, x2.data() + o, *elementi, false)
-                                    : ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o, false);
+        const Scale nude = elementi ? ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, *elementi)
+                                    : ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o);
         return ScaleGiudizio(m, c, b.data() + o, x1.data() + o, x2.data() + o, nude, carico, rigido);
     };
     auto accetta = [&](std::size_t c, double e) {
@@ -1272,8 +1262,8 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c] && !cifre) continue;
         const std::size_t o = c * nn;
-        nude[c] = forzeFinali[c].forze >= 0 ? ScaleDa(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c], false)
-                                            : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, false);
+        nude[c] = forzeFinali[c].forze >= 0 ? ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c])
+                                            : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o);
         const double* bc = b.data() + o;
         for (int g = 0; g < n && !caricati[c]; ++g) caricati[c] = !m.Vincolato(g) && bc[g] != 0;
         scale[c] = ScaleGiudizio(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, nude[c], carico, sulRigido);
