@@ -1758,16 +1758,16 @@ TEST_F(TemperatureRigidi, AStiffFrameWhoseKrylovStepsStallIsSolved) {
 //   3.75 m, a beam x9.1e13), a Cholesky factor: with no gradient step the
 //   plain refinement's answer stood, case 1 off by 0.13.
 TEST_F(TemperatureRigidi, StiffFramesThatOnlyKrylovStepsResolveAreSolved) {
+    // Which factor a frame meets (Cholesky, or the pivoted LU after a
+    // pivot of rounding) is the processor's rounding, not a promise: the
+    // frames take both on most BLAS kernels, and each case must come out
+    // right or named on either.
     struct Telaio {
         unsigned seme;
         int quale;
-        TipoFattorizzazione fattore;
     };
-    const Telaio telai[] = {{11900, 836, TipoFattorizzazione::LU},
-                            {11905, 964, TipoFattorizzazione::LU},
-                            {11901, 686, TipoFattorizzazione::LU},
-                            {11901, 25, TipoFattorizzazione::Cholesky}};
-    for (const auto& [seme, quale, fattore] : telai) {
+    const Telaio telai[] = {{11900, 836}, {11905, 964}, {11901, 686}, {11901, 25}};
+    for (const auto& [seme, quale] : telai) {
         std::mt19937 gen(seme);
         std::uniform_real_distribution<double> u(0, 1);
         TelaioSecondo t;
@@ -1795,7 +1795,6 @@ TEST_F(TemperatureRigidi, StiffFramesThatOnlyKrylovStepsResolveAreSolved) {
             // case right or named.
             if (!krylov) EXPECT_TRUE(nomi.empty()) << testo;
             EXPECT_EQ(SistemaCorrente().RaffinamentoCasi().casiKrylov > 0, krylov);
-            EXPECT_EQ(SistemaCorrente().Fattorizzazione(), fattore);
             if (!nomi.empty()) continue; // no results
             for (int c = 0; c < 3; ++c) {
                 std::string dove;
