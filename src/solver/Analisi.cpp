@@ -235,14 +235,59 @@ EsitoEsteso SecondoOrdineEsteso(SistemaGlobale& sistema, Matrice<double>& basso)
                : EsitoEsteso::Risolto;
 }
 
+// Messages held back until second order's verdict is known: a load past
+// its first buckling load says so in their place.
+struct Tenuta {
+    QString testo;
+    int stile;
+    QString titolo;
+};
+using Tenute = std::vector<Tenuta>;
+
+// Runs passo with the notices it gives held back, and returns them.
+template <class Passo> Tenute Trattenendo(Passo&& passo) {
+    Tenute tenute;
+    NotiziePerDopo trattenute([&tenute](const QString& t, int stile, const QString& titolo) {
+        tenute.push_back({t, stile, titolo});
+    });
+    passo();
+    return tenute;
+}
+
+// What a second-order run comes to, and what the user reads of it.
+struct Verdetto2Ordine {
+    enum { Risolto, Oltre, Nominati, SenzaFattore } esito;
+    Tenute messaggi; // of Risolto and Nominati
+};
+
+// The verdict on a judged sound model whose K - G the double's factor does
+// not resolve: its refinement named cases (prime, the notices it held
+// back), or it has no factor (no prime). The factor in extended precision
+// at once: its inertia tells a load past buckling, and its solves resolve
+// one below, its refinement's notices standing in place of the first's.
+// Where it tells nothing, or its refinement names cases, the first
+// buckling mode may still show the load past: its inertia is that of the
+// element matrices in double, which a stiff member leaves some 1 % off on
+// the soft members' buckling. Otherwise the cases stand named, or a model
+// with no factor is refused for its contrast.
+Verdetto2Ordine SecondoOrdineNonRisolto(SistemaGlobale& sistema, Matrice<double>& basso, std::optional<Tenute> prime) {
+    EsitoEsteso esteso = EsitoEsteso::NonDice;
+    Tenute proprie = Trattenendo([&] { esteso = SecondoOrdineEsteso(sistema, basso); });
+    if (esteso == EsitoEsteso::Risolto) return {Verdetto2Ordine::Risolto, std::move(proprie)};
+    if (esteso == EsitoEsteso::Oltre || ModoOltreCarico(sistema)) return {Verdetto2Ordine::Oltre, {}};
+    if (esteso == EsitoEsteso::Rifiutato) return {Verdetto2Ordine::Nominati, std::move(proprie)};
+    if (prime) return {Verdetto2Ordine::Nominati, std::move(*prime)};
+    return {Verdetto2Ordine::SenzaFattore, {}};
+}
+
 // K - G of the axial forces of iLoadCaseSecondoOrdine, every load case with
 // one factorisation; no iteration. Below the case's first buckling load
 // K - G is positive definite: its Cholesky factorisation both proves that
 // and solves. When it fails the case is past that load, unless K alone is
 // not positive definite either (a mechanism): either way no results. A
-// judged sound model's K - G may fail on its contrast as well: its case is
-// past that load where the inertia or its first buckling mode shows it,
-// and otherwise refused for the contrast.
+// judged sound model's K - G may fail on its contrast as well, or come out
+// of its factor with pivots of rounding all positive past that load (its
+// refinement then names cases): SecondoOrdineNonRisolto decides.
 void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
     auto& s = Stato();
     ListaElementi().ReazioniIncastroPerfetto2Ordine();
@@ -255,74 +300,46 @@ void AnalisiSecondoOrdineLineare(SistemaGlobale& sistema) {
         // static does: the refinement tells whether the factor resolves
         // K - G. A load past the first buckling load leaves a negative one.
         TolleranzaPerRaffinamento(sistema);
-        // Messages held back until it is known whether the load is past
-        // its first buckling load, which then says so in their place.
-        struct Tenuta {
-            QString testo;
-            int stile;
-            QString titolo;
-        };
-        std::vector<Tenuta> tenute;
-        auto trattieni = [&tenute](const QString& t, int stile, const QString& titolo) {
-            tenute.push_back({t, stile, titolo});
-        };
+        const bool giudicata = sistema.CinematicaGiudicata() == Cinematica::Sana;
+        std::optional<Verdetto2Ordine> verdetto;
         if (sistema.Fattorizza(TipoFattorizzazione::Cholesky).Riuscita) {
-            // A judged model's factor may hold pivots of rounding that came
-            // out positive past the first buckling load too: its refinement
-            // then fails, and the cases it names are told past that load
-            // where a mode shows it, not refused for the contrast.
-            const bool giudicata = sistema.CinematicaGiudicata() == Cinematica::Sana;
-            std::optional<NotiziePerDopo> trattenute;
-            if (giudicata) trattenute.emplace(trattieni);
-            risolto = RisolviSistemaLineare(sistema, s.Spost) &&
-                      !RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine, basso);
-            if (giudicata) {
-                bool oltre = false;
-                // The factor in extended precision, at once: its inertia
-                // tells a load past buckling, and its solves resolve one
-                // below (a buckling run and an inverse iteration first cost
-                // 150 times the ordinary run). The messages of its own
-                // refinement stand in place of the first's. Where it tells
-                // nothing, or its refinement names cases, the first mode
-                // may still show the load past: its inertia is that of the
-                // element matrices in double, which a member x1e14 leaves
-                // 1 % off on the soft members' buckling (a load 1.011 times
-                // its first buckling load was found below it).
-                if (!risolto && s.AnalisiFallita) {
-                    std::vector<Tenuta> prime;
-                    prime.swap(tenute);
-                    const EsitoEsteso esteso = SecondoOrdineEsteso(sistema, basso);
-                    oltre = esteso == EsitoEsteso::Oltre;
-                    risolto = esteso == EsitoEsteso::Risolto;
-                    if (esteso == EsitoEsteso::NonDice || oltre) tenute.swap(prime);
-                    if (esteso == EsitoEsteso::NonDice || esteso == EsitoEsteso::Rifiutato) oltre = ModoOltreCarico(sistema);
-                }
-                trattenute.reset();
-                if (oltre) MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
+            const auto risolvi = [&] {
+                risolto = RisolviSistemaLineare(sistema, s.Spost) &&
+                          !RaffinaGiudicaCasi(sistema, s.Spost, s.nSoluzioni, AnalisiSecondoOrdine, basso);
+            };
+            if (!giudicata) {
+                risolvi();
+            } else {
+                Tenute prime = Trattenendo(risolvi);
+                if (!risolto && s.AnalisiFallita)
+                    verdetto = SecondoOrdineNonRisolto(sistema, basso, std::move(prime));
                 else
-                    for (const Tenuta& t : tenute) MsgBox(t.testo, t.stile, t.titolo);
+                    verdetto = Verdetto2Ordine{risolto ? Verdetto2Ordine::Risolto : Verdetto2Ordine::Nominati,
+                                               std::move(prime)};
             }
+        } else if (RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema)) {
+            // K definite and K - G's inertia in double counting a negative
+            // eigenvalue reliably (any model not judged: its factor's
+            // failure with K definite).
+            verdetto = Verdetto2Ordine{Verdetto2Ordine::Oltre, {}};
         } else {
-            // The inertia in double, then the factor in extended precision;
-            // the first mode only where neither tells, or the extended
-            // factor's refinement names cases (as above).
-            const bool oltre = RigidezzaElasticaDefinita(sistema) && InerziaOltreCarico(sistema);
-            EsitoEsteso esteso = EsitoEsteso::Oltre;
-            if (!oltre) {
-                NotiziePerDopo trattenute(trattieni);
-                esteso = SecondoOrdineEsteso(sistema, basso);
-            }
-            if ((esteso == EsitoEsteso::NonDice || esteso == EsitoEsteso::Rifiutato) && ModoOltreCarico(sistema))
-                esteso = EsitoEsteso::Oltre;
-            if (esteso == EsitoEsteso::Oltre) {
+            verdetto = SecondoOrdineNonRisolto(sistema, basso, std::nullopt);
+        }
+        if (verdetto) {
+            switch (verdetto->esito) {
+            case Verdetto2Ordine::Oltre:
                 MsgBox(TestoOltreCaricoCritico(s.iLoadCaseSecondoOrdine), vbCritical);
                 SegnaFallita();
-            } else if (esteso == EsitoEsteso::NonDice) {
+                break;
+            case Verdetto2Ordine::SenzaFattore:
                 RiferisciSenzaFattore(sistema);
-            } else {
-                for (const Tenuta& t : tenute) MsgBox(t.testo, t.stile, t.titolo);
-                risolto = esteso == EsitoEsteso::Risolto;
+                break;
+            case Verdetto2Ordine::Risolto:
+            case Verdetto2Ordine::Nominati:
+                for (const Tenuta& t : verdetto->messaggi) MsgBox(t.testo, t.stile, t.titolo);
+                break;
             }
+            risolto = verdetto->esito == Verdetto2Ordine::Risolto;
         }
     }
     s.MN = std::exchange(sistema.MN(), Matrice<double>());
