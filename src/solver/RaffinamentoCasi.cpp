@@ -1031,6 +1031,13 @@ constexpr double RitmoStimaDiretta = 1e-2;
 } // namespace
 
 namespace {
+// The memory of MK's pivoted LU factors: the band store of LAPACK's layout
+// (3 kd + 1 rows a column) and the pivots.
+std::size_t MemoriaLU(const SistemaGlobale& MK) {
+    const std::size_t n = Indice(MK.nGdl());
+    return (3 * Indice(MK.Banda()) + 1) * n * sizeof(double) + n * sizeof(int);
+}
+
 bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
                     Matrice<double>* assemblati, const FattoreEsteso* esteso) {
     Basso = Matrice<double>();
@@ -1199,19 +1206,24 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         const std::vector<bool> lente = nonConvergenti();
         if (!alcuna(lente)) break;
         if (stadio == Stadio::Esteso) {
-            if (!FattoreEsteso::Entra(MK)) continue;
-            // The double's factor is read no more: its memory goes before
-            // the extended one takes its own (both held, a frame with a
-            // beam x1e14 took 3.25 times the plain run's).
-            MK.LiberaFattorizzazione();
+            // A pivoted LU's factors stand beside K's store, three times
+            // its size: they go before the extended factor takes its
+            // memory, and are made again from K, which they left as it
+            // was, where that factor cannot be had: the later stages and
+            // the estimate solve by them. A Cholesky factor stands in K's
+            // store, and freeing it gives nothing back.
+            const bool lu = MK.Fattorizzato() && MK.Fattorizzazione() == TipoFattorizzazione::LU;
+            if (!FattoreEsteso::Entra(MK, lu ? MemoriaLU(MK) : 0)) continue;
+            if (lu) MK.LiberaFattorizzazione();
             esteso2 = std::make_unique<FattoreEsteso>();
             if (!esteso2->Costruisci(TipoAnal, MK)) {
                 esteso2.reset();
+                if (lu) MK.Fattorizza(TipoFattorizzazione::LU);
                 continue;
             }
             fattore.esteso = esteso2.get();
         } else {
-            if (!MK.Fattorizzato()) break; // no factor left to precondition
+            if (!MK.Fattorizzato()) break; // the LU went for the extended factor
             fattore.esteso = nullptr;
             fattore.krylov = &m;
             casiKrylov = static_cast<int>(std::count(lente.begin(), lente.end(), true));
