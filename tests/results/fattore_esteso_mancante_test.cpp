@@ -4,7 +4,7 @@
 // Krylov steps that the double's factor preconditions then refine them:
 // each case within 1e-2 of the quadruple-precision solve of the frame as
 // typed, or named in the message that refuses the run, never a model-data
-// error. Found where the static's stages freed a pivoted LU before the
+// error. Found where the static's stages freed the double's factor before the
 // extended factor was built: when the build failed, the estimate's solves
 // had no factor, and every frame ended "Error! Check model data".
 #include "RiferimentoQuad.h"
