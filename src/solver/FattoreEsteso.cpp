@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <limits>
 #include <new>
+
+#include <unistd.h>
 
 namespace brumak {
 
@@ -56,15 +59,48 @@ std::size_t& FattoreEsteso::MemoriaMassima() {
     return massima;
 }
 
-// A factor of n rows of kd + 1 terms, two doubles each, beyond MemoriaMassima.
-static bool TroppoGrande(int n, int kd) {
-    return n > 0 && 2 * sizeof(double) * (static_cast<std::size_t>(kd) + 1) > FattoreEsteso::MemoriaMassima() / static_cast<std::size_t>(n);
+bool& FattoreEsteso::Guasta() {
+    static bool guasta = false;
+    return guasta;
 }
 
-bool FattoreEsteso::Entra(const SistemaGlobale& MK) { return !TroppoGrande(MK.nGdl(), MK.Banda()); }
+// What the system can give without swapping (MemAvailable); where it does
+// not tell, the pages it calls free. A system promises more than it has,
+// and ends the process that touches what it lacks.
+std::size_t FattoreEsteso::MemoriaLibera() {
+    std::size_t libera = std::numeric_limits<std::size_t>::max();
+    bool letta = false;
+    if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char riga[256];
+        unsigned long long kb = 0;
+        while (std::fgets(riga, sizeof riga, f))
+            if (std::sscanf(riga, "MemAvailable: %llu kB", &kb) == 1) {
+                libera = static_cast<std::size_t>(std::min<unsigned long long>(kb, std::numeric_limits<std::size_t>::max() / 1024) * 1024);
+                letta = true;
+                break;
+            }
+        std::fclose(f);
+    }
+    if (!letta) {
+        const long pagine = sysconf(_SC_AVPHYS_PAGES), dimensione = sysconf(_SC_PAGESIZE);
+        if (pagine > 0 && dimensione > 0 && static_cast<unsigned long>(pagine) < std::numeric_limits<std::size_t>::max() / static_cast<unsigned long>(dimensione))
+            libera = static_cast<std::size_t>(pagine) * static_cast<std::size_t>(dimensione);
+    }
+    return libera / 4 * 3;
+}
+
+// A factor of n rows of kd + 1 terms, two doubles each, beyond the memory
+// a factor may take with `resa` bytes given back first.
+static bool TroppoGrande(int n, int kd, std::size_t resa = 0) {
+    const std::size_t libera = FattoreEsteso::MemoriaLibera();
+    const std::size_t tetto = std::min(FattoreEsteso::MemoriaMassima(), libera > std::numeric_limits<std::size_t>::max() - resa ? libera : libera + resa);
+    return n > 0 && 2 * sizeof(double) * (static_cast<std::size_t>(kd) + 1) > tetto / static_cast<std::size_t>(n);
+}
+
+bool FattoreEsteso::Entra(const SistemaGlobale& MK, std::size_t resa) { return !TroppoGrande(MK.nGdl(), MK.Banda(), resa); }
 
 bool FattoreEsteso::Costruisci(int TipoAnal, const SistemaGlobale& MK) {
-    if (TroppoGrande(MK.nGdl(), MK.Banda())) return false;
+    if (Guasta() || TroppoGrande(MK.nGdl(), MK.Banda())) return false;
     accuratezza::ModelloRaffinato m(MK.nGdl(), 0, false);
     m.Assembla(TipoAnal);
     ListaNodi().InserisciVincoli(m, false);

@@ -29,12 +29,20 @@ public:
     // where a pivot is zero or not finite, or the memory is not there: no
     // factor then.
     bool Costruisci(int TipoAnal, const SistemaGlobale& MK);
-    // The most memory a factor may take, in bytes (all there is, unless
-    // set): a model whose factor would take more has none, and keeps the
-    // route of one too large for the memory.
+    // The most memory a factor may take, in bytes, where set lower than
+    // what the machine has free (MemoriaLibera): a model whose factor
+    // would take more has none, and keeps the route of one too large for
+    // the memory, never the system's end of a process out of it.
     static std::size_t& MemoriaMassima();
-    // Whether the factor of MK's numbering and band fits in it.
-    static bool Entra(const SistemaGlobale& MK);
+    // Three quarters of what the machine can still give without swapping,
+    // in bytes: the rest of the run takes its share too.
+    static std::size_t MemoriaLibera();
+    // Whether the factor of MK's numbering and band fits in it, with `resa`
+    // bytes given back before it is built.
+    static bool Entra(const SistemaGlobale& MK, std::size_t resa = 0);
+    // For tests: every build fails, as one that met a zero pivot or found
+    // no memory.
+    static bool& Guasta();
     // The negative pivots, reliable where no pivot lies within the
     // rounding of what cancelled in it.
     const Inerzia& Conta() const { return inerzia_; }

@@ -1031,6 +1031,50 @@ constexpr double RitmoStimaDiretta = 1e-2;
 } // namespace
 
 namespace {
+// The memory of MK's pivoted LU factors: the band store of LAPACK's layout
+// (3 kd + 1 rows a column) and the pivots.
+std::size_t MemoriaLU(const SistemaGlobale& MK) {
+    const std::size_t n = Indice(MK.nGdl());
+    return (3 * Indice(MK.Banda()) + 1) * n * sizeof(double) + n * sizeof(int);
+}
+
+// The stages that refine a linear static's cases again where its plain
+// refinement left some unconverged, both judged by the same verdict:
+// - Esteso, of a judged sound model: K's factor in extended precision in
+//   place of the double's. Its sums keep the soft members' terms beside a
+//   member 1e14 times stiffer, and its solves converge at once however far
+//   the double's factor is. K is positive definite: its pivots need prove
+//   nothing. Its build takes n (kd + 1)^2 / 2 products in extended
+//   precision, each some five times a double's, where a solve of the
+//   double's factor takes 2 n (kd + 1): about kd + 1 solves.
+// - Krylov: Krylov steps on K that the double's factor preconditions.
+//   Where that factor's last corrections shrank, however slowly (a rate
+//   below 1), its error lies on a few of the frame's modes, which a few
+//   steps remove: the stage and the estimate after it take about
+//   SoluzioniKrylov solves a case. Where they grew, the steps may stall,
+//   or take a hundred solves a case.
+// The cheaper goes first, the other after it on the cases it left; the
+// Krylov steps alone where the extended factor cannot be had (a model not
+// judged, or too large for the memory).
+constexpr int SoluzioniKrylov = 32;
+enum class Stadio { Esteso, Krylov };
+// errori and ritmi: each case's error and rate as the plain refinement
+// left them.
+std::vector<Stadio> OrdineStadi(const SistemaGlobale& MK, const std::vector<double>& errori,
+                                const std::vector<double>& ritmi) {
+    if (MK.CinematicaGiudicata() != Cinematica::Sana) return {Stadio::Krylov};
+    std::size_t lente = 0;
+    bool convergono = true;
+    for (std::size_t c = 0; c < errori.size(); ++c)
+        if (!(errori[c] <= ConvergenzaRaffinamento)) {
+            ++lente;
+            convergono = convergono && ritmi[c] < 1;
+        }
+    const bool krylovPrima = convergono && lente * SoluzioniKrylov <= Indice(MK.Banda()) + 1;
+    if (krylovPrima) return {Stadio::Krylov, Stadio::Esteso};
+    return {Stadio::Esteso, Stadio::Krylov};
+}
+
 bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
                     Matrice<double>* assemblati, const FattoreEsteso* esteso) {
     Basso = Matrice<double>();
@@ -1155,20 +1199,9 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali,
                 sulRigido, carico);
     // A linear static whose factor left a case unconverged is refined
-    // again, stage by stage, each on the cases the one before left so:
-    // - of a judged sound model, by K's factor in extended precision in
-    //   place of the double's: its sums keep the soft members' terms beside
-    //   a member 1e14 times stiffer, and its solves converge at once (the
-    //   double's left the corrections of frames within 1e-4 in double
-    //   shrinking by 0.8 a pass, or growing 112-fold; and a slow case's
-    //   error read from its rate was 2.3e-3 where it was 1.3e-2). K is
-    //   positive definite: its pivots need prove nothing, and the refinement
-    //   judges its solves as any factor's;
-    // - where that factor cannot be had (a model too large for it, or one
-    //   not judged), by Krylov steps on K that the double's factor
-    //   preconditions, which cost some 75 solves of it where the extended
-    //   factor's are a few.
-    // The first correction stays the plain solve's: what the estimate reads.
+    // again, stage by stage (OrdineStadi), each on the cases the one before
+    // left so. The first correction stays the plain solve's: what the
+    // estimate reads.
     std::unique_ptr<FattoreEsteso> esteso2;
     auto rifai = [&](const std::vector<bool>& lente) {
         std::vector<double> prima2, ritmo2;
@@ -1189,29 +1222,30 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     };
     auto alcuna = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
     int casiKrylov = 0;
-    enum class Stadio { Esteso, Krylov };
-    std::vector<Stadio> stadi;
-    if (altriStadi) {
-        if (MK.CinematicaGiudicata() == Cinematica::Sana) stadi.push_back(Stadio::Esteso);
-        stadi.push_back(Stadio::Krylov);
-    }
+    const std::vector<Stadio> stadi = altriStadi ? OrdineStadi(MK, soluzione, ritmo) : std::vector<Stadio>{};
     for (const Stadio stadio : stadi) {
         const std::vector<bool> lente = nonConvergenti();
         if (!alcuna(lente)) break;
         if (stadio == Stadio::Esteso) {
-            if (!FattoreEsteso::Entra(MK)) continue;
-            // The double's factor is read no more: its memory goes before
-            // the extended one takes its own (both held, a frame with a
-            // beam x1e14 took 3.25 times the plain run's).
-            MK.LiberaFattorizzazione();
+            // A pivoted LU's factors stand beside K's store, three times
+            // its size: they go before the extended factor takes its
+            // memory, and are made again from K, which they left as it
+            // was, where that factor cannot be had: the later stages and
+            // the estimate solve by them. A Cholesky factor stands in K's
+            // store, and freeing it gives nothing back.
+            const bool lu = MK.Fattorizzato() && MK.Fattorizzazione() == TipoFattorizzazione::LU;
+            if (!FattoreEsteso::Entra(MK, lu ? MemoriaLU(MK) : 0)) continue;
+            if (lu) MK.LiberaFattorizzazione();
             esteso2 = std::make_unique<FattoreEsteso>();
             if (!esteso2->Costruisci(TipoAnal, MK)) {
                 esteso2.reset();
+                if (lu) MK.Fattorizza(TipoFattorizzazione::LU);
                 continue;
             }
+            fattore.krylov = nullptr;
             fattore.esteso = esteso2.get();
         } else {
-            if (!MK.Fattorizzato()) break; // no factor left to precondition
+            if (!MK.Fattorizzato()) break; // the LU went for the extended factor
             fattore.esteso = nullptr;
             fattore.krylov = &m;
             casiKrylov = static_cast<int>(std::count(lente.begin(), lente.end(), true));
