@@ -18,10 +18,26 @@ namespace brumak {
 
 namespace {
 
-// A pivot whose sign is trusted lies above this many roundings of what
-// cancelled in it (|a_jj| + sum_k l_jk^2 |d_k|) per term of its band: the
-// factors are exact for A + E, |E| within about (band + 1) eps of those sums.
-constexpr long double MarginePivot = 64;
+// Whether pivot d keeps its sign against the factor's rounding, c the
+// diagonal term of |L| |D| |L^T| in its row (|d| + sum_j l_ij^2 |d_j|,
+// what cancelled in d), k the roundings that make a term (kd + 2: at most
+// kd + 1 products summed, and the division l = u / d). The computed L D L^T
+// is exactly A + E, |E| <= gamma_k |L| |D| |L^T|, gamma_k = k u / (1 - k u)
+// and u the unit roundoff (Higham, Accuracy and Stability, 10.1, in the
+// band); so d is exactly the pivot of A + E. E_ii, at most gamma_k c,
+// enters d one for one (d = a_ii - a' A_(i-1)^-1 a): a pivot above gamma_k c
+// keeps its sign whatever E_ii is within its bound. The rest of E, at most
+// gamma_k sqrt(c_i c_j) (Cauchy-Schwarz), reaches d through the rows before;
+// a refinement by this factor meets it: where that converges (the spectral
+// radius of (A + E)^-1 E below 1), no A + t E, 0 <= t <= 1, is singular, and
+// A has the factor's inertia. Where c is no more than the sum of a_ii's
+// element terms (no growth), gamma_k c is (kd + 2) / 2048 of what rounding
+// those terms to double may move a_ii by: a pivot that does not clear it
+// is one whose sign the element matrices in double leave open too.
+bool SegnoFidato(long double d, long double c, int k) {
+    const long double ku = k * (std::numeric_limits<long double>::epsilon() / 2);
+    return std::fabs(d) > ku / (1 - ku) * c;
+}
 
 // sum of a(q) b(q) over q < n, in four partial sums: each addition in
 // extended precision waits on the one before, and one chain of them left
@@ -156,9 +172,8 @@ bool FattoreEsteso::Costruisci(const accuratezza::ModelloRaffinato& m, const Sis
     // and row j's terms, side by side in memory and summed in registers (a
     // sum updated in memory term by term cost a store and a load in
     // extended precision each). Row i first holds u_j = l_ij d_j, then
-    // l_ij. What each pivot's sum took away from it (|a_ii| + sum_j
-    // |u_j l_ij|) tells whether its sign is trusted.
-    const long double eps = std::numeric_limits<long double>::epsilon();
+    // l_ij. The pivot's sign is trusted against what its sum holds beside
+    // it (|d_i| + sum_j |u_j l_ij|: SegnoFidato).
     std::vector<long double> riga(ld);
     for (int i = 0; i < n_; ++i) {
         const int lo = std::max(0, i - kd_), largo = i - lo;
@@ -170,7 +185,7 @@ bool FattoreEsteso::Costruisci(const accuratezza::ModelloRaffinato& m, const Sis
             const auto rj = [a, b](int q) { return Esteso(a, b, static_cast<std::size_t>(q)); };
             riga[static_cast<std::size_t>(j - lo)] -= Prodotto(ri, rj, j - lo);
         }
-        long double d = riga[static_cast<std::size_t>(largo)], cancellato = std::fabs(d);
+        long double d = riga[static_cast<std::size_t>(largo)], cancellato = 0;
         for (int j = lo; j < i; ++j) {
             const long double u = riga[static_cast<std::size_t>(j - lo)];
             const long double l = u / Esteso(alto_.data(), basso_.data(), Posto(j, j));
@@ -185,7 +200,7 @@ bool FattoreEsteso::Costruisci(const accuratezza::ModelloRaffinato& m, const Sis
             return false;
         }
         if (d < 0) ++inerzia_.Negativi;
-        if (!(std::fabs(d) > MarginePivot * (kd_ + 1) * eps * cancellato)) inerzia_.Affidabile = false;
+        if (!SegnoFidato(d, std::fabs(d) + cancellato, kd_ + 2)) inerzia_.Affidabile = false;
         for (int q = 0; q <= largo; ++q) Dividi(riga[static_cast<std::size_t>(q)], alto_.data(), basso_.data(), t0 + static_cast<std::size_t>(q));
     }
     return true;

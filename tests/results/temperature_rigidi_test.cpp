@@ -1625,6 +1625,70 @@ TEST_F(TemperatureRigidi, SecondOrderThatTheDoubleFactorDoesNotResolveIsSolved) 
     }
 }
 
+// Frames of that sweep's draws 70100 and 70101, case 2 at 0.57 to 0.95 of
+// its first buckling load, whose double model lies within 1e-3 of the
+// values as typed: K - G's factor in extended precision was positive
+// definite, but a pivot within 64 (band + 1) eps of what cancelled in it
+// left its signs untrusted, and the run was refused whole for the contrast
+// or cases 1 and 2 were named. The factor's own error bound trusts them,
+// and its refinement converges: solved, with no message, every case within
+// 1e-2 of the reference.
+TEST_F(TemperatureRigidi, SecondOrderBelowBucklingThatTheExtendedFactorResolvesIsSolved) {
+    struct Fotogramma {
+        unsigned seme;
+        int numero;
+    };
+    for (const Fotogramma f : {Fotogramma{70100, 94}, Fotogramma{70100, 170}, Fotogramma{70100, 185},
+                               Fotogramma{70101, 38}, Fotogramma{70101, 94}}) {
+        std::mt19937 gen(f.seme);
+        std::uniform_real_distribution<double> u(0, 1);
+        TelaioSecondo t;
+        double frazione = 0;
+        for (int i = 0; i < f.numero; ++i) {
+            t = TelaioSecondoCasuale(gen, 1e12, 1e14, false);
+            frazione = 0.5 + 0.45 * u(gen);
+        }
+        SCOPED_TRACE(testing::Message() << "draw " << f.seme << ", frame " << f.numero << ": " << t.descrizione << ", "
+                                        << frazione << " of its buckling load");
+        ScalaCaso2(t.m, frazione * quad::PrimoFattore(t.m, 1));
+        const quad::Esito r = quad::Risolvi(t.m, false, 1);
+        ASSERT_TRUE(r.definita);
+        ASSERT_EQ(r.negativi, 0);
+        Costruisci(t.m);
+        std::string testo;
+        EXPECT_TRUE(EseguiSecondo(3, 2, &testo).empty()) << testo;
+        EXPECT_EQ(testo, "");
+        for (int c = 0; c < 3 && testo.empty(); ++c) {
+            std::string dove;
+            EXPECT_LE(Errore(t.m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
+        }
+    }
+}
+
+// Six random frames (draw 70102) with one member x1e14, case 2 at 1.002 to
+// 1.01 times its first buckling load, which the inertia of K - G in
+// quadruple precision confirms: the double model's rounding moves that load
+// by up to 1 %, within which the extended factor's pivots, trusted to their
+// own error bound, tell the inertia of the element matrices in double. Each
+// run says the case is past it, never that the stiffnesses differ.
+TEST_F(TemperatureRigidi, JustPastBucklingWithAMemberX1e14SaysSo) {
+    std::mt19937 gen(70102);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < 6; ++i) {
+        TelaioSecondo t = TelaioSecondoCasuale(gen, 1e14, 1e14, false);
+        const double oltre = 1.002 + 0.008 * u(gen);
+        ScalaCaso2(t.m, oltre * quad::PrimoFattore(t.m, 1));
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ": " << t.descrizione << ", " << oltre << " times its buckling load");
+        ASSERT_GT(quad::Risolvi(t.m, false, 1).negativi, 0);
+        Costruisci(t.m);
+        std::string testo;
+        ASSERT_NE(EseguiSecondo(3, 2, &testo), std::vector<int>{-1}) << "linear static refused: " << testo;
+        EXPECT_NE(testo.find("Load case 2 is past its first buckling load"), std::string::npos) << testo;
+        EXPECT_EQ(testo.find("stiffnesses differ"), std::string::npos) << testo;
+        EXPECT_NE(Stato().AnalisiFallita, 0);
+    }
+}
+
 // A few hundred random frames (SWEEP_FRAMES, SWEEP_SEED) with one member
 // x1e12 to x1e14, second order on case 2 loaded to 1.01 to 3 times its
 // first buckling load, which the inertia of K - G in quadruple precision
