@@ -40,7 +40,8 @@ public:
     // rounding of what cancelled in it.
     const Inerzia& Conta() const { return inerzia_; }
     // x = A^-1 x for the k columns (n rows each, program order) attive
-    // marks (all when empty).
+    // marks (all when empty). One solve at a time: its work columns are
+    // the factor's.
     void Risolvi(double* x, int k, const std::vector<bool>& attive) const;
 
 private:
