@@ -68,6 +68,35 @@ inline void Dividi(long double v, double* alto, double* basso, std::size_t i) {
     basso[i] = static_cast<double>(v - a);
 }
 
+// The elements' terms of each row of the band: row i's are voci[inizio[i]]
+// to voci[inizio[i + 1]] (each an element's 6 e + p, p its freedom of the
+// row), in the order of the elements; a restrained freedom's row has none.
+struct VociRighe {
+    std::vector<int> inizio, voci;
+};
+VociRighe VociPerRiga(const accuratezza::ModelloRaffinato& m, const std::vector<int>& interno) {
+    const std::size_t nn = interno.size();
+    const auto& el = m.Elementi();
+    VociRighe r;
+    r.inizio.assign(nn + 1, 0);
+    for (std::size_t e = 0; e < el.size(); ++e)
+        for (int p = 0; p < 6; ++p) {
+            const int gp = el[e].Gdl(p) - 1;
+            if (!m.Vincolato(gp)) ++r.inizio[static_cast<std::size_t>(interno[static_cast<std::size_t>(gp)]) + 1];
+        }
+    for (std::size_t i = 0; i < nn; ++i) r.inizio[i + 1] += r.inizio[i];
+    r.voci.resize(static_cast<std::size_t>(r.inizio[nn]));
+    std::vector<int> posto(r.inizio.begin(), r.inizio.end() - 1);
+    for (std::size_t e = 0; e < el.size(); ++e)
+        for (int p = 0; p < 6; ++p) {
+            const int gp = el[e].Gdl(p) - 1;
+            if (!m.Vincolato(gp))
+                r.voci[static_cast<std::size_t>(posto[static_cast<std::size_t>(interno[static_cast<std::size_t>(gp)])]++)] =
+                    static_cast<int>(6 * e) + p;
+        }
+    return r;
+}
+
 } // namespace
 
 std::size_t& FattoreEsteso::MemoriaMassima() {
@@ -120,7 +149,8 @@ bool FattoreEsteso::Costruisci(int TipoAnal, const SistemaGlobale& MK) {
     accuratezza::ModelloRaffinato m(MK.nGdl(), 0, false);
     m.Assembla(TipoAnal);
     ListaNodi().InserisciVincoli(m, false);
-    m.Completa({});
+    // The elements' nodes and matrices are all the factor reads: Completa's
+    // end-force matrices are not made.
     return Costruisci(m, MK);
 }
 
@@ -136,59 +166,61 @@ bool FattoreEsteso::Costruisci(const accuratezza::ModelloRaffinato& m, const Sis
     // Twice the double band's room: a model too large for it keeps the
     // verdict it had.
     if (TroppoGrande(n_, kd_)) return false;
+    // Each row is summed and factored in a buffer, then written once: the
+    // factor's blocks are neither zeroed nor added into term by term (both
+    // cost more than the factor's own sums on a large frame).
+    const VociRighe voci = VociPerRiga(m, interno_);
+    std::vector<char> fissa(static_cast<std::size_t>(n_), 0); // band row -> restrained
+    for (int g = 0; g < n_; ++g)
+        if (m.Vincolato(g)) fissa[static_cast<std::size_t>(interno_[static_cast<std::size_t>(g)])] = 1;
     try {
-        alto_.assign(ld * static_cast<std::size_t>(n_), 0.0);
-        basso_.assign(ld * static_cast<std::size_t>(n_), 0.0);
+        alto_ = BloccoGrande(ld * static_cast<std::size_t>(n_) * sizeof(double));
+        basso_ = BloccoGrande(ld * static_cast<std::size_t>(n_) * sizeof(double));
+        PrecaricaMemoriaGrande(alto_.data(), alto_.size());
+        PrecaricaMemoriaGrande(basso_.data(), basso_.size());
     } catch (const std::bad_alloc&) {
         Libera();
         return false;
     }
-    auto aggiungi = [this](int i, int j, long double v) {
-        const std::size_t t = Posto(i, j);
-        Dividi(Esteso(alto_.data(), basso_.data(), t) + v, alto_.data(), basso_.data(), t);
-    };
+    double *const alto = Alto(), *const basso = Basso();
     const auto& el = m.Elementi();
-    for (std::size_t e = 0; e < el.size(); ++e) {
-        const double(&K)[6][6] = m.K(e);
-        for (int p = 0; p < 6; ++p) {
-            const int gp = el[e].Gdl(p) - 1;
-            if (m.Vincolato(gp)) continue;
-            const int ip = interno_[static_cast<std::size_t>(gp)];
-            for (int q = 0; q < 6; ++q) {
-                const int gq = el[e].Gdl(q) - 1;
-                if (m.Vincolato(gq)) continue;
-                const int iq = interno_[static_cast<std::size_t>(gq)];
-                if (ip < iq || ip - iq > kd_) continue; // the lower triangle; the band holds every term
-                aggiungi(ip, iq, K[p][q]);
-            }
-        }
-    }
-    for (int g = 0; g < n_; ++g)
-        if (m.Vincolato(g)) {
-            const int i = interno_[static_cast<std::size_t>(g)];
-            alto_[Posto(i, i)] = 1, basso_[Posto(i, i)] = 0;
-        }
     // L D L^T row by row: each term of row i a sum of products of row i's
     // and row j's terms, side by side in memory and summed in registers (a
     // sum updated in memory term by term cost a store and a load in
-    // extended precision each). Row i first holds u_j = l_ij d_j, then
+    // extended precision each). Row i first holds its terms of A (each
+    // element's in the order of the elements), then u_j = l_ij d_j, then
     // l_ij. The pivot's sign is trusted against what its sum holds beside
     // it (|d_i| + sum_j |u_j l_ij|: SegnoFidato).
     std::vector<long double> riga(ld);
     for (int i = 0; i < n_; ++i) {
         const int lo = std::max(0, i - kd_), largo = i - lo;
         const std::size_t t0 = Posto(i, lo);
-        for (int q = 0; q <= largo; ++q) riga[static_cast<std::size_t>(q)] = Esteso(alto_.data(), basso_.data(), t0 + static_cast<std::size_t>(q));
+        std::fill(riga.begin(), riga.begin() + largo + 1, 0.0L);
+        for (int v = voci.inizio[static_cast<std::size_t>(i)]; v < voci.inizio[static_cast<std::size_t>(i) + 1]; ++v) {
+            const int e = voci.voci[static_cast<std::size_t>(v)];
+            const std::size_t ee = static_cast<std::size_t>(e / 6);
+            const int p = e % 6;
+            const double(&K)[6][6] = m.K(ee);
+            for (int q = 0; q < 6; ++q) {
+                const int gq = el[ee].Gdl(q) - 1;
+                if (m.Vincolato(gq)) continue;
+                const int iq = interno_[static_cast<std::size_t>(gq)];
+                if (i < iq || i - iq > kd_) continue; // the lower triangle; the band holds every term
+                riga[static_cast<std::size_t>(iq - lo)] += K[p][q];
+            }
+        }
+        // A restrained freedom's row and column are the identity's.
+        if (fissa[static_cast<std::size_t>(i)]) riga[static_cast<std::size_t>(largo)] = 1;
         const auto ri = [&riga](int q) { return riga[static_cast<std::size_t>(q)]; };
         for (int j = lo; j < i; ++j) {
-            const double *a = alto_.data() + Posto(j, lo), *b = basso_.data() + Posto(j, lo);
+            const double *a = alto + Posto(j, lo), *b = basso + Posto(j, lo);
             const auto rj = [a, b](int q) { return Esteso(a, b, static_cast<std::size_t>(q)); };
             riga[static_cast<std::size_t>(j - lo)] -= Prodotto(ri, rj, j - lo);
         }
         long double d = riga[static_cast<std::size_t>(largo)], cancellato = 0;
         for (int j = lo; j < i; ++j) {
             const long double u = riga[static_cast<std::size_t>(j - lo)];
-            const long double l = u / Esteso(alto_.data(), basso_.data(), Posto(j, j));
+            const long double l = u / Esteso(alto, basso, Posto(j, j));
             riga[static_cast<std::size_t>(j - lo)] = l;
             d -= u * l;
             cancellato += std::fabs(u * l);
@@ -201,14 +233,14 @@ bool FattoreEsteso::Costruisci(const accuratezza::ModelloRaffinato& m, const Sis
         }
         if (d < 0) ++inerzia_.Negativi;
         if (!SegnoFidato(d, std::fabs(d) + cancellato, kd_ + 2)) inerzia_.Affidabile = false;
-        for (int q = 0; q <= largo; ++q) Dividi(riga[static_cast<std::size_t>(q)], alto_.data(), basso_.data(), t0 + static_cast<std::size_t>(q));
+        for (int q = 0; q <= largo; ++q) Dividi(riga[static_cast<std::size_t>(q)], alto, basso, t0 + static_cast<std::size_t>(q));
     }
     return true;
 }
 
 void FattoreEsteso::Libera() {
-    std::vector<double>().swap(alto_);
-    std::vector<double>().swap(basso_);
+    alto_ = BloccoGrande();
+    basso_ = BloccoGrande();
 }
 
 void FattoreEsteso::Risolvi(double* x, int k, const std::vector<bool>& attive) const {
@@ -220,12 +252,21 @@ void FattoreEsteso::Risolvi(double* x, int k, const std::vector<bool>& attive) c
         if (attive.empty() || attive[static_cast<std::size_t>(c)]) colonne.push_back(static_cast<std::size_t>(c));
     const std::size_t m = colonne.size();
     if (m == 0) return;
-    std::vector<double> y1(nn * m), y2(nn * m, 0.0);
+    // Each term of the work columns is written here before it is read.
+    if (y1_.size() < nn * m) {
+        y1_.resize(nn * m);
+        y2_.resize(nn * m);
+    }
+    std::vector<double>&y1 = y1_, &y2 = y2_;
     for (std::size_t a = 0; a < m; ++a) {
         const double* xc = x + colonne[a] * nn;
-        for (std::size_t g = 0; g < nn; ++g) y1[static_cast<std::size_t>(interno_[g]) * m + a] = xc[g];
+        for (std::size_t g = 0; g < nn; ++g) {
+            const std::size_t t = static_cast<std::size_t>(interno_[g]) * m + a;
+            y1[t] = xc[g];
+            y2[t] = 0;
+        }
     }
-    const double *L1 = alto_.data(), *L2 = basso_.data();
+    const double *L1 = Alto(), *L2 = Basso();
     // L z = y, row by row; then D.
     for (int i = 0; i < n_; ++i) {
         const int lo = std::max(0, i - kd_);
@@ -246,12 +287,21 @@ void FattoreEsteso::Risolvi(double* x, int k, const std::vector<bool>& attive) c
     }
     // L^T x = z, each x_j a sum in registers of the terms of column j, kd
     // apart in the rows below (their lines stay cached from one j to the
-    // next).
+    // next). Every eighth column the lines of the eighth column on are
+    // asked ahead, a line of each row: a walk kd terms apart goes
+    // unforeseen, and waiting on each line cost twice the sums.
     const std::size_t passo = static_cast<std::size_t>(kd_); // row i + 1, column j, from row i, column j
     for (int j = n_ - 2; j >= 0; --j) {
         const int hi = std::min(n_ - 1, j + kd_);
         if (hi <= j) continue;
         const double *a1 = L1 + Posto(j + 1, j), *a2 = L2 + Posto(j + 1, j);
+#if defined(__GNUC__)
+        if (j % 8 == 0 && j >= 8)
+            for (int q = 0; q < hi - j; ++q) {
+                __builtin_prefetch(a1 + static_cast<std::size_t>(q) * passo - 8);
+                __builtin_prefetch(a2 + static_cast<std::size_t>(q) * passo - 8);
+            }
+#endif
         const auto lj = [a1, a2, passo](int q) { return Esteso(a1, a2, static_cast<std::size_t>(q) * passo); };
         for (std::size_t a = 0; a < m; ++a) {
             const std::size_t o = static_cast<std::size_t>(j + 1) * m + a, t = static_cast<std::size_t>(j) * m + a;

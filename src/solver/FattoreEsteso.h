@@ -8,6 +8,7 @@
 // tell the inertia (K - G past its first buckling load or not), and its
 // solves precondition the refinement at a rate of about 1e-5.
 
+#include "common/MemoriaGrande.h"
 #include "solver/Inerzia.h"
 
 #include <cstddef>
@@ -47,7 +48,8 @@ public:
     // rounding of what cancelled in it.
     const Inerzia& Conta() const { return inerzia_; }
     // x = A^-1 x for the k columns (n rows each, program order) attive
-    // marks (all when empty).
+    // marks (all when empty). One solve at a time: its work columns are
+    // the factor's.
     void Risolvi(double* x, int k, const std::vector<bool>& attive) const;
 
 private:
@@ -59,10 +61,16 @@ private:
         return static_cast<std::size_t>(i) * (static_cast<std::size_t>(kd_) + 1) + static_cast<std::size_t>(j - i + kd_);
     }
     void Libera();
+    double* Alto() const { return reinterpret_cast<double*>(alto_.data()); }
+    double* Basso() const { return reinterpret_cast<double*>(basso_.data()); }
     int n_ = 0, kd_ = 0;
     std::vector<int> interno_;            // program freedom (0-based) -> band row
-    std::vector<double> alto_, basso_;    // the factor, row by row, in two doubles
+    // The factor, row by row, in two doubles; of the rows above the band's
+    // width, the terms left of column 0 are never written nor read.
+    BloccoGrande alto_, basso_;
     Inerzia inerzia_;
+    // The solves' columns in two doubles, kept from one solve to the next.
+    mutable std::vector<double> y1_, y2_;
 };
 
 } // namespace brumak
