@@ -7,26 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace brumak {
-
-namespace {
-
-// k - sigma m of a diagonal mass. A mass that outweighs the others by more
-// than the range of a double (a heavy node among ordinary members) makes
-// sigma m overflow at the shifts of the light masses' modes: its freedom
-// is then as good as held there, and the largest double in its place
-// leaves the factor, its count and its solves what they are, where an
-// infinity would turn them into no numbers.
-double Spostato(double k, double sm) {
-    const double v = k - sm;
-    if (std::isfinite(v) || !std::isfinite(k) || std::isnan(sm)) return v;
-    return std::copysign(std::numeric_limits<double>::max(), v);
-}
-
-} // namespace
 
 ProblemaBanda::ProblemaBanda(const SistemaGlobale& K, SistemaGlobale& B, std::vector<int> gdl)
     : K_(&K), Bbanda_(true), gdl_(std::move(gdl)), Ks_(K, gdl_), Bs_(B, gdl_), A_(&B), Anumerato_(true) {
@@ -189,7 +172,7 @@ void ProblemaBanda::Componi(double sigma, double* ridotti, const std::vector<cha
             double v = k;
             if (r == c && sigma != 0)
                 if (const double m = Bdiag_[static_cast<std::size_t>(gdl_[static_cast<std::size_t>(r)] - 1)]; m != 0)
-                    v = Spostato(v, sigma * m);
+                    v -= sigma * m;
             a[posizione(r, c)] = v;
             massimo(r, c, v);
         });
@@ -283,7 +266,7 @@ Inerzia ProblemaBanda::ContaNegativiPivotato(double sigma) {
     if (Bbanda_)
         Bs_.PerOgniTermine([&](int r, int c, double b) { A.Aggiungi(r, c, -sigma * b); });
     else
-        for (std::size_t r = 0; r < gdl_.size(); ++r) A.Aggiungi(static_cast<int>(r), static_cast<int>(r), Spostato(0, sigma * Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)]));
+        for (std::size_t r = 0; r < gdl_.size(); ++r) A.Aggiungi(static_cast<int>(r), static_cast<int>(r), -sigma * Bdiag_[static_cast<std::size_t>(gdl_[r] - 1)]);
     return InerziaSparsa(A);
 }
 

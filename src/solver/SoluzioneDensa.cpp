@@ -20,15 +20,8 @@ namespace {
 // A dense symmetric matrix of order s, column-major.
 using Piena = std::vector<double>;
 
-bool Finita(const Piena& A) {
-    return std::all_of(A.begin(), A.end(), [](double v) { return std::isfinite(v); });
-}
-
 int Dsyev(const char* jobz, int s, Piena& A, std::vector<double>& w) {
     w.assign(static_cast<std::size_t>(s), 0.0);
-    // A term that is not finite has no eigenvalues: no solution here (the
-    // library's runs then tell it).
-    if (!Finita(A)) return -1;
     int lwork = -1, esito = 0;
     double dim = 0;
     dsyev_(jobz, "U", &s, A.data(), &s, w.data(), &dim, &lwork, &esito, 1, 1);
@@ -103,7 +96,6 @@ bool CalcolaSoluzioneDensa(ProblemaAutovalori& P, const std::vector<int>& S, Sol
     }
     Simmetrizza(F, s);
     Simmetrizza(Bs, s);
-    if (!Finita(F) || !Finita(Bs)) return false;
     std::vector<double> mu;
     Piena U;
     int finiti = s;
