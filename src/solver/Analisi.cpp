@@ -16,8 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -35,30 +33,29 @@ constexpr int ErrDivisioneZero = 11;
 
 void SegnaFallita() { Stato().AnalisiFallita = Vero; }
 
-// The largest |value| of n doubles as its bit pattern: for values of one
-// sign the patterns order as the values, and every pattern that is not a
-// finite number stands above FuoriScala. One pass, no branch per value.
-constexpr std::uint64_t FuoriScala = 0x7FF0000000000000ull;
-std::uint64_t MassimoAssoluto(const double* a, std::size_t n) {
-    std::uint64_t massimo = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint64_t b = 0;
-        std::memcpy(&b, a + i, sizeof b);
-        massimo = std::max<std::uint64_t>(massimo, b & 0x7FFFFFFFFFFFFFFFull);
+// The largest |value| of n doubles; infinity where one is not finite (its
+// product with zero is no number). Four lanes, one pass, no branch per
+// value: what the compiler keeps in vector registers.
+double MassimoModulo(const double* a, std::size_t n) {
+    double m[4] = {0, 0, 0, 0}, z[4] = {0, 0, 0, 0};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (std::size_t j = 0; j < 4; ++j) {
+            const double v = a[i + j];
+            m[j] = std::max(m[j], std::abs(v));
+            z[j] += v * 0.0;
+        }
+    for (; i < n; ++i) {
+        m[0] = std::max(m[0], std::abs(a[i]));
+        z[0] += a[i] * 0.0;
     }
-    return massimo;
-}
-
-double ComeDouble(std::uint64_t b) {
-    double v = 0;
-    std::memcpy(&v, &b, sizeof v);
-    return v;
+    if (!(z[0] + z[1] + z[2] + z[3] == 0)) return std::numeric_limits<double>::infinity();
+    return std::max({m[0], m[1], m[2], m[3]});
 }
 
 // Columns 1..colonne of a matrix based at (1, 1), all finite.
 bool ColonneFinite(const Matrice<double>& A, int colonne) {
-    return MassimoAssoluto(A.data(), static_cast<std::size_t>(A.Righe()) * static_cast<std::size_t>(colonne)) <
-           FuoriScala;
+    return std::isfinite(MassimoModulo(A.data(), static_cast<std::size_t>(A.Righe()) * static_cast<std::size_t>(colonne)));
 }
 
 // The restraint check failed: the dispatcher's error path follows.
@@ -453,17 +450,25 @@ QString TestoCarichiFuoriScala(int g, int caso) {
     return QStringLiteral("Loads out of range: the load at Node ") + QString::number((g + 2) / 3) +
            QLatin1String(direzioni[(g - 1) % 3]) + QStringLiteral(" in Loadcase ") + QString::number(caso) +
            QStringLiteral(" (its nodal and span loads and the imposed displacements beside it) is beyond "
-                          "the largest number !!\r\nNo results.\r\n") +
+                          "what the solve can hold !!\r\nNo results.\r\n") +
            QString::fromLatin1(MsgControllaDatiModello);
 }
 
 bool RifiutaCarichiFuoriScala(const SistemaGlobale& MK) {
+    // A load within 2^10 of the largest double leaves no room for the sums
+    // of a row's products that the solve, its residuals and the end forces
+    // make of it: no stiffness that turns it into a displacement keeps
+    // them all finite beside a stiff member's terms.
+    constexpr double limite = 0x1p-10 * std::numeric_limits<double>::max();
     const Matrice<double>& MN = MK.MN();
     const int casi = MN.Allocato() ? MN.Colonne() : 0;
-    if (casi == 0 || (MN.LBound(1) == 1 && MN.LBound(2) == 1 && ColonneFinite(MN, casi))) return false;
+    if (casi == 0 || (MN.LBound(1) == 1 && MN.LBound(2) == 1 &&
+                      MassimoModulo(MN.data(), static_cast<std::size_t>(MN.Righe()) * static_cast<std::size_t>(casi)) <
+                          limite))
+        return false;
     for (int k = MN.LBound(2); k <= MN.UBound(2); ++k)
         for (int g = MN.LBound(1); g <= MN.UBound(1); ++g)
-            if (!std::isfinite(MN(g, k))) {
+            if (!(std::abs(MN(g, k)) < limite)) {
                 MsgBox(TestoCarichiFuoriScala(g, k - MN.LBound(2) + 1), vbCritical);
                 SegnaFallita();
                 return true;
@@ -629,24 +634,21 @@ QString PrimoNonFinito(bool soloSpostamenti) {
     if (soloSpostamenti) return {};
     static const char* const forze[6] = {"N1", "V1", "M1", "N2", "V2", "M2"};
     // The largest end force, for the reactions' bound below.
-    std::uint64_t massimaForza = 0;
+    double massimaForza = 0;
     for (const auto& el : elementi) {
         const auto& F = el->ForzeEstremo();
         if (!F.Allocato()) continue;
         const int colonne = std::max(0, std::min(s.nSoluzioni, F.UBound(2)));
-        const std::uint64_t m = F.LBound(1) == 1 && F.LBound(2) == 1 && F.Righe() == 6
-                                    ? MassimoAssoluto(F.data(), 6 * static_cast<std::size_t>(colonne))
-                                    : FuoriScala;
-        if (m < FuoriScala) {
-            massimaForza = std::max(massimaForza, m);
-            continue;
-        }
+        const double m = F.LBound(1) == 1 && F.LBound(2) == 1 && F.Righe() == 6
+                             ? MassimoModulo(F.data(), 6 * static_cast<std::size_t>(colonne))
+                             : std::numeric_limits<double>::infinity();
+        massimaForza = std::max(massimaForza, m);
+        if (std::isfinite(m)) continue;
         for (int k = 1; k <= colonne; ++k)
             for (int i = 1; i <= 6; ++i)
                 if (!std::isfinite(F(i, k)))
                     return QStringLiteral("Element ") + QString::number(el->iElemento) +
                            QStringLiteral(" end force ") + QLatin1String(forze[i - 1]) + TestoColonna(k);
-        massimaForza = FuoriScala;
     }
     if (s.TipoAnalisi == AnalisiLineareStatica || s.TipoAnalisi == AnalisiSecondoOrdine) {
         // A reaction adds at most every element's |N| + |V| (or |M|) to its
@@ -659,8 +661,7 @@ QString PrimoNonFinito(bool soloSpostamenti) {
                 carico = std::max({carico, std::abs(q.Fx), std::abs(q.Fy), std::abs(q.M)});
             }
         const double limite = std::numeric_limits<double>::max() / 4;
-        const double forza = massimaForza < FuoriScala ? ComeDouble(massimaForza) : limite;
-        if (!(carico <= limite && forza <= limite / (elementi.Count() + 1))) {
+        if (!(carico <= limite && massimaForza <= limite / (elementi.Count() + 1))) {
             QString dove = PrimaReazioneNonFinita(casi);
             if (!dove.isEmpty()) return dove;
         }
@@ -747,7 +748,9 @@ void EseguiAnalisi() {
         default:
             break;
         }
-        if (!s.AnalisiFallita && !ControllaRisultatiFiniti()) ControllaSpostamenti();
+        // A frequency run checked its results before its listing.
+        if (!s.AnalisiFallita && (s.TipoAnalisi == AnalisiFrequenze || !ControllaRisultatiFiniti()))
+            ControllaSpostamenti();
     } catch (...) {
         // Any failure inside a run, element data errors included, ends it here.
         if (s.TipoAnalisi == -1) s.TipoAnalisi = AnalisiBuckling;

@@ -63,11 +63,11 @@ void DimensionaSistema(SistemaGlobale& MK, int nCasi);
 // as they stand before it is.
 void AssemblaSistema(SistemaGlobale& MK, int TipoAnal, bool InserisciVincoli, Matrice<double>* carichi = nullptr);
 
-// A load case whose assembled loads hold a number that is not finite (a
-// load, a span load's end reactions, an imposed displacement times the
-// stiffness, or their sum, beyond the largest double) is refused before it
-// is solved: "Loads out of range: " naming the first such freedom and its
-// case (error icon), AnalisiFallita, true.
+// A load case whose assembled loads hold a number that is not finite or
+// within 2^10 of the largest double (a load, a span load's end reactions,
+// an imposed displacement times the stiffness, or their sum) is refused
+// before it is solved: "Loads out of range: " naming the first such
+// freedom and its case (error icon), AnalisiFallita, true.
 bool RifiutaCarichiFuoriScala(const SistemaGlobale& MK);
 QString TestoCarichiFuoriScala(int g, int caso);
 

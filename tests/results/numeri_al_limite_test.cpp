@@ -170,9 +170,9 @@ TEST_F(NumeriAlLimite, FrequenciesOfMassesNearTheLargestDoubleAreTheModelsOwnOrN
 // the column's stiffness, or a span load's end reactions, overflow the
 // loads before any solve), or named "Node 1 displacement DX", a pinned base
 // (the whole case is no number, its supports included). Now the load that
-// overflowed is named before the solve. A load of 1E+308 whose
-// displacements stay finite is solved: the frame's answer to 1 kN times
-// 1e305, each displacement within 1e-6 of the case's largest, with the
+// overflowed, or stands within 2^10 of the largest double, is named before
+// the solve. A load of 1E+300 is solved: the frame's answer to 1 kN times
+// 1e297, each displacement within 1e-6 of the case's largest, with the
 // displacement warning.
 TEST_F(NumeriAlLimite, OverflowingLoadsAndSettlementsAreNamedNotTakenForAContrast) {
     struct Caso {
@@ -192,6 +192,17 @@ TEST_F(NumeriAlLimite, OverflowingLoadsAndSettlementsAreNamedNotTakenForAContras
                  q.qEle(2, 1e308);
              }
          }, carico},
+        // Finite, but no room left for the sums the solve makes: their
+        // displacements times the column's stiffness pass the largest double.
+        {"1E+308 in X at nodes 5 and 6", [] {
+             for (int c = 1; c <= Stato().nLoadCases; ++c) {
+                 ListaNodi()(5)->Carico(c).Fx = 1e308;
+                 ListaNodi()(6)->Carico(c).Fx = 1e308;
+             }
+         }, "Node 5 FX in Loadcase 1"},
+        {"1E+308 down at node 5", [] {
+             for (int c = 1; c <= Stato().nLoadCases; ++c) ListaNodi()(5)->Carico(c).Fy = -1e308;
+         }, "Node 5 FY in Loadcase 1"},
     };
     auto& s = Stato();
     for (const int tipo : {AnalisiLineareStatica, AnalisiSecondoOrdine})
@@ -214,15 +225,20 @@ TEST_F(NumeriAlLimite, OverflowingLoadsAndSettlementsAreNamedNotTakenForAContras
             ASSERT_EQ(msg.registro.size(), 1u) << Testi();
             const QString testa = QStringLiteral("Loads out of range: the load at ");
             const QRegularExpression atteso(QStringLiteral("^") + QRegularExpression::escape(testa) +
-                                            QString::fromLatin1(caso.dove) + QStringLiteral(" "));
+                                            QString::fromLatin1(caso.dove) +
+                                            QRegularExpression::escape(QStringLiteral(
+                                                " (its nodal and span loads and the imposed displacements beside "
+                                                "it) is beyond what the solve can hold !!\r\nNo results.\r\nCheck "
+                                                "model data.")) +
+                                            QStringLiteral("$"));
             EXPECT_TRUE(atteso.match(msg.registro[0].testo).hasMatch()) << Testi();
             EXPECT_EQ(msg.registro[0].stile, vbCritical);
         }
 
     for (const int tipo : {AnalisiLineareStatica, AnalisiSecondoOrdine}) {
-        SCOPED_TRACE(tipo == AnalisiSecondoOrdine ? "1E+308 down at node 5, second order" : "1E+308 down at node 5");
+        SCOPED_TRACE(tipo == AnalisiSecondoOrdine ? "1E+300 down at node 5, second order" : "1E+300 down at node 5");
         Matrice<double> unita;
-        for (const double f : {-1e3, -1e308}) {
+        for (const double f : {-1e3, -1e300}) {
             QFile::remove(QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk")));
             ApriFixture(QStringLiteral("rigidi/second_order_heated_stiff_column_x1e13_named.bmk"));
             if (HasFatalFailure()) return;
@@ -253,8 +269,8 @@ TEST_F(NumeriAlLimite, OverflowingLoadsAndSettlementsAreNamedNotTakenForAContras
             EXPECT_EQ(msg.registro[0].stile, vbExclamation);
             for (int c = 1; c <= s.nLoadCases; ++c) {
                 double massimo = 0;
-                for (int g = 1; g <= s.nGdl; ++g) massimo = std::max(massimo, std::abs(unita(g, c)) * 1e305);
-                for (int g = 1; g <= s.nGdl; ++g) EXPECT_NEAR(s.Spost(g, c), unita(g, c) * 1e305, 1e-6 * massimo) << g;
+                for (int g = 1; g <= s.nGdl; ++g) massimo = std::max(massimo, std::abs(unita(g, c)) * 1e297);
+                for (int g = 1; g <= s.nGdl; ++g) EXPECT_NEAR(s.Spost(g, c), unita(g, c) * 1e297, 1e-6 * massimo) << g;
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "common/Gdl.h"
 #include "common/Unita.h"
 #include "results/FileRisultati.h"
+#include "model/Property.h"
 #include "solver/Frequenze.h"
 
 #include <QFile>
@@ -60,7 +61,7 @@ protected:
         const QString testa = carichi ? QStringLiteral("Loads out of range: the load at ")
                                       : QStringLiteral("Results are not finite numbers: ");
         const QString coda = carichi ? QStringLiteral(" (its nodal and span loads and the imposed displacements beside "
-                                                      "it) is beyond the largest number !!\r\nNo results.\r\nCheck "
+                                                      "it) is beyond what the solve can hold !!\r\nNo results.\r\nCheck "
                                                       "model data.")
                                      : QStringLiteral(" !!\r\nNo results.\r\nCheck model data.");
         const QRegularExpression atteso(QRegularExpression::anchoredPattern(
@@ -95,10 +96,10 @@ protected:
 };
 
 // Data whose results overflow, in every static run, each refused naming
-// where: a displacement, where all of them overflow, the first free one; a
-// settlement times the stiffness, the load it overflows, before any solve.
+// where: a load that overflows or leaves the solve no room (a settlement
+// times the stiffness, a span load's end reactions, a load of 1E+308), before
+// any solve; of finite loads, a displacement, the first free one.
 TEST_F(RisultatiNonFiniti, StaticRunsWithResultsThatOverflowAreRefused) {
-    const QString spostamento = QStringLiteral("Node \\d+ (displacement DX|displacement DY|rotation) in Loadcase 1");
     const QString carico = QStringLiteral("Node \\d+ (FX|FY|M) in Loadcase 1");
     struct Caso {
         const char* nome;
@@ -115,7 +116,7 @@ TEST_F(RisultatiNonFiniti, StaticRunsWithResultsThatOverflowAreRefused) {
              ListaElementi().Item(2)->qEle(1, Enorme);
              ListaElementi().Item(2)->qEle(2, Enorme);
          },
-         spostamento},
+         carico, true},
         {"settlement, second order", AnalisiSecondoOrdine, [] { ListaNodi().Item(2)->DistorsioneY = Enorme; },
          carico, true},
     };
@@ -145,13 +146,26 @@ TEST_F(RisultatiNonFiniti, StaticRunsWithResultsThatOverflowAreRefused) {
     Carico(Mensola(), 1, 0, Enorme, 0);
     Risolvi();
     ScriviRisultati();
-    Rifiutata(spostamento, QStringLiteral("lsa"));
+    Rifiutata(QStringLiteral("Node 2 FY in Loadcase 1"), QStringLiteral("lsa"), true);
+
+    // 1E+300 at the tip of a cantilever of E 1e-10 Pa: its displacements
+    // overflow, and all of them are no number, its fixed base's too. The
+    // tip is named, the first free freedom, not the base ("Node 1
+    // displacement DX" was).
+    NuovoModello();
+    auto punta = Mensola();
+    ListaProperties()(1)->E = 1e-10;
+    Carico(punta, 1, 0, 1e300, 0);
+    Risolvi();
+    ScriviRisultati();
+    Rifiutata(QStringLiteral("Node 2 (displacement DX|displacement DY|rotation) in Loadcase 1"), QStringLiteral("lsa"));
     if (!msg.registro.empty()) NominaIlPrimo(msg.registro[0].testo);
 }
 
-// Displacements and end forces finite, yet the support holds two loads of
-// 1E+308 in one direction: its reaction, the sum, overflows, in case 2 only.
-// Opposed, they leave it finite: solved, and written.
+// Displacements and end forces finite, yet the support holds a load of
+// 1.797E+308 (a support's load is no load the solve reads) and the member
+// brings it 1E+305 more in one direction: its reaction, the sum, overflows,
+// in case 2 only. Opposed, they leave it finite: solved, and written.
 TEST_F(RisultatiNonFiniti, AReactionThatOverflowsIsNamedWithItsCase) {
     for (const double verso : {1.0, -1.0}) {
         SCOPED_TRACE(verso);
@@ -160,8 +174,8 @@ TEST_F(RisultatiNonFiniti, AReactionThatOverflowsIsNamedWithItsCase) {
         auto punta = Mensola();
         auto base = ListaNodi().Item(1);
         Carico(punta, 1, 1e3, 0, 0);
-        Carico(punta, 2, Enorme, 0, 0);
-        Carico(base, 2, verso * Enorme, 0, 0);
+        Carico(punta, 2, 1e305, 0, 0);
+        Carico(base, 2, verso * 1.797e308, 0, 0);
         Risolvi();
         for (int c = 1; c <= 2; ++c)
             for (int i = 1; i <= 6; ++i) {
