@@ -66,9 +66,10 @@ protected:
 // with "Only 1 modes have converged": LAPACK had been handed numbers that
 // are not finite. Now each is the frame's own, worked out here in extended
 // precision, within ten times what rounding the model's terms to double
-// moves it by (at least 1e-8). The stiff column's section times such a
-// density is a mass per length beyond the largest double: refused, naming
-// it.
+// moves it by (at least 1e-8), one mode, three or all eight; where ordinary
+// masses stand beside such a one, the modes the solve resolves, with the
+// mass named. The stiff column's section times such a density is a mass
+// per length beyond the largest double: refused, naming it.
 TEST_F(NumeriAlLimite, FrequenciesOfMassesNearTheLargestDoubleAreTheModelsOwnOrNamed) {
     struct Caso {
         const char* nome;
@@ -80,9 +81,11 @@ TEST_F(NumeriAlLimite, FrequenciesOfMassesNearTheLargestDoubleAreTheModelsOwnOrN
     const char* const colonna = "Error in element 4 (property 3)\r\nArea x Density out of range";
     const std::vector<Caso> casi = {
         {"the beams' density", [](double v) { ListaProperties()(2)->Density = v; }, ""},
-        {"the columns' density", [](double v) { ListaProperties()(1)->Density = v; }, ""},
+        // The stiff column's nodes keep their ordinary mass beside them.
+        {"the columns' density", [](double v) { ListaProperties()(1)->Density = v; }, "", "Property 1 density = "},
         // A node outweighing its members' ordinary masses by 1e305: the light
-        // masses' shifts times its mass pass the largest double.
+        // masses' shifts times its mass pass the largest double, and the
+        // modes beyond what the solve resolves are left out, the mass named.
         {"node 3 mass in X", [](double v) { ListaNodi()(3)->MassX = v; }, "", "Node 3 mass in X = "},
         {"node 6 masses", [](double v) {
              ListaNodi()(6)->MassX = v;
@@ -93,12 +96,12 @@ TEST_F(NumeriAlLimite, FrequenciesOfMassesNearTheLargestDoubleAreTheModelsOwnOrN
              for (const auto& p : ListaProperties()) p->Density = v;
          }, colonna},
     };
-    constexpr int nModi = 3;
     auto& s = Stato();
     for (const auto& caso : casi)
-        for (const double v : {1e307, 1e308}) {
-            char valore[32];
-            std::snprintf(valore, sizeof valore, " %g", v);
+        for (const double v : {1e307, 1e308})
+            for (const int nModi : {1, 3, 8}) {
+            char valore[64];
+            std::snprintf(valore, sizeof valore, " %g, %d modes", v, nModi);
             SCOPED_TRACE(std::string(caso.nome) + valore);
             QFile::remove(QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk")));
             ApriFixture(QStringLiteral("rigidi/second_order_heated_stiff_column_x1e13_named.bmk"));
@@ -115,7 +118,8 @@ TEST_F(NumeriAlLimite, FrequenciesOfMassesNearTheLargestDoubleAreTheModelsOwnOrN
                 EXPECT_EQ(msg.registro[0].testo.toStdString(), caso.rifiuto);
                 continue;
             }
-            ASSERT_EQ(s.AnalisiFallita, 0) << Testi();
+            EXPECT_EQ(s.AnalisiFallita, 0) << Testi();
+            if (s.AnalisiFallita != 0) continue;
             if (*caso.pesante && s.nModi < nModi) {
                 ASSERT_GE(s.nModi, 1);
                 ASSERT_EQ(msg.registro.size(), 2u) << Testi();
@@ -127,7 +131,8 @@ TEST_F(NumeriAlLimite, FrequenciesOfMassesNearTheLargestDoubleAreTheModelsOwnOrN
                           QStringLiteral("Only ") + QString::number(s.nModi) + QStringLiteral(" modes have converged"));
             } else {
                 EXPECT_TRUE(msg.registro.empty()) << Testi();
-                ASSERT_EQ(s.nModi, nModi);
+                EXPECT_EQ(s.nModi, nModi);
+                if (s.nModi != nModi) continue;
             }
             const auto r = esteso::CalcolaSpettro<LD>(TelaioDelModello(), true, false, nModi);
             ASSERT_GE(r.frequenze.size(), static_cast<std::size_t>(nModi));
