@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -34,23 +35,27 @@ constexpr int ErrDivisioneZero = 11;
 void SegnaFallita() { Stato().AnalisiFallita = Vero; }
 
 // The largest |value| of n doubles; infinity where one is not finite (its
-// product with zero is no number). Four lanes, one pass, no branch per
-// value: what the compiler keeps in vector registers.
+// product with zero is no number). One pass, two values to a register, no
+// branch per value.
 double MassimoModulo(const double* a, std::size_t n) {
-    double m[4] = {0, 0, 0, 0}, z[4] = {0, 0, 0, 0};
+    using Coppia = double __attribute__((vector_size(16)));
+    using Bit = long long __attribute__((vector_size(16)));
+    const Bit modulo = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL};
+    Coppia m = {0, 0}, z = {0, 0};
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (std::size_t j = 0; j < 4; ++j) {
-            const double v = a[i + j];
-            m[j] = std::max(m[j], std::abs(v));
-            z[j] += v * 0.0;
-        }
-    for (; i < n; ++i) {
-        m[0] = std::max(m[0], std::abs(a[i]));
-        z[0] += a[i] * 0.0;
+    for (; i + 2 <= n; i += 2) {
+        Coppia v;
+        std::memcpy(&v, a + i, sizeof v);
+        const Coppia av = reinterpret_cast<Coppia>(reinterpret_cast<Bit>(v) & modulo);
+        m = m < av ? av : m;
+        z += v * 0.0;
     }
-    if (!(z[0] + z[1] + z[2] + z[3] == 0)) return std::numeric_limits<double>::infinity();
-    return std::max({m[0], m[1], m[2], m[3]});
+    double massimo = std::max(m[0], m[1]), zero = z[0] + z[1];
+    if (i < n) {
+        massimo = std::max(massimo, std::abs(a[i]));
+        zero += a[i] * 0.0;
+    }
+    return zero == 0 ? massimo : std::numeric_limits<double>::infinity();
 }
 
 // Columns 1..colonne of a matrix based at (1, 1), all finite.
