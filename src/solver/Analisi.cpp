@@ -462,8 +462,8 @@ QString TestoCarichiFuoriScala(int g, int caso) {
 bool RifiutaCarichiFuoriScala(const SistemaGlobale& MK) {
     // A load within 2^10 of the largest double leaves no room for the sums
     // of a row's products that the solve, its residuals and the end forces
-    // make of it: no stiffness that turns it into a displacement keeps
-    // them all finite beside a stiff member's terms.
+    // make of it: its displacements times a stiff member's terms pass the
+    // largest double, and the case would read as unresolved.
     constexpr double limite = 0x1p-10 * std::numeric_limits<double>::max();
     const Matrice<double>& MN = MK.MN();
     const int casi = MN.Allocato() ? MN.Colonne() : 0;
