@@ -161,6 +161,11 @@ void Elemento::InizializzaEl() {
             if (prop->E == 0) testo += QStringLiteral("E=0");
             if (prop->Jota == 0) testo += QStringLiteral("\r\nJ=0");
             if (prop->Area == 0) testo += QStringLiteral("\r\nArea=0");
+            // Its weight and mass per length: beyond the largest double.
+            if (!std::isfinite(prop->Area * prop->Density)) {
+                if (!testo.endsWith(QLatin1String("\r\n"))) testo += QStringLiteral("\r\n");
+                testo += QStringLiteral("Area x Density out of range");
+            }
         }
         if (EstremiCoincidenti()) {
             if (!testo.endsWith(QLatin1String("\r\n"))) testo += QStringLiteral("\r\n");

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +33,35 @@ constexpr int Vero = -1; // the flags of the shared state
 constexpr int ErrDivisioneZero = 11;
 
 void SegnaFallita() { Stato().AnalisiFallita = Vero; }
+
+// The largest |value| of n doubles; infinity where one is not finite (its
+// product with zero is no number). One pass, two values to a register, no
+// branch per value.
+double MassimoModulo(const double* a, std::size_t n) {
+    using Coppia = double __attribute__((vector_size(16)));
+    using Bit = long long __attribute__((vector_size(16)));
+    const Bit modulo = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL};
+    Coppia m = {0, 0}, z = {0, 0};
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        Coppia v;
+        std::memcpy(&v, a + i, sizeof v);
+        const Coppia av = reinterpret_cast<Coppia>(reinterpret_cast<Bit>(v) & modulo);
+        m = m < av ? av : m;
+        z += v * 0.0;
+    }
+    double massimo = std::max(m[0], m[1]), zero = z[0] + z[1];
+    if (i < n) {
+        massimo = std::max(massimo, std::abs(a[i]));
+        zero += a[i] * 0.0;
+    }
+    return zero == 0 ? massimo : std::numeric_limits<double>::infinity();
+}
+
+// Columns 1..colonne of a matrix based at (1, 1), all finite.
+bool ColonneFinite(const Matrice<double>& A, int colonne) {
+    return std::isfinite(MassimoModulo(A.data(), static_cast<std::size_t>(A.Righe()) * static_cast<std::size_t>(colonne)));
+}
 
 // The restraint check failed: the dispatcher's error path follows.
 struct VincoliInsufficienti {};
@@ -430,7 +460,42 @@ void AssemblaSistema(SistemaGlobale& MK, int TipoAnal, bool InserisciVincoli, Ma
     ListaNodi().AggiungiDistorsioni(MK);
     if (!InserisciVincoli) return;
     ListaNodi().InserisciVincoli(MK, false);
+    const int tipo = Stato().TipoAnalisi;
+    if (TipoAnal != AnalisiFrequenze && (tipo == AnalisiLineareStatica || tipo == AnalisiSecondoOrdine) &&
+        RifiutaCarichiFuoriScala(MK))
+        return;
     ControllaSingolarita(MK);
+}
+
+QString TestoCarichiFuoriScala(int g, int caso) {
+    static const char* const direzioni[3] = {" FX", " FY", " M"};
+    return QStringLiteral("Loads out of range: the load at Node ") + QString::number((g + 2) / 3) +
+           QLatin1String(direzioni[(g - 1) % 3]) + QStringLiteral(" in Loadcase ") + QString::number(caso) +
+           QStringLiteral(" (its nodal and span loads and the imposed displacements beside it) is beyond "
+                          "what the solve can hold !!\r\nNo results.\r\n") +
+           QString::fromLatin1(MsgControllaDatiModello);
+}
+
+bool RifiutaCarichiFuoriScala(const SistemaGlobale& MK) {
+    // A load within 2^10 of the largest double leaves no room for the sums
+    // of a row's products that the solve, its residuals and the end forces
+    // make of it: its displacements times a stiff member's terms pass the
+    // largest double, and the case would read as unresolved.
+    constexpr double limite = 0x1p-10 * std::numeric_limits<double>::max();
+    const Matrice<double>& MN = MK.MN();
+    const int casi = MN.Allocato() ? MN.Colonne() : 0;
+    if (casi == 0 || (MN.LBound(1) == 1 && MN.LBound(2) == 1 &&
+                      MassimoModulo(MN.data(), static_cast<std::size_t>(MN.Righe()) * static_cast<std::size_t>(casi)) <
+                          limite))
+        return false;
+    for (int k = MN.LBound(2); k <= MN.UBound(2); ++k)
+        for (int g = MN.LBound(1); g <= MN.UBound(1); ++g)
+            if (!(std::abs(MN(g, k)) < limite)) {
+                MsgBox(TestoCarichiFuoriScala(g, k - MN.LBound(2) + 1), vbCritical);
+                SegnaFallita();
+                return true;
+            }
+    return false;
 }
 
 bool ControllaSingolarita(const SistemaGlobale& MK) {
@@ -510,10 +575,69 @@ QString TestoColonna(int k) {
     return QStringLiteral(" in Mode ") + QString::number(k);
 }
 
-// The first result that is not finite, named; empty when all are.
+// As the restraints are put in: a node that no beam reaches has no
+// rotational stiffness.
+bool GdlVincolato(const Nodo& n, int j) {
+    return j == 0 ? n.Dx == 1 : j == 1 ? n.Dy == 1 : n.r == 1 || !n.AlmenoUnBeam;
+}
+
+// The first displacement that is not finite in the message's order (case,
+// node, DX DY rotation), free freedoms first: a case whose loads overflow
+// is no number anywhere, its supports included.
+QString PrimoSpostamentoNonFinito(const Matrice<double>& Spost, int colonne) {
+    static const char* const spostamenti[3] = {" displacement DX", " displacement DY", " rotation"};
+    for (const bool ancheVincolati : {false, true})
+        for (int k = 1; k <= colonne; ++k)
+            for (const auto& n : ListaNodi())
+                for (int j = 0; j < 3; ++j) {
+                    const int g = 3 * (n->iNodo - 1) + 1 + j;
+                    if (g <= Spost.UBound(1) && !std::isfinite(Spost(g, k)) && (ancheVincolati || !GdlVincolato(*n, j)))
+                        return QStringLiteral("Node ") + QString::number(n->iNodo) + QLatin1String(spostamenti[j]) +
+                               TestoColonna(k);
+                }
+    return {};
+}
+
+// The first support reaction that is not finite: the elements' end forces
+// at the node less its load, a sum that may overflow on its own.
+QString PrimaReazioneNonFinita(int casi) {
+    static const char* const reazioni[3] = {" reaction FX", " reaction FY", " reaction M"};
+    const auto& nodi = ListaNodi();
+    std::vector<double> R;
+    for (int k = 1; k <= casi; ++k) {
+        R.assign(3 * static_cast<std::size_t>(nodi.Count()), 0.0);
+        for (const auto& n : nodi) {
+            const CaricoNodale q = n->CaricoLetto(k);
+            const std::size_t g = 3 * static_cast<std::size_t>(n->iNodo - 1);
+            R[g] = -q.Fx, R[g + 1] = -q.Fy, R[g + 2] = -q.M;
+        }
+        for (const auto& el : ListaElementi()) {
+            const auto& F = el->ForzeEstremo();
+            if (!F.Allocato() || F.UBound(2) < k) continue;
+            for (const int e : {0, 1}) {
+                const double N = F(1 + 3 * e, k), V = F(2 + 3 * e, k);
+                const std::size_t g = 3 * static_cast<std::size_t>((e ? el->iEnd : el->iStart) - 1);
+                R[g] += el->CosBeam * N - el->SinBeam * V;
+                R[g + 1] += el->SinBeam * N + el->CosBeam * V;
+                R[g + 2] += F(3 + 3 * e, k);
+            }
+        }
+        for (const auto& n : nodi) {
+            const int vincoli[3] = {n->Dx, n->Dy, n->r};
+            for (int j = 0; j < 3; ++j)
+                if (vincoli[j] == 1 && !std::isfinite(R[3 * static_cast<std::size_t>(n->iNodo - 1) + j]))
+                    return QStringLiteral("Node ") + QString::number(n->iNodo) + QLatin1String(reazioni[j]) +
+                           TestoColonna(k);
+        }
+    }
+    return {};
+}
+
+// The first result that is not finite, named; empty when all are. Each
+// kind is read once, as it is stored; a message is made only of what is
+// found.
 QString PrimoNonFinito(bool soloSpostamenti) {
     auto& s = Stato();
-    const auto& nodi = ListaNodi();
     const auto& elementi = ListaElementi();
     const bool modale = s.TipoAnalisi == AnalisiBuckling || s.TipoAnalisi == AnalisiFrequenze;
     if (modale && s.Autovalori.Allocato())
@@ -521,58 +645,47 @@ QString PrimoNonFinito(bool soloSpostamenti) {
             if (!std::isfinite(s.Autovalori(k)))
                 return QStringLiteral("Mode ") + QString::number(k) +
                        (s.TipoAnalisi == AnalisiBuckling ? QStringLiteral(" load factor") : QStringLiteral(" frequency"));
-    static const char* const spostamenti[3] = {" displacement DX", " displacement DY", " rotation"};
     const auto& Spost = s.Spost;
-    if (Spost.Allocato())
-        for (int k = 1; k <= std::min(s.nSoluzioni, Spost.UBound(2)); ++k)
-            for (const auto& n : nodi)
-                for (int j = 0; j < 3; ++j) {
-                    const int g = 3 * (n->iNodo - 1) + 1 + j;
-                    if (g <= Spost.UBound(1) && !std::isfinite(Spost(g, k)))
-                        return QStringLiteral("Node ") + QString::number(n->iNodo) + QLatin1String(spostamenti[j]) +
-                               TestoColonna(k);
-                }
+    if (Spost.Allocato()) {
+        const int colonne = std::max(0, std::min(s.nSoluzioni, Spost.UBound(2)));
+        if (Spost.LBound(1) != 1 || Spost.LBound(2) != 1 || !ColonneFinite(Spost, colonne)) {
+            QString dove = PrimoSpostamentoNonFinito(Spost, colonne);
+            if (!dove.isEmpty()) return dove;
+        }
+    }
     if (soloSpostamenti) return {};
     static const char* const forze[6] = {"N1", "V1", "M1", "N2", "V2", "M2"};
+    // The largest end force, for the reactions' bound below.
+    double massimaForza = 0;
     for (const auto& el : elementi) {
         const auto& F = el->ForzeEstremo();
         if (!F.Allocato()) continue;
-        for (int k = 1; k <= std::min(s.nSoluzioni, F.UBound(2)); ++k)
+        const int colonne = std::max(0, std::min(s.nSoluzioni, F.UBound(2)));
+        const double m = F.LBound(1) == 1 && F.LBound(2) == 1 && F.Righe() == 6
+                             ? MassimoModulo(F.data(), 6 * static_cast<std::size_t>(colonne))
+                             : std::numeric_limits<double>::infinity();
+        massimaForza = std::max(massimaForza, m);
+        if (std::isfinite(m)) continue;
+        for (int k = 1; k <= colonne; ++k)
             for (int i = 1; i <= 6; ++i)
                 if (!std::isfinite(F(i, k)))
                     return QStringLiteral("Element ") + QString::number(el->iElemento) +
                            QStringLiteral(" end force ") + QLatin1String(forze[i - 1]) + TestoColonna(k);
     }
-    // The support reactions the result views show: the elements' end forces
-    // at the node less its load, a sum that may overflow on its own.
     if (s.TipoAnalisi == AnalisiLineareStatica || s.TipoAnalisi == AnalisiSecondoOrdine) {
-        static const char* const reazioni[3] = {" reaction FX", " reaction FY", " reaction M"};
-        std::vector<double> R;
-        for (int k = 1; k <= std::min(s.nSoluzioni, s.nLoadCases); ++k) {
-            R.assign(3 * static_cast<std::size_t>(nodi.Count()), 0.0);
-            for (const auto& n : nodi) {
+        // A reaction adds at most every element's |N| + |V| (or |M|) to its
+        // load: below this bound no sum can overflow, and none is made.
+        const int casi = std::min(s.nSoluzioni, s.nLoadCases);
+        double carico = 0;
+        for (const auto& n : ListaNodi())
+            for (int k = 1; k <= casi; ++k) {
                 const CaricoNodale q = n->CaricoLetto(k);
-                const std::size_t g = 3 * static_cast<std::size_t>(n->iNodo - 1);
-                R[g] = -q.Fx, R[g + 1] = -q.Fy, R[g + 2] = -q.M;
+                carico = std::max({carico, std::abs(q.Fx), std::abs(q.Fy), std::abs(q.M)});
             }
-            for (const auto& el : elementi) {
-                const auto& F = el->ForzeEstremo();
-                if (!F.Allocato() || F.UBound(2) < k) continue;
-                for (const int e : {0, 1}) {
-                    const double N = F(1 + 3 * e, k), V = F(2 + 3 * e, k);
-                    const std::size_t g = 3 * static_cast<std::size_t>((e ? el->iEnd : el->iStart) - 1);
-                    R[g] += el->CosBeam * N - el->SinBeam * V;
-                    R[g + 1] += el->SinBeam * N + el->CosBeam * V;
-                    R[g + 2] += F(3 + 3 * e, k);
-                }
-            }
-            for (const auto& n : nodi) {
-                const int vincoli[3] = {n->Dx, n->Dy, n->r};
-                for (int j = 0; j < 3; ++j)
-                    if (vincoli[j] == 1 && !std::isfinite(R[3 * static_cast<std::size_t>(n->iNodo - 1) + j]))
-                        return QStringLiteral("Node ") + QString::number(n->iNodo) + QLatin1String(reazioni[j]) +
-                               TestoColonna(k);
-            }
+        const double limite = std::numeric_limits<double>::max() / 4;
+        if (!(carico <= limite && massimaForza <= limite / (elementi.Count() + 1))) {
+            QString dove = PrimaReazioneNonFinita(casi);
+            if (!dove.isEmpty()) return dove;
         }
     }
     // The buckling file keeps its cases' axial forces in single precision.
@@ -657,7 +770,9 @@ void EseguiAnalisi() {
         default:
             break;
         }
-        if (!s.AnalisiFallita && !ControllaRisultatiFiniti()) ControllaSpostamenti();
+        // A frequency run checked its results before its listing.
+        if (!s.AnalisiFallita && (s.TipoAnalisi == AnalisiFrequenze || !ControllaRisultatiFiniti()))
+            ControllaSpostamenti();
     } catch (...) {
         // Any failure inside a run, element data errors included, ends it here.
         if (s.TipoAnalisi == -1) s.TipoAnalisi = AnalisiBuckling;

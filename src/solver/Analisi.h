@@ -57,10 +57,19 @@ void DimensionaSistema(SistemaGlobale& MK, int nCasi);
 
 // Adds to a sized system, in this order: the element matrices of TipoAnal,
 // the nodal loads (assigned), the span loads, the imposed displacements;
-// with InserisciVincoli also the restraints, then ControllaSingolarita.
+// with InserisciVincoli also the restraints, then, in a static or second
+// order run, RifiutaCarichiFuoriScala, then ControllaSingolarita.
 // Where some displacement is imposed, `carichi` (when given) gets the loads
 // as they stand before it is.
 void AssemblaSistema(SistemaGlobale& MK, int TipoAnal, bool InserisciVincoli, Matrice<double>* carichi = nullptr);
+
+// A load case whose assembled loads hold a number that is not finite or
+// within 2^10 of the largest double (a load, a span load's end reactions,
+// an imposed displacement times the stiffness, or their sum) is refused
+// before it is solved: "Loads out of range: " naming the first such
+// freedom and its case (error icon), AnalisiFallita, true.
+bool RifiutaCarichiFuoriScala(const SistemaGlobale& MK);
+QString TestoCarichiFuoriScala(int g, int caso);
 
 // At the first zero diagonal term: "Global stiffness matrix is singular.
 // Check data." (error icon), AnalisiFallita, true.
@@ -94,7 +103,8 @@ void ControllaSpostamenti();
 // model's data) is refused: "Results are not finite numbers: " and the first
 // such result (node and displacement, element and end force, node and
 // support reaction, mode and its load factor or frequency, with its load
-// case or mode), then "No results." and "Check model data." (error icon),
+// case or mode; of the displacements, a free freedom's before a restrained
+// one's), then "No results." and "Check model data." (error icon),
 // AnalisiFallita, true. Its results go to no file. soloSpostamenti: the
 // eigenvalues and displacements alone, before the end forces are made.
 bool ControllaRisultatiFiniti(bool soloSpostamenti = false);

@@ -130,6 +130,13 @@ void CalcolaArpackNewSub(int n, const QString& which, int nev, double sigma, Pro
         } else {
             break;
         }
+        // What the library would read next: a number that is not finite
+        // spreads through its basis, and its own scaling rejects it
+        // unseen by the run.
+        if (!std::all_of(y, y + n, [](double v) { return std::isfinite(v); })) {
+            info = CodiceNonFinito;
+            return;
+        }
     }
     if (info < 0) return;
     if (info == 1 || info == 3) {
@@ -651,6 +658,7 @@ QString TestoErroreArpack(int info, int mancanti) {
     case -9: seconda = QStringLiteral("Starting vector is zero."); break;
     case CodiceNessunModo: seconda = QStringLiteral("No mode has converged."); break;
     case CodiceMatriceSingolare: seconda = QString::fromLatin1(MsgMatriceSingolare); break;
+    case CodiceNonFinito: seconda = QString::fromLatin1(MsgAutovaloriFuoriScala); break;
     case CodiceConteggioModi:
         if (mancanti > 0)
             seconda = mancanti == 1 ? QStringLiteral("1 mode below the last one found is missing.")

@@ -41,6 +41,11 @@ inline constexpr int CodiceMatriceSingolare = -101;
 // The count of eigenvalues below the last mode found disagrees with the
 // modes found, also after the runs made again.
 inline constexpr int CodiceConteggioModi = -102;
+// An operator's product held a number that is not finite: the run stops
+// before the library reads it.
+inline constexpr int CodiceNonFinito = -103;
+inline const char* MsgAutovaloriFuoriScala =
+    "Masses and stiffnesses out of range: the eigen solve reached numbers that are not finite.\r\nNo results.";
 // NCV for NEV wanted among nMasse freedoms with mass: 2 NEV + 1, at least 5,
 // above NEV, at most nMasse.
 int CalcolaNcv(int nMasse, int nev);

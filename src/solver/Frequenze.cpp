@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -41,26 +42,99 @@ void AggiungiMassa(Vettore<double>& M, const Nodo& n, double mx, double my) {
     if (n.Dy == 0) M(GdlY(n)) += my;
 }
 
+// A freedom whose mass, scaled, is still no number: the node's own mass
+// and its members' densities, named.
+QString TestoMassaFuoriScala(int g) {
+    return QStringLiteral("Masses out of range: Node ") + QString::number((g + 2) / 3) +
+           (g % 3 == 1 ? QStringLiteral(" mass in X") : QStringLiteral(" mass in Y")) +
+           QStringLiteral(" (its own and its members' densities) !!\r\nNo results.\r\n") +
+           QString::fromLatin1(MsgControllaDatiModello);
+}
+
+// The mass input whose exponent is the largest: a node's mass or a
+// property's density (times its members' area and half length).
+QString MassaMaggiore() {
+    QString nome;
+    int massimo = std::numeric_limits<int>::min();
+    auto conta = [&](double v, int altri, const QString& n) {
+        if (v == 0 || !std::isfinite(v) || std::ilogb(v) + altri <= massimo) return;
+        massimo = std::ilogb(v) + altri;
+        nome = n;
+    };
+    for (const auto& el : ListaElementi()) {
+        const auto prop = el->PropertyEl();
+        if (!prop || prop->Area == 0 || el->Luce == 0) continue;
+        conta(prop->Density, std::ilogb(prop->Area) + std::ilogb(el->Luce) - 1,
+              QStringLiteral("Property ") + QString::number(prop->iProp) + QStringLiteral(" density = ") +
+                  QString::number(prop->Density, 'E', 4));
+    }
+    for (const auto& n : ListaNodi()) {
+        conta(n->MassX, 0, QStringLiteral("Node ") + QString::number(n->iNodo) + QStringLiteral(" mass in X = ") +
+                               QString::number(n->MassX, 'E', 4));
+        conta(n->MassY, 0, QStringLiteral("Node ") + QString::number(n->iNodo) + QStringLiteral(" mass in Y = ") +
+                               QString::number(n->MassY, 'E', 4));
+    }
+    return nome;
+}
+
 } // namespace
 
-void AssemblaMasse(Vettore<double>& M, int nGdl) {
+void AssemblaMasse(Vettore<double>& M, int nGdl, int esponente) {
     M.ReDim(1, nGdl);
     const auto& nodi = ListaNodi();
     for (const auto& el : ListaElementi()) {
         const auto prop = el->PropertyEl();
         if (!prop) throw ErroreNumerato(ErrOggettoMancante, QStringLiteral("Object variable not set"));
-        const double m = prop->Area * prop->Density * el->Luce / 2;
+        const double m = prop->Area * std::ldexp(prop->Density, -esponente) * el->Luce / 2;
         AggiungiMassa(M, *nodi.Item(el->iStart), m, m);
         AggiungiMassa(M, *nodi.Item(el->iEnd), m, m);
     }
-    for (const auto& n : nodi) AggiungiMassa(M, *n, n->MassX, n->MassY);
+    for (const auto& n : nodi)
+        AggiungiMassa(M, *n, std::ldexp(n->MassX, -esponente), std::ldexp(n->MassY, -esponente));
+}
+
+int EsponenteMasse() {
+    // The binary exponents of the largest and the smallest mass a node or a
+    // member's half brings, from their factors' exponents: a product itself
+    // may overflow.
+    constexpr int nessuno = std::numeric_limits<int>::min();
+    int massimo = nessuno, minimo = std::numeric_limits<int>::max();
+    auto conta = [&](int e) {
+        if (e == nessuno) return;
+        massimo = std::max(massimo, e);
+        minimo = std::min(minimo, e);
+    };
+    auto esponente = [](double v) { return v != 0 && std::isfinite(v) ? std::ilogb(v) : nessuno; };
+    for (const auto& el : ListaElementi()) {
+        const auto prop = el->PropertyEl();
+        if (!prop) continue;
+        const int a = esponente(prop->Area), d = esponente(prop->Density), l = esponente(el->Luce);
+        if (a != nessuno && d != nessuno && l != nessuno) conta(a + d + l - 1);
+    }
+    for (const auto& n : ListaNodi()) {
+        conta(esponente(n->MassX));
+        conta(esponente(n->MassY));
+    }
+    if (massimo == nessuno || (massimo <= EsponenteMasseDiretto && minimo >= -EsponenteMasseDiretto)) return 0;
+    // The middle of their range, even, so that the square root of its power
+    // of two is one too.
+    const int medio = (massimo + minimo) >> 1;
+    return medio - (medio & 1);
 }
 
 int AnalisiFrequenze(SistemaGlobale& MK) {
     auto& s = Stato();
     const int nGdl = MK.nGdl();
+    // The eigen solve works on the masses divided by a power of two, exact.
+    const int esponente = EsponenteMasse();
     Vettore<double> M;
-    AssemblaMasse(M, nGdl);
+    AssemblaMasse(M, nGdl, esponente);
+    for (int g = 1; g <= nGdl; ++g)
+        if (!std::isfinite(M(g))) {
+            MsgBox(TestoMassaFuoriScala(g), vbCritical);
+            SegnaFallita();
+            return 0;
+        }
 
     const std::vector<int> gdl = RiduciGdlVincolati(MK);
     const int nR = static_cast<int>(gdl.size());
@@ -115,6 +189,11 @@ int AnalisiFrequenze(SistemaGlobale& MK) {
         MsgBox(QString::fromLatin1(MsgPremiOK), vbInformation);
         throw std::domain_error("negative eigenvalue");
     }
+    if (info == CodiceNonFinito) {
+        MsgBox(QString::fromLatin1(MsgAutovaloriFuoriScala), vbCritical);
+        SegnaFallita();
+        return 0;
+    }
     if (info != 0) {
         // A mechanism that only rounding held (no axial force where it moves),
         // or a sound model whose stiff members leave its modes too few digits
@@ -132,6 +211,12 @@ int AnalisiFrequenze(SistemaGlobale& MK) {
     // within its retries): said by the caller with buckling's message, never
     // silently.
     const int possibili = std::min(s.nModi, nMasse);
+    // Masses so far apart that the light ones' shifts times the heavy ones
+    // pass the largest double leave the light masses' modes unresolved.
+    if (esponente != 0 && nTrovati < possibili)
+        MsgBox(QStringLiteral("Masses out of range: ") + MassaMaggiore() +
+                   QStringLiteral(" outweighs the other masses by more than the eigen solve resolves."),
+               vbExclamation);
 
     try {
         s.nModi = nTrovati;
@@ -140,11 +225,13 @@ int AnalisiFrequenze(SistemaGlobale& MK) {
         for (int i = 1; i <= nTrovati; ++i) {
             // A negative eigenvalue has no frequency: K was not positive (P-delta beyond buckling).
             if (!(lambda(i) >= 0)) throw std::domain_error("negative eigenvalue");
-            s.Autovalori(i) = std::sqrt(lambda(i)) / 2 / std::numbers::pi;
+            s.Autovalori(i) = std::ldexp(std::sqrt(lambda(i)), -esponente / 2) / 2 / std::numbers::pi;
         }
         EspandiAutovettori(V, nTrovati, nGdl, gdl);
         s.Spost = std::move(V);
         if (s.DirezionePartecipazione.Allocato() && s.DirezionePartecipazione(1) > 0) {
+            // The ratios are the same of the scaled masses and their modes,
+            // and keep their range there.
             Vettore<double> L;
             CalcolaPartecipazione(M, nGdl, s.DirezionePartecipazione, L, s.PartecipazioneFrequenze);
         } else {
@@ -153,6 +240,9 @@ int AnalisiFrequenze(SistemaGlobale& MK) {
             // ratios stand beside these modes.
             s.PartecipazioneFrequenze.ReDim(1, nTrovati);
         }
+        if (esponente != 0)
+            for (int k = 1; k <= nTrovati; ++k)
+                for (int g = 1; g <= nGdl; ++g) s.Spost(g, k) = std::ldexp(s.Spost(g, k), -esponente / 2);
     } catch (...) {
         MsgBox(QString::fromLatin1(MsgPremiOK), vbInformation);
         throw;

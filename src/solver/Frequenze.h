@@ -40,9 +40,25 @@ VisualizzatoreLista& MostraListaAnalisi();
 
 namespace SubBrumak {
 
-// M(1..nGdl) the diagonal of the lumped mass matrix of the model (the
-// elements must have been set up: Luce).
-void AssemblaMasse(Vettore<double>& M, int nGdl);
+// M(1..nGdl) the diagonal of the lumped mass matrix of the model divided
+// by 2^esponente (the elements must have been set up: Luce). Each node's
+// mass and each density is scaled before its products and sums, so that
+// masses a double cannot hold as they are keep their digits here.
+void AssemblaMasse(Vettore<double>& M, int nGdl, int esponente = 0);
+
+// Masses whose binary exponents lie within this are solved as they are.
+// Mass-normalised modes are m^-1/2: their products with the masses and the
+// stiffness, squared in every norm, are m and K^2 / m, which a mass of
+// 1e307 overflows, and so does a frequency's square beside masses near the
+// least double.
+inline constexpr int EsponenteMasseDiretto = 128;
+// The even power of two the frequency run divides the masses by: 0 where
+// every mass lies within 2^+-EsponenteMasseDiretto, otherwise the middle of
+// their exponents, which keeps both the masses and the eigenvalues of the
+// scaled problem as far inside the range as one scale can. Powers of two
+// scale exactly: the frequencies of the scaled masses are the model's times
+// 2^(esponente / 2), and the modes normalised to them the same.
+int EsponenteMasse();
 
 // Fills Autovalori (Hz), Spost (1..nGdl, 1..modes found), nModi,
 // nSoluzioni and PartecipazioneFrequenze (1..modes found: the ratios when

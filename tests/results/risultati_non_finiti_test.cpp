@@ -7,6 +7,7 @@
 #include "common/Gdl.h"
 #include "common/Unita.h"
 #include "results/FileRisultati.h"
+#include "model/Property.h"
 #include "solver/Frequenze.h"
 
 #include <QFile>
@@ -51,20 +52,27 @@ protected:
         if (!Stato().AnalisiFallita) FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
     }
     // The run was refused with one message, error icon, naming `dove` (a
-    // pattern); no result file, no write failure.
-    void Rifiutata(const QString& dove, const QString& estensione) {
+    // pattern); no result file, no write failure. The loads' refusal where
+    // `carichi`.
+    void Rifiutata(const QString& dove, const QString& estensione, bool carichi = false) {
         EXPECT_NE(Stato().AnalisiFallita, 0);
         ASSERT_EQ(msg.registro.size(), 1u) << msg.Testi().join(" | ").toStdString();
         EXPECT_EQ(msg.registro[0].stile, vbCritical);
+        const QString testa = carichi ? QStringLiteral("Loads out of range: the load at ")
+                                      : QStringLiteral("Results are not finite numbers: ");
+        const QString coda = carichi ? QStringLiteral(" (its nodal and span loads and the imposed displacements beside "
+                                                      "it) is beyond what the solve can hold !!\r\nNo results.\r\nCheck "
+                                                      "model data.")
+                                     : QStringLiteral(" !!\r\nNo results.\r\nCheck model data.");
         const QRegularExpression atteso(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(QStringLiteral("Results are not finite numbers: ")) + dove +
-            QRegularExpression::escape(QStringLiteral(" !!\r\nNo results.\r\nCheck model data."))));
+            QRegularExpression::escape(testa) + dove + QRegularExpression::escape(coda)));
         EXPECT_TRUE(atteso.match(msg.registro[0].testo).hasMatch()) << msg.registro[0].testo.toStdString();
         EXPECT_FALSE(QFile::exists(QDir(cartella.path()).filePath(QStringLiteral("Prova.") + estensione)));
     }
     // The node and displacement a message names hold a number that is not
-    // finite, and every displacement before it in the message's order (case,
-    // node, DX DY rotation) is finite.
+    // finite, and every free displacement before it in the message's order
+    // (case, node, DX DY rotation) is finite: a case whose loads overflow is
+    // no number at its supports either, and a support tells nothing.
     static void NominaIlPrimo(const QString& testo) {
         const auto m = QRegularExpression(QStringLiteral("Node (\\d+) (displacement DX|displacement DY|rotation) in "
                                                          "(?:Loadcase|Mode) (\\d+)"))
@@ -75,32 +83,42 @@ protected:
         const int g = 3 * (nodo - 1) + 1 + j;
         const auto& Spost = Stato().Spost;
         EXPECT_FALSE(std::isfinite(Spost(g, caso)));
+        auto libero = [](int i) {
+            const auto& n = *ListaNodi().Item((i + 2) / 3);
+            const int j = (i - 1) % 3;
+            return j == 0 ? n.Dx == 0 : j == 1 ? n.Dy == 0 : n.r == 0 && n.AlmenoUnBeam;
+        };
+        EXPECT_TRUE(libero(g));
         for (int k = 1; k <= caso; ++k)
-            for (int i = 1; i <= (k < caso ? Stato().nGdl : g - 1); ++i) EXPECT_TRUE(std::isfinite(Spost(i, k))) << i;
+            for (int i = 1; i <= (k < caso ? Stato().nGdl : g - 1); ++i)
+                if (libero(i)) EXPECT_TRUE(std::isfinite(Spost(i, k))) << i;
     }
 };
 
 // Data whose results overflow, in every static run, each refused naming
-// where: a displacement, where all of them overflow, the one found first.
+// where: a load that overflows or leaves the solve no room (a settlement
+// times the stiffness, a span load's end reactions, a load of 1E+308), before
+// any solve; of finite loads, a displacement, the first free one.
 TEST_F(RisultatiNonFiniti, StaticRunsWithResultsThatOverflowAreRefused) {
-    const QString spostamento = QStringLiteral("Node \\d+ (displacement DX|displacement DY|rotation) in Loadcase 1");
+    const QString carico = QStringLiteral("Node \\d+ (FX|FY|M) in Loadcase 1");
     struct Caso {
         const char* nome;
         int tipo;
         std::function<void()> modello;
         QString dove; // a pattern
+        bool carichi = false;
     };
     const std::vector<Caso> casi = {
-        {"settlement", AnalisiLineareStatica, [] { ListaNodi().Item(2)->DistorsioneY = Enorme; }, spostamento},
+        {"settlement", AnalisiLineareStatica, [] { ListaNodi().Item(2)->DistorsioneY = Enorme; }, carico, true},
         // Across the member it is refused as an element data error.
         {"span load along the member", AnalisiLineareStatica,
          [] {
              ListaElementi().Item(2)->qEle(1, Enorme);
              ListaElementi().Item(2)->qEle(2, Enorme);
          },
-         spostamento},
+         carico, true},
         {"settlement, second order", AnalisiSecondoOrdine, [] { ListaNodi().Item(2)->DistorsioneY = Enorme; },
-         spostamento},
+         carico, true},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -119,8 +137,8 @@ TEST_F(RisultatiNonFiniti, StaticRunsWithResultsThatOverflowAreRefused) {
         Stato().TipoAnalisi = caso.tipo;
         EseguiAnalisi();
         ScriviRisultati();
-        Rifiutata(caso.dove, EstensioneFileRisultati(caso.tipo));
-        if (!msg.registro.empty()) NominaIlPrimo(msg.registro[0].testo);
+        Rifiutata(caso.dove, EstensioneFileRisultati(caso.tipo), caso.carichi);
+        if (!msg.registro.empty() && !caso.carichi) NominaIlPrimo(msg.registro[0].testo);
     }
 
     // A nodal load at a cantilever's tip.
@@ -128,13 +146,26 @@ TEST_F(RisultatiNonFiniti, StaticRunsWithResultsThatOverflowAreRefused) {
     Carico(Mensola(), 1, 0, Enorme, 0);
     Risolvi();
     ScriviRisultati();
-    Rifiutata(spostamento, QStringLiteral("lsa"));
+    Rifiutata(QStringLiteral("Node 2 FY in Loadcase 1"), QStringLiteral("lsa"), true);
+
+    // 1E+300 at the tip of a cantilever of E 1e-10 Pa: its displacements
+    // overflow, and all of them are no number, its fixed base's too. The
+    // tip is named, the first free freedom, not the base ("Node 1
+    // displacement DX" was).
+    NuovoModello();
+    auto punta = Mensola();
+    ListaProperties()(1)->E = 1e-10;
+    Carico(punta, 1, 0, 1e300, 0);
+    Risolvi();
+    ScriviRisultati();
+    Rifiutata(QStringLiteral("Node 2 (displacement DX|displacement DY|rotation) in Loadcase 1"), QStringLiteral("lsa"));
     if (!msg.registro.empty()) NominaIlPrimo(msg.registro[0].testo);
 }
 
-// Displacements and end forces finite, yet the support holds two loads of
-// 1E+308 in one direction: its reaction, the sum, overflows, in case 2 only.
-// Opposed, they leave it finite: solved, and written.
+// Displacements and end forces finite, yet the support holds a load of
+// 1.797E+308 (a support's load is no load the solve reads) and the member
+// brings it 1E+305 more in one direction: its reaction, the sum, overflows,
+// in case 2 only. Opposed, they leave it finite: solved, and written.
 TEST_F(RisultatiNonFiniti, AReactionThatOverflowsIsNamedWithItsCase) {
     for (const double verso : {1.0, -1.0}) {
         SCOPED_TRACE(verso);
@@ -143,8 +174,8 @@ TEST_F(RisultatiNonFiniti, AReactionThatOverflowsIsNamedWithItsCase) {
         auto punta = Mensola();
         auto base = ListaNodi().Item(1);
         Carico(punta, 1, 1e3, 0, 0);
-        Carico(punta, 2, Enorme, 0, 0);
-        Carico(base, 2, verso * Enorme, 0, 0);
+        Carico(punta, 2, 1e305, 0, 0);
+        Carico(base, 2, verso * 1.797e308, 0, 0);
         Risolvi();
         for (int c = 1; c <= 2; ++c)
             for (int i = 1; i <= 6; ++i) {
@@ -258,7 +289,8 @@ TEST_F(RisultatiNonFiniti, LargeFiniteSettlementIsStillSolvedWithItsWarning) {
 }
 
 // The model file, opened as the user opens it: node 2 of a pinned portal
-// settles 1E+308 m. Refused; the same model settling 1E+12 m is solved.
+// settles 1E+308 m, which times the stiffness overflows the loads. Refused;
+// the same model settling 1E+12 m is solved.
 TEST_F(RisultatiNonFiniti, ModelFileWithASettlementOf1E308IsRefused) {
     ApriFixture(QStringLiteral("modelfile/portale_cedimento_1e308.bmk"));
     ASSERT_FALSE(HasFatalFailure());
@@ -266,9 +298,7 @@ TEST_F(RisultatiNonFiniti, ModelFileWithASettlementOf1E308IsRefused) {
     ASSERT_EQ(ListaNodi().Item(2)->DistorsioneY, Enorme);
     Risolvi();
     ScriviRisultati();
-    Rifiutata(QStringLiteral("Node \\d+ (displacement DX|displacement DY|rotation) in Loadcase 1"),
-              QStringLiteral("lsa"));
-    if (!msg.registro.empty()) NominaIlPrimo(msg.registro[0].testo);
+    Rifiutata(QStringLiteral("Node \\d+ (FX|FY|M) in Loadcase 1"), QStringLiteral("lsa"), true);
 
     msg.registro.clear();
     ListaNodi().Item(2)->DistorsioneY = 1e12;
