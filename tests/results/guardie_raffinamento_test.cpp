@@ -177,5 +177,33 @@ TEST_F(GuardieRaffinamento, ARigidTurnThatTheRefinementResolvesIsTheMotionItself
     }
 }
 
+// Two bays of 6.889 m, two storeys of 4.370 m on pinned bases, the beams
+// x9.28e13, two bases settling apart; case 1 the beams' loads, case 2 the
+// settlement alone (frame 112 of the draw 72019 of the settling frames'
+// sweep). The double's factor leaves case 1 unresolved, and the stage
+// that follows resolves it from a fresh start, the supports' values.
+// Started instead from the answer the double's refinement left, the case
+// was named though the double model lies within 3.2e-4 of the exact one.
+// Both cases solved, within 1e-2.
+TEST_F(GuardieRaffinamento, AStageAfterAFactorWhoseCorrectionsGrewStartsAfresh) {
+    constexpr double E = quad::ESteel;
+    quad::Modello m;
+    m.sezioni = {{E, 0.0074647327303281859, 5.4441891974326942e-05}, {E, 1056144379822.4343, 28909608882.003445}};
+    const double b = 6.888920425894983, h = 4.3698170280780007;
+    quad::NodiTelaio(m, 2, 2, b, h, 1);
+    m.nodi[0].dy = -0.0078766361333255618;
+    m.nodi[1].dy = -0.022026213509876168;
+    quad::AsteTelaio(m, 2, 2);
+    m.casi = {{{}, {{6, -25360.658049231479}, {7, -12744.629904302641}, {8, -18436.422857001766}, {9, -13149.83502707046}}},
+              {}};
+    const quad::Esito r = quad::Risolvi(m);
+    ASSERT_TRUE(r.definita);
+    Costruisci(m);
+    std::string testo;
+    EXPECT_TRUE(Esegui(2, &testo).empty()) << testo;
+    EXPECT_EQ(testo, "");
+    if (testo.empty()) EXPECT_EQ(Confronta(m, r), "");
+}
+
 } // namespace
 } // namespace brumak::test
