@@ -6,6 +6,7 @@
 #include "AnalisiSuFile.h"
 #include "RiferimentoQuad.h"
 #include "TelaiRigidiCasuali.h"
+#include "solver/FattoreEsteso.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,12 @@ protected:
         const std::vector<int> nomi = EseguiSecondo(nc, caso, &testo);
         ASSERT_NE(nomi, std::vector<int>{-1}) << "linear static refused: " << testo;
         ASSERT_EQ(testo.find("past its first buckling load"), std::string::npos) << testo;
-        if (!nomi.empty() && nomi.front() == 0) {
+        if (!nomi.empty()) {
+            // Refused, naming its cases or the contrast: no results.
             EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
             return;
         }
         for (int c = 1; c <= nc; ++c) {
-            if (std::find(nomi.begin(), nomi.end(), c) != nomi.end()) continue;
             std::string dove;
             EXPECT_LE(Errore(m, r, c - 1, &dove), 1e-2) << "case " << c << " at " << dove << ": " << testo;
         }
@@ -203,6 +204,46 @@ TEST_F(GuardieRaffinamento, AStageAfterAFactorWhoseCorrectionsGrewStartsAfresh) 
     EXPECT_TRUE(Esegui(2, &testo).empty()) << testo;
     EXPECT_EQ(testo, "");
     if (testo.empty()) EXPECT_EQ(Confronta(m, r), "");
+}
+
+// Frames that only Krylov steps resolve where the extended factor cannot
+// be had (a model too large for it): frames 6 and 30 of the draw 20261219
+// of the stiff frames whose factors err (a beam x5.5e13 on a Cholesky
+// factor, a beam x8e13 on a pivoted LU), every load times 2^960. The
+// frames scale exactly, but the Krylov steps' sums overflow and their
+// solves fail. A failed solve read as a zero correction looked converged
+// at once, and every loaded case came out as its start, no displacement
+// and no force, without a message. Each case right or named.
+TEST_F(GuardieRaffinamento, CasesWhoseKrylovSolvesFailAreNamed) {
+    struct Memoria {
+        std::size_t prima = FattoreEsteso::MemoriaMassima();
+        ~Memoria() { FattoreEsteso::MemoriaMassima() = prima; }
+    } memoria;
+    FattoreEsteso::MemoriaMassima() = 0;
+    for (const int quale : {6, 30}) {
+        std::mt19937 gen(20261219);
+        std::uniform_real_distribution<double> u(0, 1);
+        TelaioSecondo t;
+        for (int i = 0; i < quale; ++i) {
+            t = TelaioSecondoCasuale(gen, 1e12, 1e14, false);
+            u(gen); // the sweep's load past buckling, not taken here
+        }
+        for (auto& caso : t.m.casi)
+            for (auto& f : caso.nodali)
+                for (std::size_t i = 1; i <= 3; ++i) f[i] = std::ldexp(f[i], 960);
+        SCOPED_TRACE(testing::Message() << "frame " << quale << ": " << t.descrizione);
+        const quad::Esito r = quad::Risolvi(t.m);
+        ASSERT_TRUE(r.definita);
+        Costruisci(t.m);
+        std::string testo;
+        const std::vector<int> nomi = Esegui(3, &testo);
+        ASSERT_NE(SistemaCorrente().RaffinamentoCasi().casiKrylov, 0) << testo;
+        if (!nomi.empty()) continue; // refused, its cases named: no results
+        for (int c = 1; c <= 3; ++c) {
+            std::string dove;
+            EXPECT_LE(Errore(t.m, r, c - 1, &dove), 1e-2) << "case " << c << " at " << dove << ": " << testo;
+        }
+    }
 }
 
 } // namespace
