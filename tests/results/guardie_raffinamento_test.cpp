@@ -246,5 +246,43 @@ TEST_F(GuardieRaffinamento, CasesWhoseKrylovSolvesFailAreNamed) {
     }
 }
 
+// A Pratt truss of four panels far from the origin, its member 10 x1e14,
+// its bases turned rigidly by 1.598e-3 rad (frame 9 of the draw 5 of the
+// heated and settling sweep), with no load in any case: case 3 heats some
+// bars with their faces apart, which a determinate truss takes without a
+// force. Second order on case 3. A case of a model without loads is read
+// against what its motion beyond the supports' rigid one makes in the
+// softest member: read against its whole motion, hundreds of metres of
+// turn, case 3 passed with element 6 carrying -501.5 N, without a message.
+// Each case right or named: case 3 against its own forces and that floor.
+TEST_F(GuardieRaffinamento, ALoadFreeHeatedCaseOnAFarFrameTurnedRigidlyIsReadBeyondTheTurn) {
+    Telaio t = TelaioDelSorteggio(5, 9);
+    SCOPED_TRACE(t.descrizione);
+    ASSERT_TRUE(t.girato);
+    t.m.casi[1].nodali.clear();
+    // Case 2 is now the supports' motion alone: the rigid turn.
+    ASSERT_TRUE(t.m.casi[1].temperature.empty());
+    const quad::Esito r = quad::Risolvi(t.m, false, 2), rigido = quad::Risolvi(t.m);
+    ASSERT_TRUE(r.definita);
+    ASSERT_TRUE(rigido.definita);
+    const double D = t.m.Dimensione();
+    quad::Scale s = quad::MassimiCaso(t.m, r, 2);
+    double oltre = 0;
+    for (std::size_t g = 0; g < r.u[2].size(); ++g)
+        if (!r.perno[g])
+            oltre = std::max(oltre, (g % 3 == 2 ? D : 1.0) * std::abs(static_cast<double>(r.u[2][g] - rigido.u[1][g])));
+    const double pavimento = 1e-6 * t.m.RigidezzaMinima() * oltre;
+    s.forze = std::max(s.forze, pavimento);
+    s.momenti = std::max(s.momenti, pavimento * D);
+    Costruisci(t.m);
+    std::string testo;
+    const std::vector<int> nomi = EseguiSecondo(3, 3, &testo);
+    ASSERT_NE(nomi, std::vector<int>{-1}) << "linear static refused: " << testo;
+    if (!nomi.empty()) return; // refused, its cases named: no results
+    for (int c = 0; c < 2; ++c) EXPECT_LE(Errore(t.m, r, c), 1e-2) << "case " << c + 1;
+    std::string dove;
+    EXPECT_LE(TelaioQuadProva::Errore(t.m, r, 2, quad::Incrociate(s, D), &dove), 1e-2) << "case 3 at " << dove;
+}
+
 } // namespace
 } // namespace brumak::test
