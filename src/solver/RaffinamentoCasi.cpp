@@ -1234,14 +1234,6 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // translations exact, the factor's backward error at least eps |K|),
     // is taken as ten times that, and not estimated apart. Only an
     // estimate reads the refined case's scales.
-    // Started from the supports' rigid motion, a case's first correction
-    // tells nothing of what the model's rounding makes of that motion: where
-    // forces come from the whole motion (a geometric part), a member turned
-    // rigidly is loaded through its rounded terms (1.8 % of a frame's forces
-    // with a column x1e14 on bases turned 7e-4 rad, when second order took
-    // the elastic part so too, and its first correction 1e-15). Such cases
-    // are estimated.
-    const bool primaMuta = !rigido.empty() && moto.w != 0 && m.Geometrica();
     std::vector<bool> stimare(k);
     bool correggere = false;
     for (std::size_t c = 0; c < k; ++c) {
@@ -1250,7 +1242,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         // parts, which the factor's own error does not show (the residual
         // rounds them alike).
         const bool caldo = m.DaDeformazione() && m.ConTermiche() && m.CasoRiscaldato(static_cast<int>(c));
-        stimare[c] = primaMuta || caldo || !(prima[c] <= SogliaStima);
+        stimare[c] = caldo || !(prima[c] <= SogliaStima);
         correggere = correggere || (stimare[c] && !(ritmo[c] <= RitmoStimaDiretta));
     }
     // The refined cases' scales, of the forces they carry: read by the
