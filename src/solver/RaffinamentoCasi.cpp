@@ -665,13 +665,9 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             const double delta = MassimoRelativo(m, r.data() + o, scale[ic]);
             if (passo == 1) prima[ic] = delta;
             ritmo[ic] = passo == 1 ? (delta <= convergenza ? 0.0 : ritmo[ic]) : delta / precedente[ic];
-            // A solve that failed, or a correction of no number: not
-            // converged, and the answer keeps what it had.
-            if (!std::isfinite(delta)) {
-                forzeFinali[ic] = nessuna;
-                accetta(ic, infinito);
-                continue;
-            }
+            // A correction of no number (a solve that failed) leaves none in
+            // the answer, nor in any later correction: read as infinite, or
+            // as a rate that is no number, the column's error is infinite.
             AggiungiCorrezione(x1, x2, r, o, o + nn);
             // The elements' largest force before a correction that moves
             // none by more than a scale reads: the solution's, for its scales.
