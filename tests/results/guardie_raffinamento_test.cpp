@@ -246,17 +246,17 @@ TEST_F(GuardieRaffinamento, CasesWhoseKrylovSolvesFailAreNamed) {
     }
 }
 
-// A Pratt truss of four panels far from the origin, its member 10 x1e14,
-// its bases turned rigidly by 1.598e-3 rad (frame 9 of the draw 5 of the
-// heated and settling sweep), with no load in any case: case 3 heats some
-// bars with their faces apart, which a determinate truss takes without a
-// force. Second order on case 3. A case of a model without loads is read
-// against what its motion beyond the supports' rigid one makes in the
-// softest member: read against its whole motion, hundreds of metres of
-// turn, case 3 passed with element 6 carrying -501.5 N, without a message.
-// Each case right or named: case 3 against its own forces and that floor.
+// A frame of one bay and two storeys far from the origin, on pinned bases
+// turned rigidly by 1.801e-3 rad, its beams x1e14 (frame 445 of the draw 9
+// of the heated and settling sweep), with no load in any case: case 3
+// heats some members, faces alike. Second order on case 3. A case of a
+// model without loads is read against what its motion beyond the
+// supports' rigid one makes in the softest member: read against its whole
+// motion, metres of turn, case 3 passed with element 5's M2 at 6,280 N m
+// where it is 4,586 N m, without a message. Each case right or named:
+// case 3 against its own forces and that floor.
 TEST_F(GuardieRaffinamento, ALoadFreeHeatedCaseOnAFarFrameTurnedRigidlyIsReadBeyondTheTurn) {
-    Telaio t = TelaioDelSorteggio(5, 9);
+    Telaio t = TelaioDelSorteggio(9, 445);
     SCOPED_TRACE(t.descrizione);
     ASSERT_TRUE(t.girato);
     t.m.casi[1].nodali.clear();
