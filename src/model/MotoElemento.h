@@ -120,10 +120,11 @@ void ForzeElementoGeometrica(const double (&K)[6][6], const double (&G)[6][6], c
                              double precisione, double (&f)[6]);
 
 // G T' (x1 + x2 less its mean translation), the forces of a geometric
-// matrix G in local axes: in one double where that keeps `precisione` of
-// their largest, else in two doubles.
+// matrix G in local axes, in one double: G's terms are N / L, so their
+// rounding is eps of N times the member's turn and strain, far below any
+// force a case is read against.
 void ForzeGeometriche(const double (&G)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
-                      double precisione, double (&f)[6]);
+                      double (&f)[6]);
 
 // ForzeElemento with a geometric part, without own loads, of a buckling
 // mode, whose axial end forces its load factor gives: the other four

@@ -422,8 +422,15 @@ void ForzeElemento(const double (&K)[6][6], const Corda& corda, double c, double
 }
 
 void ForzeGeometriche(const double (&G)[6][6], double c, double s, const double (&x1)[6], const double (&x2)[6],
-                      double precisione, double (&f)[6]) {
-    ForzeDaMoto<RigheTutte>(G, c, s, x1, x2, nullptr, precisione, f);
+                      double (&f)[6]) {
+    double d[6], dl[6];
+    MotoRelativo(x1, x2, d);
+    InLocale(d, c, s, dl);
+    for (int r = 0; r < 6; ++r) {
+        double v = 0;
+        for (int k = 0; k < 6; ++k) v += G[r][k] * dl[k];
+        f[r] = v;
+    }
 }
 
 void ForzeElementoGeometrica(const double (&K)[6][6], const double (&G)[6][6], const Corda& corda, double c, double s,
@@ -431,7 +438,7 @@ void ForzeElementoGeometrica(const double (&K)[6][6], const double (&G)[6][6], c
                              double precisione, double (&f)[6]) {
     ForzeElemento(K, corda, c, s, true, x1, x2, propri, precisione, f);
     double g[6];
-    ForzeGeometriche(G, c, s, x1, x2, precisione, g);
+    ForzeGeometriche(G, c, s, x1, x2, g);
     for (int r = 0; r < 6; ++r) f[r] -= g[r];
 }
 

@@ -357,7 +357,7 @@ public:
             // are those the scales want to a digit or two.
             if (geometrica_) {
                 double g[6];
-                ForzeGeometriche(g_[i].K, e.c, e.s, a1, a2, precisione, g);
+                ForzeGeometriche(g_[i].K, e.c, e.s, a1, a2, g);
                 for (int p = 0; p < 6; ++p) f[p] -= q_ * g[p];
             }
             if (massimi)
@@ -383,7 +383,7 @@ public:
         double G[6][6], g[6];
         std::memcpy(G, g_[i].K, sizeof G);
         GeometricaEndForces(G, e.L);
-        ForzeGeometriche(G, e.c, e.s, a, b, precisione, g);
+        ForzeGeometriche(G, e.c, e.s, a, b, g);
         for (int p = 0; p < 6; ++p) f[p] -= g[p];
     }
 

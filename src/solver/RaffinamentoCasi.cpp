@@ -665,13 +665,9 @@ std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::v
             const double delta = MassimoRelativo(m, r.data() + o, scale[ic]);
             if (passo == 1) prima[ic] = delta;
             ritmo[ic] = passo == 1 ? (delta <= convergenza ? 0.0 : ritmo[ic]) : delta / precedente[ic];
-            // A solve that failed, or a correction of no number: not
-            // converged, and the answer keeps what it had.
-            if (!std::isfinite(delta)) {
-                forzeFinali[ic] = nessuna;
-                accetta(ic, infinito);
-                continue;
-            }
+            // A correction of no number (a solve that failed) leaves none in
+            // the answer, nor in any later correction: read as infinite, or
+            // as a rate that is no number, the column's error is infinite.
             AggiungiCorrezione(x1, x2, r, o, o + nn);
             // The elements' largest force before a correction that moves
             // none by more than a scale reads: the solution's, for its scales.
@@ -1268,14 +1264,6 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // translations exact, the factor's backward error at least eps |K|),
     // is taken as ten times that, and not estimated apart. Only an
     // estimate reads the refined case's scales.
-    // Started from the supports' rigid motion, a case's first correction
-    // tells nothing of what the model's rounding makes of that motion: where
-    // forces come from the whole motion (a geometric part), a member turned
-    // rigidly is loaded through its rounded terms (1.8 % of a frame's forces
-    // with a column x1e14 on bases turned 7e-4 rad, when second order took
-    // the elastic part so too, and its first correction 1e-15). Such cases
-    // are estimated.
-    const bool primaMuta = !rigido.empty() && moto.w != 0 && m.Geometrica();
     std::vector<bool> stimare(k);
     bool correggere = false;
     for (std::size_t c = 0; c < k; ++c) {
@@ -1284,7 +1272,7 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         // parts, which the factor's own error does not show (the residual
         // rounds them alike).
         const bool caldo = m.DaDeformazione() && m.ConTermiche() && m.CasoRiscaldato(static_cast<int>(c));
-        stimare[c] = primaMuta || caldo || !(prima[c] <= SogliaStima);
+        stimare[c] = caldo || !(prima[c] <= SogliaStima);
         correggere = correggere || (stimare[c] && !(ritmo[c] <= RitmoStimaDiretta));
     }
     // The refined cases' scales, of the forces they carry: read by the
