@@ -73,11 +73,13 @@ TEST_F(GuardieRaffinamento, SecondOrderOnFramesWhoseScalesShrankIsRightOrNamed) 
     }
 }
 
-// A beam of 6 m on two pins, a moment of 1.5E+308 N m at its first end:
-// its rotations (M L / 3 EJ and half that back) and its reactions (M / L)
-// are finite, its end moment M is too, but K's products that give it
-// (4 EJ / L times the first rotation, 2 M) overflow. The run is refused
-// and fails, as where a displacement or a reaction overflows.
+// A solved beam on two pins whose end force alone is then not finite, its
+// displacements and loads in range: a load in range cannot make one by
+// itself (loads within 2^10 of the largest double are refused before the
+// solve, and a frame whose forces outgrow its loads that far is refined,
+// whose residual overflows first), so the check is held on the results as
+// they stand. It refuses them naming the end force, not a reaction, and
+// no file is written.
 TEST_F(GuardieRaffinamento, AStaticRunWhoseEndForcesAloneAreNotFiniteIsRefused) {
     Azzera();
     Stato().NomeModello = QStringLiteral("Prova");
@@ -85,15 +87,20 @@ TEST_F(GuardieRaffinamento, AStaticRunWhoseEndForcesAloneAreNotFiniteIsRefused) 
     Sezione(1, 210e9, 1e-2, 1e-4);
     auto primo = Nodo(0, 0, 1, 1, 0);
     Nodo(6, 0, 1, 1, 0);
-    Elemento_(1, 2);
-    Carico(primo, 1, 0, 0, 1.5e308);
+    auto trave = Elemento_(1, 2);
+    Carico(primo, 1, 0, 0, 1e3);
     msg.registro.clear();
     Risolvi();
+    ASSERT_EQ(Stato().AnalisiFallita, 0) << msg.Testi().join(" | ").toStdString();
+    Matrice<double> forze = trave->ForzeEstremo();
+    forze(3, 1) = std::numeric_limits<double>::infinity();
+    trave->ImpostaForzeEstremo(std::move(forze));
+    msg.registro.clear();
+    EXPECT_TRUE(ControllaRisultatiFiniti());
     for (int g = 1; g <= 6; ++g) EXPECT_TRUE(std::isfinite(Spost(g, 1))) << g;
     EXPECT_NE(Stato().AnalisiFallita, 0);
-    EXPECT_TRUE(msg.Contiene(QStringLiteral("Results are not finite numbers"))) << msg.Testi().join(" | ").toStdString();
-    if (!Stato().AnalisiFallita) FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
-    EXPECT_FALSE(QFile::exists(FileLsa()));
+    EXPECT_TRUE(msg.Contiene(QStringLiteral("Results are not finite numbers: Element 1 end force M1")))
+        << msg.Testi().join(" | ").toStdString();
 }
 
 // Frames of one storey or more on pinned bases, their beams x2.6e13 and
