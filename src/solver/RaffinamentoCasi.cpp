@@ -167,12 +167,15 @@ bool SoloSupporti(int c, const double* b, int n) {
 
 // The displacement a case's force floor reads: its scale's (rotations
 // across the model), or where the supports carry the model rigidly
-// (`rigido`), what it moved beyond that.
+// (`rigido`), what its free freedoms moved beyond that. A restrained one
+// lies on the motion, but for a rotation no beam reaches, held at zero:
+// there the motion's turn, times the model's size, is no deformation.
 double SpostamentoPavimento(const ModelloRaffinato& m, const double* x1, const double* x2, const Scale& s,
                             const double* rigido) {
     if (!rigido) return s.Moto(m.Dimensione());
     double spostamento = 0;
-    for (int g = 0; g < m.n(); ++g) spostamento = std::max(spostamento, m.Peso(g) * std::abs((x1[g] - rigido[g]) + x2[g]));
+    for (int g = 0; g < m.n(); ++g)
+        if (!m.Vincolato(g)) spostamento = std::max(spostamento, m.Peso(g) * std::abs((x1[g] - rigido[g]) + x2[g]));
     return spostamento;
 }
 

@@ -291,5 +291,57 @@ TEST_F(GuardieRaffinamento, ALoadFreeHeatedCaseOnAFarFrameTurnedRigidlyIsReadBey
     EXPECT_LE(TelaioQuadProva::Errore(t.m, r, 2, quad::Incrociate(s, D), &dove), 1e-2) << "case 3 at " << dove;
 }
 
+
+// Trusses on a pin and a roller turned rigidly (every rotation held, no
+// beam reaching a node), with no load in any case: case 3 heats some
+// members. Second order on case 3. A load-free heated case is read
+// against what its motion beyond the supports' rigid one makes in the
+// softest member, at least PavimentoForze (1e-4) of it; held at zero
+// while the motion turns them, the rotations counted the whole turn
+// across the truss as motion beyond it, a floor eight times the true one:
+// - frame 254 of the draw 14 (section 2 x1e14, turned 8.53e-4 rad): under
+//   OPENBLAS_CORETYPE=SkylakeX case 3 stopped with element 2's N at
+//   -0.179 N where it is 0, 1.57e-2 of its floor, without a message;
+// - frame 9 of the draw 5 (far, member 10 x1e14, turned 1.598e-3 rad):
+//   0.145 N where it is 0, read against 5.5 times its floor.
+// A determinate truss takes no force from a temperature or a support's
+// motion: the reference's forces are zero. Each case right or named.
+TEST_F(GuardieRaffinamento, ALoadFreeHeatedTrussTurnedRigidlyIsReadBeyondTheTurn) {
+    const std::pair<unsigned, int> telai[] = {{14, 254}, {5, 9}};
+    for (const auto& [seme, quale] : telai) {
+        Telaio t = TelaioDelSorteggio(seme, quale);
+        SCOPED_TRACE(testing::Message() << "frame " << quale << " of draw " << seme << ": " << t.descrizione);
+        ASSERT_TRUE(t.girato);
+        t.m.casi[1].nodali.clear();
+        // Case 2 is now the supports' motion alone: the rigid turn.
+        ASSERT_TRUE(t.m.casi[1].temperature.empty());
+        const quad::Esito r = quad::Risolvi(t.m, false, 2), rigido = quad::Risolvi(t.m);
+        ASSERT_TRUE(r.definita);
+        ASSERT_TRUE(rigido.definita);
+        const double D = t.m.Dimensione();
+        double oltre = 0;
+        for (std::size_t g = 0; g < r.u[2].size(); ++g)
+            if (!r.perno[g])
+                oltre = std::max(oltre, (g % 3 == 2 ? D : 1.0) * std::abs(static_cast<double>(r.u[2][g] - rigido.u[1][g])));
+        const double pavimento = 1e-4 * t.m.RigidezzaMinima() * oltre;
+        ASSERT_GT(pavimento, 0);
+        quad::Scale s = quad::MassimiCaso(t.m, r, 2);
+        ASSERT_LE(std::max(s.forze, s.momenti / D), 1e-9 * pavimento) << "the reference's forces are not zero";
+        s.forze = std::max(s.forze, pavimento);
+        s.momenti = std::max(s.momenti, pavimento * D);
+        Costruisci(t.m);
+        std::string testo;
+        const std::vector<int> nomi = EseguiSecondo(3, 3, &testo);
+        ASSERT_NE(nomi, std::vector<int>{-1}) << "linear static refused: " << testo;
+        if (!nomi.empty()) {
+            EXPECT_NE(testo.find("cannot be solved accurately"), std::string::npos) << testo;
+            continue;
+        }
+        for (int c = 0; c < 2; ++c) EXPECT_LE(Errore(t.m, r, c), 1e-2) << "case " << c + 1;
+        std::string dove;
+        EXPECT_LE(TelaioQuadProva::Errore(t.m, r, 2, quad::Incrociate(s, D), &dove), 1e-2) << "case 3 at " << dove;
+    }
+}
+
 } // namespace
 } // namespace brumak::test
