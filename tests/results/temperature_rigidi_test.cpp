@@ -1274,51 +1274,26 @@ TEST_F(TemperatureRigidi, SecondOrderBelowBucklingWithAVeryStiffMemberIsRightOrN
     SottoCaricoCritico(n, gen, 1e12, 1e14, 0.0, 0.5, 0.95, false);
 }
 
-// Frame 33 of that sweep's draw (one bay of 6.059 m, three storeys of
-// 3.009 m, the top beam x8.7e12, case 2 at 0.55 of its first buckling
-// load): the refinement through K - G's factor in double did not converge,
-// and cases 1 and 2 were named though the double model lies within 1e-3.
-// K - G in extended precision is positive definite by its pivots, and its
-// refinement converges: every case within 1e-2 of the reference.
-TEST_F(TemperatureRigidi, SecondOrderThatTheDoubleFactorDoesNotResolveIsSolved) {
-    std::mt19937 gen(20261223);
-    std::uniform_real_distribution<double> u(0, 1);
-    TelaioSecondo t;
-    double frazione = 0;
-    for (int i = 0; i < 33; ++i) {
-        t = TelaioSecondoCasuale(gen, 1e12, 1e14, false);
-        frazione = 0.5 + 0.45 * u(gen);
-    }
-    SCOPED_TRACE(t.descrizione);
-    ScalaCaso2(t.m, frazione * quad::PrimoFattore(t.m, 1));
-    const quad::Esito r = quad::Risolvi(t.m, false, 1);
-    ASSERT_TRUE(r.definita);
-    ASSERT_EQ(r.negativi, 0);
-    Costruisci(t.m);
-    std::string testo;
-    EXPECT_TRUE(EseguiSecondo(3, 2, &testo).empty()) << testo;
-    EXPECT_EQ(testo, "");
-    for (int c = 0; c < 3 && testo.empty(); ++c) {
-        std::string dove;
-        EXPECT_LE(Errore(t.m, r, c, &dove), 1e-2) << "case " << c + 1 << " at " << dove;
-    }
-}
-
-// Frames of that sweep's draws 70100 and 70101, case 2 at 0.57 to 0.95 of
-// its first buckling load, whose double model lies within 1e-3 of the
-// values as typed: K - G's factor in extended precision was positive
-// definite, but a pivot within 64 (band + 1) eps of what cancelled in it
-// left its signs untrusted, and the run was refused whole for the contrast
-// or cases 1 and 2 were named. The factor's own error bound trusts them,
-// and its refinement converges: solved, with no message, every case within
-// 1e-2 of the reference.
+// Frames of that sweep, case 2 at 0.55 to 0.95 of its first buckling
+// load, whose double model lies within 1e-3 of the values as typed, solved
+// with no message and every case within 1e-2 of the reference:
+// - frame 33 of the draw 20261223 (one bay of 6.059 m, three storeys of
+//   3.009 m, the top beam x8.7e12, at 0.55): the refinement through K - G's
+//   factor in double did not converge, and cases 1 and 2 were named; K - G
+//   in extended precision is positive definite by its pivots, and its
+//   refinement converges;
+// - frames of the draws 70100 and 70101, at 0.57 to 0.95: K - G's factor
+//   in extended precision was positive definite, but a pivot within 64
+//   (band + 1) eps of what cancelled in it left its signs untrusted, and
+//   the run was refused whole for the contrast or cases 1 and 2 were
+//   named. The factor's own error bound trusts them.
 TEST_F(TemperatureRigidi, SecondOrderBelowBucklingThatTheExtendedFactorResolvesIsSolved) {
     struct Fotogramma {
         unsigned seme;
         int numero;
     };
-    for (const Fotogramma f : {Fotogramma{70100, 94}, Fotogramma{70100, 170}, Fotogramma{70100, 185},
-                               Fotogramma{70101, 38}, Fotogramma{70101, 94}}) {
+    for (const Fotogramma f : {Fotogramma{20261223, 33}, Fotogramma{70100, 94}, Fotogramma{70100, 170},
+                               Fotogramma{70100, 185}, Fotogramma{70101, 38}, Fotogramma{70101, 94}}) {
         std::mt19937 gen(f.seme);
         std::uniform_real_distribution<double> u(0, 1);
         TelaioSecondo t;
