@@ -18,6 +18,7 @@
 // bare code.
 #include "AnalisiSuFile.h"
 #include "Fixtures.h"
+#include "TelaioDelModello.h"
 #include "TelaioEsteso.h"
 
 #include "common/MessaggiLingua.h"
@@ -111,28 +112,6 @@ std::vector<double> PortaleSuTraveRigida(double m) {
     for (double& x : f) x /= 2 * Pi;
     std::sort(f.begin(), f.end());
     return f;
-}
-
-// The model open in the program as the reference's frame (no end
-// releases; false when it has some).
-bool TelaioDelModello(Telaio& t) {
-    t = Telaio();
-    for (const auto& p : ListaProperties())
-        t.sezioni.push_back({p->E, p->Area, p->Jota, p->Density, p->tipo == 1});
-    auto sezione = [](int iProp) {
-        int k = 0;
-        for (const auto& p : ListaProperties()) {
-            if (p->iProp == iProp) return k;
-            ++k;
-        }
-        return -1;
-    };
-    for (const auto& n : ListaNodi()) t.nodi.push_back({n->x, n->y, n->Dx, n->Dy, n->r, n->MassX, n->MassY});
-    for (const auto& e : ListaElementi()) {
-        if (e->SvincoliPresenti) return false;
-        t.aste.push_back({e->iStart - 1, e->iEnd - 1, sezione(e->PropertyEl()->iProp)});
-    }
-    return true;
 }
 
 std::string Testo(const MessaggiRegistrati& m) {

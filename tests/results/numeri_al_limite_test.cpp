@@ -6,6 +6,7 @@
 // told as a contrast of stiffnesses.
 #include "AnalisiSuFile.h"
 #include "Fixtures.h"
+#include "TelaioDelModello.h"
 #include "TelaioEsteso.h"
 
 #include "model/Modello.h"
@@ -33,20 +34,9 @@ constexpr double Eps = std::numeric_limits<double>::epsilon();
 
 // The model open in the program as the reference's frame (it has no end
 // releases).
-Telaio TelaioDelModello() {
+Telaio TelaioAperto() {
     Telaio t;
-    for (const auto& p : ListaProperties())
-        t.sezioni.push_back({p->E, p->Area, p->Jota, p->Density, p->tipo == 1});
-    auto sezione = [](int iProp) {
-        int k = 0;
-        for (const auto& p : ListaProperties()) {
-            if (p->iProp == iProp) return k;
-            ++k;
-        }
-        return -1;
-    };
-    for (const auto& n : ListaNodi()) t.nodi.push_back({n->x, n->y, n->Dx, n->Dy, n->r, n->MassX, n->MassY});
-    for (const auto& e : ListaElementi()) t.aste.push_back({e->iStart - 1, e->iEnd - 1, sezione(e->PropertyEl()->iProp)});
+    EXPECT_TRUE(TelaioDelModello(t));
     return t;
 }
 
@@ -134,7 +124,7 @@ TEST_F(NumeriAlLimite, FrequenciesOfMassesNearTheLargestDoubleAreTheModelsOwnOrN
                 EXPECT_EQ(s.nModi, nModi);
                 if (s.nModi != nModi) continue;
             }
-            const auto r = esteso::CalcolaSpettro<LD>(TelaioDelModello(), true, false, nModi);
+            const auto r = esteso::CalcolaSpettro<LD>(TelaioAperto(), true, false, nModi);
             ASSERT_GE(r.frequenze.size(), static_cast<std::size_t>(nModi));
             for (int k = 1; k <= s.nModi; ++k) {
                 const std::size_t i = static_cast<std::size_t>(k - 1);
@@ -144,7 +134,7 @@ TEST_F(NumeriAlLimite, FrequenciesOfMassesNearTheLargestDoubleAreTheModelsOwnOrN
             }
             // The modes are the model's, normalised to its own masses: each
             // mode's x'M x is 1 (the masses summed in long double).
-            const Telaio t = TelaioDelModello();
+            const Telaio t = TelaioAperto();
             for (int k = 1; k <= s.nModi; ++k) {
                 LD xMx = 0;
                 for (std::size_t a = 0; a < t.aste.size(); ++a) {
