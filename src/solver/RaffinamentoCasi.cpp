@@ -572,170 +572,195 @@ void Correggi(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
 }
 
 } // namespace accuratezza
-
 namespace {
 
-// Columns (n x k, column-major, program order) of the right sides b and of
-// the solution as x1 + x2: refined by the factor MK holds, the residuals in
-// two doubles, until a correction moves no quantity by more than
-// `convergenza` of the column's scales (that correction is the error left)
-// or the corrections stop shrinking (`prima`: each column's first
-// correction, the error of the start; `ritmo`: the rate of its last two,
-// 0 when the first was within `convergenza`; `forzeFinali`: where the
-// forces come from the deformation and the last correction was within
-// PrecisioneScale, the elements' largest force and moment its residual
-// found, else forze -1). Otherwise the error left in a
-// column, relative to its scales: the last correction times rho / (1 - rho),
-// rho the rate of the last two; infinite when the corrections do not
-// shrink (rho of RapportoDivergente or more: they are not converging to
-// anything). A rate is read from the third correction on, both corrections
-// measured against the scales the second remade: the forces of a case that
-// carries none are the rounding each correction leaves, and two corrections
-// measured each against its own would look alike however fast they shrink.
+// An answer: columns (n x k, column-major, program order) of x1 + x2, two
+// doubles a term.
+struct Risposta {
+    std::vector<double> x1, x2;
+};
+
+// What a refinement leaves, column by column.
+struct Esito {
+    Risposta x;
+    // The error left, relative to the column's scales; infinite where the
+    // corrections do not converge, or the column was not refined.
+    std::vector<double> errore;
+    // The first correction, relative to the scales of the answer left: the
+    // error of the start.
+    std::vector<double> prima;
+    // The rate of the last two corrections; 0 where the first was within
+    // convergence.
+    std::vector<double> ritmo;
+    // Where the forces come from the deformation and the last correction
+    // moved nothing by more than PrecisioneScale: the elements' largest
+    // force and moment its residual found; else forze -1.
+    std::vector<Scale> forzeFinali;
+};
+
+// Raffina: iterative refinement of the columns `solo` marks of the answer
+// `inizio` to the loads b, by the factor MK holds, each residual in two
+// doubles and each correction kept in two.
 //
-// A column whose rate is above RapportoLento is refined no more: its
-// corrections no longer halve, and more passes would buy little; its error
-// is read from the rate, rho / (1 - rho) at most 9 below RapportoDivergente.
-// Unless that error lies above MargineLento of LimiteIncertezza, where a
-// rate read low would decide the verdict.
-// Nor is one whose rate puts what its corrections still to come move
-// (that error) within `convergenza`: the next pass, a whole solve, would
-// only confirm it.
+// Each correction is measured against the column's scales (ScaleGiudizio):
+// made from the first solve, and made afresh from the second, once
+// corrected (a stiff member's forces from the first are rounding). A rate
+// is the ratio of two corrections measured against the same scales, read
+// from the second correction after those scales were set (RegolaArresto).
+//
+// A column stops, with its error e, at the first of:
+//   1. a correction within `convergenza` of its scales: e is that
+//      correction;
+//   2. a rate above RapportoLento: its corrections no longer halve, and
+//      more passes buy little; e = delta rho / (1 - rho), infinite at a rate
+//      of RapportoDivergente or more. Not where e lies above MargineLento of
+//      LimiteIncertezza: a rate read from two corrections may still rise,
+//      and read low it would decide the verdict;
+//   3. an e from the rate within `convergenza`: the next pass, a whole
+//      solve, would only confirm it;
+//   or when the passes run out (e from the last rate, infinite if none).
+// The answer a column stops at is judged again against its own scales:
+// those it was read against came from an earlier answer. Where they shrank
+// by f, e is at most e / f; where that is no longer within `convergenza`,
+// the column is refined on against the new scales, its rate read afresh.
+// At the end each error and first correction is read on the scales of the
+// answer left.
+//
+// `rigido`: the supports' rigid motion at every freedom, or none; `carico`:
+// the model's largest load of each kind (ScaleGiudizio).
 constexpr double RapportoLento = 0.5;
 constexpr double MargineLento = 0.25;
 constexpr double RapportoDivergente = 0.9;
-std::vector<double> Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b,
-                            std::vector<double>& x1, std::vector<double>& x2, int k, int passiMassimi,
-                            double convergenza, std::vector<double>& prima, std::vector<double>& ritmo,
-                            std::vector<Scale>& forzeFinali, const double* rigido, const Scale& carico,
-                            const std::vector<bool>* solo = nullptr) {
+
+// A column's state between passes.
+struct Colonna {
+    bool attiva = false;
+    Scale scale;           // the corrections are read against them
+    Scale primeScale;      // those of the first correction
+    Scale accettate;       // of the answer it stopped at,
+    bool lette = false;    // once read
+    int da = 2;            // the pass of its first correction read on `scale`
+    double precedente = 0; // the last correction
+    double precedenti = 0; // and the one before
+    double errore = std::numeric_limits<double>::infinity(); // from its rate
+};
+
+// Rules 1-3 on a column's correction delta at pass `passo`: whether it
+// stops, and the error it stops with. `letto`: the error came from a rate.
+struct Arresto {
+    bool ferma = false, letto = false;
+    double errore = std::numeric_limits<double>::infinity();
+};
+Arresto RegolaArresto(const Colonna& s, int passo, double delta, double convergenza) {
+    Arresto a;
+    if (delta <= convergenza) {
+        a.ferma = true;
+        a.errore = delta;
+        return a;
+    }
+    if (passo <= s.da) return a;
+    // From the third correction on its scales, the rate of the last two
+    // passes together: a factor whose error lies on two modes of the frame
+    // shrinks them in turns, and a single pass's rate would stop a case
+    // that converges.
+    const double rho = passo > s.da + 1 ? std::sqrt(delta / s.precedenti) : delta / s.precedente;
+    a.letto = true;
+    a.errore = rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
+    const bool vicina = a.errore > MargineLento * LimiteIncertezza && std::isfinite(a.errore);
+    a.ferma = (rho > RapportoLento && !vicina) || a.errore <= convergenza;
+    return a;
+}
+
+Esito Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>& b, Risposta inizio, int k,
+              int passiMassimi, double convergenza, const std::vector<bool>& solo, const double* rigido,
+              const Scale& carico) {
     const double infinito = std::numeric_limits<double>::infinity();
-    prima.assign(Indice(k), infinito);
-    ritmo.assign(Indice(k), infinito);
+    const std::size_t kk = Indice(k);
+    Esito esito{std::move(inizio), std::vector<double>(kk, infinito), std::vector<double>(kk, infinito),
+                std::vector<double>(kk, infinito), {}};
     Scale nessuna;
     nessuna.forze = -1;
-    forzeFinali.assign(Indice(k), nessuna);
+    esito.forzeFinali.assign(kk, nessuna);
+    std::vector<double>& x1 = esito.x.x1;
+    std::vector<double>& x2 = esito.x.x2;
     const int n = m.n();
     const std::size_t nn = Indice(n);
-    std::vector<double> errore(Indice(k), infinito);
-    std::vector<double> precedente(Indice(k), 0.0), precedenti(Indice(k), 0.0);
-    std::vector<bool> attiva = solo ? *solo : std::vector<bool>(Indice(k), true);
+    std::vector<Colonna> colonne(kk);
+    std::vector<bool> attiva(solo);
     // A column more, where a passenger may ride.
-    std::vector<double> r(nn * (Indice(k) + 1), 0.0);
-    std::vector<Scale> scale(Indice(k)), primeScale(Indice(k)), accettate(Indice(k));
-    std::vector<char> lette(Indice(k), 0); // accettate read
-    // The pass of each column's first correction measured against the
-    // scales it is judged by: a rate reads two corrections so measured.
-    std::vector<int> da(Indice(k), 2);
+    std::vector<double> r(nn * (kk + 1), 0.0);
     // The elements' largest force and moment of each column, where the
     // residual finds them (from the deformation) for the scales.
-    std::vector<Scale> forze(Indice(k));
+    std::vector<Scale> forze(kk);
     // Column c's scales as judged, of the answer it holds (`elementi`: its
     // elements' largest forces, where the residual found them).
-    auto Giudizio = [&](int c, const Scale* elementi) {
-        const std::size_t o = Indice(c) * nn;
+    auto Giudizio = [&](std::size_t c, const Scale* elementi) {
+        const std::size_t o = c * nn;
+        const int caso = static_cast<int>(c);
         const Scale nude = elementi ? ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, *elementi)
-                                    : ScaleColonna(m, c, b.data() + o, x1.data() + o, x2.data() + o);
-        return ScaleGiudizio(m, c, b.data() + o, x1.data() + o, x2.data() + o, nude, carico, rigido);
-    };
-    auto accetta = [&](std::size_t c, double e) {
-        errore[c] = e;
-        attiva[c] = false;
+                                    : ScaleColonna(m, caso, b.data() + o, x1.data() + o, x2.data() + o);
+        return ScaleGiudizio(m, caso, b.data() + o, x1.data() + o, x2.data() + o, nude, carico, rigido);
     };
     for (int passo = 1; passo <= passiMassimi; ++passo) {
         bool qualcuna = false;
         const bool scala = passo <= 2 && m.DaDeformazione();
-        for (int c = 0; c < k; ++c) {
-            const std::size_t o = Indice(c) * nn;
-            if (attiva[Indice(c)]) {
-                forze[Indice(c)] = Scale{};
-                m.Residuo(c, b.data() + o, x1.data() + o, x2.data() + o, r.data() + o,
-                          m.DaDeformazione() ? &forze[Indice(c)] : nullptr);
-                qualcuna = true;
-            }
+        for (std::size_t c = 0; c < kk; ++c) {
+            if (!attiva[c]) continue;
+            const std::size_t o = c * nn;
+            forze[c] = Scale{};
+            m.Residuo(static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, r.data() + o,
+                      m.DaDeformazione() ? &forze[c] : nullptr);
+            qualcuna = true;
         }
         if (!qualcuna) break;
         // A column that stopped is not solved again.
         MK.Risolvi(r.data(), k, n, attiva, true);
-        for (int c = 0; c < k; ++c) {
-            const std::size_t ic = Indice(c);
-            if (!attiva[ic]) continue;
-            const std::size_t o = ic * nn;
-            // The scales of the first solve, made afresh once it is corrected:
-            // a stiff member's forces from the first are rounding.
-            if (passo <= 2) scale[ic] = Giudizio(c, scala ? &forze[ic] : nullptr);
-            if (passo == 1) primeScale[ic] = scale[ic];
-            const double delta = MassimoRelativo(m, r.data() + o, scale[ic]);
-            if (passo == 1) prima[ic] = delta;
-            ritmo[ic] = passo == 1 ? (delta <= convergenza ? 0.0 : ritmo[ic]) : delta / precedente[ic];
+        for (std::size_t c = 0; c < kk; ++c) {
+            if (!attiva[c]) continue;
+            Colonna& s = colonne[c];
+            const std::size_t o = c * nn;
+            if (passo <= 2) s.scale = Giudizio(c, scala ? &forze[c] : nullptr);
+            if (passo == 1) s.primeScale = s.scale;
+            const double delta = MassimoRelativo(m, r.data() + o, s.scale);
+            if (passo == 1) esito.prima[c] = delta;
+            esito.ritmo[c] = passo == 1 ? (delta <= convergenza ? 0.0 : esito.ritmo[c]) : delta / s.precedente;
             // A correction of no number (a solve that failed) leaves none in
             // the answer, nor in any later correction: read as infinite, or
             // as a rate that is no number, the column's error is infinite.
             AggiungiCorrezione(x1, x2, r, o, o + nn);
-            // The elements' largest force before a correction that moves
-            // none by more than a scale reads: the solution's, for its scales.
-            forzeFinali[ic] = m.DaDeformazione() && delta <= PrecisioneScale ? forze[ic] : nessuna;
-            // The error the column would stop with, if any.
-            double e = infinito;
-            bool ferma = false;
-            if (delta <= convergenza) {
-                e = delta;
-                ferma = true;
-            } else if (passo > da[ic]) {
-                // From the second correction on its scales, the rate of the
-                // last two passes together: a factor whose error lies on two
-                // modes of the frame shrinks them in turns, and one pass's
-                // rate over 0.9 among rates of a half stopped a case that
-                // converged.
-                const double rho = passo > da[ic] + 1 ? std::sqrt(delta / precedenti[ic]) : delta / precedente[ic];
-                e = rho < RapportoDivergente ? delta * rho / (1 - rho) : infinito;
-                // Slow, or so fast that the corrections still to come
-                // move nothing by more than convergenza: no more passes.
-                // A slow column whose error is not well within the
-                // verdict's line goes on: its rate, read from two
-                // corrections, may still be rising (read low it carried a
-                // case off by 1.003 % of its displacements across at 0.89 %),
-                // and a case read on its moments' own scale wants the
-                // passes a slow factor needs.
-                const bool vicina = e > MargineLento * LimiteIncertezza && std::isfinite(e);
-                ferma = (rho > RapportoLento && !vicina) || e <= convergenza;
-                errore[ic] = e;
-            }
-            precedenti[ic] = precedente[ic];
-            precedente[ic] = delta;
-            if (!ferma) continue;
-            // The answer it stops at is judged again against its own scales:
-            // those it was read against came from an earlier one, whose stiff
-            // members may carry forces of rounding (a settling frame x1e14
-            // read 3.2e15 N for moments below 1 kN m), or from a start that
-            // diverged. Scales larger by 1 / f bound the error by e / f.
+            esito.forzeFinali[c] = m.DaDeformazione() && delta <= PrecisioneScale ? forze[c] : nessuna;
+            const Arresto a = RegolaArresto(s, passo, delta, convergenza);
+            if (a.letto) s.errore = a.errore;
+            s.precedenti = s.precedente;
+            s.precedente = delta;
+            if (!a.ferma) continue;
+            double e = a.errore;
             const Scale nuove = Giudizio(c, nullptr);
-            accettate[ic] = nuove;
-            lette[ic] = 1;
-            const double f = Contrazione(nuove, scale[ic]);
+            s.accettate = nuove;
+            s.lette = true;
+            const double f = Contrazione(nuove, s.scale);
             if (f < 1) {
                 e = delta <= convergenza ? MassimoRelativo(m, r.data() + o, nuove) : e / f;
                 if (!(e <= convergenza) && std::isfinite(e) && passo < passiMassimi) {
-                    // Refined on against them; the rate is read afresh.
-                    scale[ic] = nuove;
-                    da[ic] = passo + 1;
-                    errore[ic] = infinito;
+                    s.scale = nuove;
+                    s.da = passo + 1;
+                    s.errore = infinito;
                     continue;
                 }
             }
-            accetta(ic, e);
+            s.errore = e;
+            attiva[c] = false;
         }
     }
-    // The columns the passes ran out on, and each first correction: against
-    // the scales of the answer left.
-    for (int c = 0; c < k; ++c) {
-        const std::size_t ic = Indice(c);
-        if (!std::isfinite(prima[ic]) && !std::isfinite(errore[ic])) continue;
-        const Scale finali = lette[ic] && !attiva[ic] ? accettate[ic] : Giudizio(c, nullptr);
-        if (attiva[ic]) errore[ic] /= std::min(1.0, Contrazione(finali, scale[ic]));
-        prima[ic] /= std::min(1.0, Contrazione(finali, primeScale[ic]));
+    for (std::size_t c = 0; c < kk; ++c) {
+        Colonna& s = colonne[c];
+        if (!std::isfinite(esito.prima[c]) && !std::isfinite(s.errore)) continue;
+        const Scale finali = s.lette && !attiva[c] ? s.accettate : Giudizio(c, nullptr);
+        if (attiva[c]) s.errore /= std::min(1.0, Contrazione(finali, s.scale));
+        esito.prima[c] /= std::min(1.0, Contrazione(finali, s.primeScale));
+        esito.errore[c] = s.errore;
     }
-    return errore;
+    return esito;
 }
 
 // An error e of a case, measured against the scales of the answer found,
@@ -1028,7 +1053,6 @@ constexpr double SogliaStima = 1e-4;
 constexpr double RitmoStimaDiretta = 1e-2;
 
 } // namespace
-
 namespace {
 // The memory of MK's pivoted LU factors: the band store of LAPACK's layout
 // (3 kd + 1 rows a column) and the pivots.
@@ -1037,41 +1061,272 @@ std::size_t MemoriaLU(const SistemaGlobale& MK) {
     return (3 * Indice(MK.Banda()) + 1) * n * sizeof(double) + n * sizeof(int);
 }
 
+// What a stage solves by: the factor MK holds, the extended one, or Krylov
+// steps on K that MK's factor preconditions.
+struct Solutore {
+    const FattoreEsteso* esteso = nullptr;
+    bool krylov = false;
+};
+Fattore FattoreDi(const SistemaGlobale& MK, const ModelloRaffinato& m, Solutore s) {
+    Fattore f{MK};
+    f.esteso = s.esteso;
+    f.krylov = s.krylov ? &m : nullptr;
+    return f;
+}
+
 // The stages that refine a linear static's cases again where its plain
-// refinement left some unconverged, both judged by the same verdict:
-// - Esteso, of a judged sound model: K's factor in extended precision in
-//   place of the double's. Its sums keep the soft members' terms beside a
-//   member 1e14 times stiffer, and its solves converge at once however far
-//   the double's factor is. K is positive definite: its pivots need prove
-//   nothing. Its build takes n (kd + 1)^2 / 2 products in extended
-//   precision, each some five times a double's, where a solve of the
-//   double's factor takes 2 n (kd + 1): about kd + 1 solves.
+// refinement left some unconverged, each on the cases the one before left
+// so and judged by the same verdict:
+// - Esteso, of a judged sound model that fits the memory left
+//   (FattoreEsteso::Entra, a pivoted LU's factors given back first): K's
+//   factor in extended precision in place of the double's. Its sums keep
+//   the soft members' terms beside a member 1e14 times stiffer, and its
+//   solves converge at once however far the double's factor is. K is
+//   positive definite: its pivots need prove nothing. Its build takes
+//   n (kd + 1)^2 / 2 products in extended precision, each some five times a
+//   double's, where a solve of the double's factor takes 2 n (kd + 1):
+//   about kd + 1 solves.
 // - Krylov: Krylov steps on K that the double's factor preconditions.
 //   Where that factor's last corrections shrank, however slowly (a rate
 //   below 1), its error lies on a few of the frame's modes, which a few
 //   steps remove: the stage and the estimate after it take about
 //   SoluzioniKrylov solves a case. Where they grew, the steps may stall,
 //   or take a hundred solves a case.
-// The cheaper goes first, the other after it on the cases it left; the
-// Krylov steps alone where the extended factor cannot be had (a model not
-// judged, or too large for the memory).
+// The cheaper goes first, the other after it; the Krylov steps alone where
+// the extended factor cannot be had. None after a second order's
+// refinement, nor after one by a factor in extended precision already.
 constexpr int SoluzioniKrylov = 32;
 enum class Stadio { Esteso, Krylov };
-// errori and ritmi: each case's error and rate as the plain refinement
-// left them.
-std::vector<Stadio> OrdineStadi(const SistemaGlobale& MK, const std::vector<double>& errori,
-                                const std::vector<double>& ritmi) {
-    if (MK.CinematicaGiudicata() != Cinematica::Sana) return {Stadio::Krylov};
+std::vector<Stadio> OrdineStadi(const SistemaGlobale& MK, bool statica, const Solutore& primo, const Esito& esito) {
+    if (!statica || primo.esteso) return {};
     std::size_t lente = 0;
     bool convergono = true;
-    for (std::size_t c = 0; c < errori.size(); ++c)
-        if (!(errori[c] <= ConvergenzaRaffinamento)) {
+    for (std::size_t c = 0; c < esito.errore.size(); ++c)
+        if (!(esito.errore[c] <= ConvergenzaRaffinamento)) {
             ++lente;
-            convergono = convergono && ritmi[c] < 1;
+            convergono = convergono && esito.ritmo[c] < 1;
         }
+    if (lente == 0) return {};
+    const bool lu = MK.Fattorizzato() && MK.Fattorizzazione() == TipoFattorizzazione::LU;
+    if (MK.CinematicaGiudicata() != Cinematica::Sana || !FattoreEsteso::Entra(MK, lu ? MemoriaLU(MK) : 0))
+        return {Stadio::Krylov};
     const bool krylovPrima = convergono && lente * SoluzioniKrylov <= Indice(MK.Banda()) + 1;
     if (krylovPrima) return {Stadio::Krylov, Stadio::Esteso};
     return {Stadio::Esteso, Stadio::Krylov};
+}
+
+// The cases a refinement left unconverged.
+std::vector<bool> NonConvergenti(const Esito& esito) {
+    std::vector<bool> lente(esito.errore.size(), false);
+    for (std::size_t c = 0; c < lente.size(); ++c) lente[c] = !(esito.errore[c] <= ConvergenzaRaffinamento);
+    return lente;
+}
+
+// x with the columns `lente` started afresh: the restrained freedoms at
+// their imposed values, the free ones on the supports' rigid motion
+// (`rigido`), or at none. A stage after one that failed does not start
+// from its answer: a factor whose corrections grew leaves one as far off
+// as its own error, whose forces would scale the next stage's reading of
+// its corrections.
+Risposta Afresco(const ModelloRaffinato& m, Risposta x, const std::vector<bool>& lente, const double* rigido) {
+    const std::size_t nn = Indice(m.n());
+    for (std::size_t c = 0; c < lente.size(); ++c) {
+        if (!lente[c]) continue;
+        for (int g = 0; g < m.n(); ++g) {
+            const std::size_t i = c * nn + Indice(g);
+            x.x1[i] = m.Vincolato(g) ? m.Imposto(g) : rigido ? rigido[g] : 0.0;
+            x.x2[i] = 0.0;
+        }
+    }
+    return x;
+}
+
+// A later stage on the cases `lente` of `prima`, each from the start afresh:
+// their errors, rates and forces become the stage's, their first
+// corrections stay the plain refinement's (what the estimate reads), the
+// other cases stay as they were.
+Esito RaffinaAncora(const ModelloRaffinato& m, Fattore& f, const std::vector<double>& b, Esito prima,
+                    const std::vector<bool>& lente, const double* rigido, const Scale& carico) {
+    const int k = static_cast<int>(lente.size());
+    Esito stadio = Raffina(m, f, b, Afresco(m, std::move(prima.x), lente, rigido), k, PassiRaffinamento,
+                           ConvergenzaRaffinamento, lente, rigido, carico);
+    for (std::size_t c = 0; c < lente.size(); ++c)
+        if (lente[c]) {
+            prima.errore[c] = stadio.errore[c];
+            prima.ritmo[c] = stadio.ritmo[c];
+            prima.forzeFinali[c] = stadio.forzeFinali[c];
+        }
+    prima.x = std::move(stadio.x);
+    return prima;
+}
+
+// What the stages leave: the refinement, what the last stage solved by
+// (the estimate solves by it too; `esteso` holds the extended factor it
+// may be), the solves they made and the cases the Krylov steps took.
+struct Stadi {
+    Esito esito;
+    Solutore ultimo;
+    std::unique_ptr<FattoreEsteso> esteso;
+    int soluzioni = 0, casiKrylov = 0;
+};
+Stadi Rifai(SistemaGlobale& MK, const ModelloRaffinato& m, int TipoAnal, const std::vector<double>& b, Esito esito,
+            const std::vector<Stadio>& stadi, Solutore ultimo, const double* rigido, const Scale& carico) {
+    Stadi r{std::move(esito), ultimo, nullptr, 0, 0};
+    for (const Stadio stadio : stadi) {
+        const std::vector<bool> lente = NonConvergenti(r.esito);
+        if (std::find(lente.begin(), lente.end(), true) == lente.end()) break;
+        if (stadio == Stadio::Esteso) {
+            // A pivoted LU's factors stand beside K's store, three times
+            // its size: they go before the extended factor takes its
+            // memory, and are made again from K, which they left as it
+            // was, where that factor cannot be had: the later stages and
+            // the estimate solve by them. A Cholesky factor stands in K's
+            // store, and freeing it gives nothing back.
+            const bool lu = MK.Fattorizzato() && MK.Fattorizzazione() == TipoFattorizzazione::LU;
+            if (lu) MK.LiberaFattorizzazione();
+            auto esteso = std::make_unique<FattoreEsteso>();
+            if (!esteso->Costruisci(TipoAnal, MK)) {
+                if (lu) MK.Fattorizza(TipoFattorizzazione::LU);
+                continue;
+            }
+            r.esteso = std::move(esteso);
+            r.ultimo = {r.esteso.get(), false};
+        } else {
+            if (!MK.Fattorizzato()) break; // the LU went for the extended factor
+            r.esteso.reset();
+            r.ultimo = {nullptr, true};
+            r.casiKrylov = static_cast<int>(std::count(lente.begin(), lente.end(), true));
+        }
+        Fattore f = FattoreDi(MK, m, r.ultimo);
+        r.esito = RaffinaAncora(m, f, b, std::move(r.esito), lente, rigido, carico);
+        r.soluzioni += f.soluzioni;
+    }
+    return r;
+}
+
+// The cases a refinement takes: a judged model's all (its factor may hold
+// pivots that only the refinement tells from rounding); otherwise those
+// whose forces can lose digits (none where the factor stood).
+std::vector<int> CasiRaffinati(const SistemaGlobale& MK, const Matrice<double>& X, int colonne, int TipoAnal) {
+    if (MK.CinematicaGiudicata() == Cinematica::NonGiudicata)
+        return CasiDaRaffinare(X, MK.MN(), MK.nGdl(), colonne, TipoAnal);
+    std::vector<int> casi(Indice(colonne));
+    std::iota(casi.begin(), casi.end(), 1);
+    return casi;
+}
+
+// The refined model afresh, as the solve's assembly gives it. Its loads
+// are the system's own where no displacement is imposed (nothing was moved
+// into them) and nothing heated; otherwise they are made again, without
+// the temperatures' (the elements take their strain off their
+// deformation): `assemblati`, where the solve kept them, is taken over.
+// Second order too takes each element's elastic forces from its
+// deformation less its temperature's, its geometric ones beside them.
+std::unique_ptr<ModelloRaffinato> ModelloDi(int n, int colonne, int TipoAnal, const std::vector<int>& casi,
+                                            Matrice<double>* assemblati, bool imposti, bool termica) {
+    const bool geometrica = TipoAnal == AnalisiSecondoOrdine;
+    const bool presi = imposti && !termica && assemblati && assemblati->Allocato();
+    auto m = std::make_unique<ModelloRaffinato>(n, imposti && !presi ? colonne : 0, true, geometrica);
+    m->Assembla(TipoAnal);
+    if (presi) {
+        m->MN() = std::move(*assemblati);
+    } else if (imposti) {
+        ListaNodi().MatNotiCarichiNodali(m->MN());
+        ListaElementi().AggiungiCarichiElem(m->MN(), TipoAnal, termica);
+    }
+    if (assemblati) *assemblati = Matrice<double>();
+    ListaNodi().InserisciVincoli(*m, false);
+    m->Completa(casi);
+    m->Termiche(casi, termica);
+    return m;
+}
+
+// The refinement's start: the loads b of the cases casi (zero at the
+// restrained freedoms), the plain solve's answer X with the restrained
+// freedoms at their imposed values exactly, and the model's largest load
+// of each kind, of any of its `colonne` cases.
+struct Avvio {
+    std::vector<double> b;
+    Risposta x;
+    Scale carico;
+};
+Avvio AvvioDa(const ModelloRaffinato& m, const Matrice<double>& carichi, const Matrice<double>& X,
+              const std::vector<int>& casi, int colonne) {
+    const int n = m.n();
+    const std::size_t nn = Indice(n), k = casi.size();
+    if (carichi.Righe() != n || X.Righe() != n) throw std::logic_error("one load and displacement per freedom");
+    // Columns read whole (both matrices 1-based, n rows each): a
+    // bounds-checked read per term costs more than the term.
+    auto colonna = [n](const Matrice<double>& M, int c) {
+        return M.data() + static_cast<std::ptrdiff_t>(c - M.LBound(2)) * n + (1 - M.LBound(1));
+    };
+    Avvio a{std::vector<double>(nn * k), {std::vector<double>(nn * k), std::vector<double>(nn * k, 0.0)}, {}};
+    for (int c = 1; c <= colonne; ++c) {
+        const double* q = colonna(carichi, c);
+        for (int g = 0; g < n; ++g)
+            if (!m.Vincolato(g)) a.carico.NotaForza(g, std::abs(q[g]));
+    }
+    for (std::size_t c = 0; c < k; ++c) {
+        const double *q = colonna(carichi, casi[c]), *x = colonna(X, casi[c]);
+        for (int g = 0; g < n; ++g) {
+            const std::size_t i = c * nn + Indice(g);
+            a.b[i] = m.Vincolato(g) ? 0.0 : q[g];
+            a.x.x1[i] = m.Vincolato(g) ? m.Imposto(g) : x[g];
+        }
+    }
+    return a;
+}
+
+// The supports' rigid motion `moto` at every freedom.
+std::vector<double> MotoSuiGdl(const ModelloRaffinato& m, const MotoRigido& moto) {
+    std::vector<double> rigido(Indice(m.n()), 0.0);
+    for (const NodoPtr& p : ListaNodi()) {
+        const double v[3] = {moto.a - moto.w * (p->y - moto.yX), moto.b + moto.w * (p->x - moto.xY), moto.w};
+        for (int t = 0; t < 3; ++t) rigido[Indice(GdlX(p->iNodo) - 1 + t)] = v[t];
+    }
+    return rigido;
+}
+
+// Supports that carry the model rigidly: each case starts from that motion
+// (`rigido`) and the factor's solve of the forces it leaves, which errs by
+// eps of the case's deformation, not of how far the model moved. A
+// load-free case is then the motion, with no force, at once.
+Risposta SulMotoRigido(const ModelloRaffinato& m, Fattore& f, const std::vector<double>& b, Risposta x,
+                       const std::vector<double>& rigido, int k) {
+    const std::size_t nn = Indice(m.n());
+    for (std::size_t c = 0; c < Indice(k); ++c)
+        for (int g = 0; g < m.n(); ++g)
+            if (!m.Vincolato(g)) x.x1[c * nn + Indice(g)] = rigido[Indice(g)];
+    Correggi(m, f, b, x.x1, x.x2, k, std::vector<bool>(Indice(k), true));
+    return x;
+}
+
+// What the verdict reads of each case, besides the refinement's error: the
+// model's rounding as estimated (`modello`), of which the typed values'
+// lost digits (`decimali`) and the temperatures' digits the products keep
+// (`quotaTermica`).
+struct ErroreModello {
+    std::vector<double> modello, decimali, quotaTermica;
+};
+
+// The verdict: each case whose error, the refinement's and the model's,
+// on the scales of the exact answer, lies beyond LimiteIncertezza is named
+// (with those that the typed values' digits alone put there), or the
+// model's mechanism where one was judged. Returns whether any was.
+bool Verdetto(const SistemaGlobale& MK, const std::vector<int>& casi, const std::vector<double>& raffinamento,
+              const ErroreModello& em) {
+    QList<int> incerti, soloCifre;
+    for (std::size_t c = 0; c < casi.size(); ++c) {
+        const double errore = raffinamento[c] + em.modello[c];
+        if (SuScaleEsatte(errore) <= LimiteIncertezza) continue;
+        incerti.append(casi[c]);
+        if (SuScaleEsatte(errore - em.decimali[c] - em.quotaTermica[c]) <= LimiteIncertezza) soloCifre.append(casi[c]);
+    }
+    if (incerti.isEmpty()) return false;
+    if (MK.CinematicaGiudicata() == Cinematica::Meccanismo) MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
+    else MsgBox(TestoCasiIncerti(incerti, soloCifre), vbCritical);
+    SegnaFallita();
+    return true;
 }
 
 bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int TipoAnal, Matrice<double>& Basso,
@@ -1080,74 +1335,25 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     MK.RaffinamentoCasi() = {};
     if (colonne < 1) return false;
     const int n = MK.nGdl();
-    // A judged model's factor may hold pivots that only the refinement
-    // tells from rounding: all its cases. Otherwise the cases whose forces
-    // can lose digits; a model whose factor stood needs nothing more.
-    std::vector<int> casi;
-    if (MK.CinematicaGiudicata() != Cinematica::NonGiudicata)
-        for (int c = 1; c <= colonne; ++c) casi.push_back(c);
-    else
-        casi = CasiDaRaffinare(X, MK.MN(), n, colonne, TipoAnal);
+    const std::vector<int> casi = CasiRaffinati(MK, X, colonne, TipoAnal);
     if (casi.empty()) return false;
     const std::size_t nn = Indice(n);
     const std::size_t k = casi.size();
     const int kc = static_cast<int>(k);
-    // The model afresh, as the solve's assembly gives it. Its loads are the
-    // system's own where no displacement is imposed (nothing was moved into
-    // them) and nothing heated; otherwise they are made again, without the
-    // temperatures' (the elements take their strain off their deformation),
-    // and let go once read.
-    // Second order too takes each element's elastic forces from its
-    // deformation less its temperature's, its geometric ones beside them: a
-    // heated stiff column's end forces, taken from its whole motion against
-    // the temperature's fixed-end forces, kept eps of EA eps.
-    const bool deformazione = TipoAnal != AnalisiSecondoOrdine;
-    const bool separate = TemperatureSeparate();
-    const bool termica = separate;
+    const bool statica = TipoAnal != AnalisiSecondoOrdine;
+    const bool termica = TemperatureSeparate();
     const bool imposti = SpostamentiImposti() || termica;
-    // Those the solve's assembly kept are the same, where no temperature's
-    // are taken off.
-    const bool presi = imposti && !termica && assemblati && assemblati->Allocato();
-    ModelloRaffinato m(n, imposti && !presi ? colonne : 0, true, !deformazione);
-    m.Assembla(TipoAnal);
-    if (presi) {
-        m.MN() = std::move(*assemblati);
-    } else if (imposti) {
-        ListaNodi().MatNotiCarichiNodali(m.MN());
-        ListaElementi().AggiungiCarichiElem(m.MN(), TipoAnal, termica);
-    }
-    if (assemblati) *assemblati = Matrice<double>();
-    ListaNodi().InserisciVincoli(m, false);
-    m.Completa(casi);
-    m.Termiche(casi, separate);
-    std::vector<double> b(nn * k), x1(nn * k), x2(nn * k, 0.0);
-    Scale carico; // the model's largest load of each kind, of any case
-    {
-        // Columns read whole (both matrices 1-based, n rows each): a
-        // bounds-checked read per term costs more than the term.
-        const Matrice<double>& carichi = imposti ? m.MN() : MK.MN();
-        auto colonna = [n](const Matrice<double>& M, int c) {
-            return M.data() + static_cast<std::ptrdiff_t>(c - M.LBound(2)) * n + (1 - M.LBound(1));
-        };
-        if (carichi.Righe() != n || X.Righe() != n) throw std::logic_error("one load and displacement per freedom");
-        for (int c = 1; c <= colonne; ++c) {
-            const double* q = colonna(carichi, c);
-            for (int g = 0; g < n; ++g)
-                if (!m.Vincolato(g)) carico.NotaForza(g, std::abs(q[g]));
-        }
-        for (std::size_t c = 0; c < k; ++c) {
-            const double *q = colonna(carichi, casi[c]), *x = colonna(X, casi[c]);
-            for (int g = 0; g < n; ++g) {
-                const std::size_t i = c * nn + Indice(g);
-                b[i] = m.Vincolato(g) ? 0.0 : q[g];
-                // The restrained freedoms at their imposed values, exactly.
-                x1[i] = m.Vincolato(g) ? m.Imposto(g) : x[g];
-            }
-        }
-    }
-    m.MN() = Matrice<double>();
-    Fattore fattore{MK};
-    fattore.esteso = esteso;
+    const std::unique_ptr<ModelloRaffinato> modello = ModelloDi(n, colonne, TipoAnal, casi, assemblati, imposti, termica);
+    const ModelloRaffinato& m = *modello;
+    Avvio avvio = AvvioDa(m, imposti ? modello->MN() : MK.MN(), X, casi, colonne);
+    modello->MN() = Matrice<double>();
+    std::vector<double>& b = avvio.b;
+    const Scale carico = avvio.carico;
+
+    // The first stage solves by the factor the solve made (the double's, or
+    // the one in extended precision second order made).
+    const Solutore primo{esteso, false};
+    Fattore fattore = FattoreDi(MK, m, primo);
     // The digits the typed values lost. Where only imposed displacements
     // lost any, their motion is the same in every case: it is corrected in
     // the places the refinement's solves leave free.
@@ -1157,111 +1363,24 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         passeggero = std::make_unique<MotoDecimali>(m, std::move(perse.vincoli));
         fattore.passeggero = passeggero.get();
     }
-    // Supports that carry the model rigidly: each case starts from that
-    // motion and the factor's solve of the forces it leaves, which errs by
-    // eps of the case's deformation, not of how far the model moved. A
-    // load-free case is then the motion, with no force, at once.
     MotoRigido moto;
-    std::vector<double> rigido; // that motion
+    std::vector<double> rigido; // the supports' rigid motion, where they impose one
     if (imposti && MotoRigidoImposto(moto)) {
-        rigido.assign(nn, 0.0);
-        for (const NodoPtr& p : ListaNodi()) {
-            const double v[3] = {moto.a - moto.w * (p->y - moto.yX), moto.b + moto.w * (p->x - moto.xY), moto.w};
-            for (int t = 0; t < 3; ++t) {
-                const int g0 = GdlX(p->iNodo) - 1 + t;
-                rigido[Indice(g0)] = v[t];
-                if (m.Vincolato(g0)) continue;
-                for (std::size_t c = 0; c < k; ++c) x1[c * nn + Indice(g0)] = v[t];
-            }
-        }
-        Correggi(m, fattore, b, x1, x2, kc, std::vector<bool>(k, true));
+        rigido = MotoSuiGdl(m, moto);
+        avvio.x = SulMotoRigido(m, fattore, b, std::move(avvio.x), rigido, kc);
     }
-    std::vector<double> prima, ritmo;
-    std::vector<Scale> forzeFinali;
     const double* sulRigido = rigido.empty() ? nullptr : rigido.data();
-    // Where the refinement is tried again, each stage starts afresh: from
-    // the supports' rigid motion, or none, the restrained freedoms at their
-    // imposed values. A factor whose corrections grew left an answer
-    // hundreds of thousands of times off (so may its plain solve), whose
-    // forces then scaled the next stage's reading of its own corrections,
-    // and whose turns of radians misled the Krylov steps' products.
-    const bool altriStadi = deformazione && !esteso;
-    std::vector<double> inizio1, inizio2;
-    if (altriStadi) {
-        inizio1.assign(nn * k, 0.0);
-        inizio2.assign(nn * k, 0.0);
-        for (std::size_t c = 0; c < k; ++c)
-            for (int g = 0; g < n; ++g)
-                inizio1[c * nn + Indice(g)] = m.Vincolato(g) ? m.Imposto(g) : rigido.empty() ? 0.0 : rigido[Indice(g)];
-    }
-    std::vector<double> soluzione =
-        Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento, prima, ritmo, forzeFinali,
-                sulRigido, carico);
-    // A linear static whose factor left a case unconverged is refined
-    // again, stage by stage (OrdineStadi), each on the cases the one before
-    // left so. The first correction stays the plain solve's: what the
-    // estimate reads.
-    std::unique_ptr<FattoreEsteso> esteso2;
-    auto rifai = [&](const std::vector<bool>& lente) {
-        std::vector<double> prima2, ritmo2;
-        std::vector<Scale> forze2;
-        const std::vector<double> errore2 = Raffina(m, fattore, b, x1, x2, kc, PassiRaffinamento, ConvergenzaRaffinamento,
-                                                    prima2, ritmo2, forze2, sulRigido, carico, &lente);
-        for (std::size_t c = 0; c < k; ++c)
-            if (lente[c]) {
-                soluzione[c] = errore2[c];
-                ritmo[c] = ritmo2[c];
-                forzeFinali[c] = forze2[c];
-            }
-    };
-    auto nonConvergenti = [&] {
-        std::vector<bool> lente(k, false);
-        for (std::size_t c = 0; c < k; ++c) lente[c] = !(soluzione[c] <= ConvergenzaRaffinamento);
-        return lente;
-    };
-    auto alcuna = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
-    int casiKrylov = 0;
-    const std::vector<Stadio> stadi = altriStadi ? OrdineStadi(MK, soluzione, ritmo) : std::vector<Stadio>{};
-    for (const Stadio stadio : stadi) {
-        const std::vector<bool> lente = nonConvergenti();
-        if (!alcuna(lente)) break;
-        if (stadio == Stadio::Esteso) {
-            // A pivoted LU's factors stand beside K's store, three times
-            // its size: they go before the extended factor takes its
-            // memory, and are made again from K, which they left as it
-            // was, where that factor cannot be had: the later stages and
-            // the estimate solve by them. A Cholesky factor stands in K's
-            // store, and freeing it gives nothing back.
-            const bool lu = MK.Fattorizzato() && MK.Fattorizzazione() == TipoFattorizzazione::LU;
-            if (!FattoreEsteso::Entra(MK, lu ? MemoriaLU(MK) : 0)) continue;
-            if (lu) MK.LiberaFattorizzazione();
-            esteso2 = std::make_unique<FattoreEsteso>();
-            if (!esteso2->Costruisci(TipoAnal, MK)) {
-                esteso2.reset();
-                if (lu) MK.Fattorizza(TipoFattorizzazione::LU);
-                continue;
-            }
-            fattore.krylov = nullptr;
-            fattore.esteso = esteso2.get();
-        } else {
-            if (!MK.Fattorizzato()) break; // the LU went for the extended factor
-            fattore.esteso = nullptr;
-            fattore.krylov = &m;
-            casiKrylov = static_cast<int>(std::count(lente.begin(), lente.end(), true));
-        }
-        for (std::size_t c = 0; c < k; ++c)
-            if (lente[c]) {
-                const auto da = static_cast<std::ptrdiff_t>(c * nn), a = static_cast<std::ptrdiff_t>((c + 1) * nn);
-                std::copy(inizio1.begin() + da, inizio1.begin() + a, x1.begin() + da);
-                std::copy(inizio2.begin() + da, inizio2.begin() + a, x2.begin() + da);
-            }
-        rifai(lente);
-    }
-    std::vector<double>().swap(inizio1);
-    std::vector<double>().swap(inizio2);
-    // The extended factor, no longer read, goes before the estimate's room.
-    if (esteso2 && fattore.esteso != esteso2.get()) esteso2.reset();
-    fattore.passeggero = nullptr;
+    Esito primoEsito = Raffina(m, fattore, b, std::move(avvio.x), kc, PassiRaffinamento, ConvergenzaRaffinamento,
+                               std::vector<bool>(k, true), sulRigido, carico);
+    const std::vector<Stadio> percorso = OrdineStadi(MK, statica, primo, primoEsito);
+    Stadi stadi = Rifai(MK, m, TipoAnal, b, std::move(primoEsito), percorso, primo, sulRigido, carico);
+    Esito& esito = stadi.esito;
+    std::vector<double>& x1 = esito.x.x1;
+    std::vector<double>& x2 = esito.x.x2;
+    // The estimate solves by what the last stage solved by; no passenger.
+    Fattore stima = FattoreDi(MK, m, stadi.ultimo);
+    stima.soluzioni = fattore.soluzioni + stadi.soluzioni;
+
     // A plain solve within SogliaStima of the refined one: the model's
     // rounding, which moves the solution less than the factor's own (its
     // translations exact, the factor's backward error at least eps |K|),
@@ -1275,8 +1394,8 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
         // parts, which the factor's own error does not show (the residual
         // rounds them alike).
         const bool caldo = m.DaDeformazione() && m.ConTermiche() && m.CasoRiscaldato(static_cast<int>(c));
-        stimare[c] = caldo || !(prima[c] <= SogliaStima);
-        correggere = correggere || (stimare[c] && !(ritmo[c] <= RitmoStimaDiretta));
+        stimare[c] = caldo || !(esito.prima[c] <= SogliaStima);
+        correggere = correggere || (stimare[c] && !(esito.ritmo[c] <= RitmoStimaDiretta));
     }
     // The refined cases' scales, of the forces they carry: read by the
     // estimate (with their floor) and by the lost digits' effect, each
@@ -1287,35 +1406,38 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     for (std::size_t c = 0; c < k; ++c) {
         if (!stimare[c] && !cifre) continue;
         const std::size_t o = c * nn;
-        nude[c] = forzeFinali[c].forze >= 0 ? ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, forzeFinali[c])
-                                            : ScaleColonna(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o);
+        const int caso = static_cast<int>(c);
+        nude[c] = esito.forzeFinali[c].forze >= 0
+                      ? ScaleDa(m, b.data() + o, x1.data() + o, x2.data() + o, esito.forzeFinali[c])
+                      : ScaleColonna(m, caso, b.data() + o, x1.data() + o, x2.data() + o);
         const double* bc = b.data() + o;
         for (int g = 0; g < n && !caricati[c]; ++g) caricati[c] = !m.Vincolato(g) && bc[g] != 0;
-        scale[c] = ScaleGiudizio(m, static_cast<int>(c), b.data() + o, x1.data() + o, x2.data() + o, nude[c], carico, sulRigido);
+        scale[c] = ScaleGiudizio(m, caso, b.data() + o, x1.data() + o, x2.data() + o, nude[c], carico, sulRigido);
     }
     // The cases of a linear static that carry nothing but the supports'
     // rigid motion: where the refinement does not resolve one (a factor
     // whose corrections grow from the exact start), the motion is still its
     // answer when its energy says so (ScartoMotoRigido).
     std::vector<char> soloSupporti(k, 0);
-    if (deformazione && sulRigido)
+    if (statica && sulRigido)
         for (std::size_t c = 0; c < k; ++c) soloSupporti[c] = SoloSupporti(casi[c], b.data() + c * nn, n);
     // The loads are read no more: their memory goes to what follows.
     std::vector<double>().swap(b);
+    ErroreModello em;
     // What the typed values' rounding moves, before the estimate.
-    const std::vector<double> decimali = EffettoDatiDecimali(m, fattore, nude, x1, x2, casi, carico, caricati, perse, passeggero.get());
+    em.decimali = EffettoDatiDecimali(m, stima, nude, x1, x2, casi, carico, caricati, perse, passeggero.get());
     passeggero.reset();
-    StimaModello stimaModello(m, fattore, scale, kc, correggere);
-    std::vector<double> modello = stimaModello.Stima(x1, x2, stimare);
+    StimaModello stimaModello(m, stima, scale, kc, correggere);
+    em.modello = stimaModello.Stima(x1, x2, stimare);
     // What of it the heated elements' thermal deformations make: digits of
     // the temperatures that their products in double do not keep.
-    std::vector<double> quotaTermica = stimaModello.QuotaTermica();
+    em.quotaTermica = stimaModello.QuotaTermica();
     // The last solve is made: its scratch goes before the results' low parts
     // take their memory.
     MK.LiberaLavoro();
     for (std::size_t c = 0; c < k; ++c) {
-        if (!stimare[c]) modello[c] = 10 * prima[c];
-        modello[c] += decimali[c];
+        if (!stimare[c]) em.modello[c] = 10 * esito.prima[c];
+        em.modello[c] += em.decimali[c];
     }
     // A case that carries nothing but the supports' rigid motion and that
     // the refinement did not resolve: the motion, with its own error in
@@ -1323,46 +1445,35 @@ bool RaffinaGiudica(SistemaGlobale& MK, Matrice<double>& X, int colonne, int Tip
     // digits as judged. One it resolved, where the motion makes no
     // deformation at all in any element (the supports' values on it
     // exactly): the motion is then the double model's answer itself, and
-    // stands rounded once (a refinement within 1e-10 left a frame x4e13
-    // turned rigidly 4,560 eps off it).
+    // stands rounded once, where the refinement leaves it within its own
+    // 1e-10 of the scales, thousands of eps off.
     double scartoRigido = -1; // ScartoMotoRigido, once asked
     std::vector<double> r1, r2;
     for (std::size_t c = 0; c < k; ++c) {
         if (!soloSupporti[c]) continue;
-        const bool risolto = SuScaleEsatte(soluzione[c] + modello[c]) <= LimiteIncertezza;
+        const bool risolto = SuScaleEsatte(esito.errore[c] + em.modello[c]) <= LimiteIncertezza;
         if (scartoRigido < 0) scartoRigido = ScartoMotoRigido(m, moto, r1, r2);
         if (!(scartoRigido <= LimiteIncertezza)) break;
         if (risolto && scartoRigido != 0) continue;
         std::copy(r1.begin(), r1.end(), x1.begin() + static_cast<std::ptrdiff_t>(c * nn));
         std::copy(r2.begin(), r2.end(), x2.begin() + static_cast<std::ptrdiff_t>(c * nn));
         if (risolto) continue; // its verdict stands
-        soluzione[c] = scartoRigido;
-        modello[c] = decimali[c];
+        esito.errore[c] = scartoRigido;
+        em.modello[c] = em.decimali[c];
     }
-    MK.RaffinamentoCasi().soluzioni = fattore.soluzioni;
+    MK.RaffinamentoCasi().soluzioni = stima.soluzioni;
     MK.RaffinamentoCasi().casiStimati = static_cast<int>(std::count(stimare.begin(), stimare.end(), true));
-    MK.RaffinamentoCasi().casiKrylov = casiKrylov;
+    MK.RaffinamentoCasi().casiKrylov = stadi.casiKrylov;
 
     Basso.ReDim(1, n, 1, colonne);
-    QList<int> incerti, soloCifre;
-    for (std::size_t c = 0; c < k; ++c) {
+    for (std::size_t c = 0; c < k; ++c)
         for (int g = 1; g <= n; ++g) {
             const std::size_t i = c * nn + Indice(g - 1);
             const DoppioDoppio x = SommaEsatta(x1[i], x2[i]);
             X(g, casi[c]) = x.alto;
             Basso(g, casi[c]) = x.basso;
         }
-        const double errore = soluzione[c] + modello[c];
-        if (!(SuScaleEsatte(errore) <= LimiteIncertezza)) {
-            incerti.append(casi[c]);
-            if (SuScaleEsatte(errore - decimali[c] - quotaTermica[c]) <= LimiteIncertezza) soloCifre.append(casi[c]);
-        }
-    }
-    if (incerti.isEmpty()) return false;
-    if (MK.CinematicaGiudicata() == Cinematica::Meccanismo) MsgBox(QString::fromLatin1(MsgMatriceSingolare), vbCritical);
-    else MsgBox(TestoCasiIncerti(incerti, soloCifre), vbCritical);
-    SegnaFallita();
-    return true;
+    return Verdetto(MK, casi, esito.errore, em);
 }
 } // namespace
 
