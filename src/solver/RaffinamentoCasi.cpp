@@ -223,14 +223,12 @@ Scale ScaleColonna(const ModelloRaffinato& m, int caso, const double* b, const d
 // a case with loads, or heated in a model with loads (`carico`, the
 // model's largest load of each kind), against the forces it carries, at
 // least its loads (a heated case's, the model's largest load); not against
-// what its displacement would make in the softest member: a stiff frame's
-// free expansion dwarfed the loads, and moments a quarter off passed. So
-// are its corrections read: against that floor a settling frame x1e14
-// read 3.2e15 N for moments below 1 kN m, and a case 7.5 % off converged.
+// what its displacement would make in the softest member, which grows with
+// the stiffest member's contrast and with how far the frame moved, and may
+// dwarf every force the case carries. So are its corrections read.
 // Otherwise (no load anywhere) with the floor, on what the case moved
-// beyond the supports' rigid motion where it is loaded or heated (a far
-// frame turned 4e-4 rad moved 523 m, and a heated case off by 1.5 % of its
-// forces looked refined against a floor 730 times them).
+// beyond the supports' rigid motion where it is loaded or heated: a rigid
+// turn across a far frame moves metres and deforms nothing.
 Scale ScaleGiudizio(const ModelloRaffinato& m, int caso, const double* b, const double* x1, const double* x2,
                     Scale nude, const Scale& carico, const double* rigido) {
     const double* bc = b;
@@ -356,9 +354,9 @@ static double ProdottoScalare(const double* a, const double* b, std::size_t n) {
 // q = K p, the element forces of p from its deformation as the residual
 // takes them. Those follow the chords' finite turns (a rigid motion makes
 // none), not linearly with p: p is carried to a motion whose largest turn
-// is ProdottoPiccolo rad, and its forces back. A search direction of a
-// factor far from K turned the frame by radians, and its products
-// misled the steps.
+// is ProdottoPiccolo rad, and its forces back: the chords' turns then
+// differ from their tangents by 1e-18 of themselves, below the products'
+// own rounding, whatever turn the direction holds.
 constexpr double ProdottoPiccolo = 1e-9;
 static void ProdottoK(const ModelloRaffinato& m, const double* p, double* q, std::vector<double>& lavoro) {
     const std::size_t nn = Indice(m.n());
@@ -606,7 +604,7 @@ struct Esito {
 // made from the first solve, and made afresh from the second, once
 // corrected (a stiff member's forces from the first are rounding). A rate
 // is the ratio of two corrections measured against the same scales, read
-// from the second correction after those scales were set (RegolaArresto).
+// from the second correction on those scales (RegolaArresto).
 //
 // A column stops, with its error e, at the first of:
 //   1. a correction within `convergenza` of its scales: e is that
@@ -661,8 +659,8 @@ Arresto RegolaArresto(const Colonna& s, int passo, double delta, double converge
     if (passo <= s.da) return a;
     // From the third correction on its scales, the rate of the last two
     // passes together: a factor whose error lies on two modes of the frame
-    // shrinks them in turns, and a single pass's rate would stop a case
-    // that converges.
+    // shrinks them in turns, fast and slow, and one pass's rate reads the
+    // slow turn alone.
     const double rho = passo > s.da + 1 ? std::sqrt(delta / s.precedenti) : delta / s.precedente;
     a.letto = true;
     a.errore = rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
@@ -765,9 +763,8 @@ Esito Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
 
 // An error e of a case, measured against the scales of the answer found,
 // over those of the exact answer: these may be smaller by as much as the
-// error itself, so e / (1 - e) at most. A case whose typed temperatures
-// moved its forces by 1.007 % of the exact ones was 0.997 % of its own,
-// which that error had raised, and passed.
+// error itself, so e / (1 - e) at most: read on its own, an error just
+// above LimiteIncertezza of the exact scales would lie just below it.
 double SuScaleEsatte(double errore) {
     return errore < 1 ? errore / (1 - errore) : std::numeric_limits<double>::infinity();
 }
@@ -885,9 +882,9 @@ private:
 // is held by forces that are not there.
 // Each case's largest quantity, each kind over its scale; none where
 // nothing was lost. A case with loads of its own (`caricati`) is read
-// against the forces it carries, however larger another case's: a small
-// lateral case beside gravity, off by three times its own moments, passed
-// against gravity's loads. A case without loads against those it carries
+// against the forces it carries, however larger another case's: another
+// case's loads would hide an error many times its own forces. A case
+// without loads against those it carries
 // or, where it carries less, the model's largest load of each kind
 // (`carico`, of any case): not against what its motion would make in the
 // softest member, which for a frame stiff all over dwarfs every load. A
@@ -940,9 +937,9 @@ std::vector<double> EffettoDatiDecimali(const ModelloRaffinato& m, Fattore& MK, 
                     h[3] = (ex * rx + ey * ry) / L - (cx * rx + cy * ry) * proiezione / (L * L);
                     h[2] = h[5] = -((ex * ry - ey * rx) / (L * L) - 2 * (cx * ry - cy * rx) * proiezione / (L * L * L));
                     // A heated element's imposed deformation goes with its
-                    // length (L eps, L kappa / 2), which the chord's digits
-                    // move as much: left out, a far frame heated without
-                    // stress had its lost digits' effect read at half.
+                    // length (L eps, L kappa / 2): the chord's digits move
+                    // it by their share of the length, beside the
+                    // elongation they move.
                     if (cifre.calde && Riscaldato(el, casi[c])) {
                         CarichiPropri propri;
                         el.CarichiPropriCaso(casi[c], true, propri);
@@ -1484,8 +1481,8 @@ bool RaffinaGiudicaCasi(SistemaGlobale& MK, Matrice<double>& X, int colonne, int
 #if defined(__GLIBC__)
     // The refinement's blocks, freed, go back to the system: the C library
     // keeps freed blocks amid its heap, and the end forces' arrays that
-    // follow would stand on top of them at the run's peak (some 3 MB on a
-    // frame of 37,000 freedoms).
+    // follow would stand on top of them at the run's peak (a few of the
+    // refinement's columns' worth).
     if (Basso.Allocato()) malloc_trim(0);
 #endif
     return rifiutata;
