@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -332,10 +333,13 @@ protected:
     }
 
     // Second order on load case `caso` (1-based) after the linear static it
-    // starts from; the cases the message names as Esegui reads them, {0}
-    // refused naming none, {-1} the linear static itself refused.
-    std::vector<int> EseguiSecondo(int casi, int caso, std::string* testo = nullptr) {
+    // starts from (`poi` run between the two); the cases the message names
+    // as Esegui reads them, {0} refused naming none, {-1} the linear static
+    // itself refused.
+    std::vector<int> EseguiSecondo(int casi, int caso, std::string* testo = nullptr,
+                                   const std::function<void()>& poi = {}) {
         if (!Esegui(casi, testo).empty()) return {-1};
+        if (poi) poi();
         FileLeggeScriveRisultatiAnalisi(QStringLiteral("S"), false);
         if (Stato().AnalisiFallita) return {-1};
         Stato().TipoAnalisi = AnalisiSecondoOrdine;
