@@ -584,8 +584,11 @@ struct Esito {
     // The error left, relative to the column's scales; infinite where the
     // corrections do not converge, or the column was not refined.
     std::vector<double> errore;
-    // The first correction, relative to the scales of the answer left: the
-    // error of the start.
+    // The first correction, relative to the start's scales: the error of
+    // the start. Where it is within SogliaStima it moved each quantity by
+    // about that, and the answer left has the start's scales to the
+    // forces' reading (PrecisioneScale): a scale shrinks further only as
+    // a correction removes forces of its own size.
     std::vector<double> prima;
     // The rate of the last two corrections; 0 where the first was within
     // convergence.
@@ -621,8 +624,7 @@ struct Esito {
 // those it was read against came from an earlier answer. Where they shrank
 // by f, e is at most e / f; where that is no longer within `convergenza`,
 // the column is refined on against the new scales, its rate read afresh.
-// At the end each error and first correction is read on the scales of the
-// answer left.
+// At the end each error is read on the scales of the answer left.
 //
 // `rigido`: the supports' rigid motion at every freedom, or none; `carico`:
 // the model's largest load of each kind (ScaleGiudizio).
@@ -634,7 +636,6 @@ constexpr double RapportoDivergente = 0.9;
 struct Colonna {
     bool attiva = false;
     Scale scale;           // the corrections are read against them
-    Scale primeScale;      // those of the first correction
     Scale accettate;       // of the answer it stopped at,
     bool lette = false;    // once read
     int da = 2;            // the pass of its first correction read on `scale`
@@ -718,7 +719,6 @@ Esito Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
             Colonna& s = colonne[c];
             const std::size_t o = c * nn;
             if (passo <= 2) s.scale = Giudizio(c, scala ? &forze[c] : nullptr);
-            if (passo == 1) s.primeScale = s.scale;
             const double delta = MassimoRelativo(m, r.data() + o, s.scale);
             if (passo == 1) esito.prima[c] = delta;
             esito.ritmo[c] = passo == 1 ? (delta <= convergenza ? 0.0 : esito.ritmo[c]) : delta / s.precedente;
@@ -755,7 +755,6 @@ Esito Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
         if (!std::isfinite(esito.prima[c]) && !std::isfinite(s.errore)) continue;
         const Scale finali = s.lette && !attiva[c] ? s.accettate : Giudizio(c, nullptr);
         if (attiva[c]) s.errore /= std::min(1.0, Contrazione(finali, s.scale));
-        esito.prima[c] /= std::min(1.0, Contrazione(finali, s.primeScale));
         esito.errore[c] = s.errore;
     }
     return esito;
