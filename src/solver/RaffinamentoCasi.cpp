@@ -584,8 +584,11 @@ struct Esito {
     // The error left, relative to the column's scales; infinite where the
     // corrections do not converge, or the column was not refined.
     std::vector<double> errore;
-    // The first correction, relative to the scales of the answer left: the
-    // error of the start.
+    // The first correction, relative to the start's scales: the error of
+    // the start. Where it is within SogliaStima it moved each quantity by
+    // about that, and the answer left has the start's scales to the
+    // forces' reading (PrecisioneScale): a scale shrinks further only as
+    // a correction removes forces of its own size.
     std::vector<double> prima;
     // The rate of the last two corrections; 0 where the first was within
     // convergence.
@@ -603,8 +606,8 @@ struct Esito {
 // Each correction is measured against the column's scales (ScaleGiudizio):
 // made from the first solve, and made afresh from the second, once
 // corrected (a stiff member's forces from the first are rounding). A rate
-// is the ratio of two corrections measured against the same scales, read
-// from the second correction on those scales (RegolaArresto).
+// is the ratio of two corrections, read from the second correction on the
+// second's scales (RegolaArresto).
 //
 // A column stops, with its error e, at the first of:
 //   1. a correction within `convergenza` of its scales: e is that
@@ -620,9 +623,11 @@ struct Esito {
 // The answer a column stops at is judged again against its own scales:
 // those it was read against came from an earlier answer. Where they shrank
 // by f, e is at most e / f; where that is no longer within `convergenza`,
-// the column is refined on against the new scales, its rate read afresh.
-// At the end each error and first correction is read on the scales of the
-// answer left.
+// the column is refined on against the new scales, its rate read on
+// across them: a correction read on scales that shrank is no smaller (each
+// kind grew by no more than the corrections since moved it), so the rate
+// and the error it gives are no lower than those of the new scales alone.
+// At the end each error is read on the scales of the answer left.
 //
 // `rigido`: the supports' rigid motion at every freedom, or none; `carico`:
 // the model's largest load of each kind (ScaleGiudizio).
@@ -634,10 +639,8 @@ constexpr double RapportoDivergente = 0.9;
 struct Colonna {
     bool attiva = false;
     Scale scale;           // the corrections are read against them
-    Scale primeScale;      // those of the first correction
     Scale accettate;       // of the answer it stopped at,
     bool lette = false;    // once read
-    int da = 2;            // the pass of its first correction read on `scale`
     double precedente = 0; // the last correction
     double precedenti = 0; // and the one before
     double errore = std::numeric_limits<double>::infinity(); // from its rate
@@ -656,12 +659,12 @@ Arresto RegolaArresto(const Colonna& s, int passo, double delta, double converge
         a.errore = delta;
         return a;
     }
-    if (passo <= s.da) return a;
+    if (passo <= 2) return a;
     // From the third correction on its scales, the rate of the last two
     // passes together: a factor whose error lies on two modes of the frame
     // shrinks them in turns, fast and slow, and one pass's rate reads the
     // slow turn alone.
-    const double rho = passo > s.da + 1 ? std::sqrt(delta / s.precedenti) : delta / s.precedente;
+    const double rho = passo > 3 ? std::sqrt(delta / s.precedenti) : delta / s.precedente;
     a.letto = true;
     a.errore = rho < RapportoDivergente ? delta * rho / (1 - rho) : std::numeric_limits<double>::infinity();
     const bool vicina = a.errore > MargineLento * LimiteIncertezza && std::isfinite(a.errore);
@@ -718,7 +721,6 @@ Esito Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
             Colonna& s = colonne[c];
             const std::size_t o = c * nn;
             if (passo <= 2) s.scale = Giudizio(c, scala ? &forze[c] : nullptr);
-            if (passo == 1) s.primeScale = s.scale;
             const double delta = MassimoRelativo(m, r.data() + o, s.scale);
             if (passo == 1) esito.prima[c] = delta;
             esito.ritmo[c] = passo == 1 ? (delta <= convergenza ? 0.0 : esito.ritmo[c]) : delta / s.precedente;
@@ -741,8 +743,6 @@ Esito Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
                 e = delta <= convergenza ? MassimoRelativo(m, r.data() + o, nuove) : e / f;
                 if (!(e <= convergenza) && std::isfinite(e) && passo < passiMassimi) {
                     s.scale = nuove;
-                    s.da = passo + 1;
-                    s.errore = infinito;
                     continue;
                 }
             }
@@ -755,7 +755,6 @@ Esito Raffina(const ModelloRaffinato& m, Fattore& MK, const std::vector<double>&
         if (!std::isfinite(esito.prima[c]) && !std::isfinite(s.errore)) continue;
         const Scale finali = s.lette && !attiva[c] ? s.accettate : Giudizio(c, nullptr);
         if (attiva[c]) s.errore /= std::min(1.0, Contrazione(finali, s.scale));
-        esito.prima[c] /= std::min(1.0, Contrazione(finali, s.primeScale));
         esito.errore[c] = s.errore;
     }
     return esito;
