@@ -122,9 +122,15 @@ Inerzia InerziaSparsa(const TerminiSimmetrici& A) {
     // Assembled, centralised: the terms as given.
     mumps.ICNTL(5) = 0;
     mumps.ICNTL(18) = 0;
-    // Its own choice of ordering and of scaling (computed from the values).
+    // Its own choice of scaling (computed from the values). The ordering is
+    // named, approximate minimum fill: the library's own choice takes a
+    // graph partitioner on large matrices, whose random generator is seeded
+    // from the clock, and a pivot within rounding of zero (a member made
+    // rigid by large numbers) then counts on one side or the other from run
+    // to run. The minimum fill ordering draws nothing at random, and on
+    // frames keeps fewer factor terms than the partitioner's.
     mumps.ICNTL(6) = 7;
-    mumps.ICNTL(7) = 7;
+    mumps.ICNTL(7) = 2;
     mumps.ICNTL(8) = 77;
     // The last front pivoted as the others (no ScaLAPACK root).
     mumps.ICNTL(13) = 1;

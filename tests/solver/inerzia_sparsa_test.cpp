@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -567,6 +568,40 @@ TEST(InerziaSparsa, DriverModesOfRandomFramesWithRigidBeams) {
         if (HasFailure()) return;
     }
     std::printf("[          ] %d frames: quotients within %.2g of the tolerance, largest u kappa %.2g\n", telai, peggiore, uKappa);
+}
+
+
+// A count repeats: the same pencil counted again in one process gives the
+// same count and the same measured growth, bit for bit. Large frames take
+// the orderings the library would choose by a random graph partition seeded
+// from the clock, which made a rigid-beam buckling run's count at a shift
+// within rounding of a mode come out either way, and with it the modes the
+// run returned (a 300 x 40 frame, modes 3 and 4).
+TEST(InerziaSparsa, RepeatedCountsOfALargeFrameAgreeBitForBit) {
+    struct Caso {
+        int piani, campate;
+        double rigidezza, sigma;
+    } casi[] = {{200, 16, 1, 2e3}, {200, 16, 1e9, 2e3}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.piani << " x " << c.campate << ", beams x" << c.rigidezza);
+        const Telaio f = Costruisci(c.piani, c.campate, 2, c.rigidezza, {}, 5000, 0);
+        SistemaGlobale K;
+        AssemblaK(f, K);
+        ProblemaBanda P(K, f.massa, f.gdl);
+        const Inerzia prima = P.ContaNegativiPivotato(c.sigma);
+        ASSERT_TRUE(prima.Affidabile);
+        std::printf("[          ] %d freedoms, %d below %g, growth %.17g\n", P.n(), prima.Negativi, c.sigma,
+                    prima.Crescita);
+        for (int volta = 2; volta <= 4; ++volta) {
+            SCOPED_TRACE(volta);
+            const Inerzia dopo = P.ContaNegativiPivotato(c.sigma);
+            EXPECT_EQ(dopo.Negativi, prima.Negativi);
+            EXPECT_EQ(dopo.Affidabile, prima.Affidabile);
+            // Bit for bit: the same factors, not merely a count that agrees.
+            EXPECT_EQ(std::memcmp(&dopo.Crescita, &prima.Crescita, sizeof(double)), 0)
+                << dopo.Crescita << " against " << prima.Crescita;
+        }
+    }
 }
 
 } // namespace
