@@ -253,6 +253,17 @@ TEST_F(GuardieRaffinamento, CasesWhoseKrylovSolvesFailAreNamed) {
     }
 }
 
+// How far case 3 of r moves beyond the supports' rigid turn (case 2 of
+// `rigido`, the motion alone) at its free freedoms, rotations across the
+// model (size D).
+double OltreIlGiro(const quad::Esito& r, const quad::Esito& rigido, double D) {
+    double oltre = 0;
+    for (std::size_t g = 0; g < r.u[2].size(); ++g)
+        if (!r.perno[g])
+            oltre = std::max(oltre, (g % 3 == 2 ? D : 1.0) * std::abs(static_cast<double>(r.u[2][g] - rigido.u[1][g])));
+    return oltre;
+}
+
 // A frame of one bay and two storeys far from the origin, on pinned bases
 // turned rigidly by 1.801e-3 rad, its beams x1e14 (frame 445 of the draw 9
 // of the heated and settling sweep), with no load in any case: case 3
@@ -274,10 +285,7 @@ TEST_F(GuardieRaffinamento, ALoadFreeHeatedCaseOnAFarFrameTurnedRigidlyIsReadBey
     ASSERT_TRUE(rigido.definita);
     const double D = t.m.Dimensione();
     quad::Scale s = quad::MassimiCaso(t.m, r, 2);
-    double oltre = 0;
-    for (std::size_t g = 0; g < r.u[2].size(); ++g)
-        if (!r.perno[g])
-            oltre = std::max(oltre, (g % 3 == 2 ? D : 1.0) * std::abs(static_cast<double>(r.u[2][g] - rigido.u[1][g])));
+    const double oltre = OltreIlGiro(r, rigido, D);
     const double pavimento = 1e-6 * t.m.RigidezzaMinima() * oltre;
     s.forze = std::max(s.forze, pavimento);
     s.momenti = std::max(s.momenti, pavimento * D);
@@ -319,10 +327,7 @@ TEST_F(GuardieRaffinamento, ALoadFreeHeatedTrussTurnedRigidlyIsReadBeyondTheTurn
         ASSERT_TRUE(r.definita);
         ASSERT_TRUE(rigido.definita);
         const double D = t.m.Dimensione();
-        double oltre = 0;
-        for (std::size_t g = 0; g < r.u[2].size(); ++g)
-            if (!r.perno[g])
-                oltre = std::max(oltre, (g % 3 == 2 ? D : 1.0) * std::abs(static_cast<double>(r.u[2][g] - rigido.u[1][g])));
+        const double oltre = OltreIlGiro(r, rigido, D);
         const double pavimento = 1e-4 * t.m.RigidezzaMinima() * oltre;
         ASSERT_GT(pavimento, 0);
         quad::Scale s = quad::MassimiCaso(t.m, r, 2);

@@ -42,6 +42,17 @@ Telaio TelaioAperto() {
 
 class NumeriAlLimite : public AnalisiSuFile {
 protected:
+    // The user's frame with its upper left column x1e13, opened afresh for
+    // an analysis of kind tipo: for second order (its case 2), with the
+    // axial forces of the file's own linear static.
+    void ApriColonnaRiscaldata(int tipo) {
+        QFile::remove(QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk")));
+        ApriFixture(QStringLiteral("rigidi/second_order_heated_stiff_column_x1e13_named.bmk"));
+        if (HasFatalFailure() || tipo != AnalisiSecondoOrdine) return;
+        Prepara(AnalisiSecondoOrdine);
+        if (HasFatalFailure()) return;
+        Stato().iLoadCaseSecondoOrdine = 2;
+    }
     std::string Testi() const {
         QString t = msg.Testi().join(QStringLiteral(" | "));
         t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
@@ -203,15 +214,8 @@ TEST_F(NumeriAlLimite, OverflowingLoadsAndSettlementsAreNamedNotTakenForAContras
     for (const int tipo : {AnalisiLineareStatica, AnalisiSecondoOrdine})
         for (const auto& caso : casi) {
             SCOPED_TRACE(std::string(caso.nome) + (tipo == AnalisiSecondoOrdine ? ", second order" : ""));
-            QFile::remove(QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk")));
-            ApriFixture(QStringLiteral("rigidi/second_order_heated_stiff_column_x1e13_named.bmk"));
+            ApriColonnaRiscaldata(tipo);
             if (HasFatalFailure()) return;
-            if (tipo == AnalisiSecondoOrdine) {
-                // Its axial forces from the file's own linear static.
-                Prepara(AnalisiSecondoOrdine);
-                if (HasFatalFailure()) return;
-                s.iLoadCaseSecondoOrdine = 2;
-            }
             caso.imposta();
             msg.registro.clear();
             s.TipoAnalisi = tipo;
@@ -234,16 +238,9 @@ TEST_F(NumeriAlLimite, OverflowingLoadsAndSettlementsAreNamedNotTakenForAContras
         SCOPED_TRACE(tipo == AnalisiSecondoOrdine ? "1E+300 down at node 5, second order" : "1E+300 down at node 5");
         Matrice<double> unita;
         for (const double f : {-1e3, -1e300}) {
-            QFile::remove(QDir(cartella.path()).filePath(QStringLiteral("Prova.bmk")));
-            ApriFixture(QStringLiteral("rigidi/second_order_heated_stiff_column_x1e13_named.bmk"));
+            ApriColonnaRiscaldata(tipo);
             if (HasFatalFailure()) return;
-            // Only that load, in every case (no span load, no heat): the
-            // second order's axial forces are the file's own.
-            if (tipo == AnalisiSecondoOrdine) {
-                Prepara(AnalisiSecondoOrdine);
-                if (HasFatalFailure()) return;
-                s.iLoadCaseSecondoOrdine = 2;
-            }
+            // Only that load, in every case (no span load, no heat).
             for (const auto& n : ListaNodi())
                 for (int c = 1; c <= s.nLoadCases; ++c) n->Carico(c) = CaricoNodale{};
             for (const auto& e : ListaElementi())
